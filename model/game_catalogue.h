@@ -1,0 +1,169 @@
+#pragma once
+// The game's content as read from "init.dat": names, object types, trigger kinds, media,
+// template pictures, plus the display options. Nothing of the game lives in code.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/feedback.h"
+#include "model/scenario_model.h"
+
+namespace brindle {
+
+struct NamePair {
+  std::string Ident;    // as written in scenario files
+  std::string Display;  // as shown in lists
+};
+
+enum ObjectKind : uint16_t {
+  kKindNone = 0,
+  kKindVehicle = 1,
+  kKindInfantry = 2,
+  kKindShip = 3,
+  kKindStructure = 4,
+  kKindAircraft = 5,
+};
+
+constexpr std::array<int, 6> kKindCount{0, 22, 26, 6, 61, 7};
+constexpr std::array<int, 6> kKindOffset{0, 0, 22, 48, 54, 115};
+constexpr int kObjectTypeCount = 122;
+
+struct ObjectType {
+  std::string Display;
+  std::string Ident;
+  uint16_t Kind = kKindNone;
+  uint16_t Number = 0;      // position within its section
+  uint16_t ImageList = 0;   // 1..7, 0 = no picture
+  uint16_t ImageIndex = 0;  // 1-based picture number, 0 = no picture
+  int16_t Power = 0;
+};
+
+struct GraphicsEntry {
+  uint16_t TemplateNumber = 0;  // as stored in [MapPack]
+  std::string ResourceName;     // picture that draws the template
+};
+
+struct TeamActionEntry {
+  std::string Name;
+  int ParamKind = 0;
+};
+
+struct LevelEntry {
+  std::string File;  // without ".ini"
+  uint8_t Group = 0;  // 0 Allies, 1 Soviet, 2 Ants
+  std::string Title;
+};
+
+struct EventTypeEntry {
+  std::string Name;
+  int16_t Param1Kind = 0;
+  int16_t Param2Kind = 0;
+};
+
+struct ActionTypeEntry {
+  std::string Name;
+  int16_t Param1Kind = 0;
+  int16_t Param2Kind = 0;
+  int16_t Param3Kind = 0;
+};
+
+struct BasicEntry {
+  std::string Key;
+  int16_t Kind = 0;
+  std::string Help;
+  std::string Default;
+  std::string Value;  // the open scenario's value, as stored in the file
+};
+
+struct Catalogue {
+  std::array<NamePair, 2> YesNoTable;
+  std::array<std::string, 65> TutorialTexts;  // text k (1..65) at index k - 1
+  std::array<std::string, 28> ParamKindLabels;
+  std::array<NamePair, 31> MusicTable;
+  std::array<NamePair, 20> HouseTable;
+  std::array<NamePair, 116> SpeechTable;
+  std::array<NamePair, 140> SoundTable;
+  std::array<NamePair, 4> CarryOverTable;
+  std::array<GraphicsEntry, 256> GraphicsTable;
+  std::array<TeamActionEntry, 17> TeamActionTable;
+  std::array<LevelEntry, 45> LevelTable;
+  std::array<EventTypeEntry, 33> EventTypeTable;
+  std::array<ActionTypeEntry, 37> ActionTypeTable;
+  std::array<NamePair, 26> TerrainTable;
+  std::array<NamePair, 24> CommandTable;
+  std::array<NamePair, 102> VideoTable;
+  std::array<std::string, 8> SpecialTable;
+  std::array<ObjectType, kObjectTypeCount> ObjectTypeTable;
+  std::array<BasicEntry, 24> BasicTable;
+
+  bool OptionBackground = true;
+  bool OptionUnits = true;
+  uint32_t WaypointColour = 0xFFFFFF;  // 0x00BBGGRR
+  uint32_t CellTriggerColour = 0x000080;
+};
+
+// Reads every table and the four options from the file. On a malformed file shows message 12
+// and returns false; the caller then ends the program.
+bool LoadCatalogue(Catalogue& catalogue, const std::filesystem::path& initDat, Feedback& feedback);
+
+// The folder holding "init.dat": the current directory when it has one, else the folder of the
+// executable. Ends in the platform's separator.
+std::filesystem::path ProgramDirFor(const std::filesystem::path& executable);
+
+std::vector<std::string> SplitFields(std::string_view text, char separator);
+int32_t ParseNumber(std::string_view text, int32_t defaultValue);
+// The integer conversion of catalogue fields: the same notation, negatives kept.
+std::optional<int32_t> ParseInteger(std::string_view text);
+
+enum class TableId {
+  YesNo,
+  House,
+  Music,
+  CarryOver,
+  Video,
+  Command,
+  Terrain,
+  Special,
+  Sound,
+  Speech,
+  TeamAction,
+  EventType,
+  ActionType,
+  ObjectType,
+};
+enum class FindMode { ByIdent, ByDisplay, ByKindNumber };
+
+// First entry (case-insensitive) whose compared column equals text, the table's size when none
+// does; nullopt when the table does not answer the mode. ByKindNumber takes the kind too.
+std::optional<int> FindInTable(const Catalogue& catalogue, TableId table, FindMode mode,
+                               std::string_view text, int kind = 0);
+int TableSize(TableId table);
+
+uint8_t GraphicsIndexOf(const Catalogue& catalogue, uint16_t templateNumber);
+
+constexpr int kParamKindCount = 28;
+int32_t ParseBounded(int kind, std::string_view text);
+
+// The data side of preparing a parameter's input controls.
+struct ParamChoice {
+  bool ListVisible = true;
+  bool NumberVisible = false;
+  std::string NumberText;
+  std::vector<std::string> Items;
+  int Selected = -1;  // -1 nothing selected
+};
+ParamChoice FillParamChoice(const Catalogue& catalogue, const Scenario& scenario, int32_t value,
+                            int kind, bool useNumberField);
+
+int32_t ParamIndexOf(const Catalogue& catalogue, int kind, FindMode mode, std::string_view text);
+std::string ParamFileText(const Catalogue& catalogue, const Scenario& scenario, int kind,
+                          int position);
+std::string ParamDisplayText(const Catalogue& catalogue, const Scenario& scenario, int kind,
+                             int32_t value);
+
+}  // namespace brindle

@@ -1,0 +1,197 @@
+#pragma once
+// The one scenario held in memory: cell grids, map rectangle, countries, waypoints,
+// briefings and the five ordered object lists. Records refer to each other by list position.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace brindle {
+
+constexpr int kGridColumns = 128;
+constexpr int kGridCells = 16385;  // 0..16384; 16384 lies outside the map and stays empty
+constexpr int kCountryCount = 20;
+constexpr int kWaypointCount = 100;
+constexpr int kBriefingCount = 6;
+constexpr int kCustomBriefingMax = 100;
+constexpr int kCellPixels = 24;
+
+struct TMapCell {
+  uint16_t Template = 0;  // GraphicsTable index, 255 = unknown or never decoded
+  uint16_t Icon = 0;      // tile within the template, row-major
+};
+
+using CellGridArray = std::array<TMapCell, kGridCells>;
+using OverlayGridArray = std::array<int16_t, kGridCells>;  // -1 none, 0..3 overlay, 5..20 wall
+
+struct TMapInfo {
+  int8_t Width = 10;
+  int8_t Height = 10;
+  uint16_t X = 0;
+  uint16_t Y = 0;
+  bool Snow = false;
+  std::string Copyright;
+  std::string Version;
+  std::string Description;
+};
+
+struct TMapOrigin {
+  int32_t X = 0;
+  int32_t Y = 0;
+};
+
+struct TCountryData {
+  uint16_t Credits = 0;
+  uint16_t MaxUnit = 0;
+  uint16_t MaxInfantry = 0;
+  uint16_t MaxBuilding = 0;
+  uint16_t MaxVessel = 0;
+  std::string Allies;
+  uint8_t IQ = 0;
+  uint8_t TechLevel = 0;
+  bool PlayerControl = false;
+};
+
+struct TUnits {  // one placed object
+  uint16_t House = 0;
+  uint16_t UnitType = 0;  // global ObjectTypeTable index
+  uint16_t Health = 0;
+  uint16_t Cell = 0;
+  uint16_t SubPosition = 0;
+  uint16_t Direction = 0;
+  uint16_t Action = 0;  // CommandTable index
+  uint16_t PassValue = 0;
+  bool Repair = false;
+  bool IsBase = false;
+  uint16_t Kind = 0;  // ObjectKind
+  int16_t Trigger = -1;
+};
+
+struct TCellTrg {  // one cell trigger
+  int16_t Cell = -1;
+  int16_t Trigger = -1;
+};
+
+struct TTerrains {  // one terrain object
+  uint16_t TerrainType = 0;  // TerrainTable index, 26 = not in the table
+  uint16_t Cell = 0;
+};
+
+constexpr int kTeamEntryMax = 30;
+
+struct TTeams {  // one team type
+  std::string Name;
+  int32_t House = 0;
+  int32_t Priority = 0;
+  int32_t PassValue = 0;
+  int32_t Copies = 0;
+  int32_t Waypoint = -1;
+  int32_t Trigger = -1;
+  uint8_t TeamFlags = 0;  // 16 Replace, 8 Duplicate, 4 Autocreate, 2 Ignore Enemy, 1 Hide
+  uint16_t UnitCount = 0;
+  uint16_t ActionCount = 0;
+  // Entries 1..30 are used; index 0 is unused so positions match the file's numbering.
+  std::array<int32_t, kTeamEntryMax + 1> UnitTypes{};
+  std::array<int32_t, kTeamEntryMax + 1> ActionTypes{};
+  std::array<int32_t, kTeamEntryMax + 1> UnitNumbers{};
+  std::array<int32_t, kTeamEntryMax + 1> ActionValues{};
+};
+
+struct TTriggerEvent {
+  int32_t Type = 0;
+  int32_t Param1 = -1;
+  int32_t Param2 = -1;
+};
+
+struct TTriggerAction {
+  int32_t Type = 0;
+  int32_t Param1 = -1;
+  int32_t Param2 = -1;
+  int32_t Param3 = -1;
+};
+
+struct TTriggers {  // one trigger
+  std::string Name;
+  int32_t RepeatKind = 0;
+  int32_t House = 0;
+  int32_t Activation = 0;
+  int32_t ActionsToFire = 0;
+  TTriggerEvent Event1;
+  TTriggerEvent Event2;
+  TTriggerAction Action1;
+  TTriggerAction Action2;
+};
+
+// A growable ordered list that owns its records; a record's position is its identity.
+template <class T>
+class TObjectList {
+ public:
+  int Count() const { return static_cast<int>(items_.size()); }
+  T& Items(int position) { return *items_.at(static_cast<size_t>(position)); }
+  const T& Items(int position) const { return *items_.at(static_cast<size_t>(position)); }
+  int Add(T record) {
+    items_.push_back(std::make_unique<T>(std::move(record)));
+    return Count() - 1;
+  }
+  void Delete(int position) { items_.erase(items_.begin() + position); }
+  void Clear() { items_.clear(); }
+
+ private:
+  std::vector<std::unique_ptr<T>> items_;
+};
+
+using TUnitData = TObjectList<TUnits>;
+using TCellTriggerData = TObjectList<TCellTrg>;
+using TTeamData = TObjectList<TTeams>;
+using TTriggerData = TObjectList<TTriggers>;
+using TTerrainData = TObjectList<TTerrains>;
+
+struct Scenario {
+  CellGridArray CellGrid{};
+  OverlayGridArray OverlayGrid{};
+  CellGridArray PreviewGrid{};
+  OverlayGridArray PreviewOverlayGrid{};
+  TMapInfo MapInfo;
+  TMapOrigin MapOrigin;
+  std::array<TCountryData, kCountryCount> Countries{};
+  std::array<int16_t, kWaypointCount> Waypoints{};
+  std::array<std::string, kBriefingCount + 1> Briefings;            // 1..6 used
+  std::array<std::string, kCustomBriefingMax + 1> CustomBriefings;  // 1..100 used
+  int32_t CustomBriefingCount = 0;
+  uint16_t BaseOwner = 0;
+  std::string ScenarioPath;
+  TUnitData UnitList;
+  TCellTriggerData CellTriggerList;
+  TTeamData TeamList;
+  TTriggerData TriggerList;
+  TTerrainData TerrainList;
+};
+
+// Value inside low..high, otherwise low (not the nearer bound).
+constexpr int32_t RangeOrMin(int32_t value, int32_t low, int32_t high) {
+  return (value >= low && value <= high) ? value : low;
+}
+
+// The three toolbar choices are list positions, -1 when nothing is chosen.
+int NewUnitRecord(Scenario& s, int countryChoice, int actionChoice, int triggerChoice);
+int NewCellTriggerRecord(Scenario& s);
+int NewTerrainRecord(Scenario& s);
+int NewTeamRecord(Scenario& s);
+int NewTriggerRecord(Scenario& s);
+
+// The map view's occupancy index and selection are rebuilt by the map view after these.
+void DeleteAllUnits(Scenario& s);
+void DeleteAllCellTriggers(Scenario& s);
+void DeleteAllTeams(Scenario& s);
+void DeleteAllTriggers(Scenario& s);
+void DeleteAllTerrain(Scenario& s);
+
+void ResetCountry(Scenario& s, int country);
+// Empties the placed objects, teams, triggers and cell triggers and resets the countries;
+// grids, map info, waypoints, briefings and terrain objects are replaced by the loader.
+void ClearScenario(Scenario& s);
+
+}  // namespace brindle

@@ -1,0 +1,84 @@
+#pragma once
+// An INI file with the Windows profile-string semantics scenario files rely on. It is parsed
+// once; every line keeps its original bytes, so an untouched line is written back unchanged.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace brindle {
+
+struct IniSection {
+  std::string Name;                // text between "[" and "]", blanks removed
+  std::string Header;              // the header line as written
+  std::vector<std::string> Lines;  // the lines after the header, as written
+  bool Removed = false;
+};
+
+// Key and raw value of a line "key=value" (both as written); nullopt for other lines.
+std::optional<std::pair<std::string_view, std::string_view>> SplitIniLine(std::string_view line);
+// A raw value as the profile-string reader gives it: blanks and one pair of quotes removed,
+// cut to 1023 characters.
+std::string ProfileValue(std::string_view raw);
+// Decimal, "$" hex or "0x"/"0X" hex, with an optional sign for decimal; nullopt otherwise.
+std::optional<int32_t> ParseProfileInteger(std::string_view text);
+
+class IniFile {
+ public:
+  static constexpr size_t kValueLimit = 1023;
+
+  static IniFile Parse(std::string_view text);
+  // Reads the whole file; nullopt with an error text when it cannot be read.
+  static std::optional<IniFile> Load(const std::filesystem::path& path, std::string* error);
+
+  bool HasSection(std::string_view section) const;
+  std::string ReadText(std::string_view section, std::string_view key,
+                       std::string_view defaultValue) const;
+  int32_t ReadInteger(std::string_view section, std::string_view key, int32_t defaultValue) const;
+  // The keys of the first section of that name, in file order, repeated keys included.
+  std::vector<std::string> KeyList(std::string_view section) const;
+  // The raw value of the first matching key, without any trimming; nullopt when absent.
+  std::optional<std::string_view> RawValue(std::string_view section, std::string_view key) const;
+
+  // Replaces the key's value in place, or adds the key at the end of its section, or adds the
+  // section with the key at the end of the file.
+  void WriteKey(std::string_view section, std::string_view key, std::string_view value);
+  // Removes the first section of that name with all its lines; false when there is none.
+  bool RemoveSection(std::string_view section);
+
+  const std::vector<std::string>& Preamble() const { return preamble_; }
+  const std::vector<IniSection>& Sections() const { return sections_; }
+  // The first live section of that name, or nullptr.
+  const IniSection* FindSection(std::string_view section) const;
+
+  // The whole file with CR LF line ends.
+  std::string Text() const;
+  // Writes the file through a temporary file beside it and a rename.
+  bool Save(const std::filesystem::path& path, std::string* error) const;
+
+ private:
+  struct KeyIndex {
+    bool Built = false;
+    std::unordered_map<std::string, size_t> FirstLine;  // lower-case key -> line
+  };
+  int FindSectionIndex(std::string_view section) const;
+  const KeyIndex& IndexOf(size_t sectionIndex) const;
+  std::optional<size_t> FindKeyLine(size_t sectionIndex, std::string_view key) const;
+
+  std::vector<std::string> preamble_;  // lines before the first section
+  std::vector<IniSection> sections_;
+  std::unordered_map<std::string, std::vector<size_t>> byName_;  // lower-case name -> sections
+  mutable std::vector<KeyIndex> keyIndex_;
+};
+
+// Writes data to path through a temporary file in the same folder, flushed, then renamed, so
+// that a failure leaves the old file as it was.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view data,
+                         std::string* error);
+
+}  // namespace brindle

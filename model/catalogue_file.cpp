@@ -1,0 +1,223 @@
+// Reading "init.dat" into the catalogue tables.
+#include <string>
+
+#include "model/game_catalogue.h"
+#include "model/message_catalogue.h"
+#include "scenario_io/ini_file.h"
+
+namespace brindle {
+namespace {
+
+constexpr const char* kMissing = "Error";
+
+class CatalogueReader {
+ public:
+  CatalogueReader(const IniFile& ini, Catalogue& c) : ini_(ini), c_(c) {}
+
+  bool Read() {
+    ReadPairs("JaNein", c_.YesNoTable);
+    ReadTutorial();
+    for (size_t k = 0; k < c_.ParamKindLabels.size(); ++k) {
+      c_.ParamKindLabels[k] = ini_.ReadText("Parameter", std::to_string(k), kMissing);
+    }
+    ReadPairs("Music", c_.MusicTable);
+    ReadPairs("Spieler", c_.HouseTable);
+    ReadPairs("Speech", c_.SpeechTable);
+    ReadPairs("SoundEffects", c_.SoundTable);
+    ReadPairs("CarryOverM", c_.CarryOverTable);
+    ReadGraphics();
+    ReadTeamActions();
+    ReadLevels();
+    ReadEvents();
+    ReadActions();
+    ReadPairs("Terrain", c_.TerrainTable);
+    ReadPairs("UCommands", c_.CommandTable);
+    ReadVideos();
+    ReadSpecial();
+    ReadObjectTypes();
+    ReadBasic();
+    ReadOptions();
+    return !failed_;
+  }
+
+ private:
+  // The fields of key k when there are exactly `count`; otherwise marks the failure.
+  std::optional<std::vector<std::string>> Fields(const char* section, size_t key, size_t count) {
+    auto fields = SplitFields(ini_.ReadText(section, std::to_string(key), kMissing), '*');
+    if (fields.size() != count) {
+      failed_ = true;
+      return std::nullopt;
+    }
+    return fields;
+  }
+
+  std::optional<int32_t> Integer(const std::string& field) {
+    auto value = ParseInteger(field);
+    if (!value) failed_ = true;
+    return value;
+  }
+
+  template <size_t N>
+  void ReadPairs(const char* section, std::array<NamePair, N>& table) {
+    for (size_t k = 0; k < N; ++k) {
+      if (auto f = Fields(section, k, 2)) table[k] = {(*f)[0], (*f)[1]};
+    }
+  }
+
+  void ReadTutorial() {
+    std::vector<std::string> keys = ini_.KeyList("Tutorial");
+    if (keys.size() != c_.TutorialTexts.size()) {
+      failed_ = true;
+      return;
+    }
+    for (size_t k = 0; k < c_.TutorialTexts.size(); ++k) {
+      c_.TutorialTexts[k] = ini_.ReadText("Tutorial", std::to_string(k + 1), "");
+    }
+  }
+
+  void ReadGraphics() {
+    for (size_t k = 0; k < c_.GraphicsTable.size(); ++k) {
+      auto f = Fields("Graphics", k, 2);
+      if (!f) continue;
+      if (auto number = Integer((*f)[0])) {
+        c_.GraphicsTable[k] = {static_cast<uint16_t>(*number), (*f)[1]};
+      }
+    }
+  }
+
+  void ReadTeamActions() {
+    for (size_t k = 0; k < c_.TeamActionTable.size(); ++k) {
+      auto f = Fields("TeamTypeActions", k, 2);
+      if (!f) continue;
+      if (auto kind = Integer((*f)[1])) c_.TeamActionTable[k] = {(*f)[0], *kind};
+    }
+  }
+
+  void ReadLevels() {
+    for (size_t k = 0; k < c_.LevelTable.size(); ++k) {
+      auto f = Fields("LEVELS", k, 3);
+      if (!f) continue;
+      if (auto group = Integer((*f)[1])) {
+        c_.LevelTable[k] = {(*f)[0], static_cast<uint8_t>(*group), (*f)[2]};
+      }
+    }
+  }
+
+  void ReadEvents() {
+    for (size_t k = 0; k < c_.EventTypeTable.size(); ++k) {
+      auto f = Fields("TriggerEvents", k, 3);
+      if (!f) continue;
+      auto p1 = Integer((*f)[1]);
+      auto p2 = Integer((*f)[2]);
+      if (p1 && p2) {
+        c_.EventTypeTable[k] = {(*f)[0], static_cast<int16_t>(*p1), static_cast<int16_t>(*p2)};
+      }
+    }
+  }
+
+  void ReadActions() {
+    for (size_t k = 0; k < c_.ActionTypeTable.size(); ++k) {
+      auto f = Fields("TriggerActions", k, 4);
+      if (!f) continue;
+      auto p1 = Integer((*f)[1]);
+      auto p2 = Integer((*f)[2]);
+      auto p3 = Integer((*f)[3]);
+      if (p1 && p2 && p3) {
+        c_.ActionTypeTable[k] = {(*f)[0], static_cast<int16_t>(*p1), static_cast<int16_t>(*p2),
+                                 static_cast<int16_t>(*p3)};
+      }
+    }
+  }
+
+  // Videos keep field 1 as both texts; fields 2 and 3 must be present all the same.
+  void ReadVideos() {
+    for (size_t k = 0; k < c_.VideoTable.size(); ++k) {
+      if (auto f = Fields("Videos", k, 3)) c_.VideoTable[k] = {(*f)[0], (*f)[0]};
+    }
+  }
+
+  void ReadSpecial() {
+    for (size_t k = 0; k < c_.SpecialTable.size(); ++k) {
+      if (auto f = Fields("SpecialW", k, 1)) c_.SpecialTable[k] = (*f)[0];
+    }
+  }
+
+  // Short or missing object entries are skipped in silence: their slot stays empty.
+  void ReadObjectTypes() {
+    static constexpr std::array<const char*, 6> kSections{"",      "VEHICLE",    "INFANTRY",
+                                                          "SHIPS", "STRUCTURES", "AIRCRAFT"};
+    for (int kind = kKindVehicle; kind <= kKindAircraft; ++kind) {
+      for (int n = 0; n < kKindCount[static_cast<size_t>(kind)]; ++n) {
+        auto f = SplitFields(ini_.ReadText(kSections[static_cast<size_t>(kind)],
+                                           std::to_string(n), kMissing),
+                             '*');
+        if (f.size() < 4) continue;
+        ObjectType& t = c_.ObjectTypeTable[static_cast<size_t>(kKindOffset[kind] + n)];
+        t.Kind = static_cast<uint16_t>(kind);
+        t.Ident = f[0];
+        t.Display = f[1];
+        t.ImageList = static_cast<uint16_t>(ParseNumber(f[2], 0));
+        t.ImageIndex = static_cast<uint16_t>(ParseNumber(f[3], 0));
+        t.Number = static_cast<uint16_t>(n);
+        t.Power = 0;
+        if (f.size() >= 5) {
+          if (auto power = Integer(f[4])) t.Power = static_cast<int16_t>(*power);
+        }
+      }
+    }
+  }
+
+  void ReadBasic() {
+    for (size_t k = 0; k < c_.BasicTable.size(); ++k) {
+      auto f = Fields("BASIC", k + 1, 4);
+      if (!f) continue;
+      auto kind = Integer((*f)[1]);
+      if (!kind) continue;
+      BasicEntry& e = c_.BasicTable[k];
+      e.Key = (*f)[0];
+      e.Kind = static_cast<int16_t>(*kind);
+      e.Help = (*f)[2];
+      e.Default = (*f)[3];
+    }
+  }
+
+  void ReadOptions() {
+    c_.OptionBackground = ini_.ReadInteger("OPTIONS", "Hintergrund", 1) != 0;
+    c_.OptionUnits = ini_.ReadInteger("OPTIONS", "Einheiten", 1) != 0;
+    c_.WaypointColour = static_cast<uint32_t>(ini_.ReadInteger("OPTIONS", "WaypointColor", 0xFFFFFF));
+    c_.CellTriggerColour =
+        static_cast<uint32_t>(ini_.ReadInteger("OPTIONS", "CellTriggerColor", 0x000080));
+  }
+
+  const IniFile& ini_;
+  Catalogue& c_;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+bool LoadCatalogue(Catalogue& catalogue, const std::filesystem::path& initDat,
+                   Feedback& feedback) {
+  std::optional<IniFile> ini = IniFile::Load(initDat, nullptr);
+  bool ok = ini && CatalogueReader(*ini, catalogue).Read();
+  if (!ok) feedback.ShowCatalogueMessage(12, kIconStop | kStyleOk);
+  return ok;
+}
+
+std::filesystem::path ProgramDirFor(const std::filesystem::path& executable) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path current = fs::current_path(ec);
+  fs::path dir;
+  if (!ec && fs::is_regular_file(current / "init.dat", ec)) {
+    dir = current;
+  } else {
+    // argv[0] may be a bare name found on PATH; the kernel knows the real file.
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) exe = fs::weakly_canonical(fs::absolute(executable, ec), ec);
+    dir = exe.parent_path();
+  }
+  return dir / "";  // trailing separator
+}
+
+}  // namespace brindle

@@ -1,0 +1,76 @@
+#pragma once
+// The packed terrain sections "[MapPack]" and "[OverlayPack]": base64 text spread over numbered
+// lines, over Format80 blocks of 8192 bytes. Decoding only; saving carries the text over.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "model/feedback.h"
+#include "model/game_catalogue.h"
+#include "model/scenario_model.h"
+
+namespace brindle {
+
+// Result codes; 2 to 8 are the Windows error numbers of opening the file.
+enum PackedResult : int {
+  kPackedOk = 255,
+  kPackedFileNotFound = 2,
+  kPackedPathNotFound = 3,
+  kPackedAccessDenied = 5,
+  kPackedInvalidHandle = 6,
+  kPackedOutOfMemory = 8,
+  kPackedMapFileError = 20,
+  kPackedOverlayFileError = 21,
+  kPackedNoMapPack = 30,
+  kPackedNoOverlayPack = 31,
+  kPackedMapPackCorrupt = 34,
+  kPackedOverlayPackCorrupt = 35,
+  kPackedUnknownOsError = 1,  // any other system error: shown as "Unbekannter Fehler"
+};
+
+constexpr size_t kPackedTextSize = 65520;
+constexpr size_t kPackedBytesSize = kPackedTextSize / 4 * 3;
+constexpr size_t kPackedBlockSize = 8192;
+constexpr int kMapPackBlocks = 6;
+constexpr int kOverlayPackBlocks = 2;
+constexpr size_t kBlockOutputSize = kMapPackBlocks * kPackedBlockSize;
+constexpr int kMapCells = 16384;
+
+// The text shown for a result code; empty for success.
+std::string_view DecodeResultText(int code);
+
+// Reads the file and decodes both sections into the grids, as far as it gets.
+int DecodePackedSections(const std::filesystem::path& path, const Catalogue& catalogue,
+                         CellGridArray& cells, OverlayGridArray& overlays);
+// The same over the file's text already in memory; never fails with an operating-system code.
+int DecodePackedText(std::string_view fileText, const Catalogue& catalogue, CellGridArray& cells,
+                     OverlayGridArray& overlays);
+// Decodes a scenario's packed map for the user: failures become one box, walls are linked on
+// success. A folder that does not exist shows message 9 first.
+void UnpackMap(Feedback& feedback, const std::filesystem::path& path, const Catalogue& catalogue,
+               CellGridArray& cells, OverlayGridArray& overlays);
+
+// Joins the texts of the section's data lines into packedText (at most kPackedTextSize
+// characters, the rest is cut off); false when no line holds the header.
+bool ReadPackedText(std::string_view fileText, std::string_view header, std::string& packedText);
+// Decodes groups of four characters into packedBytes (zero-filled first, kPackedBytesSize
+// bytes); characters past the end of packedText count as zeros.
+void Base64ToBytes(std::string_view packedText, std::span<uint8_t> packedBytes);
+// Decompresses blockCount blocks into consecutive 8192-byte parts of blockOutput.
+bool DecodeBlocks(std::span<const uint8_t> packedBytes, int blockCount,
+                  std::span<uint8_t> blockOutput);
+// Decompresses one block; writes at most limit bytes and reads nothing outside its spans.
+bool Format80Decode(std::span<const uint8_t> source, std::span<uint8_t> destination, size_t limit);
+
+void StoreTemplates(std::span<const uint8_t> blockOutput, const Catalogue& catalogue,
+                    CellGridArray& cells);
+int16_t OverlayCodeOf(uint8_t overlayByte);
+void StoreOverlays(std::span<const uint8_t> blockOutput, OverlayGridArray& overlays);
+// Adds to each wall code 1 north, 2 east, 4 south and 8 west for each neighbouring wall.
+void ConnectWalls(OverlayGridArray& overlays);
+
+}  // namespace brindle

@@ -1,0 +1,47 @@
+#include "app/qt_feedback.h"
+
+#include "app/progress_window.h"
+
+namespace brindle {
+
+BoxLook LookOfStyle(int style) {
+  BoxLook look;
+  switch (style & 0xF0) {
+    case kIconStop: look.Icon = QMessageBox::Critical; break;
+    case kIconQuestion: look.Icon = QMessageBox::Question; break;
+    case kIconInformation: look.Icon = QMessageBox::Information; break;
+    default: break;
+  }
+  if ((style & 0x0F) == kStyleYesNo) look.Buttons = QMessageBox::Yes | QMessageBox::No;
+  return look;
+}
+
+int ButtonCodeOf(QMessageBox::StandardButton pressed, int style) {
+  if ((style & 0x0F) != kStyleYesNo) return kButtonOk;
+  return pressed == QMessageBox::Yes ? kButtonYes : kButtonNo;
+}
+
+QString DisplayText(std::string_view text) {
+  QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  shown.replace('\r', '\n');
+  return shown;
+}
+
+int QtFeedback::ShowBox(std::string_view caption, std::string_view text, int style) {
+  BoxLook look = LookOfStyle(style);
+  QMessageBox box(look.Icon, DisplayText(caption), DisplayText(text), look.Buttons, owner_);
+  if (look.Buttons & QMessageBox::No) box.setEscapeButton(QMessageBox::No);
+  box.exec();
+  auto pressed = static_cast<QMessageBox::StandardButton>(box.result());
+  return ButtonCodeOf(pressed, style);
+}
+
+void QtFeedback::ShowStage(std::string_view text) {
+  if (progress_) progress_->ShowStage(DisplayText(text));
+}
+
+void QtFeedback::SetProgress(int position) {
+  if (progress_) progress_->SetProgress(position);
+}
+
+}  // namespace brindle

@@ -1,0 +1,38 @@
+#pragma once
+// The windows' side of Feedback: message boxes and the progress window.
+
+#include <QMessageBox>
+
+#include "model/feedback.h"
+
+class QWidget;
+
+namespace brindle {
+
+class TForm3;
+
+struct BoxLook {
+  QMessageBox::Icon Icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons Buttons = QMessageBox::Ok;
+};
+BoxLook LookOfStyle(int style);
+// The Windows button code for the button pressed; closing a question counts as No.
+int ButtonCodeOf(QMessageBox::StandardButton pressed, int style);
+// Scenario text is bytes; "\r" is the messages' line break.
+QString DisplayText(std::string_view text);
+
+class QtFeedback : public Feedback {
+ public:
+  QtFeedback(QWidget* owner, TForm3* progress) : owner_(owner), progress_(progress) {}
+
+  void SetOwner(QWidget* owner) { owner_ = owner; }
+  int ShowBox(std::string_view caption, std::string_view text, int style) override;
+  void ShowStage(std::string_view text) override;
+  void SetProgress(int position) override;
+
+ private:
+  QWidget* owner_;
+  TForm3* progress_;
+};
+
+}  // namespace brindle

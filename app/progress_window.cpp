@@ -77,6 +77,9 @@ TForm3::TForm3(QWidget* parent)
   Memo1->setReadOnly(true);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setPlainText(kNotices);
+  QFont memoFont = Memo1->font();
+  memoFont.setPixelSize(11);
+  Memo1->setFont(memoFont);
 
   LoadingL = MakeLabel(this, "", QRect(126, 180, 205, 13));
   LoadingL->setAlignment(Qt::AlignCenter);

@@ -302,3 +302,26 @@ TEST_F(Lookups, FileAndDisplayTexts) {
 
 }  // namespace
 }  // namespace brindle
+
+namespace brindle {
+namespace {
+
+// The folder with init.dat wins over the executable's folder; both end in a separator.
+TEST(ProgramDirFor, PrefersTheCurrentFolderWhenItHoldsTheCatalogue) {
+  test::TempDir dir;
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  const auto withoutCatalogue = ProgramDirFor("/usr/bin/whatever");
+  test::WriteFileBytes(dir / "init.dat", "");
+  const auto withCatalogue = ProgramDirFor("/usr/bin/whatever");
+  std::filesystem::current_path(previous);
+
+  EXPECT_EQ(withCatalogue, dir.Path() / "");
+  EXPECT_NE(withoutCatalogue, dir.Path() / "");
+  // Otherwise the running program's own folder, whatever argv[0] says.
+  EXPECT_TRUE(std::filesystem::exists(withoutCatalogue / "model_tests")) << withoutCatalogue;
+  EXPECT_EQ(withoutCatalogue.filename(), "");
+}
+
+}  // namespace
+}  // namespace brindle

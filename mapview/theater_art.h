@@ -1,0 +1,42 @@
+#pragma once
+// The prepared pictures of one theater: the tile atlas cut from the 256 template pictures,
+// the background tile and the seven object picture lists.
+
+#include <QImage>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "mapview/occupancy.h"
+
+namespace brindle {
+
+constexpr int kTemplateCount = 256;
+constexpr int kAtlasWidth = 1848;  // 77 tiles
+constexpr int kAtlasHeight = 648;  // 27 tiles
+constexpr int kPreviewTilePixels = 8;
+
+struct TAtlasEntry {  // where a template's first tile lies in the atlas
+  uint16_t X = 0;
+  uint16_t Y = 0;
+  uint8_t TileCount = 0;
+};
+
+struct TImageList {  // a horizontal strip; picture i starts at x = i * Width
+  QImage Strip;      // ARGB32 premultiplied: the alpha channel is the mask
+  int Width = 0;
+  int Height = 0;
+  int Count = 0;
+};
+
+struct TheaterArt {
+  bool Ready = false;
+  QImage TileAtlas;     // RGB32
+  QImage PreviewAtlas;  // the atlas at a third of its size, 8 by 8 pixels per tile
+  std::array<TAtlasEntry, kTemplateCount> AtlasEntry{};
+  QImage BackgroundTile;  // "GrSchnee", 96 by 96, RGB32
+  std::array<TImageList, kImageListCount + 1> ObjectImageLists{};  // 1..7 used
+  std::vector<QRgb> OverlayPreviewColours;  // per overlay picture; alpha 0 = nothing to show
+};
+
+}  // namespace brindle

@@ -1,0 +1,161 @@
+#include "mapview/tile_atlas.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace brindle {
+namespace {
+
+constexpr std::array<const char*, kImageListCount + 1> kImageListNames{
+    "", "UList1", "UList2", "UList3", "UList4", "UList5", "TreeList", "OverlayList"};
+constexpr int kAtlasColumns = kAtlasWidth / kCellPixels;
+
+QImage Opaque(const QImage& picture) { return picture.convertToFormat(QImage::Format_RGB32); }
+
+// A taller atlas keeps every tile drawable when the pictures hold more tiles than 27 rows.
+void EnsureAtlasRows(QImage& atlas, int bottom) {
+  if (bottom <= atlas.height()) return;
+  QImage taller(kAtlasWidth, std::max(bottom, atlas.height() + kAtlasHeight),
+                QImage::Format_RGB32);
+  taller.fill(Qt::black);
+  CopyOpaque(taller, 0, 0, atlas, 0, 0, atlas.width(), atlas.height());
+  atlas = taller;
+}
+
+struct PackCursor {
+  int X = 0;
+  int Y = 0;
+};
+
+bool PackTemplate(TheaterArt& art, int t, const QImage& picture, PackCursor& at) {
+  const int columns = picture.width() / kCellPixels;
+  const int rows = picture.height() / kCellPixels;
+  const int tiles = columns * rows;
+  if (tiles == 0 || tiles > kAtlasColumns) return false;
+  // tiles * 24 is the rule's (w * h) div 24 for sides that are whole tiles.
+  if (at.X + tiles * kCellPixels > kAtlasWidth) {
+    at.X = 0;
+    at.Y += kCellPixels;
+  }
+  EnsureAtlasRows(art.TileAtlas, at.Y + kCellPixels);
+  art.AtlasEntry[static_cast<size_t>(t)] = {static_cast<uint16_t>(at.X),
+                                            static_cast<uint16_t>(at.Y),
+                                            static_cast<uint8_t>(tiles)};
+  const QImage opaque = Opaque(picture);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      CopyOpaque(art.TileAtlas, at.X, at.Y, opaque, c * kCellPixels, r * kCellPixels,
+                 kCellPixels, kCellPixels);
+      at.X += kCellPixels;
+    }
+  }
+  return true;
+}
+
+bool PackTemplates(TheaterArt& art, Theater theater, const Catalogue& catalogue,
+                   PictureSource& pictures) {
+  art.TileAtlas = QImage(kAtlasWidth, kAtlasHeight, QImage::Format_RGB32);
+  if (art.TileAtlas.isNull()) return false;
+  art.TileAtlas.fill(Qt::black);
+  PackCursor at;
+  for (int t = 0; t < kTemplateCount; ++t) {
+    const QImage picture =
+        pictures.Load(theater, catalogue.GraphicsTable[static_cast<size_t>(t)].ResourceName);
+    if (picture.isNull() || !PackTemplate(art, t, picture, at)) return false;
+  }
+  art.PreviewAtlas = art.TileAtlas.scaled(art.TileAtlas.width() / 3, art.TileAtlas.height() / 3,
+                                          Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  return true;
+}
+
+// The colour an overlay shows in the preview: the mean of its opaque pixels.
+QRgb MeanOpaqueColour(const QImage& strip, int x0, int w, int h) {
+  long sums[3] = {0, 0, 0};
+  long count = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = x0; x < x0 + w; ++x) {
+      const QRgb pixel = strip.pixel(x, y);
+      if (qAlpha(pixel) < 128) continue;
+      sums[0] += qRed(pixel);
+      sums[1] += qGreen(pixel);
+      sums[2] += qBlue(pixel);
+      ++count;
+    }
+  }
+  if (count == 0) return qRgba(0, 0, 0, 0);
+  return qRgb(static_cast<int>(sums[0] / count), static_cast<int>(sums[1] / count),
+              static_cast<int>(sums[2] / count));
+}
+
+bool LoadImageLists(TheaterArt& art, Theater theater, PictureSource& pictures) {
+  for (int n = 1; n <= kImageListCount; ++n) {
+    const PictureSize size = ImageListPictureSize(n);
+    const QImage strip = pictures.Load(theater, kImageListNames[static_cast<size_t>(n)]);
+    if (strip.isNull() || strip.height() < size.Height || strip.width() < size.Width) return false;
+    art.ObjectImageLists[static_cast<size_t>(n)] = {
+        strip.convertToFormat(QImage::Format_ARGB32_Premultiplied), size.Width, size.Height,
+        strip.width() / size.Width};
+  }
+  const TImageList& overlays = art.ObjectImageLists[kImageListCount];
+  art.OverlayPreviewColours.clear();
+  for (int i = 0; i < overlays.Count; ++i) {
+    art.OverlayPreviewColours.push_back(
+        MeanOpaqueColour(overlays.Strip, i * overlays.Width, overlays.Width, overlays.Height));
+  }
+  return true;
+}
+
+}  // namespace
+
+void CopyOpaque(QImage& target, int x, int y, const QImage& source, int sx, int sy, int w,
+                int h) {
+  const int left = std::max({0, -x, -sx});
+  const int top = std::max({0, -y, -sy});
+  const int right = std::min({w, target.width() - x, source.width() - sx});
+  const int bottom = std::min({h, target.height() - y, source.height() - sy});
+  if (left >= right || top >= bottom) return;
+  const size_t bytes = static_cast<size_t>(right - left) * 4;
+  uchar* out = target.bits();
+  const qsizetype outStride = target.bytesPerLine();
+  const uchar* in = source.constBits();
+  const qsizetype inStride = source.bytesPerLine();
+  for (int row = top; row < bottom; ++row) {
+    std::memcpy(out + (y + row) * outStride + (x + left) * 4,
+                in + (sy + row) * inStride + (sx + left) * 4, bytes);
+  }
+}
+
+bool BuildTheaterArt(TheaterArt& art, Theater theater, const Catalogue& catalogue,
+                     PictureSource& pictures) {
+  art = TheaterArt{};
+  const QImage background = pictures.Load(theater, "GrSchnee");
+  if (background.isNull()) return false;
+  art.BackgroundTile = Opaque(background);
+  if (!PackTemplates(art, theater, catalogue, pictures)) return false;
+  if (!LoadImageLists(art, theater, pictures)) return false;
+  art.Ready = true;
+  return true;
+}
+
+bool LoadFixedPictures(MapViewState& state, PictureSource& pictures) {
+  state.Hintergr = pictures.LoadShared("Hintergr");
+  const QImage marker = pictures.LoadShared("BaseMarker");
+  if (state.Hintergr.isNull() || marker.isNull()) return false;
+  state.BaseMarker = Opaque(marker);
+  return true;
+}
+
+bool BuildTileAtlas(MapViewState& state, const Catalogue& catalogue, PictureSource& pictures,
+                    Feedback& feedback) {
+  state.MapPicture = QImage();
+  bool ok = LoadFixedPictures(state, pictures);
+  for (int t = 0; ok && t < kTheaterCount; ++t) {
+    ok = BuildTheaterArt(state.Art[static_cast<size_t>(t)], static_cast<Theater>(t), catalogue,
+                         pictures);
+  }
+  if (ok) return true;
+  feedback.ShowBox(kAtlasFailureCaption, kAtlasFailureText, kStyleOk | kIconStop);
+  return false;
+}
+
+}  // namespace brindle

@@ -1,0 +1,30 @@
+#pragma once
+// Start-up preparation of the pictures: the template tiles cut into one atlas per theater,
+// the background tiles, the object picture lists and the two fixed pictures.
+
+#include "mapview/map_view_state.h"
+#include "model/feedback.h"
+#include "model/game_catalogue.h"
+
+namespace brindle {
+
+inline constexpr const char* kAtlasFailureCaption = "Error while initialising";
+inline constexpr const char* kAtlasFailureText =
+    "Fatal Error: Could not open ressources\r\rBRINDLE could not open its textures, because not "
+    "enough system ressources are currently available\rPlease close all open programs and REDUCE "
+    "YOUR COLOR RESOLUTION TO 16bpp (65.000 colors)!";
+
+// Prepares one theater's pictures; false when one is missing or unusable.
+bool BuildTheaterArt(TheaterArt& art, Theater theater, const Catalogue& catalogue,
+                     PictureSource& pictures);
+bool LoadFixedPictures(MapViewState& state, PictureSource& pictures);
+
+// Prepares both theaters and the fixed pictures. On failure shows the stop box and returns
+// false; the program then ends.
+bool BuildTileAtlas(MapViewState& state, const Catalogue& catalogue, PictureSource& pictures,
+                    Feedback& feedback);
+
+// Opaque copy of a w by h rectangle between two 32-bit pictures, clipped to both.
+void CopyOpaque(QImage& target, int x, int y, const QImage& source, int sx, int sy, int w, int h);
+
+}  // namespace brindle

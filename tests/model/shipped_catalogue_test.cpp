@@ -62,7 +62,6 @@ constexpr int kPicturesInList[] = {0, 68, 22, 3, 7, 10};
 TEST(ShippedCatalogueTest, EveryObjectSlotIsFilledWithAPictureInsideItsList) {
   const Catalogue& c = Shipped().Tables;
   for (int kind = kKindVehicle; kind <= kKindAircraft; ++kind) {
-    std::vector<ObjectType> ofKind;
     for (int n = 0; n < kKindCount[kind]; ++n) {
       const ObjectType& t = c.ObjectTypeTable[kKindOffset[kind] + n];
       SCOPED_TRACE("kind " + std::to_string(kind) + " entry " + std::to_string(n));
@@ -75,12 +74,12 @@ TEST(ShippedCatalogueTest, EveryObjectSlotIsFilledWithAPictureInsideItsList) {
       if (kind != kKindStructure) {
         EXPECT_EQ(t.ImageList, 1) << t.Ident;
       }
-      ofKind.push_back(t);
     }
-    ExpectUniqueColumn(
-        ofKind, [](const ObjectType& t) { return t.Ident; }, "object ident");
   }
-  // The team type wizard finds unit types by display name over the whole table.
+  // The loader finds types by ident and the team type wizard by display name, both over the
+  // whole table.
+  ExpectUniqueColumn(
+      c.ObjectTypeTable, [](const ObjectType& t) { return t.Ident; }, "object ident");
   ExpectUniqueColumn(
       c.ObjectTypeTable, [](const ObjectType& t) { return t.Display; }, "object display name");
 }

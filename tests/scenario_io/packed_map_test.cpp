@@ -1,0 +1,865 @@
+#include "scenario_io/packed_map.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace brindle {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint16_t kNoTemplate = 0xFFFF;
+
+// A literal with its NUL bytes kept.
+template <size_t N>
+std::string Raw(const char (&text)[N]) {
+  return std::string(text, N - 1);
+}
+
+// Entry i holds template number i: numbers 0..255 map to themselves, all others to 255. Keeps
+// the expected figures independent of the shipped init.dat.
+const Catalogue& IdentityCatalogue() {
+  static const Catalogue catalogue = [] {
+    Catalogue c;
+    for (size_t i = 0; i < c.GraphicsTable.size(); ++i) {
+      c.GraphicsTable[i].TemplateNumber = static_cast<uint16_t>(i);
+    }
+    return c;
+  }();
+  return catalogue;
+}
+
+// Test-side Format80 writer: fills for runs of four or more, literals for the rest.
+Bytes EncodeFormat80(const Bytes& data) {
+  auto runAt = [&](size_t i) {
+    size_t run = 1;
+    while (i + run < data.size() && data[i + run] == data[i] && run < 0xFFFF) ++run;
+    return run;
+  };
+  Bytes out;
+  size_t i = 0;
+  while (i < data.size()) {
+    if (size_t run = runAt(i); run >= 4) {
+      out.insert(out.end(),
+                 {0xFE, static_cast<uint8_t>(run), static_cast<uint8_t>(run >> 8), data[i]});
+      i += run;
+      continue;
+    }
+    size_t count = 0;
+    while (i + count < data.size() && count < 63 && runAt(i + count) < 4) ++count;
+    out.push_back(static_cast<uint8_t>(0x80 | count));
+    out.insert(out.end(), data.begin() + static_cast<long>(i),
+               data.begin() + static_cast<long>(i + count));
+    i += count;
+  }
+  out.push_back(0x80);
+  return out;
+}
+
+// Each 8192-byte part becomes a header (length, two unused bytes) and its commands.
+Bytes PackBlocks(const Bytes& payload) {
+  Bytes out;
+  for (size_t at = 0; at < payload.size(); at += kPackedBlockSize) {
+    Bytes part(
+        payload.begin() + static_cast<long>(at),
+        payload.begin() + static_cast<long>(std::min(at + kPackedBlockSize, payload.size())));
+    Bytes commands = EncodeFormat80(part);
+    out.insert(out.end(), {static_cast<uint8_t>(commands.size()),
+                           static_cast<uint8_t>(commands.size() >> 8), 0x00, 0x20});
+    out.insert(out.end(), commands.begin(), commands.end());
+  }
+  return out;
+}
+
+std::string ToBase64(const Bytes& bytes) {
+  static constexpr char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    uint32_t v = bytes[i] << 16;
+    if (i + 1 < bytes.size()) v |= bytes[i + 1] << 8;
+    if (i + 2 < bytes.size()) v |= bytes[i + 2];
+    out += kAlphabet[(v >> 18) & 63];
+    out += kAlphabet[(v >> 12) & 63];
+    out += i + 1 < bytes.size() ? kAlphabet[(v >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? kAlphabet[v & 63] : '=';
+  }
+  return out;
+}
+
+// A section as the game writes it: numbered lines of 70 characters.
+std::string SectionText(std::string_view header, const std::string& base64) {
+  std::string text = std::string(header) + "\r\n";
+  for (size_t at = 0, key = 1; at < base64.size(); at += 70, ++key) {
+    text += std::to_string(key) + "=" + base64.substr(at, 70) + "\r\n";
+  }
+  return text;
+}
+
+struct MapFixture {
+  std::vector<uint16_t> Templates = std::vector<uint16_t>(kMapCells, kNoTemplate);
+  Bytes Icons = Bytes(kMapCells, 0);
+  Bytes Overlays = Bytes(kMapCells, 0xFF);
+
+  Bytes MapPayload() const {
+    Bytes out;
+    for (uint16_t t : Templates) out.insert(out.end(), {uint8_t(t & 0xFF), uint8_t(t >> 8)});
+    out.insert(out.end(), Icons.begin(), Icons.end());
+    return out;
+  }
+  std::string MapBase64() const { return ToBase64(PackBlocks(MapPayload())); }
+  std::string OverlayBase64() const { return ToBase64(PackBlocks(Overlays)); }
+  std::string Text() const {
+    return "[Basic]\r\nName=Fixture\r\n\r\n" + SectionText("[MapPack]", MapBase64()) + "\r\n" +
+           SectionText("[OverlayPack]", OverlayBase64());
+  }
+};
+
+struct Grids {
+  CellGridArray Cells;
+  OverlayGridArray Overlays;
+  Grids() {
+    Cells.fill({77, 88});
+    Overlays.fill(-1);
+  }
+};
+
+int Decode(std::string_view text, Grids& grids) {
+  return DecodePackedText(text, IdentityCatalogue(), grids.Cells, grids.Overlays);
+}
+
+bool SameCells(const CellGridArray& a, const CellGridArray& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), [](const TMapCell& x, const TMapCell& y) {
+    return x.Template == y.Template && x.Icon == y.Icon;
+  });
+}
+
+// ---- Format80Decode -------------------------------------------------------------------------
+
+struct Format80Case {
+  const char* Name;
+  Bytes Source;
+  bool Ok;
+  Bytes Expected;  // the start of the block; the rest keeps its old bytes (0xAA)
+};
+
+const Bytes kSevens{7, 7, 7, 7, 7};
+
+std::vector<Format80Case> Format80Cases() {
+  return {
+      {"EndOnlyLeavesBlockAsItWas", {0x80}, true, {}},
+      {"Literal", {0x83, 1, 2, 3, 0x80}, true, {1, 2, 3}},
+      {"RelativeCopyRepeatsWhatItProduces",
+       {0x82, 1, 2, 0x10, 0x02, 0x80},
+       true,
+       {1, 2, 1, 2, 1, 2}},
+      {"AbsoluteCopy", {0x83, 1, 2, 3, 0xC1, 0x01, 0x00, 0x80}, true, {1, 2, 3, 2, 3, 2, 3}},
+      {"Fill", {0xFE, 0x05, 0x00, 0x07, 0x80}, true, kSevens},
+      {"LongCopy", {0x82, 1, 2, 0xFF, 0x05, 0x00, 0x00, 0x00, 0x80}, true, {1, 2, 1, 2, 1, 2, 1}},
+      {"FillCountZeroIs65536AndFails", {0xFE, 0x00, 0x00, 0x07, 0x80}, false, {}},
+      {"LongCopyCountZeroFromStartZeroFails", {0x81, 9, 0xFF, 0, 0, 0, 0, 0x80}, false, {}},
+      {"LongCopyCountZeroFromOtherStartIsSkipped", {0x81, 9, 0xFF, 0, 0, 5, 0, 0x80}, true, {9}},
+      {"AbsoluteCopyWrappingIsSkipped", {0x81, 9, 0xC0, 0xFE, 0xFF, 0x80}, true, {9}},
+      {"RelativeCopyWrappingIsSkipped", {0x81, 9, 0x00, 0x02, 0x81, 4, 0x80}, true, {9, 4}},
+      {"CopyFromBeyondTheBlockFails", {0x81, 9, 0x00, 0x05, 0x80}, false, {}},
+      {"CopyReachingPastTheBlockFails", {0xC0, 0xFE, 0x1F, 0x80}, false, {}},
+      {"CopyAheadReadsTheOldBytes", {0xC0, 0x10, 0x00, 0x80}, true, {0xAA, 0xAA, 0xAA}},
+      {"NoEndCommandFails", {0x83, 1, 2, 3}, false, {}},
+      {"EmptySourceFails", {}, false, {}},
+      {"LiteralPastTheSourceFails", {0x85, 1, 2}, false, {}},
+      {"RelativeCopyWithoutDistanceFails", {0x81, 1, 0x10}, false, {}},
+      {"AbsoluteCopyWithoutStartFails", {0xC0, 0x01}, false, {}},
+      {"FillWithoutValueFails", {0xFE, 0x01, 0x00}, false, {}},
+      {"LongCopyWithoutStartFails", {0xFF, 0x01, 0x00, 0x00}, false, {}},
+  };
+}
+
+TEST(Format80DecodeTest, Commands) {
+  for (const auto& c : Format80Cases()) {
+    SCOPED_TRACE(c.Name);
+    Bytes block(kPackedBlockSize, 0xAA);
+    EXPECT_EQ(Format80Decode(c.Source, block, kPackedBlockSize), c.Ok);
+    if (!c.Ok) continue;
+    EXPECT_TRUE(std::equal(c.Expected.begin(), c.Expected.end(), block.begin()));
+    EXPECT_TRUE(std::all_of(block.begin() + static_cast<long>(c.Expected.size()), block.end(),
+                            [](uint8_t b) { return b == 0xAA; }));
+  }
+}
+
+TEST(Format80DecodeTest, ExactlyFullBlockSucceedsAndOneMoreByteFails) {
+  Bytes block(kPackedBlockSize + 16, 0xAA);
+  EXPECT_TRUE(Format80Decode(Bytes{0xFE, 0x00, 0x20, 0x01, 0x80}, block, kPackedBlockSize));
+  EXPECT_EQ(std::count(block.begin(), block.end(), 0x01), static_cast<long>(kPackedBlockSize));
+
+  std::fill(block.begin(), block.end(), 0xAA);
+  Bytes overflow{0xFE, 0xFF, 0x1F, 0x01, 0x82, 0x02, 0x03, 0x80};
+  EXPECT_FALSE(Format80Decode(overflow, block, kPackedBlockSize));
+  EXPECT_TRUE(std::all_of(block.begin() + kPackedBlockSize, block.end(),
+                          [](uint8_t b) { return b == 0xAA; }));
+}
+
+// Random commands must neither write past the limit nor read past either span, and must end.
+TEST(Format80DecodeTest, RandomInputStaysInsideItsBuffers) {
+  std::mt19937 random(1996);
+  Bytes block(kPackedBlockSize + 64);
+  for (int round = 0; round < 5000; ++round) {
+    Bytes source(random() % 400);
+    for (auto& b : source) b = static_cast<uint8_t>(random());
+    std::fill(block.begin(), block.end(), 0x5A);
+    Format80Decode(source, std::span<uint8_t>(block).first(kPackedBlockSize), kPackedBlockSize);
+    ASSERT_TRUE(std::all_of(block.begin() + kPackedBlockSize, block.end(),
+                            [](uint8_t b) { return b == 0x5A; }));
+  }
+}
+
+// ---- Base64ToBytes --------------------------------------------------------------------------
+
+Bytes Base64(std::string_view text) {
+  Bytes bytes(kPackedBytesSize, 0xEE);
+  Base64ToBytes(text, bytes);
+  return bytes;
+}
+
+TEST(Base64ToBytesTest, DecodesGroupsAndZeroFillsTheRest) {
+  Bytes bytes = Base64("QUJDREVG");
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "ABCDEF");
+  EXPECT_TRUE(std::all_of(bytes.begin() + 6, bytes.end(), [](uint8_t b) { return b == 0; }));
+}
+
+TEST(Base64ToBytesTest, CharactersOutsideTheAlphabetCountAsZero) {
+  EXPECT_EQ(Base64("Q!JD"), Base64("QAJD"));
+  EXPECT_EQ(Base64("Q JD"), Base64("QAJD"));
+  EXPECT_EQ(Base64("Q\xC4JD"), Base64("QAJD"));
+}
+
+TEST(Base64ToBytesTest, AZeroInTheFourthPlaceDoesNotEndTheText) {
+  Bytes bytes = Base64(Raw("QUJ\0QUJD"));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "AB@ABC");
+}
+
+TEST(Base64ToBytesTest, AZeroInTheFirstThreePlacesEndsTheText) {
+  for (const std::string& text : {Raw("\0UJDQUJD"), Raw("Q\0JDQUJD"), Raw("QU\0DQUJD")}) {
+    Bytes bytes = Base64(text);
+    EXPECT_TRUE(std::all_of(bytes.begin() + 3, bytes.end(), [](uint8_t b) { return b == 0; }));
+  }
+}
+
+TEST(Base64ToBytesTest, AFullTextFillsEveryByte) {
+  std::string text;
+  for (size_t i = 0; i < kPackedTextSize / 4; ++i) text += "QUJD";
+  Bytes bytes = Base64(text);
+  for (size_t i = 0; i < kPackedBytesSize; i += 3) ASSERT_EQ(bytes[i + 2], 'C') << i;
+}
+
+// ---- ReadPackedText -------------------------------------------------------------------------
+
+struct SectionCase {
+  const char* Name;
+  std::string File;
+  bool Found;
+  std::string Text;
+};
+
+std::vector<SectionCase> HeaderCases() {
+  return {
+      {"Exact", "[MapPack]\n1=abc\n", true, "abc"},
+      {"OtherLetterCase", "[mappack]\n1=abc\n", false, ""},
+      {"FollowedByText", "[MapPack] x\n1=abc\n", false, ""},
+      {"FollowedByComment", "[MapPack] ; packed terrain\n1=abc\n", true, "abc"},
+      {"CommentWithoutSpace", "[MapPack];x\n1=abc\n", true, "abc"},
+      {"SurroundedBySpaces", "   [MapPack]   \n1=abc\n", true, "abc"},
+      {"CommentInsideName", "[Map;Pack]\n1=abc\n", false, ""},
+      {"TabIsNoSpace", "[MapPack]\t\n1=abc\n", false, ""},
+      {"OnlyOtherSections", "[Basic]\nName=x\n[OverlayPack]\n1=abc\n", false, ""},
+      {"EmptyFile", "", false, ""},
+      {"LastLineWithoutData", "[Basic]\n[MapPack]", true, ""},
+      {"CrLfLineEnds", "[Basic]\r\n[MapPack]\r\n1=ab\r\n2=cd\r\n", true, "abcd"},
+      {"FirstOfTwoHeadersWins", "[MapPack]\n1=ab\n[MapPack]\n1=cd\n", true, "ab"},
+  };
+}
+
+std::vector<SectionCase> DataLineCases() {
+  const std::string h = "[MapPack]\n";
+  return {
+      {"TextAfterFirstEquals", h + "1=ab=c==\n", true, "abAcAA"},
+      {"LineWithoutEqualsTakenWhole", h + "abc\n", true, "abc"},
+      {"SpaceBeforeKeyKeepsNothingOfIt", h + " 1=abc\n", true, "abc"},
+      {"EmptyLinesSkipped", h + "1=ab\n\n\r\n2=cd\n", true, "abcd"},
+      {"KeysInFileOrder", h + "2=ab\n1=cd\n2=ef\n", true, "abcdef"},
+      {"EndsAtNextSection", h + "1=ab\n[Basic]\n2=cd\n", true, "ab"},
+      {"IndentedBracketDoesNotEnd", h + "1=ab\n [x]=cd\n", true, "abcd"},
+      {"NoFinalNewline", h + "1=ab\n2=cd", true, "abcd"},
+      {"SemicolonKept", h + "1=ab;cd\n", true, "ab;cd"},
+      {"SpacesKept", h + "1= ab \n", true, " ab "},
+      {"LoneCrKept", h + "1=a\rb\n", true, "a\rb"},
+      {"NulAndHighBytesKept", h + Raw("1=a\0b\xE9\n"), true, Raw("a\0b\xE9")},
+  };
+}
+
+void RunSectionCases(const std::vector<SectionCase>& cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string text = "stale";
+    EXPECT_EQ(ReadPackedText(c.File, "[MapPack]", text), c.Found);
+    if (c.Found) {
+      EXPECT_EQ(text, c.Text);
+    }
+  }
+}
+
+TEST(ReadPackedTextTest, HeaderMatching) { RunSectionCases(HeaderCases()); }
+
+TEST(ReadPackedTextTest, DataLines) { RunSectionCases(DataLineCases()); }
+
+TEST(ReadPackedTextTest, TextIsCutAtTheLimit) {
+  std::string line(10 * 1024 * 1024, 'Q');
+  line[kPackedTextSize - 1] = '=';
+  std::string text;
+  ASSERT_TRUE(ReadPackedText("[MapPack]\n1=" + line + "\n2=xyz\n", "[MapPack]", text));
+  EXPECT_EQ(text.size(), kPackedTextSize);
+  EXPECT_EQ(text.back(), 'A');
+
+  std::string lines = "[MapPack]\n1=" + std::string(65000, 'a') + "\n2=" + std::string(1000, 'b');
+  ASSERT_TRUE(ReadPackedText(lines, "[MapPack]", text));
+  EXPECT_EQ(text, std::string(65000, 'a') + std::string(520, 'b'));
+}
+
+// ---- DecodeBlocks ---------------------------------------------------------------------------
+
+Bytes Block(uint16_t lengthField, const Bytes& commands) {
+  Bytes out{uint8_t(lengthField & 0xFF), uint8_t(lengthField >> 8), 0xFF, 0xFF};
+  out.insert(out.end(), commands.begin(), commands.end());
+  return out;
+}
+
+Bytes Packed(std::initializer_list<Bytes> blocks) {
+  Bytes out;
+  for (const auto& b : blocks) out.insert(out.end(), b.begin(), b.end());
+  out.resize(kPackedBytesSize);
+  return out;
+}
+
+TEST(DecodeBlocksTest, NextBlockFollowsTheDeclaredLength) {
+  // Block 0 declares two bytes more than its commands use; the unused header bytes are 0xFF.
+  Bytes packed = Packed({Block(5, {0x81, 0x11, 0x80, 0x81, 0x22}), Block(3, {0x81, 0x33, 0x80})});
+  Bytes output(kBlockOutputSize, 0);
+  ASSERT_TRUE(DecodeBlocks(packed, 2, output));
+  EXPECT_EQ(output[0], 0x11);
+  EXPECT_EQ(output[1], 0x00);
+  EXPECT_EQ(output[kPackedBlockSize], 0x33);
+}
+
+TEST(DecodeBlocksTest, FailuresOfMalformedBlocks) {
+  struct Case {
+    const char* Name;
+    Bytes Packed;
+  };
+  const std::vector<Case> cases{
+      {"LengthPastThePackedBytes", Packed({Block(0xFFFF, {0x80})})},
+      {"SecondBlockMissing", Packed({Block(1, {0x80})})},
+      {"BlockRunsIntoTheEnd", Bytes{0x02, 0x00, 0x00, 0x00, 0x81}},
+      {"HeaderCutShort", Bytes{0x05}},
+      {"NoBytes", Bytes{}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Bytes output(kBlockOutputSize, 0);
+    EXPECT_FALSE(DecodeBlocks(c.Packed, 2, output));
+  }
+}
+
+// ---- Storing templates and overlays ---------------------------------------------------------
+
+TEST(StoreTest, TemplatesBecomeGraphicsIndexesWithIconsAsStored) {
+  Catalogue catalogue;
+  catalogue.GraphicsTable[0].TemplateNumber = 9;
+  catalogue.GraphicsTable[3].TemplateNumber = 0x1234;
+  catalogue.GraphicsTable[4].TemplateNumber = 0x1234;
+  Bytes output(kBlockOutputSize, 0);
+  const std::vector<std::pair<int, uint16_t>> cells{{0, 0x1234}, {1, 9}, {2, 500}, {16383, 9}};
+  for (auto [cell, number] : cells) {
+    output[2 * cell] = number & 0xFF;
+    output[2 * cell + 1] = number >> 8;
+    output[2 * kMapCells + cell] = static_cast<uint8_t>(200 + cell % 50);
+  }
+  CellGridArray grid;
+  grid.fill({77, 88});
+  StoreTemplates(output, catalogue, grid);
+  EXPECT_EQ(grid[0].Template, 3);
+  EXPECT_EQ(grid[1].Template, 0);
+  EXPECT_EQ(grid[2].Template, 255);
+  EXPECT_EQ(grid[2].Icon, 202);
+  EXPECT_EQ(grid[16383].Template, 0);
+  EXPECT_EQ(grid[16383].Icon, 200 + 16383 % 50);
+  EXPECT_EQ(grid[5].Icon, 0);
+  EXPECT_EQ(grid[16384].Template, 77);  // outside the map
+}
+
+TEST(StoreTest, OverlayBytesToCodes) {
+  std::vector<int16_t> expected(256, -1);
+  for (int b : {0, 1, 2, 3, 4, 24}) expected[b] = 5;
+  for (int b = 5; b <= 8; ++b) expected[b] = 0;
+  for (int b = 9; b <= 12; ++b) expected[b] = 1;
+  expected[21] = 3;
+  expected[22] = 2;
+  Bytes output(kBlockOutputSize, 0);
+  for (int i = 0; i < kMapCells; ++i) output[i] = static_cast<uint8_t>(i);
+  OverlayGridArray overlays;
+  overlays.fill(99);
+  StoreOverlays(output, overlays);
+  for (int i = 0; i < kMapCells; ++i) ASSERT_EQ(overlays[i], expected[i % 256]) << i;
+  EXPECT_EQ(overlays[16384], 99);
+}
+
+// ---- ConnectWalls ---------------------------------------------------------------------------
+
+struct WallCase {
+  const char* Name;
+  std::vector<int> Walls;
+  std::vector<std::pair<int, int16_t>> Expected;
+};
+
+TEST(ConnectWallsTest, NeighbourBits) {
+  const std::vector<WallCase> cases{
+      {"SideBySideInColumns10And11", {10, 11}, {{10, 7}, {11, 13}}},
+      {"Column127DoesNotReachNextRow", {127, 128}, {{127, 5}, {128, 5}}},
+      {"AboveAndBelow", {300, 428}, {{300, 9}, {428, 6}}},
+      {"Cross", {1000, 872, 1128, 999, 1001}, {{1000, 20}, {872, 9}, {999, 7}}},
+      {"LastRowHasNothingBelow", {16383, 16255}, {{16383, 6}, {16255, 9}}},
+      {"Alone", {5000}, {{5000, 5}, {5001, -1}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    OverlayGridArray overlays;
+    overlays.fill(-1);
+    overlays[4999] = 2;  // a single overlay is no wall
+    for (int cell : c.Walls) overlays[cell] = 5;
+    ConnectWalls(overlays);
+    for (auto [cell, code] : c.Expected) EXPECT_EQ(overlays[cell], code) << cell;
+    EXPECT_EQ(overlays[16384], -1);
+  }
+}
+
+// ---- Whole sections -------------------------------------------------------------------------
+
+TEST(DecodePackedTextTest, FillsBothGrids) {
+  MapFixture map;
+  map.Templates[0] = 5;
+  map.Icons[0] = 3;
+  map.Templates[100] = 300;  // not in the catalogue
+  map.Icons[100] = 7;
+  map.Templates[16383] = 255;
+  map.Icons[16383] = 9;
+  map.Overlays[10] = 23;
+  map.Overlays[11] = 24;
+  map.Overlays[12] = 21;
+  Grids grids;
+  ASSERT_EQ(Decode(map.Text(), grids), kPackedOk);
+  EXPECT_EQ(grids.Cells[0].Template, 5);
+  EXPECT_EQ(grids.Cells[0].Icon, 3);
+  EXPECT_EQ(grids.Cells[100].Template, 255);
+  EXPECT_EQ(grids.Cells[100].Icon, 7);
+  EXPECT_EQ(grids.Cells[16383].Icon, 9);
+  EXPECT_EQ(grids.Cells[1].Template, 255);
+  EXPECT_EQ(grids.Overlays[10], -1);
+  EXPECT_EQ(grids.Overlays[11], 5);  // linking walls is left to UnpackMap
+  EXPECT_EQ(grids.Overlays[12], 3);
+  EXPECT_EQ(grids.Cells[16384].Template, 77);
+}
+
+TEST(DecodePackedTextTest, PaddingDecodesLikeZeroCharacters) {
+  MapFixture map;
+  map.Templates[42] = 17;
+  Bytes packed = PackBlocks(map.MapPayload());
+  while (packed.size() % 3 != 1) packed.push_back(0);  // ignored bytes after the last block
+  std::string padded = ToBase64(packed);
+  ASSERT_EQ(padded.substr(padded.size() - 2), "==");
+  std::string zeros = padded.substr(0, padded.size() - 2) + "AA";
+  std::string overlay = SectionText("[OverlayPack]", map.OverlayBase64());
+  Grids a, b;
+  ASSERT_EQ(Decode(SectionText("[MapPack]", padded) + overlay, a), kPackedOk);
+  ASSERT_EQ(Decode(SectionText("[MapPack]", zeros) + overlay, b), kPackedOk);
+  EXPECT_TRUE(SameCells(a.Cells, b.Cells));
+  EXPECT_EQ(a.Cells[42].Template, 17);
+}
+
+TEST(DecodePackedTextTest, OverlaySectionMayComeFirst) {
+  MapFixture map;
+  map.Templates[7] = 12;
+  map.Overlays[7] = 6;
+  Grids grids;
+  std::string text = SectionText("[OverlayPack]", map.OverlayBase64()) + "[Basic]\r\n" +
+                     SectionText("[MapPack]", map.MapBase64());
+  ASSERT_EQ(Decode(text, grids), kPackedOk);
+  EXPECT_EQ(grids.Cells[7].Template, 12);
+  EXPECT_EQ(grids.Overlays[7], 0);
+}
+
+// Short overlay blocks leave the template bytes that lie under them.
+TEST(DecodePackedTextTest, OverlayBlocksAreWrittenOverTemplateData) {
+  MapFixture map;
+  std::fill(map.Templates.begin(), map.Templates.end(), 22);
+  std::string endOnly = ToBase64(Bytes{1, 0, 0, 0, 0x80, 1, 0, 0, 0, 0x80});
+  Grids grids;
+  ASSERT_EQ(
+      Decode(SectionText("[MapPack]", map.MapBase64()) + SectionText("[OverlayPack]", endOnly),
+             grids),
+      kPackedOk);
+  EXPECT_EQ(grids.Overlays[0], 2);  // low byte 22
+  EXPECT_EQ(grids.Overlays[1], 5);  // high byte 0
+  EXPECT_EQ(grids.Overlays[16383], 5);
+}
+
+TEST(DecodePackedTextTest, FailuresKeepTheGridsAsDocumented) {
+  MapFixture map;
+  map.Templates[3] = 4;
+  map.Overlays[3] = 22;
+  const std::string mapText = SectionText("[MapPack]", map.MapBase64());
+  const std::string overlayText = SectionText("[OverlayPack]", map.OverlayBase64());
+  const std::string broken = SectionText("[MapPack]", ToBase64(Bytes{1, 0, 0, 0, 0x81}));
+  struct Case {
+    const char* Name;
+    std::string Text;
+    int Result;
+    bool CellsFilled;
+  };
+  const std::vector<Case> cases{
+      {"NoMapPack", overlayText, kPackedNoMapPack, false},
+      {"NoOverlayPack", mapText, kPackedNoOverlayPack, true},
+      {"MapPackCorrupt", broken + overlayText, kPackedMapPackCorrupt, false},
+      {"OverlayPackCorrupt", mapText + "[OverlayPack]\n1=AQAAAIE=\n", kPackedOverlayPackCorrupt,
+       true},
+      {"EmptyMapPack", "[MapPack]\n" + overlayText, kPackedMapPackCorrupt, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Grids grids;
+    EXPECT_EQ(Decode(c.Text, grids), c.Result);
+    EXPECT_EQ(grids.Cells[3].Template, c.CellsFilled ? 4 : 77);
+    EXPECT_EQ(grids.Overlays[3], -1);
+  }
+}
+
+// ---- Files and UnpackMap --------------------------------------------------------------------
+
+TEST(DecodePackedSectionsTest, OperatingSystemErrors) {
+  test::TempDir dir;
+  test::WriteFileBytes(dir / "plain.ini", "[Basic]\n");
+  std::filesystem::create_directory(dir / "folder.ini");
+  struct Case {
+    const char* Name;
+    std::filesystem::path Path;
+    int Result;
+  };
+  const std::vector<Case> cases{
+      {"FileMissing", dir / "missing.ini", kPackedFileNotFound},
+      {"FolderMissing", dir / "nowhere" / "map.ini", kPackedPathNotFound},
+      {"FolderIsAFile", dir / "plain.ini" / "map.ini", kPackedPathNotFound},
+      {"PathIsAFolder", dir / "folder.ini", kPackedAccessDenied},
+      {"NoSection", dir / "plain.ini", kPackedNoMapPack},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Grids grids;
+    EXPECT_EQ(DecodePackedSections(c.Path, IdentityCatalogue(), grids.Cells, grids.Overlays),
+              c.Result);
+    EXPECT_EQ(grids.Cells[0].Template, 77);
+  }
+}
+
+TEST(DecodePackedSectionsTest, UnreadableFileIsAccessDenied) {
+  test::TempDir dir;
+  auto path = dir / "locked.ini";
+  test::WriteFileBytes(path, "[MapPack]\n");
+  std::filesystem::permissions(path, std::filesystem::perms::none);
+  if (!test::ReadFileBytes(path).empty()) GTEST_SKIP() << "permissions do not bind this user";
+  Grids grids;
+  EXPECT_EQ(DecodePackedSections(path, IdentityCatalogue(), grids.Cells, grids.Overlays),
+            kPackedAccessDenied);
+}
+
+TEST(DecodeResultTextTest, TextsOfTheCodes) {
+  const std::vector<std::pair<int, std::string>> cases{
+      {255, ""},
+      {2, "File not found"},
+      {3, "Directory does not exist"},
+      {5, "Access denied!\rCheck if file is write protected"},
+      {6, "Handle not allowed"},
+      {8, "Not enough memory"},
+      {20, "Error while opening/saving MAP-File"},
+      {21, "Error while opening/saving OVL-File"},
+      {30, "Section [MapPack] not found"},
+      {31, "Section [OverlayPack] not found"},
+      {34, "Error while decompression (MapPack with Format80)"},
+      {35, "Error while decompression (OverlayPack with Format80)"},
+      {kPackedUnknownOsError, "Unbekannter Fehler"},
+      {4, "Unbekannter Fehler"},
+      {-1, "Unbekannter Fehler"},
+  };
+  for (const auto& [code, text] : cases) EXPECT_EQ(DecodeResultText(code), text) << code;
+}
+
+TEST(UnpackMapTest, LinksWallsAndShowsNothingOnSuccess) {
+  MapFixture map;
+  map.Overlays[10] = 0;
+  map.Overlays[11] = 24;
+  test::TempDir dir;
+  test::WriteFileBytes(dir / "walls.mpr", map.Text());
+  test::ScriptedFeedback feedback;
+  Grids grids;
+  UnpackMap(feedback, dir / "walls.mpr", IdentityCatalogue(), grids.Cells, grids.Overlays);
+  EXPECT_TRUE(feedback.Boxes.empty());
+  EXPECT_EQ(grids.Overlays[10], 7);
+  EXPECT_EQ(grids.Overlays[11], 13);
+}
+
+TEST(UnpackMapTest, FailureShowsOneBoxAndLinksNoWalls) {
+  MapFixture map;
+  map.Overlays[10] = 0;
+  map.Overlays[11] = 0;
+  test::TempDir dir;
+  test::WriteFileBytes(dir / "nooverlay.mpr", SectionText("[MapPack]", map.MapBase64()));
+  test::ScriptedFeedback feedback;
+  Grids grids;
+  grids.Overlays[10] = 5;
+  grids.Overlays[11] = 5;
+  UnpackMap(feedback, dir / "nooverlay.mpr", IdentityCatalogue(), grids.Cells, grids.Overlays);
+  ASSERT_EQ(feedback.Boxes.size(), 1u);
+  EXPECT_EQ(feedback.Boxes[0].Caption, "Error while decompression");
+  EXPECT_EQ(feedback.Boxes[0].Text, "Section [OverlayPack] not found");
+  EXPECT_EQ(feedback.Boxes[0].Style, kIconStop | kStyleOk);
+  EXPECT_EQ(grids.Overlays[10], 5);
+  EXPECT_EQ(grids.Cells[10].Template, 255);
+}
+
+TEST(UnpackMapTest, MissingFolderShowsMessage9AndGoesOn) {
+  test::TempDir dir;
+  test::ScriptedFeedback feedback;
+  Grids grids;
+  UnpackMap(feedback, dir / "gone" / "map.ini", IdentityCatalogue(), grids.Cells, grids.Overlays);
+  ASSERT_EQ(feedback.Boxes.size(), 2u);
+  EXPECT_EQ(feedback.Boxes[0].Number, 9);
+  EXPECT_EQ(feedback.Boxes[0].Text, "Error while decompressing");
+  EXPECT_EQ(feedback.Boxes[0].Style, kIconStop | kStyleOk);
+  EXPECT_EQ(feedback.Boxes[1].Caption, "Error while decompression");
+  EXPECT_EQ(feedback.Boxes[1].Text, "Directory does not exist");
+}
+
+TEST(UnpackMapTest, LeavesTheCurrentDirectoryAlone) {
+  MapFixture map;
+  test::TempDir dir;
+  test::WriteFileBytes(dir / "map.mpr", map.Text());
+  auto before = std::filesystem::current_path();
+  test::ScriptedFeedback feedback;
+  Grids grids;
+  UnpackMap(feedback, dir / "map.mpr", IdentityCatalogue(), grids.Cells, grids.Overlays);
+  EXPECT_TRUE(feedback.Boxes.empty());
+  EXPECT_EQ(std::filesystem::current_path(), before);
+}
+
+// ---- Malformed input ------------------------------------------------------------------------
+
+const std::vector<int> kAnyResult{kPackedOk, kPackedNoMapPack, kPackedNoOverlayPack,
+                                  kPackedMapPackCorrupt, kPackedOverlayPackCorrupt};
+
+bool IsDecodeResult(int result) {
+  return std::find(kAnyResult.begin(), kAnyResult.end(), result) != kAnyResult.end();
+}
+
+TEST(MalformedInputTest, TruncatedMapPackTextFails) {
+  MapFixture map;
+  for (int i = 0; i < kMapCells; i += 37) map.Templates[i] = static_cast<uint16_t>(i);
+  std::string base64 = map.MapBase64();
+  std::string overlay = SectionText("[OverlayPack]", map.OverlayBase64());
+  // Cut at whole groups, so that no byte keeps only some of its bits.
+  for (size_t cut = 0; cut + 8 < base64.size(); cut += 4) {
+    Grids grids;
+    ASSERT_EQ(Decode(SectionText("[MapPack]", base64.substr(0, cut)) + overlay, grids),
+              kPackedMapPackCorrupt)
+        << cut;
+  }
+}
+
+TEST(MalformedInputTest, HugeLinesAndNulBytes) {
+  MapFixture map;
+  map.Templates[5] = 6;
+  const std::string good = map.Text();
+  const std::string huge(10 * 1024 * 1024, 'x');
+  struct Case {
+    const char* Name;
+    std::string Text;
+    int Result;
+  };
+  const std::vector<Case> cases{
+      {"HugeLineBeforeTheSections", "[Junk]\n" + huge + "\n" + good, kPackedOk},
+      {"HugeFileWithoutLineEnds", huge, kPackedNoMapPack},
+      {"HugeDataLine", "[MapPack]\n1=" + std::string(10 * 1024 * 1024, 'A') + "\n",
+       kPackedMapPackCorrupt},
+      {"NulBytesElsewhere", Raw("[Basic]\nName=a\0b\n\0\0\0\n") + good, kPackedOk},
+      {"NulAfterHeader", Raw("[MapPack]\0\n1=AAAA\n"), kPackedNoMapPack},
+      {"NulInData", Raw("[MapPack]\n1=AQAA\0AIAA\n"), kPackedMapPackCorrupt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Grids grids;
+    EXPECT_EQ(Decode(c.Text, grids), c.Result);
+  }
+}
+
+TEST(MalformedInputTest, RandomSectionsNeverCrash) {
+  std::mt19937 random(31337);
+  static constexpr char kChars[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=/";
+  for (int round = 0; round < 300; ++round) {
+    std::string text = "[MapPack]\n1=";
+    size_t length = random() % 3000;
+    for (size_t i = 0; i < length; ++i) text += kChars[random() % (sizeof(kChars) - 1)];
+    text += "\n[OverlayPack]\n1=AQAAAIABAAAAgA==\n";
+    Grids grids;
+    ASSERT_TRUE(IsDecodeResult(Decode(text, grids))) << round;
+  }
+}
+
+// ---- The corpus -----------------------------------------------------------------------------
+
+constexpr const char* kBrokenCorpusFile =
+    "borgfriend__cncnet-ra-archive-missions__FullCollection--CMU763EA.ini";
+
+TEST(CorpusTest, EveryFileDecodes) {
+  auto files = test::CorpusFiles();
+  if (files.empty()) GTEST_SKIP() << "corpus not found";
+  int checked = 0;
+  for (const auto& path : files) {
+    SCOPED_TRACE(path.filename().string());
+    Grids grids;
+    int result = DecodePackedSections(path, IdentityCatalogue(), grids.Cells, grids.Overlays);
+    bool broken = path.filename() == kBrokenCorpusFile;
+    EXPECT_EQ(result, broken ? kPackedMapPackCorrupt : kPackedOk);
+    ++checked;
+  }
+  EXPECT_GE(checked, 90);
+}
+
+uint64_t Fnv1a(std::span<const uint8_t> bytes) {
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (uint8_t b : bytes) hash = (hash ^ b) * 0x100000001b3ull;
+  return hash;
+}
+
+// Per cell: Template, Icon and overlay code, each 16 bits little-endian.
+uint64_t GridDigest(const Grids& grids) {
+  Bytes bytes;
+  for (int i = 0; i < kMapCells; ++i) {
+    for (uint16_t v :
+         {grids.Cells[i].Template, grids.Cells[i].Icon, static_cast<uint16_t>(grids.Overlays[i])}) {
+      bytes.push_back(static_cast<uint8_t>(v));
+      bytes.push_back(static_cast<uint8_t>(v >> 8));
+    }
+  }
+  return Fnv1a(bytes);
+}
+
+// Raw block output of one section: template numbers and icons, or overlay bytes.
+uint64_t SectionDigest(const std::string& file, std::string_view header, int blocks) {
+  std::string text;
+  Bytes packed(kPackedBytesSize), output(kBlockOutputSize);
+  EXPECT_TRUE(ReadPackedText(file, header, text));
+  Base64ToBytes(text, packed);
+  EXPECT_TRUE(DecodeBlocks(packed, blocks, output));
+  return Fnv1a(std::span<const uint8_t>(output).first(blocks * kPackedBlockSize));
+}
+
+struct CellFigure {
+  int Cell;
+  uint16_t Template;  // with IdentityCatalogue: the number itself below 256, else 255
+  uint16_t Icon;
+  int16_t Overlay;
+};
+
+struct CorpusFigures {
+  const char* File;
+  uint64_t MapDigest;
+  uint64_t OverlayDigest;
+  uint64_t GridDigest;
+  std::vector<CellFigure> Cells;
+};
+
+// Figures from a separate throwaway decoder written in Python for this purpose (base64 checked
+// against Python's own module, Format80 and wall linking written out by hand): FNV-1a 64 of the
+// raw MapPack output (49152 bytes), of the raw OverlayPack output (16384 bytes) and of the
+// grids after UnpackMap with IdentityCatalogue, plus single cells it printed.
+std::vector<CorpusFigures> CorpusFigureTable() {
+  return {
+      {"borgfriend__cncnet-ra-archive-missions__FullCollection--CMU770EA.ini",
+       0x6edb85af24ef7016,
+       0x4a0dc1258c93249f,
+       0xc7f2c896cfa166ea,
+       {{9323, 255, 0, 10}, {4686, 255, 9, -1}, {8096, 147, 4, -1}, {8923, 255, 0, 0}}},
+      {"tmthomsen__RedAlert-MapPack__IcePirates_v1.0.mpr",
+       0xe0f346f93f16cf25,
+       0x17745aad7d0a6778,
+       0x8f46d797b6d41cb1,
+       {{3553, 255, 0, -1}, {7420, 139, 1, -1}, {8758, 255, 0, 0}}},
+      {"CO2-code__cncnet-ra-client-package__FFs_Maps--Missions--zombies_evacuation.mpr",
+       0x2619762cac1b7947,
+       0x58795d4e9fa28312,
+       0xac13082e9f063ddc,
+       {{5739, 255, 0, 9}, {6052, 255, 15, -1}, {6378, 135, 2, -1}}},
+      {"damiencarol__openredalert__java--data--main--general--scg10eb.ini",
+       0x591ef22961672592,
+       0x0d65b7532d396325,
+       0xf4719c0d9dfdddaf,
+       {{9688, 255, 0, -1}, {7657, 255, 0, -1}}},
+  };
+}
+
+TEST(CorpusTest, DecodedFilesMatchIndependentFigures) {
+  auto dir = test::CorpusDir();
+  if (dir.empty()) GTEST_SKIP() << "corpus not found";
+  for (const auto& f : CorpusFigureTable()) {
+    SCOPED_TRACE(f.File);
+    std::string file = test::ReadFileBytes(dir / f.File);
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(SectionDigest(file, "[MapPack]", kMapPackBlocks), f.MapDigest);
+    EXPECT_EQ(SectionDigest(file, "[OverlayPack]", kOverlayPackBlocks), f.OverlayDigest);
+    test::ScriptedFeedback feedback;
+    Grids grids;
+    UnpackMap(feedback, dir / f.File, IdentityCatalogue(), grids.Cells, grids.Overlays);
+    EXPECT_TRUE(feedback.Boxes.empty());
+    EXPECT_EQ(GridDigest(grids), f.GridDigest);
+    for (const auto& c : f.Cells) {
+      EXPECT_EQ(grids.Cells[c.Cell].Template, c.Template) << c.Cell;
+      EXPECT_EQ(grids.Cells[c.Cell].Icon, c.Icon) << c.Cell;
+      EXPECT_EQ(grids.Overlays[c.Cell], c.Overlay) << c.Cell;
+    }
+  }
+}
+
+// Damaged copies of a real map: cut short, or characters replaced at random.
+TEST(CorpusTest, DamagedRealMapNeverCrashes) {
+  auto dir = test::CorpusDir();
+  if (dir.empty()) GTEST_SKIP() << "corpus not found";
+  const std::string file = test::ReadFileBytes(dir / CorpusFigureTable()[1].File);
+  size_t start = file.find("[MapPack]");
+  ASSERT_NE(start, std::string::npos);
+  std::mt19937 random(4242);
+  for (int round = 0; round < 200; ++round) {
+    std::string damaged = file;
+    for (int k = 0; k < 5; ++k) {
+      damaged[start + 12 + random() % 8000] = "AZaz09+/=\n;["[random() % 12];
+    }
+    Grids grids;
+    ASSERT_TRUE(IsDecodeResult(Decode(damaged, grids))) << round;
+    ASSERT_TRUE(IsDecodeResult(Decode(file.substr(0, start + random() % 12000), grids)));
+  }
+}
+
+}  // namespace
+}  // namespace brindle

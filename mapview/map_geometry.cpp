@@ -21,10 +21,9 @@ bool InRedrawRegion(const MapViewState& state, const Scenario& scenario, int cli
 }
 
 int PointerToCell(const MapViewState& state, const Scenario& scenario, int px, int py) {
-  const int column = (px + state.ViewOffset.ScrollX + scenario.MapInfo.X * kCellPixels) /
-                     kCellPixels;
-  const int row = (py + state.ViewOffset.ScrollY + scenario.MapInfo.Y * kCellPixels) /
-                  kCellPixels;
+  const int column =
+      (px + state.ViewOffset.ScrollX + scenario.MapInfo.X * kCellPixels) / kCellPixels;
+  const int row = (py + state.ViewOffset.ScrollY + scenario.MapInfo.Y * kCellPixels) / kCellPixels;
   return row * kGridColumns + column;
 }
 

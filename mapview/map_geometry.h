@@ -24,8 +24,7 @@ struct ScrollMaxima {
 ScrollMaxima UpdateScrollRanges(const MapViewState& state, const Scenario& scenario);
 
 // The clamped offset that centres a column and row counted from the map rectangle's corner.
-ScrollOffset CenterViewOn(const MapViewState& state, const Scenario& scenario, int column,
-                          int row);
+ScrollOffset CenterViewOn(const MapViewState& state, const Scenario& scenario, int column, int row);
 // HScrollScroll / VScrollScroll: a scroll bar position becomes an offset in whole cells.
 int32_t ScrollPositionToOffset(int position);
 // HScrollChange / VScrollChange: the offset snapped down to whole cells.

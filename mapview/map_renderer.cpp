@@ -132,12 +132,12 @@ void DrawBlackBorder(RenderContext& context) {
   const int right = context.Model.MapInfo.Width * kCellPixels;
   const int bottom = context.Model.MapInfo.Height * kCellPixels;
   context.State.PenColour = Qt::black;
-  canvas.Painter().fillRect(QRect(QPoint(0, bottom), QPoint(right + kBorderExtra - 1,
-                                                            bottom + kBorderExtra - 1)),
-                            Qt::black);
-  canvas.Painter().fillRect(QRect(QPoint(right, 0), QPoint(right + kBorderExtra - 1,
-                                                           bottom + kBorderExtra - 1)),
-                            Qt::black);
+  canvas.Painter().fillRect(
+      QRect(QPoint(0, bottom), QPoint(right + kBorderExtra - 1, bottom + kBorderExtra - 1)),
+      Qt::black);
+  canvas.Painter().fillRect(
+      QRect(QPoint(right, 0), QPoint(right + kBorderExtra - 1, bottom + kBorderExtra - 1)),
+      Qt::black);
 }
 
 void DrawUnits(ObjectCanvas& canvas, int clipCell) {
@@ -148,8 +148,8 @@ void DrawUnits(ObjectCanvas& canvas, int clipCell) {
     if (unit.UnitType >= kObjectTypeCount) continue;
     const ObjectType& type = context.Tables.ObjectTypeTable[unit.UnitType];
     if (type.ImageList == 0 || type.ImageIndex == 0) continue;
-    DrawObjectOn(canvas, unit.Cell, ShapeKind::Picture, unit.IsBase, clipCell, {},
-                 unit.SubPosition, type.ImageList, type.ImageIndex - 1);
+    DrawObjectOn(canvas, unit.Cell, ShapeKind::Picture, unit.IsBase, clipCell, {}, unit.SubPosition,
+                 type.ImageList, type.ImageIndex - 1);
   }
 }
 
@@ -160,8 +160,8 @@ void DrawWaypoints(ObjectCanvas& canvas, int clipCell) {
   for (int n = 0; n < kWaypointCount; ++n) {
     const int cell = context.Model.Waypoints[static_cast<size_t>(n)];
     if (cell < 0) continue;
-    DrawObjectOn(canvas, cell, ShapeKind::WaypointSquare, false, clipCell, std::to_string(n), 0,
-                 0, 0);
+    DrawObjectOn(canvas, cell, ShapeKind::WaypointSquare, false, clipCell, std::to_string(n), 0, 0,
+                 0);
   }
 }
 

@@ -24,8 +24,8 @@ struct PictureSize {
 
 constexpr int kImageListCount = 7;
 // Picture size of each object picture list 1..7; entry 0 stands for "no list".
-constexpr std::array<PictureSize, kImageListCount + 1> kImageListSizes{{
-    {0, 0}, {24, 24}, {48, 48}, {72, 72}, {72, 48}, {24, 48}, {96, 72}, {24, 24}}};
+constexpr std::array<PictureSize, kImageListCount + 1> kImageListSizes{
+    {{0, 0}, {24, 24}, {48, 48}, {72, 72}, {72, 48}, {24, 48}, {96, 72}, {24, 24}}};
 constexpr std::array<int, kImageListCount + 1> kImageListPictureCounts{0, 68, 22, 3, 7, 10, 26, 21};
 
 // Size of a list's pictures; zero for a number outside 1..7.

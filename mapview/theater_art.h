@@ -34,7 +34,7 @@ struct TheaterArt {
   QImage TileAtlas;     // RGB32
   QImage PreviewAtlas;  // the atlas at a third of its size, 8 by 8 pixels per tile
   std::array<TAtlasEntry, kTemplateCount> AtlasEntry{};
-  QImage BackgroundTile;  // "GrSchnee", 96 by 96, RGB32
+  QImage BackgroundTile;                                           // "GrSchnee", 96 by 96, RGB32
   std::array<TImageList, kImageListCount + 1> ObjectImageLists{};  // 1..7 used
   std::vector<QRgb> OverlayPreviewColours;  // per overlay picture; alpha 0 = nothing to show
 };

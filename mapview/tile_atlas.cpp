@@ -15,8 +15,7 @@ QImage Opaque(const QImage& picture) { return picture.convertToFormat(QImage::Fo
 // A taller atlas keeps every tile drawable when the pictures hold more tiles than 27 rows.
 void EnsureAtlasRows(QImage& atlas, int bottom) {
   if (bottom <= atlas.height()) return;
-  QImage taller(kAtlasWidth, std::max(bottom, atlas.height() + kAtlasHeight),
-                QImage::Format_RGB32);
+  QImage taller(kAtlasWidth, std::max(bottom, atlas.height() + kAtlasHeight), QImage::Format_RGB32);
   taller.fill(Qt::black);
   CopyOpaque(taller, 0, 0, atlas, 0, 0, atlas.width(), atlas.height());
   atlas = taller;
@@ -38,14 +37,13 @@ bool PackTemplate(TheaterArt& art, int t, const QImage& picture, PackCursor& at)
     at.Y += kCellPixels;
   }
   EnsureAtlasRows(art.TileAtlas, at.Y + kCellPixels);
-  art.AtlasEntry[static_cast<size_t>(t)] = {static_cast<uint16_t>(at.X),
-                                            static_cast<uint16_t>(at.Y),
-                                            static_cast<uint8_t>(tiles)};
+  art.AtlasEntry[static_cast<size_t>(t)] = {
+      static_cast<uint16_t>(at.X), static_cast<uint16_t>(at.Y), static_cast<uint8_t>(tiles)};
   const QImage opaque = Opaque(picture);
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
-      CopyOpaque(art.TileAtlas, at.X, at.Y, opaque, c * kCellPixels, r * kCellPixels,
-                 kCellPixels, kCellPixels);
+      CopyOpaque(art.TileAtlas, at.X, at.Y, opaque, c * kCellPixels, r * kCellPixels, kCellPixels,
+                 kCellPixels);
       at.X += kCellPixels;
     }
   }
@@ -107,8 +105,7 @@ bool LoadImageLists(TheaterArt& art, Theater theater, PictureSource& pictures) {
 
 }  // namespace
 
-void CopyOpaque(QImage& target, int x, int y, const QImage& source, int sx, int sy, int w,
-                int h) {
+void CopyOpaque(QImage& target, int x, int y, const QImage& source, int sx, int sy, int w, int h) {
   const int left = std::max({0, -x, -sx});
   const int top = std::max({0, -y, -sy});
   const int right = std::min({w, target.width() - x, source.width() - sx});

@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+
+#include "mapview/map_export.h"
+#include "mapview/map_geometry.h"
+#include "mapview/map_renderer.h"
+#include "render_fixture.h"
+
+namespace brindle::test {
+namespace {
+
+// A 10 by 10 map at (1, 1), pictures prepared and MapPicture sized as after a load.
+class MapRedraw : public ::testing::Test {
+ protected:
+  void SetUp() override { Ready(rig); }
+  static void Ready(RenderRig& r) {
+    ASSERT_TRUE(r.Prepare());
+    r.Load();
+  }
+  // Top-left pixel of a cell in MapPicture.
+  QPoint Corner(int column, int row) {
+    return CellToPixel(*rig.Model, rig.CellAt(column, row), false);
+  }
+  void AddUnit(int type, int cell, int subPosition = 0, bool isBase = false) {
+    TUnits unit;
+    unit.UnitType = static_cast<uint16_t>(type);
+    unit.Cell = static_cast<uint16_t>(cell);
+    unit.SubPosition = static_cast<uint16_t>(subPosition);
+    unit.IsBase = isBase;
+    rig.Model->UnitList.Add(unit);
+  }
+  int CountColour(QRect area, QRgb colour) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) n += rig.At(x, y) == colour ? 1 : 0;
+    }
+    return n;
+  }
+  RenderRig rig;
+};
+
+TEST_F(MapRedraw, MapPictureIsTheRectanglePlusOneCell) {
+  EXPECT_EQ(rig.State.MapPicture.size(), QSize(264, 264));
+}
+
+TEST_F(MapRedraw, Template255ShowsOnlyTheBackgroundInAFullRedraw) {
+  rig.Model->CellGrid.fill(TMapCell{255, 0});
+  rig.Redraw();
+  for (QPoint p : {QPoint(0, 0), QPoint(100, 37), QPoint(239, 239)}) {
+    EXPECT_EQ(rig.At(p.x(), p.y()), BackgroundColour(Theater::Temperate));
+  }
+}
+
+TEST_F(MapRedraw, PartialRedrawDrawsTemplate255AtItsIcon) {
+  RenderRig wide;
+  wide.Pictures.TemplateSizes[255] = QSize(48, 24);
+  Ready(wide);
+  wide.Model->CellGrid.fill(TMapCell{255, 1});
+  wide.Redraw();
+  wide.State.RedrawRegion = {24, 24};
+  const int cell = wide.CellAt(4, 5);
+  wide.Redraw(cell);
+  const QPoint p = CellToPixel(*wide.Model, cell, false);
+  EXPECT_EQ(wide.At(p.x(), p.y()), TemplateTileColour(255, 1));
+  EXPECT_EQ(wide.At(p.x() + 23, p.y() + 23), TemplateTileColour(255, 1));
+  EXPECT_EQ(wide.At(p.x() + 24, p.y()), BackgroundColour(Theater::Temperate));
+  EXPECT_EQ(wide.At(p.x(), p.y() - 1), BackgroundColour(Theater::Temperate));
+}
+
+TEST_F(MapRedraw, CellsShowTheirTemplateTile) {
+  RenderRig big;
+  big.Pictures.TemplateSizes[5] = QSize(48, 48);
+  Ready(big);
+  big.Model->CellGrid[static_cast<size_t>(big.CellAt(3, 2))] = {5, 3};
+  big.Redraw();
+  const QPoint p = CellToPixel(*big.Model, big.CellAt(3, 2), false);
+  EXPECT_EQ(p, QPoint(48, 24));
+  EXPECT_EQ(big.At(p.x() + 1, p.y() + 1), TemplateTileColour(5, 3));
+  EXPECT_EQ(big.At(p.x() + 24, p.y()), TemplateTileColour(1, 0));
+}
+
+TEST_F(MapRedraw, PartialRedrawTouchesOnlyItsRegion) {
+  rig.Redraw();
+  rig.Model->CellGrid.fill(TMapCell{2, 0});
+  rig.State.RedrawRegion = {48, 24};
+  rig.Redraw(rig.CellAt(3, 3));
+  const QPoint p = Corner(3, 3);
+  EXPECT_EQ(rig.At(p.x(), p.y()), TemplateTileColour(2, 0));
+  EXPECT_EQ(rig.At(p.x() + 24, p.y()), TemplateTileColour(2, 0));
+  EXPECT_EQ(rig.At(p.x() + 48, p.y()), TemplateTileColour(1, 0));
+  EXPECT_EQ(rig.At(p.x(), p.y() + 24), TemplateTileColour(1, 0));
+  EXPECT_EQ(rig.At(p.x() - 1, p.y()), TemplateTileColour(1, 0));
+}
+
+TEST(MapRedrawBorder, Width126PutsTheBorderAt3024) {
+  RenderRig rig(1, 1, 126, 10);
+  ASSERT_TRUE(rig.Prepare());
+  rig.Load();
+  rig.Redraw();
+  EXPECT_EQ(rig.State.MapPicture.width(), 3048);
+  EXPECT_EQ(rig.At(3023, 5), TemplateTileColour(1, 0));
+  EXPECT_EQ(rig.At(3024, 5), kBlack);
+  EXPECT_EQ(rig.At(3047, 263), kBlack);
+  EXPECT_EQ(rig.At(5, 239), TemplateTileColour(1, 0));
+  EXPECT_EQ(rig.At(5, 240), kBlack);
+}
+
+TEST(MapRedrawEdge, Cell16384IsDrawnWhenInsideTheMapPicture) {
+  RenderRig rig(0, 3, 126, 126);
+  ASSERT_TRUE(rig.Prepare());
+  rig.Load();
+  rig.Model->CellGrid[16384] = {7, 0};
+  rig.Redraw();
+  EXPECT_EQ(CellToPixel(*rig.Model, 16384, false), QPoint(0, 3000));
+  EXPECT_EQ(rig.At(0, 3000), TemplateTileColour(7, 0));
+  EXPECT_EQ(rig.At(23, 3023), TemplateTileColour(7, 0));
+  // Row 128 has no other cell: the background stays beside it.
+  EXPECT_EQ(rig.At(24, 3000), BackgroundColour(Theater::Temperate));
+}
+
+TEST(MapRedrawTheater, SnowScenarioUsesTheSnowPictures) {
+  RenderRig rig;
+  ASSERT_TRUE(rig.Prepare());
+  rig.Load();
+  rig.Model->MapInfo.Snow = true;
+  rig.Model->CellGrid.fill(TMapCell{255, 0});
+  rig.Redraw();
+  EXPECT_EQ(rig.At(10, 10), BackgroundColour(Theater::Snow));
+}
+
+struct SubPositionCase {
+  int SubPosition;
+  QPoint Shift;
+};
+
+class MapRedrawSubPosition : public MapRedraw,
+                             public ::testing::WithParamInterface<SubPositionCase> {};
+
+TEST_P(MapRedrawSubPosition, InfantryIsShiftedFromTheCellCorner) {
+  const SubPositionCase& c = GetParam();
+  AddUnit(0, rig.CellAt(5, 5), c.SubPosition);
+  rig.Redraw();
+  const QPoint p = Corner(5, 5) + c.Shift;
+  EXPECT_EQ(rig.At(p.x(), p.y()), ObjectPictureColour(1, 0));
+  EXPECT_EQ(rig.At(p.x() + 22, p.y() + 22), ObjectPictureColour(1, 0));
+  EXPECT_EQ(rig.At(p.x() - 1, p.y() - 1), TemplateTileColour(1, 0));
+  EXPECT_EQ(rig.At(p.x() + 24, p.y() + 24), TemplateTileColour(1, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MapRedrawSubPosition,
+                         ::testing::Values(SubPositionCase{0, {0, 0}}, SubPositionCase{1, {-5, -5}},
+                                           SubPositionCase{2, {5, -5}}, SubPositionCase{3, {-5, 5}},
+                                           SubPositionCase{4, {5, 5}}, SubPositionCase{9, {0, 0}}));
+
+TEST_F(MapRedraw, BaseMarkerSitsAtNineNineForSubPositionFour) {
+  AddUnit(0, rig.CellAt(5, 5), 4, true);
+  rig.Redraw();
+  const QPoint c = Corner(5, 5);
+  EXPECT_EQ(rig.At(c.x() + 9, c.y() + 9), kBaseMarkerColour);
+  EXPECT_EQ(rig.At(c.x() + 20, c.y() + 21), kBaseMarkerColour);
+  EXPECT_EQ(rig.At(c.x() + 8, c.y() + 9), ObjectPictureColour(1, 0));
+  EXPECT_EQ(rig.At(c.x() + 21, c.y() + 9), ObjectPictureColour(1, 0));
+  EXPECT_EQ(rig.At(c.x() + 9, c.y() + 22), ObjectPictureColour(1, 0));
+}
+
+TEST_F(MapRedraw, PicturesAreDrawnThroughTheirMask) {
+  AddUnit(1, rig.CellAt(2, 2));  // 72 by 48, picture 1 of list 4
+  rig.Redraw();
+  const QPoint c = Corner(2, 2);
+  EXPECT_EQ(rig.At(c.x() + 70, c.y() + 47), ObjectPictureColour(4, 1));
+  EXPECT_EQ(rig.At(c.x() + 71, c.y() + 47), TemplateTileColour(1, 0));
+}
+
+TEST_F(MapRedraw, TypesWithoutPictureOrOutsideTheTableAreSkipped) {
+  AddUnit(2, rig.CellAt(2, 2));
+  AddUnit(500, rig.CellAt(3, 3));
+  rig.Redraw();
+  EXPECT_EQ(rig.At(Corner(2, 2).x() + 3, Corner(2, 2).y() + 3), TemplateTileColour(1, 0));
+  EXPECT_EQ(rig.At(Corner(3, 3).x() + 3, Corner(3, 3).y() + 3), TemplateTileColour(1, 0));
+}
+
+TEST_F(MapRedraw, WaypointShowsItsNumberInsideItsSquare) {
+  rig.Model->Waypoints[7] = static_cast<int16_t>(rig.CellAt(4, 4));
+  rig.Redraw();
+  const QRgb red = qRgb(255, 0, 0);
+  const QPoint c = Corner(4, 4);
+  for (QPoint edge : {QPoint(2, 2), QPoint(21, 2), QPoint(2, 21), QPoint(21, 21), QPoint(12, 2),
+                      QPoint(2, 12), QPoint(21, 12), QPoint(12, 21)}) {
+    EXPECT_EQ(rig.At(c.x() + edge.x(), c.y() + edge.y()), red) << edge.x() << "," << edge.y();
+  }
+  for (QPoint outside : {QPoint(22, 2), QPoint(1, 2), QPoint(2, 22), QPoint(2, 1)}) {
+    EXPECT_NE(rig.At(c.x() + outside.x(), c.y() + outside.y()), red);
+  }
+  const int label = CountColour(QRect(c.x() + 3, c.y() + 3, 18, 18), red);
+  EXPECT_GT(label, 3);
+  EXPECT_LT(label, 18 * 18 / 2);
+  // The text starts at 2, 2: nothing of it lies in the lower right part of the square.
+  EXPECT_EQ(CountColour(QRect(c.x() + 12, c.y() + 14, 9, 7), red), 0);
+}
+
+TEST_F(MapRedraw, WaypointsWithoutCellAreSkipped) {
+  rig.Redraw();
+  EXPECT_EQ(CountColour(QRect(0, 0, 240, 240), qRgb(255, 0, 0)), 0);
+}
+
+TEST_F(MapRedraw, CellTriggerFilterStartsOffAndToggles) {
+  TCellTrg trigger;
+  trigger.Cell = static_cast<int16_t>(rig.CellAt(6, 6));
+  rig.Model->CellTriggerList.Add(trigger);
+  const QRgb green = qRgb(0, 255, 0);
+  const QPoint c = Corner(6, 6);
+  rig.Redraw();
+  EXPECT_FALSE(rig.State.Filters.CellTrigger);
+  EXPECT_EQ(rig.At(c.x() + 3, c.y() + 3), TemplateTileColour(1, 0));
+
+  RenderContext context = rig.Context();
+  ToggleViewFilter(context, ViewFilter::CellTrigger, true);
+  EXPECT_TRUE(rig.State.Filters.CellTrigger);
+  for (QPoint edge : {QPoint(3, 3), QPoint(20, 3), QPoint(3, 20), QPoint(20, 20), QPoint(11, 3)}) {
+    EXPECT_EQ(rig.At(c.x() + edge.x(), c.y() + edge.y()), green);
+  }
+  EXPECT_NE(rig.At(c.x() + 21, c.y() + 3), green);
+  EXPECT_NE(rig.At(c.x() + 2, c.y() + 3), green);
+  EXPECT_NE(rig.At(c.x() + 10, c.y() + 10), green);
+
+  ToggleViewFilter(context, ViewFilter::CellTrigger, true);
+  EXPECT_EQ(rig.At(c.x() + 3, c.y() + 3), TemplateTileColour(1, 0));
+}
+
+TEST_F(MapRedraw, FilterChangeBeforeALoadDoesNotRedraw) {
+  RenderContext context = rig.Context();
+  ToggleViewFilter(context, ViewFilter::Units, false);
+  SetAllViewFilters(context, false, false);
+  EXPECT_TRUE(rig.Host.Calls.empty());
+  EXPECT_FALSE(rig.State.Filters.Units || rig.State.Filters.Waypoints ||
+               rig.State.Filters.Terrain || rig.State.Filters.CellTrigger);
+}
+
+TEST_F(MapRedraw, ShowNoneHidesEveryObjectLayer) {
+  AddUnit(0, rig.CellAt(1, 1));
+  rig.Model->Waypoints[3] = static_cast<int16_t>(rig.CellAt(2, 2));
+  TTerrains tree;
+  tree.Cell = static_cast<uint16_t>(rig.CellAt(5, 5));
+  rig.Model->TerrainList.Add(tree);
+  RenderContext context = rig.Context();
+  SetAllViewFilters(context, false, true);
+  EXPECT_EQ(rig.At(Corner(1, 1).x() + 3, Corner(1, 1).y() + 3), TemplateTileColour(1, 0));
+  EXPECT_EQ(rig.At(Corner(2, 2).x() + 2, Corner(2, 2).y() + 2), TemplateTileColour(1, 0));
+  EXPECT_EQ(rig.At(Corner(5, 5).x() + 3, Corner(5, 5).y() + 3), TemplateTileColour(1, 0));
+  SetAllViewFilters(context, true, true);
+  EXPECT_EQ(rig.At(Corner(1, 1).x() + 3, Corner(1, 1).y() + 3), ObjectPictureColour(1, 0));
+  EXPECT_EQ(rig.At(Corner(5, 5).x() + 3, Corner(5, 5).y() + 3), ObjectPictureColour(6, 0));
+}
+
+TEST_F(MapRedraw, TerrainObjectsCoverUnitsAndOverlaysLieUnderBoth) {
+  const int cell = rig.CellAt(3, 3);
+  rig.Model->OverlayGrid[static_cast<size_t>(cell)] = 4;
+  rig.Model->OverlayGrid[static_cast<size_t>(rig.CellAt(8, 8))] = 20;
+  AddUnit(0, cell);
+  TTerrains tree;
+  tree.Cell = static_cast<uint16_t>(rig.CellAt(2, 3));
+  tree.TerrainType = 3;
+  rig.Model->TerrainList.Add(tree);
+  rig.Redraw();
+  const QPoint c = Corner(3, 3);
+  EXPECT_EQ(rig.At(c.x() + 1, c.y() + 1), ObjectPictureColour(6, 3));  // the tree spans 4 cells
+  EXPECT_EQ(rig.At(Corner(8, 8).x() + 1, Corner(8, 8).y() + 1), ObjectPictureColour(7, 20));
+}
+
+TEST_F(MapRedraw, TerrainTypeOutsideTheListIsNotDrawn) {
+  TTerrains tree;
+  tree.Cell = static_cast<uint16_t>(rig.CellAt(2, 2));
+  tree.TerrainType = 26;
+  rig.Model->TerrainList.Add(tree);
+  rig.Redraw();
+  EXPECT_EQ(rig.At(Corner(2, 2).x() + 1, Corner(2, 2).y() + 1), TemplateTileColour(1, 0));
+}
+
+TEST_F(MapRedraw, PartialRedrawOnlyRedrawsObjectsAnchoredInItsRegion) {
+  rig.Redraw();
+  AddUnit(0, rig.CellAt(2, 2));
+  AddUnit(0, rig.CellAt(6, 6));
+  rig.State.RedrawRegion = {24, 24};
+  rig.Redraw(rig.CellAt(2, 2));
+  EXPECT_EQ(rig.At(Corner(2, 2).x() + 1, Corner(2, 2).y() + 1), ObjectPictureColour(1, 0));
+  EXPECT_EQ(rig.At(Corner(6, 6).x() + 1, Corner(6, 6).y() + 1), TemplateTileColour(1, 0));
+}
+
+TEST_F(MapRedraw, FullRedrawCallsTheHostInOrder) {
+  rig.Redraw();
+  const std::vector<std::string> full{"busy",  "yield",   "rebuild-minimap", "paint-minimap",
+                                      "yield", "present", "cursor"};
+  EXPECT_EQ(rig.Host.Calls, full);
+  rig.Host.Calls.clear();
+  rig.State.RedrawRegion = {24, 24};
+  rig.Redraw(rig.CellAt(1, 1));
+  const std::vector<std::string> partial{"busy",  "yield",   "paint-minimap",
+                                         "yield", "present", "cursor"};
+  EXPECT_EQ(rig.Host.Calls, partial);
+}
+
+TEST_F(MapRedraw, RedrawRebuildsTheOccupancy) {
+  AddUnit(0, rig.CellAt(4, 4));
+  rig.Redraw();
+  EXPECT_EQ(rig.State.OccupancyGrid[static_cast<size_t>(rig.CellAt(4, 4))].Unit, 0);
+}
+
+TEST_F(MapRedraw, ObjectDrawnLaterUsesThePenTheRedrawLeft) {
+  RenderContext context = rig.Context();
+  SetAllViewFilters(context, true, true);  // cell triggers come last and leave their pen
+  DrawMapObject(context, rig.CellAt(3, 3), ShapeKind::CellTriggerSquare, false, -1, {}, 0, 0, 0);
+  EXPECT_EQ(rig.At(Corner(3, 3).x() + 3, Corner(3, 3).y() + 3), qRgb(0, 255, 0));
+  DrawMapObject(context, rig.CellAt(4, 4), ShapeKind::Picture, true, -1, {}, 0, 2, 5);
+  EXPECT_EQ(rig.At(Corner(4, 4).x() + 40, Corner(4, 4).y() + 40), ObjectPictureColour(2, 5));
+  EXPECT_EQ(rig.At(Corner(4, 4).x() + 4, Corner(4, 4).y() + 4), kBaseMarkerColour);
+}
+
+TEST_F(MapRedraw, RefreshFillsAndRedraws) {
+  RenderContext context = rig.Context();
+  Aktualisieren(context, kButtonFace);
+  ASSERT_FALSE(rig.Host.Calls.empty());
+  EXPECT_EQ(rig.Host.Calls.front(), "invalidate");
+  EXPECT_EQ(rig.At(5, 5), TemplateTileColour(1, 0));
+}
+
+TEST(MapRedrawUnprepared, NothingIsDrawnBeforeALoad) {
+  RenderRig rig;
+  ASSERT_TRUE(rig.Prepare());
+  rig.Redraw();
+  EXPECT_TRUE(rig.State.MapPicture.isNull());
+  EXPECT_EQ(rig.Host.Calls.back(), "cursor");
+}
+
+TEST(MapExport, FullPictureMatchesAFullRedrawWithEveryFilterOn) {
+  RenderRig rig;
+  ASSERT_TRUE(rig.Prepare());
+  rig.Load();
+  TCellTrg trigger;
+  trigger.Cell = static_cast<int16_t>(rig.CellAt(6, 6));
+  rig.Model->CellTriggerList.Add(trigger);
+  rig.Model->Waypoints[0] = static_cast<int16_t>(rig.CellAt(2, 2));
+  rig.Model->CellGrid[static_cast<size_t>(rig.CellAt(4, 4))] = {255, 0};
+  RenderContext context = rig.Context();
+  SetAllViewFilters(context, true, true);
+  const QImage picture = RenderMapPicture(*rig.Model, rig.Tables, rig.Pictures, rig.Feedback);
+  EXPECT_EQ(picture, rig.State.MapPicture);
+}
+
+TEST(MapExport, FailingPicturesGiveANullPictureAndTheBox) {
+  RenderRig rig;
+  rig.Pictures.Missing.insert("TMPL3");
+  EXPECT_TRUE(RenderMapPicture(*rig.Model, rig.Tables, rig.Pictures, rig.Feedback).isNull());
+  EXPECT_EQ(rig.Feedback.Boxes.size(), 1u);
+}
+
+}  // namespace
+}  // namespace brindle::test

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "mapview/map_export.h"
+#include "mapview/map_renderer.h"
+#include "mapview/preview_renderer.h"
+#include "render_fixture.h"
+
+namespace brindle::test {
+namespace {
+
+const QRgb kRed = qRgb(255, 0, 0);
+
+// The explorer's steps: background, the preview redraw, the frame.
+class Preview : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(rig.Prepare()); }
+  void Draw() {
+    PaintPreviewBackground(rig.State);
+    RenderContext context = rig.Context();
+    RedrawMap(context, -1, true);
+  }
+  QRgb At(int x, int y) const { return rig.State.VorschauP.pixel(x, y); }
+  void SetCell(int column, int row, int t) {
+    rig.Model->PreviewGrid[static_cast<size_t>(row * 128 + column)] = {static_cast<uint16_t>(t), 0};
+  }
+  RenderRig rig;
+};
+
+TEST_F(Preview, EachCellShowsAsAThreeByThreePatch) {
+  SetCell(5, 6, 9);
+  Draw();
+  EXPECT_EQ(rig.State.VorschauP.size(), QSize(384, 384));
+  for (int y = 18; y <= 20; ++y) {
+    for (int x = 15; x <= 17; ++x) EXPECT_EQ(At(x, y), TemplateTileColour(9, 0)) << x << "," << y;
+  }
+  EXPECT_EQ(At(18, 18), TemplateTileColour(1, 0));
+  EXPECT_EQ(At(15, 21), TemplateTileColour(1, 0));
+  EXPECT_EQ(At(14, 18), TemplateTileColour(1, 0));
+}
+
+TEST_F(Preview, LastColumnAndRowKeepTheirWholeSquareInsideThePicture) {
+  SetCell(127, 127, 9);
+  Draw();
+  EXPECT_EQ(At(381, 381), TemplateTileColour(9, 0));
+  EXPECT_EQ(At(383, 383), TemplateTileColour(9, 0));
+}
+
+TEST_F(Preview, Template255LeavesTheBackground) {
+  rig.Model->PreviewGrid.fill(TMapCell{255, 0});
+  rig.State.PreviewTheater = Theater::Snow;
+  Draw();
+  EXPECT_EQ(At(100, 100), BackgroundColour(Theater::Snow));
+}
+
+TEST_F(Preview, UsesThePreviewGridAndLeavesTheMapAlone) {
+  rig.Load();
+  rig.Redraw();
+  const QImage before = rig.State.MapPicture;
+  rig.Model->CellGrid.fill(TMapCell{4, 0});
+  Draw();
+  EXPECT_EQ(At(30, 30), TemplateTileColour(1, 0));
+  EXPECT_EQ(rig.State.MapPicture, before);
+  EXPECT_EQ(rig.Host.Calls.back(), "yield");
+}
+
+TEST_F(Preview, OverlaysShowAsSquaresOfTheirColour) {
+  rig.Model->PreviewOverlayGrid[static_cast<size_t>(10 * 128 + 20)] = 6;
+  Draw();
+  const QImage& strip = rig.State.Art[0].ObjectImageLists[7].Strip;
+  ASSERT_FALSE(strip.isNull());
+  for (int y = 30; y <= 32; ++y) {
+    for (int x = 60; x <= 62; ++x) EXPECT_EQ(At(x, y), ObjectPictureColour(7, 6));
+  }
+  EXPECT_EQ(At(63, 30), TemplateTileColour(1, 0));
+}
+
+TEST_F(Preview, FrameOutlinesTheMapRectangleInRed) {
+  Draw();
+  DrawPreviewFrame(rig.State, 1, 2, 50, 40);  // from (3, 6) to (153, 126)
+  for (QPoint p : {QPoint(3, 6), QPoint(3, 60), QPoint(152, 60), QPoint(80, 6), QPoint(80, 125),
+                   QPoint(152, 125), QPoint(2, 5), QPoint(4, 7), QPoint(153, 126)}) {
+    EXPECT_EQ(At(p.x(), p.y()), kRed) << p.x() << "," << p.y();
+  }
+  for (QPoint p : {QPoint(80, 60), QPoint(5, 60), QPoint(150, 60), QPoint(1, 60), QPoint(154, 60),
+                   QPoint(80, 4), QPoint(80, 127)}) {
+    EXPECT_NE(At(p.x(), p.y()), kRed) << p.x() << "," << p.y();
+  }
+}
+
+TEST(PreviewExport, DrawsTheScenarioMapWithItsFrame) {
+  RenderRig rig(1, 2, 50, 40);
+  rig.Model->CellGrid[static_cast<size_t>(20 * 128 + 20)] = {9, 0};
+  const QImage preview = RenderPreviewPicture(*rig.Model, rig.Tables, rig.Pictures, rig.Feedback);
+  ASSERT_EQ(preview.size(), QSize(384, 384));
+  EXPECT_EQ(preview.pixel(61, 61), TemplateTileColour(9, 0));
+  EXPECT_EQ(preview.pixel(3, 60), kRed);
+  EXPECT_EQ(preview.pixel(200, 200), TemplateTileColour(1, 0));
+}
+
+}  // namespace
+}  // namespace brindle::test

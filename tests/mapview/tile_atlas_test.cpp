@@ -1,0 +1,142 @@
+#include "mapview/tile_atlas.h"
+
+#include <gtest/gtest.h>
+
+#include "render_fixture.h"
+
+namespace brindle::test {
+namespace {
+
+const TheaterArt& Temperate(const RenderRig& rig) { return rig.State.Art[0]; }
+
+TEST(TileAtlas, PacksOneTileTemplatesRowByRow) {
+  RenderRig rig;
+  ASSERT_TRUE(rig.Prepare());
+  for (int t : {0, 1, 76, 77, 200, 255}) {
+    const TAtlasEntry& entry = Temperate(rig).AtlasEntry[static_cast<size_t>(t)];
+    EXPECT_EQ(entry.X, t % 77 * 24) << t;
+    EXPECT_EQ(entry.Y, t / 77 * 24) << t;
+    EXPECT_EQ(entry.TileCount, 1) << t;
+    EXPECT_EQ(Temperate(rig).TileAtlas.pixel(entry.X + 5, entry.Y + 5), TemplateTileColour(t, 0));
+  }
+  EXPECT_EQ(Temperate(rig).TileAtlas.size(), QSize(1848, 648));
+}
+
+TEST(TileAtlas, CutsTilesInRowMajorOrderSideBySide) {
+  RenderRig rig;
+  rig.Pictures.TemplateSizes[3] = QSize(72, 48);
+  ASSERT_TRUE(rig.Prepare());
+  const TAtlasEntry& entry = Temperate(rig).AtlasEntry[3];
+  EXPECT_EQ(entry.X, 3 * 24);
+  EXPECT_EQ(entry.TileCount, 6);
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_EQ(Temperate(rig).TileAtlas.pixel(entry.X + k * 24 + 12, entry.Y + 12),
+              TemplateTileColour(3, k))
+        << k;
+  }
+  EXPECT_EQ(Temperate(rig).AtlasEntry[4].X, 9 * 24);
+}
+
+struct RowBreakCase {
+  QSize LastSize;  // size of template 76, after 76 single tiles filled x up to 1824
+  int ExpectedX;
+  int ExpectedY;
+  int NextX;  // where template 77 goes
+};
+
+class TileAtlasRowBreak : public ::testing::TestWithParam<RowBreakCase> {};
+
+TEST_P(TileAtlasRowBreak, TemplateThatDoesNotFitStartsTheNextRow) {
+  const RowBreakCase& c = GetParam();
+  RenderRig rig;
+  rig.Pictures.TemplateSizes[76] = c.LastSize;
+  ASSERT_TRUE(rig.Prepare());
+  EXPECT_EQ(Temperate(rig).AtlasEntry[76].X, c.ExpectedX);
+  EXPECT_EQ(Temperate(rig).AtlasEntry[76].Y, c.ExpectedY);
+  EXPECT_EQ(Temperate(rig).AtlasEntry[77].X, c.NextX);
+  EXPECT_EQ(Temperate(rig).AtlasEntry[77].Y, 24);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TileAtlasRowBreak,
+                         ::testing::Values(RowBreakCase{QSize(24, 24), 1824, 0, 0},
+                                           RowBreakCase{QSize(48, 24), 0, 24, 48},
+                                           RowBreakCase{QSize(24, 48), 0, 24, 48},
+                                           RowBreakCase{QSize(144, 144), 0, 24, 36 * 24}));
+
+TEST(TileAtlas, GrowsWhenTheTilesExceedItsRows) {
+  RenderRig rig;
+  for (int t = 0; t < kTemplateCount; ++t) rig.Pictures.TemplateSizes[t] = QSize(144, 144);
+  ASSERT_TRUE(rig.Prepare());
+  const TAtlasEntry& last = Temperate(rig).AtlasEntry[255];
+  EXPECT_EQ(last.X, 36 * 24);
+  EXPECT_EQ(last.Y, 127 * 24);
+  EXPECT_EQ(Temperate(rig).TileAtlas.pixel(last.X + 35 * 24 + 1, last.Y + 1),
+            TemplateTileColour(255, 35));
+}
+
+TEST(TileAtlas, EachTheaterHasItsOwnPictures) {
+  RenderRig rig;
+  ASSERT_TRUE(rig.Prepare());
+  EXPECT_EQ(rig.State.Art[0].BackgroundTile.pixel(0, 0), BackgroundColour(Theater::Temperate));
+  EXPECT_EQ(rig.State.Art[1].BackgroundTile.pixel(0, 0), BackgroundColour(Theater::Snow));
+  EXPECT_TRUE(rig.State.Art[0].Ready && rig.State.Art[1].Ready);
+  EXPECT_EQ(rig.State.BaseMarker.size(), QSize(12, 13));
+  EXPECT_EQ(rig.State.Hintergr.size(), QSize(62, 39));
+  EXPECT_EQ(rig.State.Art[1].ObjectImageLists[6].Count, 26);
+  EXPECT_TRUE(rig.Feedback.Boxes.empty());
+}
+
+class TileAtlasFailure : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TileAtlasFailure, MissingPictureShowsTheStopBoxAndFails) {
+  RenderRig rig;
+  rig.Pictures.Missing.insert(GetParam());
+  EXPECT_FALSE(rig.Prepare());
+  ASSERT_EQ(rig.Feedback.Boxes.size(), 1u);
+  const ShownBox& box = rig.Feedback.Boxes[0];
+  EXPECT_EQ(box.Number, 0);
+  EXPECT_EQ(box.Caption, "Error while initialising");
+  EXPECT_EQ(box.Text,
+            "Fatal Error: Could not open ressources\r\rBRINDLE could not open its textures, "
+            "because not enough system ressources are currently available\rPlease close all "
+            "open programs and REDUCE YOUR COLOR RESOLUTION TO 16bpp (65.000 colors)!");
+  EXPECT_EQ(box.Style, kIconStop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, TileAtlasFailure,
+                         ::testing::Values("TMPL0", "TMPL17", "TMPL255", "GRSCHNEE", "ULIST3",
+                                           "OVERLAYLIST", "HINTERGR", "BASEMARKER"));
+
+TEST(TileAtlas, PictureSmallerThanATileFails) {
+  RenderRig rig;
+  rig.Pictures.TemplateSizes[9] = QSize(20, 20);
+  EXPECT_FALSE(rig.Prepare());
+  EXPECT_EQ(rig.Feedback.Boxes.size(), 1u);
+}
+
+TEST(TileAtlas, LoadsTemplatesByTheCatalogueNames) {
+  RenderRig rig;
+  rig.Tables.GraphicsTable[42].ResourceName = "Ufer07";
+  rig.Pictures.Missing.insert("UFER07");
+  EXPECT_FALSE(rig.Prepare());
+  EXPECT_NE(std::find(rig.Pictures.Loaded.begin(), rig.Pictures.Loaded.end(), "UFER07"),
+            rig.Pictures.Loaded.end());
+}
+
+TEST(TileAtlas, ShippedArtFitsTheShippedCatalogue) {
+  if (!ArtResourcesAvailable()) GTEST_SKIP() << "the generated art is not part of this build";
+  MapViewState state;
+  ResourcePictureSource pictures;
+  ScriptedFeedback feedback;
+  ASSERT_TRUE(BuildTileAtlas(state, ShippedCatalogue(), pictures, feedback));
+  for (const TheaterArt& art : state.Art) {
+    for (int n = 1; n <= kImageListCount; ++n) {
+      EXPECT_GE(art.ObjectImageLists[static_cast<size_t>(n)].Count,
+                kImageListPictureCounts[static_cast<size_t>(n)])
+          << n;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace brindle::test

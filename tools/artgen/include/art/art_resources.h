@@ -1,0 +1,23 @@
+#pragma once
+// The program's generated pictures, embedded as Qt resources by the brindle_art library.
+//
+// Paths (names upper case):
+//   :/art/<theater>/<NAME>.png   terrain template pictures named by the [Graphics] section,
+//                                theater "temperate" or "snow"; GRSCHNEE.png is also the
+//                                96x96 background tile
+//   :/art/<theater>/ULIST1.png .. ULIST5.png, TREELIST.png, OVERLAYLIST.png
+//                                object picture lists as strips, picture i at x = i * width
+//   :/art/HINTERGR.png           about/progress window background, 62x39
+//   :/art/CHOOSER1.png .. CHOOSER4.png   chooser icons (vehicles, infantry, ships,
+//                                structures), strips of 31x19
+//   :/art/BASEMARKER.png         12x13
+//   :/art/STATUS_MISSING.png     mission check status A (missing essential), 16x16
+//   :/art/STATUS_BROKENLINK.png  mission check status B (broken link), 16x16
+//   :/art/LEVEL_INSTALLED.png, :/art/LEVEL_NOTINSTALLED.png   level list icons, 16x16
+
+namespace brindle {
+
+// Registers the resources of the static library; call once before loading any picture.
+void EnsureArtResources();
+
+}  // namespace brindle

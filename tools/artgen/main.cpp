@@ -1,0 +1,166 @@
+// artgen: draws every picture the program carries into PNG files and lists them in a Qt
+// resource file. Usage:
+//   artgen --templates template_data.tsv --shapes template_shapes.tsv
+//          --graphics graphics_section.ini [--catalogue init.dat] --out DIR [--sheet FILE]
+// A [Graphics] section in the catalogue wins over the --graphics file.
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "art_inputs.h"
+#include "misc_art.h"
+#include "object_art.h"
+#include "terrain_art.h"
+
+namespace art = brindle::art;
+
+namespace {
+
+struct Options {
+  std::string Templates, Shapes, Graphics, Catalogue, Out, Sheet;
+};
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+  std::map<std::string, std::string*> names{{"--templates", &o.Templates},
+                                            {"--shapes", &o.Shapes},
+                                            {"--graphics", &o.Graphics},
+                                            {"--catalogue", &o.Catalogue},
+                                            {"--out", &o.Out},
+                                            {"--sheet", &o.Sheet}};
+  for (int i = 1; i + 1 < argc; i += 2) {
+    auto found = names.find(argv[i]);
+    if (found == names.end()) return false;
+    *found->second = argv[i + 1];
+  }
+  return argc % 2 == 1 && !o.Templates.empty() && !o.Graphics.empty() && !o.Out.empty();
+}
+
+class Writer {
+ public:
+  explicit Writer(QString root) : root_(std::move(root)) {}
+  bool Save(const QString& alias, const QImage& image) {
+    QString path = root_ + "/" + alias;
+    QDir().mkpath(QFileInfo(path).path());
+    if (!image.save(path, "PNG")) {
+      std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(path));
+      return false;
+    }
+    if (std::find(aliases_.begin(), aliases_.end(), alias) == aliases_.end()) aliases_.push_back(alias);
+    return true;
+  }
+  bool WriteQrc(const QString& path) const {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    QTextStream out(&file);
+    out << "<RCC>\n  <qresource prefix=\"/\">\n";
+    for (const QString& a : aliases_) out << "    <file>" << a << "</file>\n";
+    out << "  </qresource>\n</RCC>\n";
+    return out.status() == QTextStream::Ok;
+  }
+
+ private:
+  QString root_;
+  std::vector<QString> aliases_;
+};
+
+bool WriteTheater(const art::ArtInputs& in, const art::Palette& pal, Writer& w) {
+  QString dir = "art/" + pal.Theater + "/";
+  bool ok = true;
+  for (const art::GraphicsSlot& slot : in.Graphics) {
+    auto info = in.Templates.find(slot.TemplateNumber);
+    if (info == in.Templates.end()) {
+      std::fprintf(stderr, "artgen: template %d (%s) is not in the template table\n",
+                   slot.TemplateNumber, slot.Name.c_str());
+      return false;
+    }
+    QImage picture = art::DrawTemplate(info->second, slot.Name, pal);
+    ok = w.Save(dir + QString::fromStdString(slot.Name) + ".png", picture) && ok;
+  }
+  ok = w.Save(dir + "GRSCHNEE.png", art::DrawClearGround(pal)) && ok;
+  for (int list = 1; list <= 5; ++list) {
+    ok = w.Save(dir + art::ListOf(list).Name + ".png", art::DrawUnitList(list, in, pal)) && ok;
+  }
+  ok = w.Save(dir + "TREELIST.png", art::DrawTreeList(in, pal)) && ok;
+  return w.Save(dir + "OVERLAYLIST.png", art::DrawOverlayList(pal)) && ok;
+}
+
+bool WriteCommon(const art::ArtInputs& in, Writer& w) {
+  art::Palette pal = art::TemperatePalette();
+  bool ok = w.Save("art/HINTERGR.png", art::DrawWindowBackground(pal));
+  for (int kind = 1; kind <= 4; ++kind) {
+    ok = w.Save(QString("art/CHOOSER%1.png").arg(kind), art::DrawChooser(kind, in, pal)) && ok;
+  }
+  ok = w.Save("art/BASEMARKER.png", art::DrawBaseMarker()) && ok;
+  ok = w.Save("art/STATUS_MISSING.png", art::DrawStatusMissing()) && ok;
+  ok = w.Save("art/STATUS_BROKENLINK.png", art::DrawStatusBrokenLink()) && ok;
+  ok = w.Save("art/LEVEL_INSTALLED.png", art::DrawLevelInstalled()) && ok;
+  return w.Save("art/LEVEL_NOTINSTALLED.png", art::DrawLevelNotInstalled()) && ok;
+}
+
+// Every template picture of both theaters and the lists on one page, for looking at.
+QImage ContactSheet(const art::ArtInputs& in) {
+  const int columns = 12, cellW = 150, cellH = 150;
+  int rows = (static_cast<int>(in.Graphics.size()) + columns - 1) / columns;
+  QImage sheet(columns * cellW * 2 + 8, rows * cellH + 700, QImage::Format_ARGB32);
+  sheet.fill(QColor(60, 60, 60));
+  QPainter p(&sheet);
+  const art::Palette pals[2] = {art::TemperatePalette(), art::SnowPalette()};
+  for (int t = 0; t < 2; ++t) {
+    for (size_t i = 0; i < in.Graphics.size(); ++i) {
+      const art::GraphicsSlot& s = in.Graphics[i];
+      QImage pic = art::DrawTemplate(in.Templates.at(s.TemplateNumber), s.Name, pals[t]);
+      int x = t * (columns * cellW + 8) + static_cast<int>(i % columns) * cellW;
+      int y = static_cast<int>(i / columns) * cellH;
+      p.drawImage(x + 2, y + 2, pic);
+      QImage label = art::Blank(cellW, 8);
+      art::DrawLabel(label, s.Name + " " + std::to_string(s.TemplateNumber), 1, 1);
+      p.drawImage(x, y + cellH - 9, label);
+    }
+    int y = rows * cellH + 4 + t * 340;
+    for (int list = 1; list <= 7; ++list) {
+      QImage strip = list <= 5 ? art::DrawUnitList(list, in, pals[t])
+                               : list == 6 ? art::DrawTreeList(in, pals[t])
+                                           : art::DrawOverlayList(pals[t]);
+      p.fillRect(0, y, strip.width(), strip.height(), pals[t].Land);
+      p.drawImage(0, y, strip);
+      y += strip.height() + 2;
+    }
+  }
+  return sheet;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (!ParseOptions(argc, argv, o)) {
+    std::fprintf(stderr,
+                 "usage: artgen --templates FILE --shapes FILE --graphics FILE "
+                 "[--catalogue FILE] --out DIR [--sheet FILE]\n");
+    return 2;
+  }
+  art::ArtInputs in;
+  std::optional<std::string> error = art::ReadTemplateTable(o.Templates, in);
+  if (!error && !o.Shapes.empty()) error = art::ReadTemplateShapes(o.Shapes, in);
+  if (!error) error = art::ReadGraphics(o.Catalogue, o.Graphics, in);
+  if (error) {
+    std::fprintf(stderr, "artgen: %s\n", error->c_str());
+    return 1;
+  }
+  art::ReadCatalogueNames(o.Catalogue, in);
+  Writer w(QString::fromStdString(o.Out));
+  bool ok = WriteTheater(in, art::TemperatePalette(), w) && WriteTheater(in, art::SnowPalette(), w);
+  ok = WriteCommon(in, w) && ok;
+  ok = ok && w.WriteQrc(QString::fromStdString(o.Out) + "/brindle_art.qrc");
+  if (ok && !o.Sheet.empty()) ok = ContactSheet(in).save(QString::fromStdString(o.Sheet));
+  if (!ok) std::fprintf(stderr, "artgen: failed\n");
+  return ok ? 0 : 1;
+}

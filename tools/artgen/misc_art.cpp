@@ -1,0 +1,85 @@
+#include "misc_art.h"
+
+#include <QPainterPath>
+#include <memory>
+
+namespace brindle::art {
+
+QImage DrawWindowBackground(const Palette& pal) {
+  QImage image = Blank(62, 39);
+  FillGround(image, pal.Land, 21);
+  std::unique_ptr<QPainter> p(Painter(image));
+  QPainterPath river;
+  river.moveTo(-2, 30);
+  river.cubicTo(18, 22, 36, 38, 64, 24);
+  p->setBrush(Qt::NoBrush);
+  p->setPen(QPen(pal.Sand, 8));
+  p->drawPath(river);
+  p->setPen(QPen(pal.Water, 5));
+  p->drawPath(river);
+  p->setPen(Qt::NoPen);
+  p->setBrush(pal.Rock);
+  p->drawEllipse(QPointF(14, 9), 9, 5);
+  p->setBrush(pal.Crown);
+  p->drawEllipse(QPointF(46, 9), 6, 5);
+  p->drawEllipse(QPointF(54, 13), 5, 4);
+  return image;
+}
+
+QImage DrawBaseMarker() {
+  QImage image = Blank(12, 13);
+  image.fill(QColor(24, 24, 24));
+  std::unique_ptr<QPainter> p(Painter(image));
+  p->setPen(Qt::NoPen);
+  p->setBrush(QColor(236, 196, 40));
+  p->drawRect(QRectF(1, 1, 10, 11));
+  p.reset();
+  DrawLabel(image, "B", 5, 4, QColor(24, 24, 24), QColor(236, 196, 40));
+  return image;
+}
+
+QImage DrawStatusMissing() {
+  QImage image = Blank(16, 16);
+  std::unique_ptr<QPainter> p(Painter(image));
+  p->setPen(QPen(QColor(110, 10, 10), 1));
+  p->setBrush(QColor(212, 36, 30));
+  p->drawEllipse(QRectF(1, 1, 14, 14));
+  p.reset();
+  DrawLabel(image, "!", 6, 5, Qt::white, QColor(110, 10, 10));
+  return image;
+}
+
+QImage DrawStatusBrokenLink() {
+  QImage image = Blank(16, 16);
+  std::unique_ptr<QPainter> p(Painter(image));
+  p->setPen(QPen(QColor(120, 80, 0), 1));
+  p->setBrush(QColor(244, 184, 32));
+  p->drawPolygon(QPolygonF({QPointF(8, 1), QPointF(15, 14.5), QPointF(1, 14.5)}));
+  p->setPen(QPen(QColor(40, 30, 10), 1.6));
+  p->setBrush(Qt::NoBrush);
+  p->drawArc(QRectF(3.5, 8, 5, 4), 90 * 16, 180 * 16);
+  p->drawArc(QRectF(7.5, 8, 5, 4), -90 * 16, 180 * 16);
+  return image;
+}
+
+QImage DrawLevelInstalled() {
+  QImage image = Blank(16, 16);
+  std::unique_ptr<QPainter> p(Painter(image));
+  p->setPen(QPen(QColor(20, 80, 30), 1));
+  p->setBrush(QColor(60, 170, 70));
+  p->drawRoundedRect(QRectF(1, 1, 14, 14), 3, 3);
+  p->setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p->drawPolyline(QPolygonF({QPointF(4, 8.5), QPointF(7, 11.5), QPointF(12, 4.5)}));
+  return image;
+}
+
+QImage DrawLevelNotInstalled() {
+  QImage image = Blank(16, 16);
+  std::unique_ptr<QPainter> p(Painter(image));
+  p->setPen(QPen(QColor(90, 90, 90), 1.2, Qt::DashLine));
+  p->setBrush(QColor(220, 220, 220));
+  p->drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3);
+  return image;
+}
+
+}  // namespace brindle::art

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +20,20 @@ constexpr int kWaypointCount = 100;
 constexpr int kBriefingCount = 6;
 constexpr int kCustomBriefingMax = 100;
 constexpr int kCellPixels = 24;
+
+// What the loaded file said about one value, kept so that a save changes only what the user
+// changed: while the writer's text for the value is still Loaded, Line is written back as read.
+struct TFileText {
+  std::string Line;                   // the line as read; empty when the file lacked it
+  std::optional<std::string> Loaded;  // the writer's text right after loading; none: not written
+};
+
+// An owned section as the loaded file held it (all sections of its name, in file order).
+struct TFileSection {
+  std::map<std::string, TFileText> Keys;  // the owned keys, named as the writer names them
+  std::vector<std::string> KeptEntries;   // entries the model cannot hold, saved unchanged
+  std::vector<std::string> OtherLines;    // lines the editor does not read, blank lines left out
+};
 
 struct TMapCell {
   uint16_t Template = 0;  // GraphicsTable index, 255 = unknown or never decoded
@@ -68,11 +84,13 @@ struct TUnits {  // one placed object
   bool IsBase = false;
   uint16_t Kind = 0;  // ObjectKind
   int16_t Trigger = -1;
+  TFileText FileText;  // Loaded is the writer's value (the key is renumbered on save)
 };
 
 struct TCellTrg {  // one cell trigger
   int16_t Cell = -1;
   int16_t Trigger = -1;
+  TFileText FileText;  // Loaded is the writer's whole line "cell=name"
 };
 
 struct TTerrains {  // one terrain object
@@ -98,6 +116,7 @@ struct TTeams {  // one team type
   std::array<int32_t, kTeamEntryMax + 1> ActionTypes{};
   std::array<int32_t, kTeamEntryMax + 1> UnitNumbers{};
   std::array<int32_t, kTeamEntryMax + 1> ActionValues{};
+  TFileText FileText;  // Loaded is the writer's whole line "name=value"
 };
 
 struct TTriggerEvent {
@@ -123,6 +142,7 @@ struct TTriggers {  // one trigger
   TTriggerEvent Event2;
   TTriggerAction Action1;
   TTriggerAction Action2;
+  TFileText FileText;  // Loaded is the writer's whole line "name=value"
 };
 
 // A growable ordered list that owns its records; a record's position is its identity.
@@ -168,6 +188,8 @@ struct Scenario {
   TTeamData TeamList;
   TTriggerData TriggerList;
   TTerrainData TerrainList;
+  // The owned sections as loaded, by the writer's section name; filled by the loader.
+  std::map<std::string, TFileSection> FileSections;
 };
 
 // Value inside low..high, otherwise low (not the nearer bound).

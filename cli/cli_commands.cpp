@@ -1,0 +1,227 @@
+#include "cli/cli_commands.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <stdexcept>
+
+#include "cli/json_text.h"
+#include "scenario_io/ini_file.h"
+#include "scenario_io/packed_map.h"
+#include "scenario_io/scenario_loader.h"
+#include "scenario_io/scenario_writer.h"
+
+namespace brindle::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array<Command, 2> kCommands{{
+    {"info", "FILE", 1, "print a JSON summary of the scenario", RunInfo},
+    {"roundtrip", "IN OUT", 2, "load IN and save it to OUT as the editor's save does",
+     RunRoundtrip},
+}};
+
+std::string BoxText(std::string_view text) {
+  std::string out(text);
+  std::replace(out.begin(), out.end(), '\r', '\n');
+  return out;
+}
+
+// Loads the file into a fresh model; false after a clear message when it cannot be read.
+bool Load(Context& context, const std::string& file, Scenario& scenario, LoadResult& result) {
+  std::string text, error;
+  int code = 0;
+  if (!ReadScenarioFile(file, text, code, error)) {
+    context.err << "brindle-cli: cannot read " << error << "\n";
+    return false;
+  }
+  ClearScenario(scenario);
+  result = LoadScenario(scenario, context.catalogue, file, context.levelDir, context.feedback);
+  if (!result.FileRead || !result.LevelCopyMade) {
+    context.err << "brindle-cli: cannot load " << file << ": " << result.Error << "\n";
+    return false;
+  }
+  return true;
+}
+
+int CountKind(const Scenario& s, int kind, bool base) {
+  int n = 0;
+  for (int i = 0; i < s.UnitList.Count(); ++i) {
+    const TUnits& u = s.UnitList.Items(i);
+    n += u.Kind == kind && u.IsBase == base ? 1 : 0;
+  }
+  return n;
+}
+
+void WriteCounts(JsonWriter& json, const Scenario& s) {
+  int waypoints = static_cast<int>(
+      std::count_if(s.Waypoints.begin(), s.Waypoints.end(), [](int16_t w) { return w >= 0; }));
+  const std::pair<std::string_view, int> counts[] = {
+      {"vehicles", CountKind(s, kKindVehicle, false)},
+      {"infantry", CountKind(s, kKindInfantry, false)},
+      {"ships", CountKind(s, kKindShip, false)},
+      {"structures", CountKind(s, kKindStructure, false)},
+      {"base", CountKind(s, kKindStructure, true)},
+      {"units_total", s.UnitList.Count()},
+      {"cell_triggers", s.CellTriggerList.Count()},
+      {"team_types", s.TeamList.Count()},
+      {"triggers", s.TriggerList.Count()},
+      {"terrain", s.TerrainList.Count()},
+      {"waypoints", waypoints},
+      {"custom_briefings", s.CustomBriefingCount},
+  };
+  json.Key("counts");
+  json.BeginObject();
+  for (const auto& [name, value] : counts) {
+    json.Key(name);
+    json.Number(value);
+  }
+  json.EndObject();
+}
+
+void WriteMap(JsonWriter& json, const Scenario& s) {
+  json.Key("theater");
+  json.BeginObject();
+  json.Key("written");
+  auto map = s.FileSections.find("Map");
+  const TFileText* theater = nullptr;
+  if (map != s.FileSections.end()) {
+    auto it = map->second.Keys.find("Theater");
+    if (it != map->second.Keys.end() && !it->second.Line.empty()) theater = &it->second;
+  }
+  if (theater) {
+    json.String(ProfileValue(SplitIniLine(theater->Line)->second));
+  } else {
+    json.Null();
+  }
+  json.Key("model");
+  json.String(s.MapInfo.Snow ? "Snow" : "Temperate");
+  json.EndObject();
+  json.Key("map");
+  json.BeginObject();
+  const std::pair<std::string_view, int> fields[] = {{"x", s.MapInfo.X},
+                                                     {"y", s.MapInfo.Y},
+                                                     {"width", s.MapInfo.Width},
+                                                     {"height", s.MapInfo.Height}};
+  for (const auto& [name, value] : fields) {
+    json.Key(name);
+    json.Number(value);
+  }
+  json.EndObject();
+}
+
+void WriteBasic(JsonWriter& json, const Catalogue& c, const Scenario& s) {
+  json.Key("basic");
+  json.BeginObject();
+  for (const BasicEntry& entry : c.BasicTable) {
+    if (entry.Key.empty()) continue;
+    json.Key(entry.Key);
+    json.String(entry.Value);
+  }
+  json.EndObject();
+  json.Key("base_owner");
+  json.String(s.BaseOwner < c.HouseTable.size() ? c.HouseTable[s.BaseOwner].Ident : "");
+}
+
+void WritePacked(JsonWriter& json, int code) {
+  json.Key("packed_map");
+  json.BeginObject();
+  json.Key("code");
+  json.Number(code);
+  json.Key("decoded");
+  json.Bool(code == kPackedOk);
+  json.Key("status");
+  json.String(code == kPackedOk ? std::string_view("ok") : DecodeResultText(code));
+  json.EndObject();
+}
+
+// Lines of owned sections that the model does not hold, by section: "kept_as_written" are
+// entries the save writes back unchanged, "unread" the other lines it carries after the keys.
+void WriteKeptLines(JsonWriter& json, const Scenario& s) {
+  for (bool entries : {true, false}) {
+    json.Key(entries ? "kept_as_written" : "unread_lines");
+    json.BeginObject();
+    for (const auto& [name, section] : s.FileSections) {
+      const auto& lines = entries ? section.KeptEntries : section.OtherLines;
+      if (lines.empty()) continue;
+      json.Key(name);
+      json.BeginArray();
+      for (const std::string& line : lines) json.String(line);
+      json.EndArray();
+    }
+    json.EndObject();
+  }
+}
+
+}  // namespace
+
+int StderrFeedback::ShowBox(std::string_view caption, std::string_view text, int style) {
+  err_ << caption << ": " << BoxText(text) << "\n";
+  return (style & 0x0F) == kStyleYesNo ? kButtonNo : kButtonOk;
+}
+
+PrivateDir::PrivateDir() {
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fs::path candidate = fs::temp_directory_path() /
+                         ("brindle-cli-" + std::to_string(random()) + std::to_string(attempt));
+    std::error_code ec;
+    if (fs::create_directory(candidate, ec)) {
+      fs::permissions(candidate, fs::perms::owner_all, fs::perm_options::replace, ec);
+      path_ = candidate;
+      return;
+    }
+  }
+  throw std::runtime_error("cannot create a private temporary folder");
+}
+
+PrivateDir::~PrivateDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+std::span<const Command> Commands() { return kCommands; }
+
+const Command* FindCommand(std::string_view name) {
+  for (const Command& command : kCommands) {
+    if (command.Name == name) return &command;
+  }
+  return nullptr;
+}
+
+int RunInfo(Context& context, std::span<const std::string> args) {
+  auto owned = std::make_unique<Scenario>();
+  Scenario& scenario = *owned;
+  LoadResult result;
+  if (!Load(context, args[0], scenario, result)) return kExitFailure;
+  JsonWriter json;
+  json.BeginObject();
+  json.Key("file");
+  json.String(args[0]);
+  WriteMap(json, scenario);
+  WriteCounts(json, scenario);
+  WriteBasic(json, context.catalogue, scenario);
+  WritePacked(json, result.PackedMap);
+  WriteKeptLines(json, scenario);
+  json.EndObject();
+  context.out << json.Text() << "\n";
+  return kExitOk;
+}
+
+int RunRoundtrip(Context& context, std::span<const std::string> args) {
+  auto scenario = std::make_unique<Scenario>();
+  LoadResult result;
+  if (!Load(context, args[0], *scenario, result)) return kExitFailure;
+  std::string error;
+  if (!SaveScenario(*scenario, context.catalogue, args[1], context.levelDir, context.feedback,
+                    &error)) {
+    context.err << "brindle-cli: cannot save " << args[1] << ": " << error << "\n";
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+}  // namespace brindle::cli

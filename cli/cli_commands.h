@@ -1,0 +1,69 @@
+#pragma once
+// The commands of brindle-cli over the same core as the editor.
+
+#include <filesystem>
+#include <iosfwd>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "model/feedback.h"
+#include "model/game_catalogue.h"
+
+namespace brindle::cli {
+
+// Boxes and messages go to stderr with their text; every question is answered No.
+class StderrFeedback : public Feedback {
+ public:
+  explicit StderrFeedback(std::ostream& err) : err_(err) {}
+  int ShowBox(std::string_view caption, std::string_view text, int style) override;
+  void ShowStage(std::string_view) override {}
+  void SetProgress(int) override {}
+
+ private:
+  std::ostream& err_;
+};
+
+// A private folder for level.tmp, removed with everything in it when the object goes.
+class PrivateDir {
+ public:
+  PrivateDir();
+  ~PrivateDir();
+  PrivateDir(const PrivateDir&) = delete;
+  PrivateDir& operator=(const PrivateDir&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct Context {
+  Catalogue& catalogue;
+  const std::filesystem::path& levelDir;
+  StderrFeedback& feedback;
+  std::ostream& out;
+  std::ostream& err;
+};
+
+using CommandFunction = int (*)(Context& context, std::span<const std::string> args);
+
+struct Command {
+  std::string_view Name;
+  std::string_view Arguments;  // for the usage text
+  size_t ArgumentCount;
+  std::string_view Summary;
+  CommandFunction Run;
+};
+
+std::span<const Command> Commands();
+const Command* FindCommand(std::string_view name);
+
+int RunInfo(Context& context, std::span<const std::string> args);
+int RunRoundtrip(Context& context, std::span<const std::string> args);
+
+// Exit codes.
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+}  // namespace brindle::cli

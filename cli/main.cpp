@@ -1,0 +1,51 @@
+// brindle-cli: batch commands over the editor's core (info, roundtrip).
+
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_commands.h"
+
+namespace {
+
+void PrintUsage(std::ostream& err) {
+  err << "usage: brindle-cli COMMAND ARGUMENTS\n";
+  for (const auto& command : brindle::cli::Commands()) {
+    err << "  brindle-cli " << command.Name << " " << command.Arguments << "\n      "
+        << command.Summary << "\n";
+  }
+}
+
+int Run(int argc, char** argv) {
+  using namespace brindle::cli;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const Command* command = args.empty() ? nullptr : FindCommand(args[0]);
+  if (!command || args.size() - 1 != command->ArgumentCount) {
+    if (!args.empty() && !command)
+      std::cerr << "brindle-cli: unknown command '" << args[0] << "'\n";
+    PrintUsage(std::cerr);
+    return kExitUsage;
+  }
+  StderrFeedback feedback(std::cerr);
+  auto initDat = brindle::ProgramDirFor(argv[0]) / "init.dat";
+  brindle::Catalogue catalogue;
+  if (!brindle::LoadCatalogue(catalogue, initDat, feedback)) {
+    std::cerr << "brindle-cli: cannot read the catalogue " << initDat.string() << "\n";
+    return kExitFailure;
+  }
+  PrivateDir levelDir;
+  Context context{catalogue, levelDir.Path(), feedback, std::cout, std::cerr};
+  return command->Run(context, std::span<const std::string>(args).subspan(1));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "brindle-cli: " << e.what() << "\n";
+    return brindle::cli::kExitFailure;
+  }
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The writer's text of every value it owns. The loader keeps these texts as they were right after
+// loading, so that the writer can tell a value the user changed from one left alone.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/game_catalogue.h"
+#include "model/scenario_model.h"
+
+namespace brindle {
+
+// Section names as the writer spells them.
+inline constexpr std::string_view kMapSection = "Map";
+inline constexpr std::string_view kLegalSection = "LEGAL";
+inline constexpr std::string_view kBaseSection = "Base";
+inline constexpr std::string_view kSelfBriefingsSection = "SelfBriefings";
+inline constexpr std::string_view kBriefingSection = "Briefing";
+inline constexpr std::string_view kBasicSection = "Basic";
+inline constexpr std::string_view kTeamTypesSection = "TeamTypes";
+inline constexpr std::string_view kTrigsSection = "Trigs";
+inline constexpr std::string_view kWaypointsSection = "Waypoints";
+inline constexpr std::string_view kCellTriggersSection = "CellTriggers";
+inline constexpr std::string_view kDigestSection = "Digest";
+
+// "UNITS", "INFANTRY", "SHIPS", "STRUCTURES" for kinds 1 to 4; empty for any other kind.
+std::string_view ObjectSectionOf(int kind);
+
+// Keys of a country section in the order the writer writes them.
+inline constexpr std::string_view kCountryKeys[] = {"Credits",     "MaxUnit",   "MaxInfantry",
+                                                    "MaxBuilding", "MaxVessel", "Allies",
+                                                    "IQ",          "TechLevel", "PlayerControl"};
+inline constexpr std::string_view kMapKeys[] = {"Theater", "Width", "Height", "X", "Y"};
+inline constexpr std::string_view kLegalKeys[] = {"Copyright", "Version", "Description"};
+
+// n below 10 gives "00n", below 100 "0n", below 1000 "n"; anything else "000".
+std::string ThreeDigitKey(int n);
+
+// A value's text, or none when the writer leaves the key out.
+std::optional<std::string> CountryKeyText(const TCountryData& country, std::string_view key);
+std::string MapKeyText(const TMapInfo& info, std::string_view key);
+std::optional<std::string> WaypointText(int16_t cell);
+
+// "None" for no trigger; the trigger's name otherwise. The position must exist.
+std::string TriggerNameText(const Scenario& s, int position);
+// An object's value in its section; a BASE structure gives its type and cell.
+std::string UnitValueText(const Catalogue& c, const Scenario& s, const TUnits& unit);
+std::string TeamValueText(const Catalogue& c, const TTeams& team);
+std::string TriggerValueText(const TTriggers& trigger);
+// "cell=name"; none when the cell trigger has no trigger.
+std::optional<std::string> CellTriggerLineText(const Scenario& s, const TCellTrg& cellTrigger);
+
+// The value to write for a record the user may have changed. Fields whose text is still the one
+// loaded keep the file's text; trailing fields the file left off stay off unless changed.
+// raw is the file's value, loaded and current the writer's texts.
+std::string MergeFields(std::string_view raw, std::string_view loaded, std::string_view current);
+
+}  // namespace brindle

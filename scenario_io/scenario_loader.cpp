@@ -1,0 +1,576 @@
+#include "scenario_io/scenario_loader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "scenario_io/packed_map.h"
+#include "scenario_io/scenario_format.h"
+#include "scenario_io/section_group.h"
+
+namespace brindle {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kUnitLimit = 1024;
+constexpr int kBaseKeyLimit = 1000;  // keys "000" to "999"; ThreeDigitKey repeats "000" beyond
+constexpr uintmax_t kFileSizeLimit = 64u << 20;  // far beyond any real scenario
+constexpr std::string_view kNoPlayer = "Fehler";
+
+// Windows error numbers of opening a file, as the codec reports them.
+int OpenErrorCode(int error, const fs::path& path) {
+  std::error_code ec;
+  if (error == ENOENT) {
+    fs::path folder = path.parent_path();
+    return folder.empty() || fs::is_directory(folder, ec) ? kPackedFileNotFound
+                                                          : kPackedPathNotFound;
+  }
+  if (error == EACCES || error == EISDIR || error == EPERM) return kPackedAccessDenied;
+  if (error == ENOMEM) return kPackedOutOfMemory;
+  return kPackedUnknownOsError;
+}
+
+void ShowCopyError(Feedback& feedback) {
+  feedback.ShowBox("Error while loading", "Error", kIconStop);
+}
+
+// level.tmp: the file line by line with CR LF ends, as a fresh copy for this load only.
+bool MakeLevelCopy(const IniFile& ini, bool fileRead, const fs::path& levelDir, Feedback& feedback,
+                   std::string& error) {
+  fs::path copy = levelDir / kLevelCopyName;
+  std::error_code ec;
+  fs::remove(copy, ec);
+  if (!fileRead || !WriteFileAtomically(copy, ini.Text(), &error)) {
+    fs::remove(copy, ec);
+    ShowCopyError(feedback);
+    return false;
+  }
+  return true;
+}
+
+std::string TextOf(const SectionGroup::Line* line, std::string_view fallback) {
+  return ProfileValue(line ? line->Value : fallback);
+}
+
+int32_t IntegerOf(const SectionGroup::Line* line, int32_t fallback) {
+  if (!line) return fallback;
+  return ParseProfileInteger(ProfileValue(line->Value)).value_or(fallback);
+}
+
+void Keep(TFileSection& kept, std::string_view key, const SectionGroup::Line* line,
+          std::optional<std::string> loaded) {
+  kept.Keys[std::string(key)] =
+      TFileText{line ? std::string(line->Text) : std::string(), std::move(loaded)};
+}
+
+std::optional<std::string_view> FieldAt(const std::vector<std::string>& f, size_t i) {
+  if (i >= f.size()) return std::nullopt;
+  return f[i];
+}
+
+// Case-insensitive trigger names, first position winning, built once per section.
+class TriggerLookup {
+ public:
+  explicit TriggerLookup(const Scenario& s) {
+    for (int i = 0; i < s.TriggerList.Count(); ++i) {
+      index_.emplace(LowerAscii(s.TriggerList.Items(i).Name), i);
+    }
+  }
+  int IndexOf(std::string_view name) const {
+    auto it = index_.find(LowerAscii(name));
+    return it == index_.end() ? -1 : it->second;
+  }
+
+ private:
+  std::unordered_map<std::string, int> index_;
+};
+
+std::optional<int> LookUp(const Catalogue& c, TableId table, std::string_view text) {
+  std::optional<int> index = FindInTable(c, table, FindMode::ByIdent, text);
+  if (!index || *index >= TableSize(table)) return std::nullopt;
+  return index;
+}
+
+int BoundedIndex(int kind, std::optional<int> index) {
+  return ParseBounded(kind, std::to_string(index.value_or(-1)));
+}
+
+size_t MinimumFields(int kind) {
+  // The game lets infantry leave off facing and trigger, structures the last two flags.
+  return kind == kKindInfantry || kind == kKindStructure ? 6 : 7;
+}
+
+void ReadUnitFields(TUnits& u, const std::vector<std::string>& f, const Catalogue& c,
+                    const TriggerLookup& triggers) {
+  auto number = [&](size_t i, int32_t fallback) {
+    auto field = FieldAt(f, i);
+    return field ? ParseNumber(*field, fallback) : fallback;
+  };
+  auto order = [&](size_t i) {
+    if (auto field = FieldAt(f, i)) {
+      u.Action = static_cast<uint16_t>(BoundedIndex(11, LookUp(c, TableId::Command, *field)));
+    }
+  };
+  auto trigger = [&](size_t i) {
+    if (auto field = FieldAt(f, i)) u.Trigger = static_cast<int16_t>(triggers.IndexOf(*field));
+  };
+  u.Health = static_cast<uint16_t>(RangeOrMin(number(2, 256), 0, 256));
+  u.Cell =
+      static_cast<uint16_t>(RangeOrMin(number(3, u.Kind == kKindInfantry ? 0 : 200), 1, 16384));
+  if (u.Kind == kKindInfantry) {
+    u.SubPosition = static_cast<uint16_t>(RangeOrMin(number(4, 0), 0, 4));
+    order(5);
+    u.Direction = static_cast<uint16_t>(RangeOrMin(number(6, 0), 0, 256));
+    trigger(7);
+  } else if (u.Kind == kKindStructure) {
+    u.Direction = static_cast<uint16_t>(RangeOrMin(number(4, 0), 0, 256));
+    trigger(5);
+    u.PassValue = static_cast<uint16_t>(number(6, 0));
+    u.Repair = number(7, 0) != 0;
+  } else {
+    u.Direction = static_cast<uint16_t>(RangeOrMin(number(4, 0), 0, 256));
+    order(5);
+    trigger(6);
+  }
+}
+
+// Adds the object the entry describes; false when the model cannot hold it as written.
+bool ReadObject(Scenario& s, const Catalogue& c, const TriggerLookup& triggers, int kind,
+                const SectionGroup::Line& entry) {
+  std::vector<std::string> f = SplitFields(ProfileValue(entry.Value), ',');
+  if (f.size() < MinimumFields(kind)) return false;
+  std::optional<int> house = LookUp(c, TableId::House, f[0]);
+  std::optional<int> type = LookUp(c, TableId::ObjectType, f[1]);
+  if (!house || !type) return false;
+  TUnits& u = s.UnitList.Items(NewUnitRecord(s, -1, -1, -1));
+  u.Kind = static_cast<uint16_t>(kind);
+  u.House = static_cast<uint16_t>(BoundedIndex(4, house));
+  u.UnitType = static_cast<uint16_t>(BoundedIndex(25, type));
+  ReadUnitFields(u, f, c, triggers);
+  u.FileText = {std::string(entry.Text), UnitValueText(c, s, u)};
+  return true;
+}
+
+void ReadBasic(Scenario& s, Catalogue& c, const IniFile& ini) {
+  SectionGroup group(ini, kBasicSection);
+  TFileSection& kept = s.FileSections[std::string(kBasicSection)];
+  for (BasicEntry& entry : c.BasicTable) {
+    if (entry.Key.empty()) continue;
+    const SectionGroup::Line* line = group.Take(entry.Key);
+    entry.Value = TextOf(line, entry.Default);
+    Keep(kept, entry.Key, line, entry.Value);
+  }
+  kept.OtherLines = group.Rest();
+}
+
+void ReadMap(Scenario& s, const IniFile& ini) {
+  SectionGroup group(ini, kMapSection);
+  TFileSection& kept = s.FileSections[std::string(kMapSection)];
+  const auto* width = group.Take("Width");
+  const auto* height = group.Take("Height");
+  const auto* x = group.Take("X");
+  const auto* y = group.Take("Y");
+  const auto* theater = group.Take("Theater");
+  TMapInfo& m = s.MapInfo;
+  m.Width = static_cast<int8_t>(RangeOrMin(IntegerOf(width, 64), 1, 126));
+  m.Height = static_cast<int8_t>(RangeOrMin(IntegerOf(height, 64), 1, 126));
+  m.X = static_cast<uint16_t>(RangeOrMin(IntegerOf(x, 2), 1, 126));
+  m.Y = static_cast<uint16_t>(RangeOrMin(IntegerOf(y, 2), 1, 126));
+  m.Snow = EqualsNoCase(TextOf(theater, "Temperate"), "Snow");
+  s.MapOrigin = {m.X * kCellPixels, m.Y * kCellPixels};
+  const SectionGroup::Line* lines[] = {theater, width, height, x, y};
+  for (size_t i = 0; i < std::size(kMapKeys); ++i) {
+    Keep(kept, kMapKeys[i], lines[i], MapKeyText(m, kMapKeys[i]));
+  }
+  kept.OtherLines = group.Rest();
+}
+
+// LEGAL and Briefing are written into in place, so only the loaded texts are kept.
+void ReadLegalAndBriefing(Scenario& s, const IniFile& ini) {
+  TFileSection& legal = s.FileSections[std::string(kLegalSection)];
+  std::string* fields[] = {&s.MapInfo.Copyright, &s.MapInfo.Version, &s.MapInfo.Description};
+  for (size_t i = 0; i < std::size(kLegalKeys); ++i) {
+    *fields[i] = ini.ReadText(kLegalSection, kLegalKeys[i], "[NO VALUE]");
+    legal.Keys[std::string(kLegalKeys[i])] = TFileText{{}, *fields[i]};
+  }
+  TFileSection& briefing = s.FileSections[std::string(kBriefingSection)];
+  for (int k = 1; k <= kBriefingCount; ++k) {
+    std::string key = std::to_string(k);
+    s.Briefings[static_cast<size_t>(k)] = ini.ReadText(kBriefingSection, key, "");
+    briefing.Keys[key] = TFileText{{}, s.Briefings[static_cast<size_t>(k)]};
+  }
+}
+
+void ReadSelfBriefings(Scenario& s, const IniFile& ini, Feedback& feedback) {
+  SectionGroup group(ini, kSelfBriefingsSection);
+  TFileSection& kept = s.FileSections[std::string(kSelfBriefingsSection)];
+  s.CustomBriefingCount = 0;
+  int lines = 0;
+  for (const auto& line : group.Lines()) lines += line.IsKey ? 1 : 0;
+  for (int j = 0; j < lines; ++j) {
+    if (j >= kCustomBriefingMax) {
+      feedback.ShowCatalogueMessage(23, kIconInformation | kStyleOk);
+      break;
+    }
+    std::string key = std::to_string(j + 1);
+    const SectionGroup::Line* line = group.Take(key);
+    ++s.CustomBriefingCount;
+    s.CustomBriefings[static_cast<size_t>(j + 1)] = TextOf(line, "");
+    Keep(kept, key, line, s.CustomBriefings[static_cast<size_t>(j + 1)]);
+  }
+  kept.OtherLines = group.Rest();
+}
+
+void ReadCountry(Scenario& s, const IniFile& ini, const std::string& ident, TCountryData& d) {
+  SectionGroup group(ini, ident);
+  auto number = [&](std::string_view key, int32_t fallback, int32_t high) {
+    return RangeOrMin(IntegerOf(group.Find(key), fallback), 0, high);
+  };
+  d.Credits = static_cast<uint16_t>(number("Credits", 0, 30000));
+  d.MaxUnit = static_cast<uint16_t>(number("MaxUnit", 150, 500));
+  d.MaxInfantry = static_cast<uint16_t>(number("MaxInfantry", 150, 500));
+  d.MaxVessel = static_cast<uint16_t>(number("MaxVessel", 50, 500));
+  d.MaxBuilding = static_cast<uint16_t>(number("MaxBuilding", 150, 500));
+  d.TechLevel = static_cast<uint8_t>(number("TechLevel", 1, 20));
+  d.IQ = static_cast<uint8_t>(number("IQ", 0, 10));
+  d.Allies = TextOf(group.Find("Allies"), "");
+  d.PlayerControl = TextOf(group.Find("PlayerControl"), "no") == "yes";
+  TFileSection& kept = s.FileSections[ident];
+  for (std::string_view key : kCountryKeys)
+    Keep(kept, key, group.Take(key), CountryKeyText(d, key));
+  kept.OtherLines = group.Rest();
+}
+
+void ReadWaypoints(Scenario& s, const IniFile& ini) {
+  SectionGroup group(ini, kWaypointsSection);
+  TFileSection& kept = s.FileSections[std::string(kWaypointsSection)];
+  for (int n = 0; n < kWaypointCount; ++n) {
+    std::string key = std::to_string(n);
+    const SectionGroup::Line* line = group.Take(key);
+    s.Waypoints[static_cast<size_t>(n)] = static_cast<int16_t>(IntegerOf(line, -1));
+    Keep(kept, key, line, WaypointText(s.Waypoints[static_cast<size_t>(n)]));
+  }
+  kept.OtherLines = group.Rest();
+}
+
+// Unit entries from field 9 on, then the action count and the action entries. Reads no field
+// beyond the value and stores at most 30 entries of each kind.
+void ReadTeamEntries(TTeams& t, const std::vector<std::string>& f, const Catalogue& c) {
+  auto number = [&](size_t i, int32_t fallback) {
+    auto field = FieldAt(f, i);
+    return field ? ParseNumber(*field, fallback) : fallback;
+  };
+  int32_t units = static_cast<uint16_t>(number(7, 0));
+  int stored = 0;
+  for (int k = 1; k <= units && k <= kTeamEntryMax && 7u + k < f.size(); ++k, ++stored) {
+    std::vector<std::string> entry = SplitFields(f[7u + k], ':');
+    std::string_view type = entry.empty() ? std::string_view() : std::string_view(entry[0]);
+    t.UnitTypes[k] = BoundedIndex(25, LookUp(c, TableId::ObjectType, type));
+    t.UnitNumbers[k] = entry.size() > 1 ? ParseNumber(entry[1], 0) : 0;
+  }
+  t.UnitCount = static_cast<uint16_t>(stored);
+  size_t at = 8u + static_cast<size_t>(units);
+  int32_t actions = static_cast<uint16_t>(number(at, 0));
+  stored = 0;
+  for (int k = 1; k <= actions && k <= kTeamEntryMax && at + k < f.size(); ++k, ++stored) {
+    std::vector<std::string> entry = SplitFields(f[at + k], ':');
+    t.ActionTypes[k] = entry.empty() ? 1 : ParseNumber(entry[0], 1);
+    t.ActionValues[k] = entry.size() > 1 ? ParseNumber(entry[1], 0) : 0;
+  }
+  t.ActionCount = static_cast<uint16_t>(stored);
+}
+
+void ReadTeamType(TTeams& t, std::string_view value, const Catalogue& c) {
+  std::vector<std::string> f = SplitFields(ProfileValue(value), ',');
+  auto number = [&](size_t i, int32_t fallback) {
+    auto field = FieldAt(f, i);
+    return field ? ParseNumber(*field, fallback) : fallback;
+  };
+  t.House = ParseBounded(4, FieldAt(f, 0).value_or(""));
+  t.TeamFlags = static_cast<uint8_t>(number(1, 0) & 0xFF);
+  t.Priority = number(2, 0);
+  t.PassValue = number(3, 0);
+  t.Copies = number(4, 0);
+  t.Waypoint = number(5, 0);
+  t.Trigger = number(6, 0);
+  ReadTeamEntries(t, f, c);
+}
+
+void ReadTeamTypes(Scenario& s, const Catalogue& c, const IniFile& ini) {
+  SectionGroup group(ini, kTeamTypesSection);
+  DeleteAllTeams(s);
+  for (const auto& line : group.Lines()) {
+    if (!line.IsKey) continue;
+    const SectionGroup::Line& first = *group.Find(line.Key);
+    TTeams& t = s.TeamList.Items(NewTeamRecord(s));
+    t.Name = std::string(line.Key);
+    ReadTeamType(t, first.Value, c);
+    t.FileText = {std::string(line.Text), t.Name + "=" + TeamValueText(c, t)};
+    group.Use(line);
+  }
+  s.FileSections[std::string(kTeamTypesSection)].OtherLines = group.Rest();
+}
+
+void ReadTrigger(TTriggers& t, std::string_view value) {
+  std::vector<std::string> f = SplitFields(ProfileValue(value), ',');
+  if (f.size() != 18) return;
+  int32_t* numbers[] = {&t.RepeatKind,     &t.House,          &t.Activation,    &t.ActionsToFire,
+                        &t.Event1.Type,    &t.Event1.Param1,  &t.Event1.Param2, &t.Event2.Type,
+                        &t.Event2.Param1,  &t.Event2.Param2,  &t.Action1.Type,  &t.Action1.Param1,
+                        &t.Action1.Param2, &t.Action1.Param3, &t.Action2.Type,  &t.Action2.Param1,
+                        &t.Action2.Param2, &t.Action2.Param3};
+  for (size_t i = 0; i < f.size(); ++i) *numbers[i] = ParseNumber(f[i], i < 4 ? 0 : -1);
+}
+
+void ReadTriggers(Scenario& s, const IniFile& ini) {
+  SectionGroup group(ini, kTrigsSection);
+  DeleteAllTriggers(s);
+  for (const auto& line : group.Lines()) {
+    if (!line.IsKey) continue;
+    TTriggers& t = s.TriggerList.Items(NewTriggerRecord(s));
+    t.Name = std::string(line.Key);
+    ReadTrigger(t, group.Find(line.Key)->Value);
+    t.FileText = {std::string(line.Text), t.Name + "=" + TriggerValueText(t)};
+    group.Use(line);
+  }
+  s.FileSections[std::string(kTrigsSection)].OtherLines = group.Rest();
+}
+
+void ReadCellTriggers(Scenario& s, const IniFile& ini) {
+  SectionGroup group(ini, kCellTriggersSection);
+  DeleteAllCellTriggers(s);
+  TriggerLookup triggers(s);
+  for (const auto& line : group.Lines()) {
+    if (!line.IsKey) continue;
+    TCellTrg& ct = s.CellTriggerList.Items(NewCellTriggerRecord(s));
+    ct.Cell = static_cast<int16_t>(ParseNumber(line.Key, -1));
+    ct.Trigger = static_cast<int16_t>(triggers.IndexOf(ProfileValue(group.Find(line.Key)->Value)));
+    ct.FileText = {std::string(line.Text), CellTriggerLineText(s, ct)};
+    group.Use(line);
+  }
+  s.FileSections[std::string(kCellTriggersSection)].OtherLines = group.Rest();
+}
+
+// "Terrain" is carried over by the writer, so it is read with the plain profile rules.
+void ReadTerrain(Scenario& s, const Catalogue& c, const IniFile& ini) {
+  DeleteAllTerrain(s);
+  for (const std::string& key : ini.KeyList("Terrain")) {
+    TTerrains& t = s.TerrainList.Items(NewTerrainRecord(s));
+    t.Cell = static_cast<uint16_t>(ParseNumber(key, -1));
+    std::optional<int> type = LookUp(c, TableId::Terrain, ini.ReadText("Terrain", key, ""));
+    t.TerrainType = static_cast<uint16_t>(type.value_or(TableSize(TableId::Terrain)));
+  }
+}
+
+// Adds the BASE entry; false when the model cannot hold it as written.
+bool ReadBaseEntry(Scenario& s, const Catalogue& c, const SectionGroup::Line& line) {
+  std::vector<std::string> f = SplitFields(ProfileValue(line.Value), ',');
+  if (f.size() != 2) return false;
+  std::optional<int> type = LookUp(c, TableId::ObjectType, f[0]);
+  if (!type) return false;
+  TUnits& u = s.UnitList.Items(NewUnitRecord(s, -1, -1, -1));
+  u.Kind = kKindStructure;
+  u.House = 0;
+  u.UnitType = static_cast<uint16_t>(BoundedIndex(25, type));
+  u.Cell = static_cast<uint16_t>(RangeOrMin(ParseNumber(f[1], 0), 1, 16384));
+  u.IsBase = true;
+  u.FileText = {std::string(line.Text), UnitValueText(c, s, u)};
+  return true;
+}
+
+void ReadBase(Scenario& s, const Catalogue& c, const IniFile& ini) {
+  SectionGroup group(ini, kBaseSection);
+  TFileSection& kept = s.FileSections[std::string(kBaseSection)];
+  const SectionGroup::Line* player = group.Take("Player");
+  const SectionGroup::Line* count = nullptr;
+  int entries = 0;
+  if (TextOf(player, kNoPlayer) != kNoPlayer) {
+    std::optional<int> owner = LookUp(c, TableId::House, TextOf(player, ""));
+    s.BaseOwner = static_cast<uint16_t>(BoundedIndex(4, owner));
+    count = group.Take("Count");
+    int32_t n = std::min(IntegerOf(count, 0), kBaseKeyLimit);
+    for (int j = 0; j < n; ++j) {
+      const SectionGroup::Line* line = group.Take(ThreeDigitKey(j));
+      if (!line) continue;
+      if (!ReadBaseEntry(s, c, *line)) kept.KeptEntries.emplace_back(line->Text);
+      ++entries;
+    }
+  }
+  std::string owner = s.BaseOwner < c.HouseTable.size() ? c.HouseTable[s.BaseOwner].Ident : "";
+  Keep(kept, "Player", player, owner);
+  Keep(kept, "Count", count, std::to_string(entries));
+  kept.OtherLines = group.Rest();
+}
+
+void ResetGrids(Scenario& s) {
+  for (TMapCell& cell : s.CellGrid) cell.Template = 255;
+  s.OverlayGrid.fill(-1);
+}
+
+void DecodeMap(Scenario& s, const Catalogue& c, const std::string& text, LoadResult& result,
+               int openError, Feedback& feedback) {
+  ResetGrids(s);
+  result.PackedMap =
+      result.FileRead ? DecodePackedText(text, c, s.CellGrid, s.OverlayGrid) : openError;
+  if (result.PackedMap == kPackedOk) {
+    ConnectWalls(s.OverlayGrid);
+  } else {
+    feedback.ShowBox("Error while decompression", DecodeResultText(result.PackedMap), kIconStop);
+  }
+}
+
+void ReadCountries(Scenario& s, const Catalogue& c, const IniFile& ini) {
+  for (int i = 0; i < kCountryCount; ++i) {
+    const std::string& ident = c.HouseTable[static_cast<size_t>(i)].Ident;
+    if (!ident.empty()) ReadCountry(s, ini, ident, s.Countries[static_cast<size_t>(i)]);
+  }
+}
+
+void ReadObjects(Scenario& s, const Catalogue& c, const IniFile& ini, Feedback& feedback) {
+  DeleteAllUnits(s);
+  struct Stage {
+    std::string_view Text;
+    int Progress;  // set with the stage text; 0 for none
+  };
+  const Stage stages[] = {{"Load Units - Vehicles", 0},
+                          {"Load Units - Infantry", 60},
+                          {"Load Units - Ships", 70},
+                          {"Load Units - Structures", 80}};
+  for (int kind = kKindVehicle; kind <= kKindStructure; ++kind) {
+    const Stage& stage = stages[kind - 1];
+    feedback.ShowStage(stage.Text);
+    if (stage.Progress) feedback.SetProgress(stage.Progress);
+    LoadObjectSection(s, c, ini, ObjectSectionOf(kind), kind);
+  }
+  feedback.SetProgress(85);
+}
+
+}  // namespace
+
+bool ReadScenarioFile(const fs::path& path, std::string& text, int& code, std::string& error) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    code = kPackedAccessDenied;
+    error = path.string() + ": is a folder, not a file";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    int saved = errno;
+    code = OpenErrorCode(saved, path);
+    error = path.string() + ": " + std::strerror(saved);
+    return false;
+  }
+  uintmax_t size = fs::file_size(path, ec);
+  if (!ec && size > kFileSizeLimit) {
+    code = kPackedOutOfMemory;
+    error = path.string() + ": too large for a scenario (" + std::to_string(size) + " bytes)";
+    return false;
+  }
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) {
+    code = kPackedUnknownOsError;
+    error = path.string() + ": read error";
+    return false;
+  }
+  text = std::move(buffer).str();
+  return true;
+}
+
+int TriggerIndexOf(const Scenario& s, std::string_view name) {
+  for (int i = 0; i < s.TriggerList.Count(); ++i) {
+    if (EqualsNoCase(s.TriggerList.Items(i).Name, name)) return i;
+  }
+  return -1;
+}
+
+void LoadObjectSection(Scenario& s, const Catalogue& c, const IniFile& ini,
+                       std::string_view section, int kind) {
+  SectionGroup group(ini, section);
+  TFileSection& kept = s.FileSections[std::string(ObjectSectionOf(kind))];
+  TriggerLookup triggers(s);
+  bool full = false;
+  for (const auto& line : group.Lines()) {
+    if (!line.IsKey) continue;
+    group.Use(line);
+    // Every entry counts, but its value is that of the key's first line, as the game reads it.
+    const SectionGroup::Line& first = *group.Find(line.Key);
+    if (full || !ReadObject(s, c, triggers, kind, first)) {
+      kept.KeptEntries.emplace_back(line.Text);
+    } else if (s.UnitList.Count() >= kUnitLimit) {
+      full = true;
+    }
+  }
+  kept.OtherLines = group.Rest();
+}
+
+LoadResult LoadScenario(Scenario& s, Catalogue& c, const fs::path& path, const fs::path& levelDir,
+                        Feedback& feedback) {
+  LoadResult result;
+  s.FileSections.clear();
+  feedback.ShowStage("Decompress MapPack");
+  std::string text;
+  int openError = kPackedOk;
+  result.FileRead = ReadScenarioFile(path, text, openError, result.Error);
+  DecodeMap(s, c, text, result, openError, feedback);
+  const IniFile ini = IniFile::Parse(text);
+  std::string copyError;
+  result.LevelCopyMade = MakeLevelCopy(ini, result.FileRead, levelDir, feedback, copyError);
+  if (result.Error.empty()) result.Error = copyError;
+
+  feedback.ShowStage("Load BASIC");
+  ReadBasic(s, c, ini);
+  feedback.ShowStage("Load MAP");
+  ReadMap(s, ini);
+  ReadLegalAndBriefing(s, ini);
+  ReadSelfBriefings(s, ini, feedback);
+  feedback.ShowStage("Load Countries");
+  feedback.SetProgress(23);
+  ReadCountries(s, c, ini);
+  feedback.ShowStage("Load Waypoints");
+  ReadWaypoints(s, ini);
+  feedback.SetProgress(25);
+  feedback.ShowStage("Load TeamTypes");
+  ReadTeamTypes(s, c, ini);
+  feedback.SetProgress(40);
+  feedback.ShowStage("Load Triggers");
+  ReadTriggers(s, ini);
+  feedback.SetProgress(50);
+  feedback.ShowStage("Load CellTriggers");
+  ReadCellTriggers(s, ini);
+  feedback.ShowStage("Load Terrain");
+  ReadTerrain(s, c, ini);
+  ReadObjects(s, c, ini, feedback);
+  feedback.ShowStage("Load BASE");
+  ReadBase(s, c, ini);
+  return result;
+}
+
+bool CopyTextFile(const fs::path& source, const fs::path& destination, int mode,
+                  Feedback& feedback) {
+  std::string text, error;
+  int code = 0;
+  std::ofstream out;
+  if (ReadScenarioFile(source, text, code, error)) {
+    auto flags = std::ios::binary | (mode == kCopyAppend ? std::ios::app : std::ios::trunc);
+    out.open(destination, flags);
+  }
+  if (!out) {
+    ShowCopyError(feedback);
+    return false;
+  }
+  std::string copy = IniFile::Parse(text).Text();
+  out.write(copy.data(), static_cast<std::streamsize>(copy.size()));
+  out.flush();
+  if (!out) {
+    ShowCopyError(feedback);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace brindle

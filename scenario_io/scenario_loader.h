@@ -1,0 +1,51 @@
+#pragma once
+// Reads a scenario file into the model. The loader never rejects a file: missing values take
+// defaults, and whatever the model cannot hold is kept (Scenario::FileSections, the records'
+// FileText) so that the writer can give it back unchanged.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "model/feedback.h"
+#include "model/game_catalogue.h"
+#include "model/scenario_model.h"
+#include "scenario_io/ini_file.h"
+
+namespace brindle {
+
+inline constexpr std::string_view kLevelCopyName = "level.tmp";
+
+struct LoadResult {
+  bool FileRead = false;  // false: the file could not be read and the model holds defaults
+  int PackedMap = 0;      // result code of decoding the packed map
+  bool LevelCopyMade = false;
+  std::string Error;  // why the file or the copy failed
+};
+
+// Fills the model from the file, reporting stages and progress through feedback. The copy of the
+// file that the writer starts from ("level.tmp") goes into levelDir. Expects ClearScenario to
+// have run. The basic values land in the catalogue's BasicTable.
+LoadResult LoadScenario(Scenario& s, Catalogue& c, const std::filesystem::path& path,
+                        const std::filesystem::path& levelDir, Feedback& feedback);
+
+// Reads every entry of the object section (all sections of that name, in file order) into
+// UnitList; entries the model cannot hold are kept in FileSections.
+void LoadObjectSection(Scenario& s, const Catalogue& c, const IniFile& ini,
+                       std::string_view section, int kind);
+
+// Position of the first trigger whose name equals name without regard to case, or -1.
+int TriggerIndexOf(const Scenario& s, std::string_view name);
+
+// The whole file; false with the codec's error code (2 not found, 3 no such folder, 5 access
+// denied, ...) and a readable reason when it cannot be read.
+bool ReadScenarioFile(const std::filesystem::path& path, std::string& text, int& code,
+                      std::string& error);
+
+enum CopyMode { kCopyReplace = 1, kCopyAppend = 2 };
+// Copies a text file line by line with CR LF line ends. On failure shows the "Error while
+// loading" box and returns false.
+bool CopyTextFile(const std::filesystem::path& source, const std::filesystem::path& destination,
+                  int mode, Feedback& feedback);
+
+}  // namespace brindle

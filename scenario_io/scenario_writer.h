@@ -1,0 +1,36 @@
+#pragma once
+// Saves the model as a scenario file. The file starts from the copy the loader made
+// ("level.tmp"), so the packed map and every section the editor does not own pass through; the
+// owned sections are written again, and a value the user did not change goes out as it was read.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/feedback.h"
+#include "model/game_catalogue.h"
+#include "model/scenario_model.h"
+
+namespace brindle {
+
+// Writes the model to path, replacing the file only by a complete new one, and makes path the
+// ScenarioPath. A missing level.tmp in levelDir, an object or cell trigger naming a trigger past
+// the end of TriggerList, or a refused write stops the save: false with the reason in error,
+// and the file at path stays as it was.
+bool SaveScenario(Scenario& s, const Catalogue& c, const std::filesystem::path& path,
+                  const std::filesystem::path& levelDir, Feedback& feedback, std::string* error);
+
+// The text SaveScenario writes, built from the text of level.tmp; none when a reference is past
+// the end of TriggerList.
+std::optional<std::string> ScenarioText(const Scenario& s, const Catalogue& c,
+                                        std::string_view levelText, std::string* error);
+
+// The file work of "Import Map...": the "MapPack" and "OverlayPack" lines of chosen replace
+// those of the open scenario's file and of its copy level.tmp (which the next save starts from),
+// so the imported map is there on reopening and survives the next save. A section chosen lacks
+// is left as it was.
+bool ImportMap(const std::filesystem::path& chosen, const std::filesystem::path& scenarioPath,
+               const std::filesystem::path& levelDir, std::string* error);
+
+}  // namespace brindle

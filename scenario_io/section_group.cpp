@@ -1,0 +1,69 @@
+#include "scenario_io/section_group.h"
+
+namespace brindle {
+
+std::string LowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out) {
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  }
+  return out;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool IsBlankLine(std::string_view line) {
+  return line.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
+}
+
+SectionGroup::SectionGroup(const IniFile& ini, std::string_view name) {
+  for (const IniSection& section : ini.Sections()) {
+    if (section.Removed || !EqualsNoCase(section.Name, name)) continue;
+    for (const std::string& text : section.Lines) {
+      Line line;
+      line.Text = text;
+      if (auto kv = SplitIniLine(text)) {
+        line.IsKey = true;
+        line.Key = kv->first;
+        line.Value = kv->second;
+        first_.emplace(LowerAscii(line.Key), lines_.size());
+      }
+      lines_.push_back(line);
+    }
+  }
+  used_.assign(lines_.size(), false);
+}
+
+const SectionGroup::Line* SectionGroup::Find(std::string_view key) const {
+  auto it = first_.find(LowerAscii(key));
+  return it == first_.end() ? nullptr : &lines_[it->second];
+}
+
+const SectionGroup::Line* SectionGroup::Take(std::string_view key) {
+  const Line* line = Find(key);
+  if (line) Use(*line);
+  return line;
+}
+
+void SectionGroup::Use(const Line& line) {
+  used_[static_cast<size_t>(&line - lines_.data())] = true;
+}
+
+std::vector<std::string> SectionGroup::Rest() const {
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    if (!used_[i] && !IsBlankLine(lines_[i].Text)) rest.emplace_back(lines_[i].Text);
+  }
+  return rest;
+}
+
+}  // namespace brindle

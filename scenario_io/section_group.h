@@ -1,0 +1,47 @@
+#pragma once
+// All sections of one name (in any letter case) read as one section, lines in file order, the
+// first line of a key winning. The writer rewrites such a section once, so the loader must see
+// every line of every copy of it.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "scenario_io/ini_file.h"
+
+namespace brindle {
+
+class SectionGroup {
+ public:
+  struct Line {
+    std::string_view Text;  // as written
+    bool IsKey = false;
+    std::string_view Key;    // trimmed, as written
+    std::string_view Value;  // raw, after the "="
+  };
+
+  SectionGroup(const IniFile& ini, std::string_view name);
+
+  const std::vector<Line>& Lines() const { return lines_; }
+  bool Empty() const { return lines_.empty(); }
+  // The first line of the key, or nullptr.
+  const Line* Find(std::string_view key) const;
+  // As Find, and marks the line as read by the editor.
+  const Line* Take(std::string_view key);
+  void Use(const Line& line);
+  // Non-blank lines not marked as read, in file order.
+  std::vector<std::string> Rest() const;
+
+ private:
+  std::vector<Line> lines_;
+  std::vector<bool> used_;
+  std::unordered_map<std::string, size_t> first_;  // lower-case key -> line
+};
+
+std::string LowerAscii(std::string_view text);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+bool IsBlankLine(std::string_view line);
+
+}  // namespace brindle

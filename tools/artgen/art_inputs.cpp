@@ -44,7 +44,7 @@ std::vector<float> Digits(const std::string& text) {
   if (text == "-") return values;
   for (char c : text) {
     values.push_back(std::isdigit(static_cast<unsigned char>(c)) ? (c - '0' + 0.5f) / 10.0f
-                                                                  : -1.0f);
+                                                                 : -1.0f);
   }
   return values;
 }
@@ -143,8 +143,7 @@ void ReadCatalogueNames(const std::string& catalogue, ArtInputs& inputs) {
       std::vector<std::string> f =
           SplitFields(ini->ReadText(kSections[kind - 1], std::to_string(n), ""), '*');
       if (f.size() < 4) continue;
-      inputs.Objects.push_back(
-          {Upper(f[0]), kind, n, ParseNumber(f[2], 0), ParseNumber(f[3], 0)});
+      inputs.Objects.push_back({Upper(f[0]), kind, n, ParseNumber(f[2], 0), ParseNumber(f[3], 0)});
     }
   }
   for (int n = 0; n < 26; ++n) {

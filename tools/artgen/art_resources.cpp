@@ -1,6 +1,7 @@
 #include "art/art_resources.h"
 
 #include <QtCore/qglobal.h>
+
 #include <QtCore/QResource>
 
 // Q_INIT_RESOURCE must be used outside any namespace.

@@ -105,7 +105,7 @@ LINEAR = {"road": [("d", ROAD)], "river": [("r", RIVER)], "falls": [("r", RIVER)
           "ford": CROSSED, "bridge": CROSSED, "bridge_damaged": CROSSED,
           "bridge_destroyed": CROSSED, "river_cliff": [("r", RIVER), ("c", CLIFF)],
           "crossing": CROSSED, "cliff": [("c", CLIFF)]}
-WET = {"shore", "shore_cliff", "shore_rock"}
+WET = {"shore", "shore_cliff", "shore_rock", "crossing"}
 DIRS = [(0, -1, "N"), (1, 0, "E"), (0, 1, "S"), (-1, 0, "W")]
 
 

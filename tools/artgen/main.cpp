@@ -29,12 +29,9 @@ struct Options {
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
-  std::map<std::string, std::string*> names{{"--templates", &o.Templates},
-                                            {"--shapes", &o.Shapes},
-                                            {"--graphics", &o.Graphics},
-                                            {"--catalogue", &o.Catalogue},
-                                            {"--out", &o.Out},
-                                            {"--sheet", &o.Sheet}};
+  std::map<std::string, std::string*> names{
+      {"--templates", &o.Templates}, {"--shapes", &o.Shapes}, {"--graphics", &o.Graphics},
+      {"--catalogue", &o.Catalogue}, {"--out", &o.Out},       {"--sheet", &o.Sheet}};
   for (int i = 1; i + 1 < argc; i += 2) {
     auto found = names.find(argv[i]);
     if (found == names.end()) return false;
@@ -53,7 +50,8 @@ class Writer {
       std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(path));
       return false;
     }
-    if (std::find(aliases_.begin(), aliases_.end(), alias) == aliases_.end()) aliases_.push_back(alias);
+    if (std::find(aliases_.begin(), aliases_.end(), alias) == aliases_.end())
+      aliases_.push_back(alias);
     return true;
   }
   bool WriteQrc(const QString& path) const {
@@ -126,9 +124,9 @@ QImage ContactSheet(const art::ArtInputs& in) {
     }
     int y = rows * cellH + 4 + t * 340;
     for (int list = 1; list <= 7; ++list) {
-      QImage strip = list <= 5 ? art::DrawUnitList(list, in, pals[t])
-                               : list == 6 ? art::DrawTreeList(in, pals[t])
-                                           : art::DrawOverlayList(pals[t]);
+      QImage strip = list <= 5   ? art::DrawUnitList(list, in, pals[t])
+                     : list == 6 ? art::DrawTreeList(in, pals[t])
+                                 : art::DrawOverlayList(pals[t]);
       p.fillRect(0, y, strip.width(), strip.height(), pals[t].Land);
       p.drawImage(0, y, strip);
       y += strip.height() + 2;

@@ -14,20 +14,17 @@ struct Glyph {
 };
 
 constexpr std::array<Glyph, 41> kGlyphs{{
-    {'A', {2, 5, 7, 5, 5}}, {'B', {6, 5, 6, 5, 6}}, {'C', {3, 4, 4, 4, 3}},
-    {'D', {6, 5, 5, 5, 6}}, {'E', {7, 4, 6, 4, 7}}, {'F', {7, 4, 6, 4, 4}},
-    {'G', {3, 4, 5, 5, 3}}, {'H', {5, 5, 7, 5, 5}}, {'I', {7, 2, 2, 2, 7}},
-    {'J', {1, 1, 1, 5, 2}}, {'K', {5, 5, 6, 5, 5}}, {'L', {4, 4, 4, 4, 7}},
-    {'M', {5, 7, 7, 5, 5}}, {'N', {6, 5, 5, 5, 5}}, {'O', {2, 5, 5, 5, 2}},
-    {'P', {6, 5, 6, 4, 4}}, {'Q', {2, 5, 5, 6, 3}}, {'R', {6, 5, 6, 5, 5}},
-    {'S', {3, 4, 2, 1, 6}}, {'T', {7, 2, 2, 2, 2}}, {'U', {5, 5, 5, 5, 7}},
-    {'V', {5, 5, 5, 5, 2}}, {'W', {5, 5, 7, 7, 5}}, {'X', {5, 5, 2, 5, 5}},
-    {'Y', {5, 5, 2, 2, 2}}, {'Z', {7, 1, 2, 4, 7}}, {'0', {7, 5, 5, 5, 7}},
-    {'1', {2, 6, 2, 2, 7}}, {'2', {6, 1, 2, 4, 7}}, {'3', {6, 1, 2, 1, 6}},
-    {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 6, 1, 6}}, {'6', {3, 4, 7, 5, 7}},
-    {'7', {7, 1, 1, 2, 2}}, {'8', {7, 5, 7, 5, 7}}, {'9', {7, 5, 7, 1, 6}},
-    {'-', {0, 0, 7, 0, 0}}, {'.', {0, 0, 0, 0, 2}}, {'?', {6, 1, 2, 0, 2}},
-    {'!', {2, 2, 2, 0, 2}}, {'#', {5, 7, 5, 7, 5}},
+    {'A', {2, 5, 7, 5, 5}}, {'B', {6, 5, 6, 5, 6}}, {'C', {3, 4, 4, 4, 3}}, {'D', {6, 5, 5, 5, 6}},
+    {'E', {7, 4, 6, 4, 7}}, {'F', {7, 4, 6, 4, 4}}, {'G', {3, 4, 5, 5, 3}}, {'H', {5, 5, 7, 5, 5}},
+    {'I', {7, 2, 2, 2, 7}}, {'J', {1, 1, 1, 5, 2}}, {'K', {5, 5, 6, 5, 5}}, {'L', {4, 4, 4, 4, 7}},
+    {'M', {5, 7, 7, 5, 5}}, {'N', {6, 5, 5, 5, 5}}, {'O', {2, 5, 5, 5, 2}}, {'P', {6, 5, 6, 4, 4}},
+    {'Q', {2, 5, 5, 6, 3}}, {'R', {6, 5, 6, 5, 5}}, {'S', {3, 4, 2, 1, 6}}, {'T', {7, 2, 2, 2, 2}},
+    {'U', {5, 5, 5, 5, 7}}, {'V', {5, 5, 5, 5, 2}}, {'W', {5, 5, 7, 7, 5}}, {'X', {5, 5, 2, 5, 5}},
+    {'Y', {5, 5, 2, 2, 2}}, {'Z', {7, 1, 2, 4, 7}}, {'0', {7, 5, 5, 5, 7}}, {'1', {2, 6, 2, 2, 7}},
+    {'2', {6, 1, 2, 4, 7}}, {'3', {6, 1, 2, 1, 6}}, {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 6, 1, 6}},
+    {'6', {3, 4, 7, 5, 7}}, {'7', {7, 1, 1, 2, 2}}, {'8', {7, 5, 7, 5, 7}}, {'9', {7, 5, 7, 1, 6}},
+    {'-', {0, 0, 7, 0, 0}}, {'.', {0, 0, 0, 0, 2}}, {'?', {6, 1, 2, 0, 2}}, {'!', {2, 2, 2, 0, 2}},
+    {'#', {5, 7, 5, 7, 5}},
 }};
 
 const Glyph* FindGlyph(char c) {
@@ -42,7 +39,8 @@ bool GlyphPixel(const Glyph& g, int x, int y) {
 }
 
 void SetPixel(QImage& image, int x, int y, QColor colour) {
-  if (x >= 0 && y >= 0 && x < image.width() && y < image.height()) image.setPixelColor(x, y, colour);
+  if (x >= 0 && y >= 0 && x < image.width() && y < image.height())
+    image.setPixelColor(x, y, colour);
 }
 
 void DrawGlyph(QImage& image, const Glyph& g, int x, int y, QColor colour, bool outline) {
@@ -50,7 +48,8 @@ void DrawGlyph(QImage& image, const Glyph& g, int x, int y, QColor colour, bool 
     for (int gx = -1; gx <= 3; ++gx) {
       bool on = GlyphPixel(g, gx, gy);
       bool near = false;
-      for (int d = 0; d < 9 && !on; ++d) near = near || GlyphPixel(g, gx + d % 3 - 1, gy + d / 3 - 1);
+      for (int d = 0; d < 9 && !on; ++d)
+        near = near || GlyphPixel(g, gx + d % 3 - 1, gy + d / 3 - 1);
       if (outline ? near : on) SetPixel(image, x + gx, y + gy, colour);
     }
   }
@@ -67,7 +66,6 @@ Palette TemperatePalette() {
   p.Sand = QColor(200, 180, 124);
   p.SandDark = QColor(160, 140, 96);
   p.Water = QColor(44, 92, 150);
-  p.WaterDeep = QColor(28, 62, 118);
   p.WaterShallow = QColor(74, 130, 176);
   p.Foam = QColor(214, 232, 240);
   p.Rock = QColor(128, 112, 92);
@@ -91,7 +89,6 @@ Palette SnowPalette() {
   p.Sand = QColor(172, 170, 166);
   p.SandDark = QColor(138, 136, 134);
   p.Water = QColor(58, 96, 136);
-  p.WaterDeep = QColor(38, 68, 108);
   p.WaterShallow = QColor(122, 160, 190);
   p.Foam = QColor(236, 244, 250);
   p.Rock = QColor(120, 122, 130);
@@ -171,7 +168,8 @@ void DrawLabel(QImage& image, const std::string& text, int x, int y, QColor ink,
   for (int pass = 0; pass < 2; ++pass) {
     int cx = x;
     for (char c : text) {
-      if (const Glyph* g = FindGlyph(static_cast<char>(std::toupper(static_cast<unsigned char>(c))))) {
+      if (const Glyph* g =
+              FindGlyph(static_cast<char>(std::toupper(static_cast<unsigned char>(c))))) {
         DrawGlyph(image, *g, cx, y, pass == 0 ? outline : ink, pass == 0);
       }
       cx += 4;

@@ -15,7 +15,7 @@ struct Palette {
   QString Theater;  // "temperate" or "snow", the resource folder
   QColor Land, LandDark, LandLight;
   QColor Sand, SandDark;
-  QColor Water, WaterDeep, WaterShallow, Foam;
+  QColor Water, WaterShallow, Foam;
   QColor Rock, RockLight, RockDark;
   QColor Road, RoadEdge;
   QColor Crown, CrownLight, CrownDark, Trunk;

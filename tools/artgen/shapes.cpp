@@ -171,7 +171,7 @@ void Aircraft(QPainter& p, const std::string& id) {
 QColor RoofColour(const std::string& id) {
   static const QColor kRoofs[] = {QColor(150, 148, 140), QColor(128, 110, 96),
                                   QColor(116, 124, 134), QColor(160, 140, 112)};
-  return kRoofs[Hash32(static_cast<int>(std::hash<std::string>{}(id) & 0xFFFF), 3) % 4];
+  return kRoofs[Hash32(static_cast<int>(std::hash<std::string>{}(id)&0xFFFF), 3) % 4];
 }
 
 void Wall(QPainter& p, QRectF r) {
@@ -211,10 +211,22 @@ void Building(QPainter& p, QRectF r, const std::string& id) {
   Box(p, body, RoofColour(id), 1);
   QRectF roof = body.adjusted(body.width() * 0.18, body.height() * 0.18, -body.width() * 0.18,
                               -body.height() * 0.18);
-  Box(p, roof, Shade(RoofColour(id), 0.18f), 0.5);
-  p.setPen(QPen(Shade(RoofColour(id), -0.3f), 1));
-  p.drawLine(roof.topLeft(), roof.bottomRight());
-  p.drawLine(roof.topRight(), roof.bottomLeft());
+  QColor tone = RoofColour(id);
+  bool wide = body.width() >= body.height();
+  QRectF lit = wide ? QRectF(roof.left(), roof.top(), roof.width(), roof.height() / 2)
+                    : QRectF(roof.left(), roof.top(), roof.width() / 2, roof.height());
+  Box(p, roof, Shade(tone, -0.12f), 0.5);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Shade(tone, 0.2f));
+  p.drawRect(lit.adjusted(0.5, 0.5, 0, 0));
+  p.setPen(QPen(Shade(tone, -0.4f), 1));
+  p.drawLine(wide ? QLineF(roof.left(), roof.center().y(), roof.right(), roof.center().y())
+                  : QLineF(roof.center().x(), roof.top(), roof.center().x(), roof.bottom()));
+  int vents =
+      static_cast<int>(Hash32(static_cast<int>(std::hash<std::string>{}(id)&0xFFFF), 9) % 3);
+  for (int i = 0; i < vents; ++i) {
+    Box(p, QRectF(body.left() + 2 + i * 5, body.bottom() - 4.5, 3.5, 3), Shade(tone, -0.3f), 0.3);
+  }
   if (id == "DOME") Disc(p, roof.center(), roof.width() * 0.45, kHullLight);
   if (Ends(id, "PWR")) {
     Disc(p, roof.topLeft() + QPointF(3, 3), 2.5, kHullDark);
@@ -269,7 +281,10 @@ void DrawObjectShape(QImage& image, int kind, const std::string& ident, int labe
   p->translate(area.center());
   p->scale(scale, scale);
   if (kind == 1) Vehicle(*p, ident);
-  if (kind == 2) Infantry(*p, ident);
+  if (kind == 2) {
+    p->scale(1.3, 1.3);
+    Infantry(*p, ident);
+  }
   if (kind == 3) Ship(*p, ident, std::max(area.width(), area.height()) / scale - 2);
   if (kind == 5) Aircraft(*p, ident);
 }
@@ -284,7 +299,8 @@ struct Crown {
 void DrawCrowns(QPainter& p, const std::vector<Crown>& crowns, const Palette& pal, int seed) {
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(0, 0, 0, 80));
-  for (const Crown& c : crowns) p.drawEllipse(c.C + QPointF(c.R * 0.45, c.R * 0.4), c.R, c.R * 0.85);
+  for (const Crown& c : crowns)
+    p.drawEllipse(c.C + QPointF(c.R * 0.45, c.R * 0.4), c.R, c.R * 0.85);
   for (const Crown& c : crowns) {
     p.setBrush(pal.Trunk);
     p.drawEllipse(c.C + QPointF(0, c.R * 0.55), 2.2, 2.2);
@@ -297,7 +313,8 @@ void DrawCrowns(QPainter& p, const std::vector<Crown>& crowns, const Palette& pa
     p.setPen(Qt::NoPen);
     for (int k = 0; k < 4; ++k) {
       double a = Hash01(seed, static_cast<int>(i), k) * 2 * M_PI;
-      QPointF at = c.C + QPointF(std::cos(a), std::sin(a)) * c.R * 0.45 - QPointF(c.R * 0.2, c.R * 0.2);
+      QPointF at =
+          c.C + QPointF(std::cos(a), std::sin(a)) * c.R * 0.45 - QPointF(c.R * 0.2, c.R * 0.2);
       p.setBrush(Mix(pal.Crown, pal.CrownLight, 0.55f));
       p.drawEllipse(at, c.R * 0.3, c.R * 0.27);
     }
@@ -328,7 +345,10 @@ void Ice(QPainter& p, int w, int h, int seed) {
   for (int i = 0; i < n; ++i) {
     double a = 2 * M_PI * i / n, k = 0.75 + 0.25 * Hash01(seed, i);
     QPointF pt = c + QPointF(std::cos(a) * (w * 12 - 2) * k, std::sin(a) * (h * 12 - 2) * k);
-    if (i == 0) floe.moveTo(pt); else floe.lineTo(pt);
+    if (i == 0)
+      floe.moveTo(pt);
+    else
+      floe.lineTo(pt);
   }
   floe.closeSubpath();
   p.setPen(QPen(QColor(120, 150, 176), 1));
@@ -356,7 +376,10 @@ void BoxSize(const std::string& id, int& w, int& h) {
   if (id == "ICE02") w = 1;
   if (AnyOf(id, {"ICE04", "ICE05", "MINE"}) || Starts(id, "BOXES")) w = h = 1;
   if (AnyOf(id, {"TC01", "TC02", "TC03"})) w = 3;
-  if (AnyOf(id, {"TC04", "TC05"})) { w = 4; h = 3; }
+  if (AnyOf(id, {"TC04", "TC05"})) {
+    w = 4;
+    h = 3;
+  }
 }
 
 }  // namespace
@@ -381,16 +404,20 @@ void DrawTerrainObject(QImage& image, const std::string& ident, int index, const
 namespace {
 
 void Ore(QPainter& p, bool gems) {
-  for (int i = 0; i < 7; ++i) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(gems ? QColor(120, 90, 150, 120) : QColor(176, 140, 50, 150));
+  p.drawRoundedRect(QRectF(0.5, 0.5, 23, 23), 8, 8);
+  for (int i = 0; i < 11; ++i) {
     QPointF c(4 + Hash01(gems, i, 1) * 16, 4 + Hash01(gems, i, 2) * 16);
-    double r = 2 + Hash01(gems, i, 3) * 1.8;
-    p.setPen(QPen(kOutline, 0.8));
+    double r = 1.6 + Hash01(gems, i, 3) * 1.6;
+    p.setPen(QPen(kOutline, 0.7));
     if (gems) {
-      QPolygonF d({c + QPointF(0, -r - 1), c + QPointF(r, 0), c + QPointF(0, r + 1), c + QPointF(-r, 0)});
+      QPolygonF d(
+          {c + QPointF(0, -r - 1), c + QPointF(r, 0), c + QPointF(0, r + 1), c + QPointF(-r, 0)});
       p.setBrush(i % 2 ? QColor(90, 200, 230) : QColor(200, 90, 200));
       p.drawPolygon(d);
     } else {
-      p.setBrush(i % 2 ? QColor(214, 170, 50) : QColor(176, 134, 40));
+      p.setBrush(i % 2 ? QColor(232, 190, 60) : QColor(190, 146, 40));
       p.drawEllipse(c, r, r * 0.85);
     }
   }

@@ -18,17 +18,22 @@ struct Port {
 
 Port PortOf(const Exit& exit, int width, int height) {
   switch (exit.Side) {
-    case 'N': return {QPointF(exit.Offset, 0), QPointF(0, 1)};
-    case 'S': return {QPointF(exit.Offset, height), QPointF(0, -1)};
-    case 'W': return {QPointF(0, exit.Offset), QPointF(1, 0)};
-    default: return {QPointF(width, exit.Offset), QPointF(-1, 0)};
+    case 'N':
+      return {QPointF(exit.Offset, 0), QPointF(0, 1)};
+    case 'S':
+      return {QPointF(exit.Offset, height), QPointF(0, -1)};
+    case 'W':
+      return {QPointF(0, exit.Offset), QPointF(1, 0)};
+    default:
+      return {QPointF(width, exit.Offset), QPointF(-1, 0)};
   }
 }
 
 std::vector<Port> PortsOf(const TemplateInfo& info, char feature) {
   std::vector<Port> ports;
   for (const Exit& exit : info.Exits) {
-    if (exit.Feature == feature) ports.push_back(PortOf(exit, info.Width * kCell, info.Height * kCell));
+    if (exit.Feature == feature)
+      ports.push_back(PortOf(exit, info.Width * kCell, info.Height * kCell));
   }
   return ports;
 }
@@ -64,8 +69,7 @@ QPainterPath Network(const std::vector<Port>& ports, QPointF hub) {
   if (ports.size() == 2) {
     double k = Distance(ports[0].At, ports[1].At) * 0.42;
     path.moveTo(ports[0].At);
-    path.cubicTo(ports[0].At + ports[0].Inward * k, ports[1].At + ports[1].Inward * k,
-                 ports[1].At);
+    path.cubicTo(ports[0].At + ports[0].Inward * k, ports[1].At + ports[1].Inward * k, ports[1].At);
     return path;
   }
   for (const Port& port : ports) {
@@ -97,7 +101,10 @@ QPainterPath Blob(QPointF centre, double rx, double ry, int seed) {
     double a = 2 * M_PI * i / n;
     double r = 0.78 + 0.36 * Hash01(seed, i);
     QPointF pt(centre.x() + std::cos(a) * rx * r, centre.y() + std::sin(a) * ry * r);
-    if (i == 0) path.moveTo(pt); else path.lineTo(pt);
+    if (i == 0)
+      path.moveTo(pt);
+    else
+      path.lineTo(pt);
   }
   path.closeSubpath();
   return path;
@@ -133,15 +140,14 @@ QImage Ground(const TemplateInfo& info, const Palette& pal) {
 
 // Water colour by depth 0 (at the shore line) .. 1, with a faint ripple texture.
 QColor WaterAt(const Palette& pal, float depth, int x, int y) {
-  QColor c = Mix(pal.WaterShallow, pal.Water, std::min(1.0f, depth * 3));
-  c = Mix(c, pal.WaterDeep, std::max(0.0f, depth * 2 - 1));
+  QColor c = Mix(pal.WaterShallow, pal.Water, std::min(1.0f, depth * 2.5f));
   float ripple = ((x + 2 * y) % 9 == 0 && Hash01(x, y, 5) > 0.6f) ? 0.12f : 0.0f;
   return Shade(c, ripple + (Hash01(x / 2, y / 2, 6) - 0.5f) * 0.05f);
 }
 
 void FillWater(QImage& image, const Palette& pal) {
   for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) image.setPixelColor(x, y, WaterAt(pal, 0.7f, x, y));
+    for (int x = 0; x < image.width(); ++x) image.setPixelColor(x, y, WaterAt(pal, 1.0f, x, y));
   }
 }
 
@@ -150,12 +156,20 @@ struct WetField {
   int W = 0, H = 0;
   std::vector<float> V;  // (W + 2) * (H + 2)
   float& At(int x, int y) { return V[static_cast<size_t>((y + 1) * (W + 2) + x + 1)]; }
+  // Gaussian-weighted cell centres: rounder coasts than straight interpolation.
   float Sample(double px, double py) {
     double gx = px / kCell - 0.5, gy = py / kCell - 0.5;
     int ix = static_cast<int>(std::floor(gx)), iy = static_cast<int>(std::floor(gy));
-    float fx = static_cast<float>(gx - ix), fy = static_cast<float>(gy - iy);
-    float a = At(ix, iy), b = At(ix + 1, iy), c = At(ix, iy + 1), d = At(ix + 1, iy + 1);
-    return (a * (1 - fx) + b * fx) * (1 - fy) + (c * (1 - fx) + d * fx) * fy;
+    double sum = 0, weights = 0;
+    for (int y = iy - 1; y <= iy + 2; ++y) {
+      for (int x = ix - 1; x <= ix + 2; ++x) {
+        double d2 = (x - gx) * (x - gx) + (y - gy) * (y - gy);
+        double w = std::exp(-d2 / 0.7);
+        sum += w * At(std::clamp(x, -1, W), std::clamp(y, -1, H));
+        weights += w;
+      }
+    }
+    return static_cast<float>(sum / weights);
   }
 };
 
@@ -190,36 +204,45 @@ WetField MakeWetField(const TemplateInfo& info) {
 float CoastNoise(int x, int y, int width, int height, int seed) {
   int edge = std::min(std::min(x, y), std::min(width - 1 - x, height - 1 - y));
   float fade = std::clamp(edge / 10.0f, 0.0f, 1.0f);
-  return (ValueNoise(x, y, 9, seed) - 0.5f) * 0.16f * fade;
+  return (ValueNoise(x, y, 9, seed) - 0.5f) * 0.07f * fade;
 }
 
-QColor ShorePixel(const Palette& pal, float v, int x, int y, bool cliff, const QColor& land) {
-  const float line = 0.5f;
-  if (v > line) return WaterAt(pal, (v - line) * 2.2f, x, y);
+// s is the wetness stretched around the shore line: 0 on the line, positive in the water,
+// about 1 a cell away from it.
+QColor ShorePixel(const Palette& pal, float s, int x, int y, bool cliff, const QColor& land) {
+  if (s > 0) {
+    if (!cliff && s < 0.03f)
+      return Mix(Mix(pal.Foam, pal.WaterShallow, 0.4f), pal.WaterShallow, s / 0.03f);
+    return WaterAt(pal, std::min(1.0f, s * 2.0f), x, y);
+  }
   if (cliff) {
-    if (v > line - 0.05f) return Shade(pal.RockDark, (Hash01(x, y, 3) - 0.5f) * 0.2f);
-    if (v > line - 0.12f) {
-      float t = (line - 0.05f - v) / 0.07f;
+    if (s > -0.12f) return Shade(pal.RockDark, (Hash01(x, y, 3) - 0.5f) * 0.2f);
+    if (s > -0.34f) {
+      float t = (-0.12f - s) / 0.22f;
       return Shade(Mix(pal.Rock, pal.RockLight, t), (Hash01(x / 2, y / 2, 4) - 0.5f) * 0.25f);
     }
     return land;
   }
-  if (v > line - 0.015f) return Mix(pal.Foam, pal.Sand, 0.4f);
-  if (v > line - 0.11f) return Shade(pal.Sand, (Hash01(x, y, 8) - 0.5f) * 0.12f);
-  if (v > line - 0.14f) return Mix(pal.SandDark, land, 0.5f);
+  if (s > -0.3f) return Shade(pal.Sand, (Hash01(x, y, 8) - 0.5f) * 0.12f);
+  if (s > -0.4f) return Mix(pal.SandDark, land, (-0.3f - s) / 0.1f);
   return land;
 }
 
-QImage DrawShore(const TemplateInfo& info, const Palette& pal, bool cliff) {
-  QImage image = Ground(info, pal);
+void PaintShore(QImage& image, const TemplateInfo& info, const Palette& pal, bool cliff) {
   WetField field = MakeWetField(info);
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
       float v = field.Sample(x + 0.5, y + 0.5) +
                 CoastNoise(x, y, image.width(), image.height(), info.Number);
-      image.setPixelColor(x, y, ShorePixel(pal, v, x, y, cliff, image.pixelColor(x, y)));
+      image.setPixelColor(x, y,
+                          ShorePixel(pal, (v - 0.5f) * 3.5f, x, y, cliff, image.pixelColor(x, y)));
     }
   }
+}
+
+QImage DrawShore(const TemplateInfo& info, const Palette& pal, bool cliff) {
+  QImage image = Ground(info, pal);
+  PaintShore(image, info, pal, cliff);
   return image;
 }
 
@@ -251,20 +274,23 @@ void DrawRoadBand(QPainter& p, const QPainterPath& path, const Palette& pal) {
   Stroke(p, path, Shade(pal.Road, -0.12f), 1.2, QPointF(2.5, 2.5));
 }
 
-void DrawCliffBand(QPainter& p, const QPainterPath& path, const Palette& pal, double width = 12) {
-  Stroke(p, path, QColor(0, 0, 0, 90), width + 4, QPointF(3, 3));
+void DrawCliffBand(QPainter& p, const QPainterPath& path, const Palette& pal, double width = 16) {
+  Stroke(p, path, QColor(0, 0, 0, 45), width + 10, QPointF(4, 5));
+  Stroke(p, path, QColor(0, 0, 0, 70), width + 4, QPointF(2, 3));
   Stroke(p, path, pal.RockDark, width + 2);
   Stroke(p, path, pal.Rock, width);
-  Stroke(p, path, pal.RockLight, width * 0.35, QPointF(-width * 0.22, -width * 0.22));
-  Stroke(p, path, Shade(pal.RockDark, 0.1f), width * 0.25, QPointF(width * 0.25, width * 0.25));
+  Stroke(p, path, Shade(pal.Rock, -0.22f), width * 0.3, QPointF(width * 0.18, width * 0.18));
+  Stroke(p, path, Shade(pal.Rock, 0.12f), width * 0.22, QPointF(-width * 0.08, -width * 0.08));
+  Stroke(p, path, pal.RockLight, width * 0.16, QPointF(-width * 0.3, -width * 0.3));
 }
 
 void DrawCliffRocks(QPainter& p, const QPainterPath& path, const Palette& pal, int seed) {
   if (path.isEmpty()) return;
-  for (int i = 1; i < 10; ++i) {
-    QPointF at = path.pointAtPercent(std::min(1.0, i / 10.0 + Hash01(seed, i) * 0.05));
-    QPointF off((Hash01(seed, i, 1) - 0.5) * 8, (Hash01(seed, i, 2) - 0.5) * 8);
-    DrawStone(p, pal, at + off, 2.2 + Hash01(seed, i, 3) * 1.8, seed + i);
+  int n = std::max(3, static_cast<int>(path.length() / 9));
+  for (int i = 0; i < n; ++i) {
+    QPointF at = path.pointAtPercent((i + Hash01(seed, i)) / n);
+    QPointF off((Hash01(seed, i, 1) - 0.5) * 9, (Hash01(seed, i, 2) - 0.5) * 9);
+    DrawStone(p, pal, at + off, 1.6 + Hash01(seed, i, 3) * 1.6, seed + i);
   }
 }
 
@@ -274,8 +300,9 @@ void DrawDeck(QPainter& p, const QPainterPath& road, const Palette& pal, const s
   const bool damaged = kind == "bridge_damaged";
   const bool destroyed = kind == "bridge_destroyed";
   QPainterPath deck = road;
-  Stroke(p, deck, QColor(0, 0, 0, 100), 17, QPointF(3, 4));
-  Stroke(p, deck, QColor(70, 58, 46), 16);
+  Stroke(p, deck, QColor(0, 0, 0, 100), 18, QPointF(3, 4));
+  Stroke(p, deck, QColor(200, 196, 186), 17);
+  Stroke(p, deck, QColor(70, 58, 46), 14);
   Stroke(p, deck, QColor(150, 122, 84), 12);
   for (int i = 0; i <= 40; ++i) {
     double t = i / 40.0;
@@ -334,7 +361,6 @@ QImage DrawRiverKind(const TemplateInfo& info, const Palette& pal) {
   QImage image = Ground(info, pal);
   std::unique_ptr<QPainter> p(Painter(image));
   QPainterPath river = FeaturePath(info, 'r', true);
-  if (info.Kind == "crossing") Stroke(*p, river, pal.Sand, 34);
   DrawRiverBand(*p, river, pal);
   const bool bridge = info.Kind.rfind("bridge", 0) == 0;
   if (bridge) DrawDeck(*p, DeckPath(info, river), pal, info.Kind, info.Number);
@@ -342,12 +368,19 @@ QImage DrawRiverKind(const TemplateInfo& info, const Palette& pal) {
     DrawFoamBar(*p, river.pointAtPercent(0.5), river.angleAtPercent(0.5) * M_PI / 180.0, pal, 10);
   }
   if (info.Kind == "ford") DrawStepStones(*p, DeckPath(info, river), pal, info.Number);
-  if (info.Kind == "crossing") DrawRoadBand(*p, FeaturePath(info, 'd', false), pal);
   if (info.Kind == "river_cliff") {
     QPainterPath cliff = FeaturePath(info, 'c', true);
     DrawCliffBand(*p, cliff, pal);
     DrawFoamBar(*p, Hub(info), river.angleAtPercent(0.9) * M_PI / 180.0, pal, 8);
   }
+  return image;
+}
+
+// River mouths with a road over the beach: shore drawing, road on top.
+QImage DrawCrossing(const TemplateInfo& info, const Palette& pal) {
+  QImage image = DrawShore(info, pal, false);
+  std::unique_ptr<QPainter> p(Painter(image));
+  DrawRoadBand(*p, FeaturePath(info, 'd', true), pal);
   return image;
 }
 
@@ -455,7 +488,8 @@ QImage DrawHill(const TemplateInfo& info, const Palette& pal) {
 void DecorateClearCell(QPainter& p, const Palette& pal, int cellX, int cellY) {
   int seed = cellX * 7 + cellY * 13;
   for (int i = 0; i < 3; ++i) {
-    QPointF at(cellX * kCell + 4 + Hash01(seed, i) * 16, cellY * kCell + 4 + Hash01(seed, i, 1) * 16);
+    QPointF at(cellX * kCell + 4 + Hash01(seed, i) * 16,
+               cellY * kCell + 4 + Hash01(seed, i, 1) * 16);
     if (Hash01(seed, i, 2) < 0.5) {
       p.setPen(QPen(pal.LandDark, 1));
       p.drawLine(at, at + QPointF(-1.5, -3));
@@ -488,6 +522,7 @@ QImage DrawTemplate(const TemplateInfo& info, const std::string& name, const Pal
   }
   if (k == "shore" || k == "shore_cliff") return DrawShore(info, pal, k == "shore_cliff");
   if (k == "shore_rock") return DrawWaterRocks(info, pal);
+  if (k == "crossing") return DrawCrossing(info, pal);
   if (k == "road") return DrawRoad(info, pal);
   if (k == "cliff") return DrawCliff(info, pal);
   if (k == "rough") return DrawRough(info, pal);

@@ -47,6 +47,18 @@ QImage UnitPicture(const ObjectEntry* entry, int width, int height, int index, b
   return image;
 }
 
+// The part of a picture that is not transparent; the whole picture when it is empty.
+QRect Content(const QImage& image) {
+  QRect box;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qAlpha(image.pixel(x, y)) > 0) box |= QRect(x, y, 1, 1);
+    }
+  }
+  return box.isEmpty() ? image.rect() : box;
+}
+
+// The type's shape enlarged to the icon's height, its ident beside it.
 QImage ChooserIcon(const ObjectEntry* entry, int kind, int number) {
   QImage icon = Blank(31, 19);
   icon.fill(QColor(24, 26, 30));
@@ -58,12 +70,13 @@ QImage ChooserIcon(const ObjectEntry* entry, int kind, int number) {
   }
   QImage shape = Blank(w, h);
   DrawObjectShape(shape, entry ? entry->Kind : kind, text, 0);
-  QImage small = shape.scaled(17, 17, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  QImage part = shape.copy(Content(shape));
+  QImage fitted = part.scaled(14, 17, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   QPainter p(&icon);
-  p.drawImage(1 + (17 - small.width()) / 2, 1 + (17 - small.height()) / 2, small);
+  p.drawImage(1 + (14 - fitted.width()) / 2, 1 + (17 - fitted.height()) / 2, fitted);
   p.end();
-  std::string shown = text.substr(0, 3);
-  DrawLabel(icon, shown, 30 - LabelWidth(shown), 12);
+  std::string shown = text.substr(0, 4);
+  DrawLabel(icon, shown, 30 - LabelWidth(shown), 7);
   return icon;
 }
 

@@ -321,10 +321,41 @@ void DrawCrowns(QPainter& p, const std::vector<Crown>& crowns, const Palette& pa
   }
 }
 
+void Conifer(QPainter& p, QPointF c, double r, const Palette& pal) {
+  QPolygonF star;
+  for (int i = 0; i < 28; ++i) {
+    double a = M_PI * i / 14, k = i % 2 ? 0.8 : 1.0;
+    star << c + QPointF(std::cos(a) * r * k, std::sin(a) * r * k);
+  }
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 0, 0, 80));
+  p.drawPolygon(star.translated(r * 0.4, r * 0.35));
+  p.setPen(QPen(pal.CrownDark, 1));
+  p.setBrush(Shade(pal.Crown, -0.15f));
+  p.drawPolygon(star);
+  p.setBrush(Mix(pal.Crown, pal.CrownLight, 0.45f));
+  p.drawPolygon(
+      QTransform().translate(c.x(), c.y()).scale(0.5, 0.5).translate(-c.x(), -c.y()).map(star));
+}
+
+// Trees differ by their number: one broad crown, a few lobes, or a conifer.
 void Tree(QPainter& p, int w, int h, const Palette& pal, int seed) {
   double r = std::min(w, h) * 24 * 0.42;
   QPointF c(w * 12.0 - 1, h * 12.0 - 2);
-  DrawCrowns(p, {{c, r}}, pal, seed);
+  switch (Hash32(seed, 77) % 3) {
+    case 0:
+      DrawCrowns(p, {{c, r}}, pal, seed);
+      break;
+    case 1:
+      DrawCrowns(p,
+                 {{c + QPointF(-r * 0.35, r * 0.2), r * 0.62},
+                  {c + QPointF(r * 0.35, r * 0.25), r * 0.6},
+                  {c + QPointF(0, -r * 0.3), r * 0.66}},
+                 pal, seed);
+      break;
+    default:
+      Conifer(p, c, r, pal);
+  }
 }
 
 void Clump(QPainter& p, int w, int h, const Palette& pal, int seed) {
@@ -429,6 +460,7 @@ void Crate(QPainter& p, bool steel) {
   p.setPen(QPen(steel ? QColor(90, 96, 104) : QColor(104, 70, 34), 1.5));
   p.drawLine(r.topLeft(), r.bottomRight());
   p.drawLine(r.topRight(), r.bottomLeft());
+  p.setBrush(Qt::NoBrush);
   p.drawRect(r.adjusted(1.5, 1.5, -1.5, -1.5));
 }
 

@@ -19,12 +19,8 @@ constexpr std::string_view kErrorCaption = "Error while decompression";
 constexpr int kFolderMessage = 9;
 constexpr size_t kIconOffset = 2 * kMapCells;
 
-// One decode's buffers; the block output keeps the template data under the overlay blocks.
-struct PackedBuffers {
-  std::string Text;
-  std::vector<uint8_t> Bytes = std::vector<uint8_t>(kPackedBytesSize);
-  std::vector<uint8_t> Output = std::vector<uint8_t>(kBlockOutputSize);
-};
+constexpr size_t kTemplateNumbers = 0x10000;
+using TemplateIndexes = std::array<uint8_t, kTemplateNumbers>;
 
 // Lines end in LF or CR LF; the last one may lack its line end.
 class LineCursor {
@@ -57,15 +53,39 @@ bool IsHeaderLine(std::string_view line, std::string_view header) {
   return line == header;
 }
 
+// Offset just past the first line that holds the header, npos when none does. Only lines that
+// contain the header's text are judged, each once, so this runs at the speed of a text search.
+size_t AfterHeaderLine(std::string_view text, std::string_view header) {
+  for (size_t at = text.find(header); at != std::string_view::npos;) {
+    size_t start = text.rfind('\n', at);
+    start = start == std::string_view::npos ? 0 : start + 1;
+    size_t end = text.find('\n', at);
+    std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
+    if (end != std::string_view::npos && !line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+    }
+    if (IsHeaderLine(line, header)) return end == std::string_view::npos ? text.size() : end + 1;
+    if (end == std::string_view::npos) break;
+    at = text.find(header, end + 1);
+  }
+  return std::string_view::npos;
+}
+
 // Appends what fits of the line's value, with every "=" read as "A" (zero bits).
 void AppendDataLine(std::string_view line, std::string& packedText) {
   size_t equals = line.find('=');
   if (equals != std::string_view::npos) line.remove_prefix(equals + 1);
   line = line.substr(0, kPackedTextSize - packedText.size());
-  size_t start = packedText.size();
-  packedText.append(line);
-  std::replace(packedText.begin() + static_cast<std::ptrdiff_t>(start), packedText.end(), '=', 'A');
+  while (!line.empty()) {
+    size_t equals = line.find('=');  // as a rule only the padding at the very end
+    packedText.append(line.substr(0, equals));
+    if (equals == std::string_view::npos) break;
+    packedText += 'A';
+    line.remove_prefix(equals + 1);
+  }
 }
+
+constexpr uint8_t kEndFlag = 0x40;  // marks the NUL that ends the text; the value stays 0
 
 constexpr std::array<uint8_t, 256> MakeBase64Values() {
   std::array<uint8_t, 256> values{};
@@ -74,9 +94,41 @@ constexpr std::array<uint8_t, 256> MakeBase64Values() {
   for (size_t i = 0; i < alphabet.size(); ++i) {
     values[static_cast<uint8_t>(alphabet[i])] = static_cast<uint8_t>(i);
   }
+  values[0] = kEndFlag;
   return values;
 }
 constexpr std::array<uint8_t, 256> kBase64Values = MakeBase64Values();
+
+// Three bytes from four characters; false when the group holds the end of the text.
+inline bool DecodeGroup(const char* group, uint8_t* out) {
+  uint8_t a = kBase64Values[static_cast<uint8_t>(group[0])];
+  uint8_t b = kBase64Values[static_cast<uint8_t>(group[1])];
+  uint8_t c = kBase64Values[static_cast<uint8_t>(group[2])];
+  uint8_t d = kBase64Values[static_cast<uint8_t>(group[3])] & 0x3F;
+  bool goesOn = ((a | b | c) & kEndFlag) == 0;
+  a &= 0x3F;
+  b &= 0x3F;
+  c &= 0x3F;
+  out[0] = static_cast<uint8_t>((a << 2) | (b >> 4));
+  out[1] = static_cast<uint8_t>(((b & 0x0F) << 4) | (c >> 2));
+  out[2] = static_cast<uint8_t>(((c & 0x03) << 6) | d);
+  return goesOn;
+}
+
+constexpr int16_t CodeOfOverlayByte(int overlayByte) {
+  if (overlayByte <= 4 || overlayByte == 24) return 5;
+  if (overlayByte <= 8) return 0;
+  if (overlayByte <= 12) return 1;
+  if (overlayByte == 21) return 3;
+  if (overlayByte == 22) return 2;
+  return -1;
+}
+
+constexpr std::array<int16_t, 256> kOverlayCodes = [] {
+  std::array<int16_t, 256> codes{};
+  for (int b = 0; b < 256; ++b) codes[b] = CodeOfOverlayByte(b);
+  return codes;
+}();
 
 // Reads commands of one block; every read and write is checked against its span.
 class Format80Reader {
@@ -151,12 +203,15 @@ class Format80Reader {
     if (end < start) return true;
     size_t n = end - start + 1;
     if (limit_ - o_ < n || end >= limit_) return false;
-    if (start + n <= o_) {
-      std::memcpy(dst_.data() + o_, dst_.data() + start, n);
-      o_ += n;
+    uint8_t* out = dst_.data() + o_;
+    const uint8_t* from = dst_.data() + start;
+    bool apart = start + n <= o_;
+    o_ += n;
+    if (apart && n > 16) {
+      std::memcpy(out, from, n);
       return true;
     }
-    for (size_t j = 0; j < n; ++j) dst_[o_++] = dst_[start + j];
+    for (size_t j = 0; j < n; ++j) out[j] = from[j];  // an overlapping range repeats its bytes
     return true;
   }
 
@@ -167,42 +222,28 @@ class Format80Reader {
   size_t o_ = 0;
 };
 
-// GraphicsIndexOf scans the table; a map uses few template numbers, so each is looked up once.
-class TemplateIndexCache {
- public:
-  explicit TemplateIndexCache(const Catalogue& catalogue)
-      : catalogue_(catalogue), indexes_(0x10000, -1) {}
-
-  uint16_t IndexOf(uint16_t templateNumber) {
-    int16_t& index = indexes_[templateNumber];
-    if (index < 0) index = GraphicsIndexOf(catalogue_, templateNumber);
-    return static_cast<uint16_t>(index);
+// The answers of GraphicsIndexOf for every template number at once: the table is scanned once
+// per decode instead of once per cell. The lowest index wins, 255 where no entry matches.
+void FillTemplateIndexes(const Catalogue& catalogue, TemplateIndexes& indexes) {
+  indexes.fill(255);
+  for (size_t i = catalogue.GraphicsTable.size(); i-- > 0;) {
+    indexes[catalogue.GraphicsTable[i].TemplateNumber] = static_cast<uint8_t>(i);
   }
-
- private:
-  const Catalogue& catalogue_;
-  std::vector<int16_t> indexes_;
-};
-
-bool ReadSection(std::string_view fileText, std::string_view header, PackedBuffers& buffers) {
-  if (!ReadPackedText(fileText, header, buffers.Text)) return false;
-  Base64ToBytes(buffers.Text, buffers.Bytes);
-  return true;
 }
 
-int DecodeInto(std::string_view fileText, const Catalogue& catalogue, CellGridArray& cells,
-               OverlayGridArray& overlays, PackedBuffers& buffers) {
-  if (!ReadSection(fileText, kMapPackHeader, buffers)) return kPackedNoMapPack;
-  if (!DecodeBlocks(buffers.Bytes, kMapPackBlocks, buffers.Output)) return kPackedMapPackCorrupt;
-  StoreTemplates(buffers.Output, catalogue, cells);
-  if (!ReadSection(fileText, kOverlayPackHeader, buffers)) {
-    return kPackedNoOverlayPack;
+void StoreTemplatesWith(std::span<const uint8_t> blockOutput, const TemplateIndexes& indexes,
+                        CellGridArray& cells) {
+  for (int i = 0; i < kMapCells; ++i) {
+    cells[i] = {indexes[blockOutput[2 * i] | (blockOutput[2 * i + 1] << 8)],
+                blockOutput[kIconOffset + i]};
   }
-  if (!DecodeBlocks(buffers.Bytes, kOverlayPackBlocks, buffers.Output)) {
-    return kPackedOverlayPackCorrupt;
-  }
-  StoreOverlays(buffers.Output, overlays);
-  return kPackedOk;
+}
+
+bool ReadSection(std::string_view fileText, std::string_view header, std::string& text,
+                 std::span<uint8_t> packedBytes) {
+  if (!ReadPackedText(fileText, header, text)) return false;
+  Base64ToBytes(text, packedBytes);
+  return true;
 }
 
 bool FolderExists(const std::filesystem::path& path) {
@@ -246,6 +287,32 @@ int ReadWholeFile(const std::filesystem::path& path, std::string& text) {
 }
 
 }  // namespace
+
+// The block output keeps the template data under the overlay blocks.
+struct PackedMapDecoder::Buffers {
+  Buffers() { Text.reserve(kPackedTextSize); }
+  std::string Text;
+  std::array<uint8_t, kPackedBytesSize> Bytes{};
+  std::array<uint8_t, kBlockOutputSize> Output{};
+  TemplateIndexes Indexes;
+};
+
+PackedMapDecoder::PackedMapDecoder() : buffers_(std::make_unique<Buffers>()) {}
+PackedMapDecoder::~PackedMapDecoder() = default;
+
+int PackedMapDecoder::Decode(std::string_view fileText, const Catalogue& catalogue,
+                             CellGridArray& cells, OverlayGridArray& overlays) {
+  Buffers& b = *buffers_;
+  b.Output.fill(0);  // as a fresh decode's: short map blocks leave zeros
+  if (!ReadSection(fileText, kMapPackHeader, b.Text, b.Bytes)) return kPackedNoMapPack;
+  if (!DecodeBlocks(b.Bytes, kMapPackBlocks, b.Output)) return kPackedMapPackCorrupt;
+  FillTemplateIndexes(catalogue, b.Indexes);
+  StoreTemplatesWith(b.Output, b.Indexes, cells);
+  if (!ReadSection(fileText, kOverlayPackHeader, b.Text, b.Bytes)) return kPackedNoOverlayPack;
+  if (!DecodeBlocks(b.Bytes, kOverlayPackBlocks, b.Output)) return kPackedOverlayPackCorrupt;
+  StoreOverlays(b.Output, overlays);
+  return kPackedOk;
+}
 
 std::string_view DecodeResultText(int code) {
   switch (code) {
@@ -293,8 +360,7 @@ int DecodePackedSections(const std::filesystem::path& path, const Catalogue& cat
 int DecodePackedText(std::string_view fileText, const Catalogue& catalogue, CellGridArray& cells,
                      OverlayGridArray& overlays) {
   try {
-    PackedBuffers buffers;
-    return DecodeInto(fileText, catalogue, cells, overlays, buffers);
+    return PackedMapDecoder().Decode(fileText, catalogue, cells, overlays);
   } catch (const std::bad_alloc&) {
     return kPackedOutOfMemory;
   }
@@ -317,11 +383,10 @@ void UnpackMap(Feedback& feedback, const std::filesystem::path& path, const Cata
 
 bool ReadPackedText(std::string_view fileText, std::string_view header, std::string& packedText) {
   packedText.clear();
-  LineCursor lines(fileText);
+  size_t start = AfterHeaderLine(fileText, header);
+  if (start == std::string_view::npos) return false;
+  LineCursor lines(fileText.substr(start));
   std::string_view line;
-  bool found = false;
-  while (!found && lines.Next(line)) found = IsHeaderLine(line, header);
-  if (!found) return false;
   while (lines.Next(line) && (line.empty() || line.front() != '[')) {
     if (!line.empty() && packedText.size() < kPackedTextSize) AppendDataLine(line, packedText);
   }
@@ -331,18 +396,15 @@ bool ReadPackedText(std::string_view fileText, std::string_view header, std::str
 void Base64ToBytes(std::string_view packedText, std::span<uint8_t> packedBytes) {
   std::fill(packedBytes.begin(), packedBytes.end(), 0);
   packedText = packedText.substr(0, kPackedTextSize);
-  auto at = [&](size_t i) { return i < packedText.size() ? packedText[i] : '\0'; };
-  for (size_t g = 0; g * 4 < kPackedTextSize && g * 3 + 3 <= packedBytes.size(); ++g) {
-    char chars[4] = {at(g * 4), at(g * 4 + 1), at(g * 4 + 2), at(g * 4 + 3)};
-    uint8_t a = kBase64Values[static_cast<uint8_t>(chars[0])];
-    uint8_t b = kBase64Values[static_cast<uint8_t>(chars[1])];
-    uint8_t c = kBase64Values[static_cast<uint8_t>(chars[2])];
-    uint8_t d = kBase64Values[static_cast<uint8_t>(chars[3])];
-    packedBytes[g * 3] = static_cast<uint8_t>((a << 2) | (b >> 4));
-    packedBytes[g * 3 + 1] = static_cast<uint8_t>(((b & 0x0F) << 4) | (c >> 2));
-    packedBytes[g * 3 + 2] = static_cast<uint8_t>(((c & 0x03) << 6) | d);
-    if (chars[0] == '\0' || chars[1] == '\0' || chars[2] == '\0') return;
+  const size_t groups = std::min(kPackedTextSize / 4, packedBytes.size() / 3);
+  size_t g = 0;
+  for (; g < groups && g * 4 + 4 <= packedText.size(); ++g) {
+    if (!DecodeGroup(packedText.data() + g * 4, packedBytes.data() + g * 3)) return;
   }
+  if (g == groups) return;
+  std::array<char, 4> last{};  // the text's end reads as zeros
+  packedText.substr(g * 4).copy(last.data(), last.size());
+  DecodeGroup(last.data(), packedBytes.data() + g * 3);
 }
 
 bool DecodeBlocks(std::span<const uint8_t> packedBytes, int blockCount,
@@ -367,26 +429,16 @@ bool Format80Decode(std::span<const uint8_t> source, std::span<uint8_t> destinat
 void StoreTemplates(std::span<const uint8_t> blockOutput, const Catalogue& catalogue,
                     CellGridArray& cells) {
   if (blockOutput.size() < kBlockOutputSize) return;
-  TemplateIndexCache cache(catalogue);
-  for (int i = 0; i < kMapCells; ++i) {
-    auto number = static_cast<uint16_t>(blockOutput[2 * i] | (blockOutput[2 * i + 1] << 8));
-    cells[i].Template = cache.IndexOf(number);
-  }
-  for (int i = 0; i < kMapCells; ++i) cells[i].Icon = blockOutput[kIconOffset + i];
+  auto indexes = std::make_unique<TemplateIndexes>();
+  FillTemplateIndexes(catalogue, *indexes);
+  StoreTemplatesWith(blockOutput, *indexes, cells);
 }
 
-int16_t OverlayCodeOf(uint8_t overlayByte) {
-  if (overlayByte <= 4 || overlayByte == 24) return 5;
-  if (overlayByte <= 8) return 0;
-  if (overlayByte <= 12) return 1;
-  if (overlayByte == 21) return 3;
-  if (overlayByte == 22) return 2;
-  return -1;
-}
+int16_t OverlayCodeOf(uint8_t overlayByte) { return kOverlayCodes[overlayByte]; }
 
 void StoreOverlays(std::span<const uint8_t> blockOutput, OverlayGridArray& overlays) {
   if (blockOutput.size() < static_cast<size_t>(kMapCells)) return;
-  for (int i = 0; i < kMapCells; ++i) overlays[i] = OverlayCodeOf(blockOutput[i]);
+  for (int i = 0; i < kMapCells; ++i) overlays[i] = kOverlayCodes[blockOutput[i]];
 }
 
 void ConnectWalls(OverlayGridArray& overlays) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,6 +50,23 @@ int DecodePackedSections(const std::filesystem::path& path, const Catalogue& cat
 // The same over the file's text already in memory; never fails with an operating-system code.
 int DecodePackedText(std::string_view fileText, const Catalogue& catalogue, CellGridArray& cells,
                      OverlayGridArray& overlays);
+// Decodes one file after another in the same working buffers, saving the cost of fresh memory
+// for each; every decode starts from zero-filled buffers all the same.
+class PackedMapDecoder {
+ public:
+  PackedMapDecoder();
+  ~PackedMapDecoder();
+  PackedMapDecoder(const PackedMapDecoder&) = delete;
+  PackedMapDecoder& operator=(const PackedMapDecoder&) = delete;
+
+  int Decode(std::string_view fileText, const Catalogue& catalogue, CellGridArray& cells,
+             OverlayGridArray& overlays);
+
+ private:
+  struct Buffers;
+  std::unique_ptr<Buffers> buffers_;
+};
+
 // Decodes a scenario's packed map for the user: failures become one box, walls are linked on
 // success. A folder that does not exist shows message 9 first.
 void UnpackMap(Feedback& feedback, const std::filesystem::path& path, const Catalogue& catalogue,

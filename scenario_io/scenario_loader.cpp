@@ -559,7 +559,7 @@ bool CopyTextFile(const fs::path& source, const fs::path& destination, int mode,
     auto flags = std::ios::binary | (mode == kCopyAppend ? std::ios::app : std::ios::trunc);
     out.open(destination, flags);
   }
-  if (!out) {
+  if (!out.is_open()) {
     ShowCopyError(feedback);
     return false;
   }

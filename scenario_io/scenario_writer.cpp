@@ -64,16 +64,17 @@ std::string EntryValue(const TFileText& file, const std::string& current) {
   return MergeFields(raw, file.Loaded.value_or(""), current);
 }
 
-// A keyed record line ("name=value"): as read, or with the model's changes merged in.
+// A keyed record line ("name=value"): as read, or with the model's changes merged in. Only a
+// value whose fields were all read in place can be merged field by field.
 std::optional<std::string> RecordLine(const TFileText& file,
                                       const std::optional<std::string>& now) {
   if (!file.Line.empty() && file.Loaded == now) return file.Line;
   if (!now || file.Line.empty() || !file.Loaded) return now;
+  std::string_view raw = RawValueOf(file.Line);
+  std::string loaded = file.Loaded->substr(file.Loaded->find('=') + 1);
+  if (SplitFields(ProfileValue(raw), ',').size() != SplitFields(loaded, ',').size()) return now;
   size_t eq = now->find('=');
-  size_t loadedEq = file.Loaded->find('=');
-  std::string merged =
-      MergeFields(RawValueOf(file.Line), file.Loaded->substr(loadedEq + 1), now->substr(eq + 1));
-  return now->substr(0, eq + 1) + merged;
+  return now->substr(0, eq + 1) + MergeFields(raw, loaded, now->substr(eq + 1));
 }
 
 Block MapBlock(const Scenario& s) {

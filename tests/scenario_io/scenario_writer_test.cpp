@@ -1,0 +1,351 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "scenario_fixture.h"
+#include "scenario_io/scenario_format.h"
+
+namespace brindle::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+// Section headers of a saved text in order.
+Lines Headers(const std::string& text) {
+  Lines headers;
+  for (size_t pos = 0; pos < text.size();) {
+    size_t end = text.find("\r\n", pos);
+    if (end == std::string::npos) end = text.size();
+    if (text[pos] == '[') headers.push_back(text.substr(pos, end - pos));
+    pos = end + 2;
+  }
+  return headers;
+}
+
+TCellTrg CellTrigger(int cell, int trigger) {
+  TCellTrg ct;
+  ct.Cell = static_cast<int16_t>(cell);
+  ct.Trigger = static_cast<int16_t>(trigger);
+  return ct;
+}
+
+class ScenarioWriter : public ScenarioIo {
+ protected:
+  // A model built in code, as the editors leave it, over a level.tmp with a few sections.
+  void BuildFreshModel() {
+    WriteFileBytes(dir / "level.tmp",
+                   "[Digest]\n1=abc\n[Custom]\nfoo = bar ; kept\n[MapPack]\n1=AAAA\n"
+                   "[LEGAL]\nCopyright=old\nOther=keep\n[Map]\nTheater=x\n");
+    scenario = std::make_unique<Scenario>();
+    ClearScenario(S());
+    S().MapInfo = {30, 20, 5, 6, true, "me", "1", "test"};
+    S().Waypoints.fill(-1);
+    S().Waypoints[98] = 700;
+    for (BasicEntry& entry : catalogue.BasicTable) entry.Value = entry.Default;
+    NewTriggerRecord(S());
+    S().TriggerList.Items(0).Name = "alarm";
+    TTeams team;
+    team.Name = "hunters";
+    team.Priority = 7;
+    S().TeamList.Add(team);
+    S().CellTriggerList.Add(CellTrigger(300, 0));
+    S().CellTriggerList.Add(CellTrigger(301, -1));
+    auto add = [&](uint16_t kind, uint16_t type, bool base) {
+      TUnits u;
+      u.Kind = kind;
+      u.UnitType = type;
+      u.House = 1;
+      u.Health = 256;
+      u.Cell = 1000;
+      u.Action = 3;
+      u.Trigger = kind == kKindStructure ? 0 : -1;
+      u.IsBase = base;
+      S().UnitList.Add(u);
+    };
+    add(kKindVehicle, 0, false);
+    add(kKindInfantry, 22, false);
+    add(kKindShip, 48, false);
+    add(kKindStructure, 54, false);
+    add(kKindStructure, 55, true);
+    add(kKindNone, 1, false);
+  }
+};
+
+TEST_F(ScenarioWriter, WritesEveryOwnedSectionInItsFormat) {
+  BuildFreshModel();
+  std::string text = Save();
+  EXPECT_EQ(text.find("[Digest]"), std::string::npos);
+  EXPECT_EQ(SectionLines(text, "Custom"), Lines{"foo = bar ; kept"});
+  EXPECT_EQ(SectionLines(text, "LEGAL"),
+            (Lines{"Copyright=me", "Other=keep", "Version=1", "Description=test"}));
+  EXPECT_EQ(SectionLines(text, "Map"),
+            (Lines{"Theater=Snow", "Width=30", "Height=20", "X=5", "Y=6"}));
+  EXPECT_EQ(SectionLines(text, "Briefing"), (Lines{"1=", "2=", "3=", "4=", "5=", "6="}));
+  EXPECT_EQ(SectionLines(text, "Spain"), (Lines{"MaxUnit=150", "MaxInfantry=150", "MaxBuilding=150",
+                                                "MaxVessel=50", "IQ=5", "TechLevel=15"}));
+  EXPECT_EQ(SectionLines(text, "Basic"), (Lines{"Name=<none>", "Player=Greece", "NewINIFormat=3"}));
+  EXPECT_EQ(SectionLines(text, "TeamTypes"), Lines{"hunters=0,0,7,0,0,-1,-1,0,0"});
+  EXPECT_EQ(SectionLines(text, "Trigs"),
+            Lines{"alarm=0,0,0,0,0,-1,-1,0,-1,-1,0,-1,-1,-1,0,-1,-1,-1"});
+  EXPECT_EQ(SectionLines(text, "Waypoints"), Lines{"98=700"});
+  EXPECT_EQ(SectionLines(text, "CellTriggers"), Lines{"300=alarm"});
+  EXPECT_EQ(SectionLines(text, "UNITS"), Lines{"0=Greece,1TNK,256,1000,0,Guard,None"});
+  EXPECT_EQ(SectionLines(text, "INFANTRY"), Lines{"0=Greece,E1,256,1000,0,Guard,0,None"});
+  EXPECT_EQ(SectionLines(text, "SHIPS"), Lines{"0=Greece,SS,256,1000,0,Guard,None"});
+  EXPECT_EQ(SectionLines(text, "STRUCTURES"), Lines{"0=Greece,POWR,256,1000,0,alarm,0,0"});
+  EXPECT_EQ(SectionLines(text, "Base"), (Lines{"Player=Spain", "Count=1", "000=FACT,1000"}));
+  Lines headers = Headers(text);
+  Lines expected{"[Custom]", "[MapPack]", "[LEGAL]", "[Briefing]", "[Map]", "[Base]"};
+  for (const NamePair& house : catalogue.HouseTable) expected.push_back("[" + house.Ident + "]");
+  for (const char* name : {"[Basic]", "[TeamTypes]", "[Trigs]", "[Waypoints]", "[CellTriggers]",
+                           "[UNITS]", "[INFANTRY]", "[SHIPS]", "[STRUCTURES]"}) {
+    expected.push_back(name);
+  }
+  EXPECT_EQ(headers, expected);
+  EXPECT_EQ(S().ScenarioPath, (dir / "saved.ini").string());
+}
+
+TEST_F(ScenarioWriter, CountryWithDefaultsGetsTheFourLimits) {
+  BuildFreshModel();
+  TCountryData& spain = S().Countries[0];
+  spain.IQ = 0;
+  spain.TechLevel = 1;
+  EXPECT_EQ(SectionLines(Save(), "Spain"),
+            (Lines{"MaxUnit=150", "MaxInfantry=150", "MaxBuilding=150", "MaxVessel=50"}));
+  spain.Credits = 100;
+  spain.Allies = "Greece";
+  spain.PlayerControl = true;
+  EXPECT_EQ(SectionLines(Save(), "Spain"),
+            (Lines{"Credits=100", "MaxUnit=150", "MaxInfantry=150", "MaxBuilding=150",
+                   "MaxVessel=50", "Allies=Greece", "PlayerControl=yes"}));
+}
+
+TEST_F(ScenarioWriter, BaseFlagMovesAStructureBetweenSections) {
+  BuildFreshModel();
+  S().UnitList.Items(4).IsBase = false;
+  std::string text = Save();
+  EXPECT_EQ(SectionLines(text, "STRUCTURES").size(), 2u);
+  EXPECT_EQ(SectionLines(text, "Base"), (Lines{"Player=Spain", "Count=0"}));
+}
+
+TEST_F(ScenarioWriter, SaveReportsProgress) {
+  BuildFreshModel();
+  Save();
+  EXPECT_EQ(feedback.Progress, (std::vector<int>{5, 10, 25, 50, 60, 75, 95, 0}));
+}
+
+// Mend: a value the user did not change is written back exactly as it was read.
+TEST_F(ScenarioWriter, UnchangedValuesAreWrittenBackAsRead) {
+  std::string text = RoundTrip(
+      "[Map]\nTheater=INTERIOR\nWidth=200\nx= 0x10\n[Greece]\nTechLevel=182\nPlayerControl=Yes\n"
+      "Credits=abc\n[Waypoints]\n0=12 ;note\n[Basic]\nName=\"Quoted\"\n[Base]\nPlayer=Atlantis\n"
+      "Count=0\n[SelfBriefings]\n1= first \n[UNITS]\n0=greece,1tnk,256,10,0,Dance,none\n"
+      "[TeamTypes]\nt=1,0,7,0,0,-1,-1,1,XTNK:2,0\n[Trigs]\nodd=1,2,3\n");
+  EXPECT_EQ(SectionLines(text, "Map"), (Lines{"Theater=INTERIOR", "Width=200", "x= 0x10"}));
+  EXPECT_EQ(SectionLines(text, "Greece"),
+            (Lines{"Credits=abc", "TechLevel=182", "PlayerControl=Yes"}));
+  EXPECT_EQ(SectionLines(text, "Waypoints"), Lines{"0=12 ;note"});
+  EXPECT_EQ(SectionLines(text, "Basic"), Lines{"Name=\"Quoted\""});  // defaults stay unwritten
+  EXPECT_EQ(SectionLines(text, "Base"), (Lines{"Player=Atlantis", "Count=0"}));
+  EXPECT_EQ(SectionLines(text, "SelfBriefings"), Lines{"1= first "});
+  EXPECT_EQ(SectionLines(text, "UNITS"), Lines{"0=greece,1tnk,256,10,0,Dance,none"});
+  EXPECT_EQ(SectionLines(text, "TeamTypes"), Lines{"t=1,0,7,0,0,-1,-1,1,XTNK:2,0"});
+  EXPECT_EQ(SectionLines(text, "Trigs"), Lines{"odd=1,2,3"});
+  EXPECT_TRUE(SectionLines(text, "Spain").empty());  // absent and unchanged: still absent
+}
+
+// Mend: a value the user changes is written from the model in the writer's formats.
+TEST_F(ScenarioWriter, ChangedValuesAreWrittenFromTheModel) {
+  Load(
+      "[Map]\nTheater=INTERIOR\nWidth=200\n[Greece]\nTechLevel=182\nPlayerControl=yes\n"
+      "Credits=50\n[Basic]\nName=Old\n[Trigs]\nodd=1,2,3\n[Spain]\nIQ=2\n");
+  S().MapInfo.Snow = true;
+  S().MapInfo.Width = 40;
+  S().Countries[1] = {0, 150, 150, 150, 50, "", 0, 5, false};
+  S().Countries[0].IQ = 0;
+  catalogue.BasicTable[0].Value = "New";
+  catalogue.BasicTable[2].Value = "2";
+  S().TriggerList.Items(0).House = 4;
+  std::string text = Save();
+  EXPECT_EQ(SectionLines(text, "Map"), (Lines{"Theater=Snow", "Width=40"}));
+  // The limits held the loader's defaults and still do, so they stay unwritten.
+  EXPECT_EQ(SectionLines(text, "Greece"), Lines{"TechLevel=5"});
+  EXPECT_TRUE(SectionLines(text, "Spain").empty());
+  EXPECT_EQ(SectionLines(text, "Basic"), (Lines{"Name=New", "NewINIFormat=2"}));
+  EXPECT_EQ(SectionLines(text, "Trigs"),
+            Lines{"odd=0,4,0,0,0,-1,-1,0,-1,-1,0,-1,-1,-1,0,-1,-1,-1"});
+}
+
+// Mend: keys the editor does not own stay in the sections it rewrites, after the owned keys.
+TEST_F(ScenarioWriter, UnownedKeysFollowTheOwnedKeysInTheirOrder) {
+  std::string text = RoundTrip(
+      "[Basic]\nZed=1\nName=x\n; why\nAlpha=2\nName=second\n[Map]\nExtra=1\nWidth=30\n\n"
+      "[Greece]\nEdge=North\nIQ=3\n[Base]\nUnknown=1\nPlayer=USSR\nCount=1\n000=POWR,5\n");
+  EXPECT_EQ(SectionLines(text, "Basic"),
+            (Lines{"Name=x", "Zed=1", "; why", "Alpha=2", "Name=second"}));
+  EXPECT_EQ(SectionLines(text, "Map"), (Lines{"Width=30", "Extra=1"}));
+  EXPECT_EQ(SectionLines(text, "Greece"), (Lines{"IQ=3", "Edge=North"}));
+  EXPECT_EQ(SectionLines(text, "Base"),
+            (Lines{"Player=USSR", "Count=1", "000=POWR,5", "Unknown=1"}));
+}
+
+// Mend: object sections keep every entry; what the model cannot hold is saved unchanged.
+TEST_F(ScenarioWriter, ObjectEntriesAreRenumberedAndKept) {
+  std::string units = "[UNITS]\n";
+  for (int i = 0; i < 1025; ++i) {
+    units +=
+        std::to_string(1024 - i) + "=Greece,1TNK,256," + std::to_string(i + 1) + ",0,Guard,None\n";
+  }
+  std::string text = RoundTrip(units +
+                               "[INFANTRY]\n7=Greece,E1,256,50,1,Guard,64\n"
+                               "2=Atlantis,E1,256,51,1,Guard,0,None\n"
+                               "; comment\n");
+  Lines written = SectionLines(text, "UNITS");
+  ASSERT_EQ(written.size(), 1025u);
+  EXPECT_EQ(written[0], "0=Greece,1TNK,256,1,0,Guard,None");
+  EXPECT_EQ(written[1024], "1024=Greece,1TNK,256,1025,0,Guard,None");  // beyond the limit
+  EXPECT_EQ(
+      SectionLines(text, "INFANTRY"),
+      (Lines{"0=Greece,E1,256,50,1,Guard,64", "1=Atlantis,E1,256,51,1,Guard,0,None", "; comment"}));
+  EXPECT_EQ(S().FileSections["UNITS"].KeptEntries.size(), 1u);
+}
+
+TEST_F(ScenarioWriter, ChangedObjectKeepsTheTextOfItsOtherFields) {
+  Load("[INFANTRY]\n0=greece,e1,256,50,1,guard,64\n[UNITS]\n0=greece,1tnk,256,10,0,Dance,none\n");
+  S().UnitList.Items(1).Cell = 60;  // vehicles load before infantry
+  S().UnitList.Items(0).Direction = 32;
+  std::string text = Save();
+  EXPECT_EQ(SectionLines(text, "INFANTRY"), Lines{"0=greece,e1,256,60,1,guard,64"});
+  EXPECT_EQ(SectionLines(text, "UNITS"), Lines{"0=greece,1tnk,256,10,32,Dance,none"});
+  S().UnitList.Items(1).House = 2;
+  EXPECT_EQ(SectionLines(Save(), "INFANTRY"), Lines{"0=USSR,e1,256,60,1,guard,64"});
+}
+
+TEST_F(ScenarioWriter, RenamedTriggerRenamesItsReferences) {
+  Load(
+      "[Trigs]\nold=0,0,0,0,1,-1,-1,0,-1,-1,0,-1,-1,-1,0,-1,-1,-1\n[CellTriggers]\n5=OLD\n"
+      "[UNITS]\n0=Greece,1TNK,256,10,0,Guard,OLD\n");
+  S().TriggerList.Items(0).Name = "fresh";
+  std::string text = Save();
+  EXPECT_EQ(SectionLines(text, "Trigs"),
+            Lines{"fresh=0,0,0,0,1,-1,-1,0,-1,-1,0,-1,-1,-1,0,-1,-1,-1"});
+  EXPECT_EQ(SectionLines(text, "CellTriggers"), Lines{"5=fresh"});
+  EXPECT_EQ(SectionLines(text, "UNITS"), Lines{"0=Greece,1TNK,256,10,0,Guard,fresh"});
+}
+
+TEST_F(ScenarioWriter, SecondSaveOfTheReloadedFileIsIdentical) {
+  std::string first = RoundTrip(
+      ";top\n[Basic]\nName=x\nOdd=1\n[Map]\nTheater=JUNGLE\n[STRUCTURES]\n[Custom]\na=1\n"
+      "[STRUCTURES]\n3=Greece,POWR,256,10,0,None\n9=Nobody,POWR,256,10,0,None,0,0\n"
+      "[Base]\nCount=2\nPlayer=USSR\n001=POWR,1\n001=FACT,2\n[Digest]\n1=xyz");
+  std::string second = RoundTrip(first);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(SectionLines(first, "Custom"), Lines{"a=1"});
+}
+
+TEST_F(ScenarioWriter, EverySaveStartsFromTheCopyOfTheLoadedFile) {
+  Load("[Keep]\nx=1\n[Map]\nWidth=20\n");
+  Save("one.ini");
+  WriteFileBytes(dir / "one.ini", "[Intruder]\ny=2\n");  // the file saved last, changed since
+  S().MapInfo.Width = 30;
+  std::string second = Save("two.ini");
+  EXPECT_EQ(SectionLines(second, "Keep"), Lines{"x=1"});
+  EXPECT_EQ(SectionLines(second, "Map"), Lines{"Width=30"});
+  EXPECT_TRUE(SectionLines(second, "Intruder").empty());
+}
+
+class SaveFailure : public ScenarioWriter {
+ protected:
+  void SetUp() override { Load("[Map]\nWidth=20\n"); }
+  // The save fails, names a reason and leaves the old destination as it was.
+  void ExpectFailure(const fs::path& path) {
+    std::string before = fs::is_regular_file(path) ? ReadFileBytes(path) : std::string();
+    std::string error;
+    EXPECT_FALSE(SaveScenario(S(), catalogue, path, dir.Path(), feedback, &error));
+    EXPECT_FALSE(error.empty());
+    if (fs::is_regular_file(path)) {
+      EXPECT_EQ(ReadFileBytes(path), before);
+    }
+    EXPECT_NE(S().ScenarioPath, path.string());
+  }
+};
+
+TEST_F(SaveFailure, WithoutTheCopyOfTheLoadedFile) {
+  WriteFileBytes(dir / "old.ini", "old content");
+  fs::remove(dir / "level.tmp");
+  ExpectFailure(dir / "old.ini");
+  ASSERT_EQ(feedback.Boxes.size(), 2u);  // the packed map box of the load, then the copy's
+  EXPECT_EQ(feedback.Boxes[1].Caption, "Error while loading");
+}
+
+TEST_F(SaveFailure, OntoAFolder) {
+  fs::create_directory(dir / "folder.ini");
+  WriteFileBytes(dir / "folder.ini" / "inside", "x");
+  ExpectFailure(dir / "folder.ini");
+  EXPECT_EQ(ReadFileBytes(dir / "folder.ini" / "inside"), "x");
+}
+
+TEST_F(SaveFailure, IntoAFolderThatDoesNotExist) { ExpectFailure(dir / "gone" / "x.ini"); }
+
+TEST_F(SaveFailure, IntoAReadOnlyFolder) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  fs::create_directory(dir / "locked");
+  WriteFileBytes(dir / "locked" / "old.ini", "old content");
+  fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  ExpectFailure(dir / "locked" / "old.ini");
+  fs::permissions(dir / "locked", fs::perms::owner_all);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "locked"), fs::directory_iterator()), 1);
+}
+
+TEST_F(SaveFailure, WithATriggerReferencePastTheEnd) {
+  WriteFileBytes(dir / "old.ini", "old content");
+  TUnits u;
+  u.Kind = kKindVehicle;
+  u.Trigger = 0;  // there are no triggers
+  S().UnitList.Add(u);
+  ExpectFailure(dir / "old.ini");
+  S().UnitList.Clear();
+  S().CellTriggerList.Add(CellTrigger(10, 3));
+  ExpectFailure(dir / "old.ini");
+}
+
+TEST_F(ScenarioWriter, ImportMapReplacesThePackedSectionsOfFileAndCopy) {
+  Load("[Basic]\nName=x\n[MapPack]\n1=OLD1\n2=OLD2\n3=OLD3\n\n[OverlayPack]\n1=OVL\n[Keep]\na=1\n");
+  WriteFileBytes(dir / "other.mpr", "[MapPack]\n1=NEW1\n; note\n2=NEW2\n[Trigs]\n");
+  std::string error;
+  ASSERT_TRUE(ImportMap(dir / "other.mpr", dir / "mission.ini", dir.Path(), &error)) << error;
+  for (const char* file : {"mission.ini", "level.tmp"}) {
+    std::string text = ReadFileBytes(dir / file);
+    EXPECT_EQ(SectionLines(text, "MapPack"), (Lines{"1=NEW1", "2=NEW2"})) << file;
+    EXPECT_EQ(SectionLines(text, "OverlayPack"), Lines{"1=OVL"}) << file;
+    EXPECT_EQ(SectionLines(text, "Keep"), Lines{"a=1"}) << file;
+  }
+  EXPECT_EQ(SectionLines(Save("mission.ini"), "MapPack"), (Lines{"1=NEW1", "2=NEW2"}));
+  EXPECT_FALSE(ImportMap(dir / "absent.mpr", dir / "mission.ini", dir.Path(), &error));
+}
+
+TEST_F(ScenarioWriter, WrittenLinesStayWithinTheGameLimit) {
+  BuildFreshModel();
+  for (const std::string& line : SectionLines(Save(), "UNITS")) EXPECT_LE(line.size(), 127u);
+}
+
+TEST(ScenarioFormat, MergeFieldsKeepsTheTextOfUnchangedFields) {
+  struct Case {
+    const char* raw;
+    const char* loaded;
+    const char* current;
+    const char* merged;
+  };
+  const Case cases[] = {
+      {"greece,1tnk,256,10", "Greece,1TNK,256,10", "Greece,1TNK,256,11", "greece,1tnk,256,11"},
+      {"a,b", "a,b,None", "a,b,None", "a,b"},
+      {"a,b", "a,b,None", "a,b,t1", "a,b,t1"},
+      {"a,b", "a,b,0,None", "a,b,0,t1", "a,b,0,t1"},
+      {"a,b,c,extra", "a,b,c", "a,x,c", "a,x,c,extra"},
+      {"a,b", "a,b", "a,b,c", "a,b,c"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MergeFields(c.raw, c.loaded, c.current), c.merged) << c.raw;
+}
+
+}  // namespace
+}  // namespace brindle::test

@@ -402,6 +402,28 @@ TEST(StoreTest, TemplatesBecomeGraphicsIndexesWithIconsAsStored) {
   EXPECT_EQ(grid[16384].Template, 77);  // outside the map
 }
 
+// Every template number, through a table with repeated numbers, answers as GraphicsIndexOf.
+TEST(StoreTest, EveryTemplateNumberAnswersAsGraphicsIndexOf) {
+  Catalogue catalogue;
+  for (size_t i = 0; i < catalogue.GraphicsTable.size(); ++i) {
+    catalogue.GraphicsTable[i].TemplateNumber = static_cast<uint16_t>((i * 7919) % 300 + 65200);
+  }
+  catalogue.GraphicsTable[255].TemplateNumber = 3;
+  Bytes output(kBlockOutputSize, 0);
+  CellGridArray grid;
+  for (uint32_t first = 0; first < 0x10000; first += kMapCells) {
+    for (int i = 0; i < kMapCells; ++i) {
+      output[2 * i] = static_cast<uint8_t>(first + i);
+      output[2 * i + 1] = static_cast<uint8_t>((first + i) >> 8);
+    }
+    StoreTemplates(output, catalogue, grid);
+    for (int i = 0; i < kMapCells; ++i) {
+      auto number = static_cast<uint16_t>(first + i);
+      ASSERT_EQ(grid[i].Template, GraphicsIndexOf(catalogue, number)) << number;
+    }
+  }
+}
+
 TEST(StoreTest, OverlayBytesToCodes) {
   std::vector<int16_t> expected(256, -1);
   for (int b : {0, 1, 2, 3, 4, 24}) expected[b] = 5;
@@ -545,6 +567,30 @@ TEST(DecodePackedTextTest, FailuresKeepTheGridsAsDocumented) {
     EXPECT_EQ(grids.Cells[3].Template, c.CellsFilled ? 4 : 77);
     EXPECT_EQ(grids.Overlays[3], -1);
   }
+}
+
+// A kept decoder starts each file as a fresh one: short blocks show zeros, not the last file.
+TEST(PackedMapDecoderTest, NextFileStartsFromZeroFilledBuffers) {
+  MapFixture first;
+  std::fill(first.Templates.begin(), first.Templates.end(), 9);
+  std::fill(first.Icons.begin(), first.Icons.end(), 4);
+  std::fill(first.Overlays.begin(), first.Overlays.end(), 22);
+  const std::string endOnly = ToBase64(Bytes{1, 0, 0, 0, 0x80, 1, 0, 0, 0, 0x80, 1, 0, 0, 0, 0x80,
+                                             1, 0, 0, 0, 0x80, 1, 0, 0, 0, 0x80, 1, 0, 0, 0, 0x80});
+  const std::string second =
+      SectionText("[MapPack]", endOnly) + SectionText("[OverlayPack]", endOnly);
+  PackedMapDecoder decoder;
+  Grids kept, fresh;
+  ASSERT_EQ(decoder.Decode(first.Text(), IdentityCatalogue(), kept.Cells, kept.Overlays),
+            kPackedOk);
+  EXPECT_EQ(kept.Overlays[5], 2);
+  ASSERT_EQ(decoder.Decode(second, IdentityCatalogue(), kept.Cells, kept.Overlays), kPackedOk);
+  ASSERT_EQ(Decode(second, fresh), kPackedOk);
+  EXPECT_TRUE(SameCells(kept.Cells, fresh.Cells));
+  EXPECT_EQ(kept.Overlays, fresh.Overlays);
+  EXPECT_EQ(kept.Cells[5].Template, 0);
+  EXPECT_EQ(kept.Cells[5].Icon, 0);
+  EXPECT_EQ(kept.Overlays[5], 5);
 }
 
 // ---- Files and UnpackMap --------------------------------------------------------------------

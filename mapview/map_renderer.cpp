@@ -53,11 +53,26 @@ void OutlineSquare(QPainter& painter, int left, int top, int right, int bottom, 
   painter.fillRect(right - 1, top, 1, bottom - top, colour);
 }
 
+// Objects land on rows far apart in a picture larger than the caches; asking for all their
+// lines first lets the memory fetch them side by side instead of one row at a time.
+void PrefetchArea(const QImage& picture, QRect area) {
+  area &= picture.rect();
+  if (area.isEmpty()) return;
+  constexpr int kLinePixels = 16;  // 64-byte cache lines of 32-bit pixels
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const uchar* row = picture.constScanLine(y);
+    for (int x = area.left(); x <= area.right() + kLinePixels - 1; x += kLinePixels) {
+      __builtin_prefetch(row + std::min(x, area.right()) * 4, 1);
+    }
+  }
+}
+
 void DrawPicture(ObjectCanvas& canvas, QPoint at, int listNumber, int pictureNumber) {
   if (listNumber < 1 || listNumber > kImageListCount) return;
   const TImageList& list =
       ActiveArt(canvas.Context(), false).ObjectImageLists[static_cast<size_t>(listNumber)];
   if (pictureNumber < 0 || pictureNumber >= list.Count) return;
+  PrefetchArea(canvas.Context().State.MapPicture, QRect(at, QSize(list.Width, list.Height)));
   canvas.Painter().drawImage(at, list.Strip,
                              QRect(pictureNumber * list.Width, 0, list.Width, list.Height));
 }
@@ -97,14 +112,34 @@ void DrawObjectOn(ObjectCanvas& canvas, int cell, ShapeKind shape, bool withBase
   DrawLabel(canvas, at, label);
 }
 
+// True when the terrain layer will overwrite the whole cell at (x, y) of MapPicture.
+bool TemplateCoversCell(const RenderContext& context, const TheaterArt& art, int x, int y) {
+  const TMapOrigin& origin = context.Model.MapOrigin;
+  const int column = (origin.X + x) / kCellPixels;
+  const int cell = (origin.Y + y) / kCellPixels * kGridColumns + column;
+  if (column >= kGridColumns || cell >= kGridCells) return false;
+  const TMapCell& entry = context.Model.CellGrid[static_cast<size_t>(cell)];
+  if (entry.Template >= 255) return false;
+  const TAtlasEntry& at = art.AtlasEntry[entry.Template];
+  const int sx = static_cast<uint16_t>(at.X + entry.Icon * kCellPixels);
+  return sx + kCellPixels <= art.TileAtlas.width() && at.Y + kCellPixels <= art.TileAtlas.height();
+}
+
+// The background shows only where no template will be drawn, so only those cells get it.
 void PaintBackground(RenderContext& context) {
   QImage& picture = context.State.MapPicture;
-  const QImage& tile = ActiveArt(context, false).BackgroundTile;
+  const TheaterArt& art = ActiveArt(context, false);
+  const QImage& tile = art.BackgroundTile;
   if (tile.isNull()) return;
-  for (int i = 0; i <= picture.width() / kBackgroundPixels + 1; ++i) {
-    for (int j = 0; j <= picture.height() / kBackgroundPixels + 1; ++j) {
-      CopyOpaque(picture, i * kBackgroundPixels, j * kBackgroundPixels, tile, 0, 0,
-                 kBackgroundPixels, kBackgroundPixels);
+  const TMapOrigin& origin = context.Model.MapOrigin;
+  const bool aligned = origin.X >= 0 && origin.Y >= 0 && origin.X % kCellPixels == 0 &&
+                       origin.Y % kCellPixels == 0 && tile.width() >= kBackgroundPixels &&
+                       tile.height() >= kBackgroundPixels;
+  for (int y = 0; y < picture.height(); y += kCellPixels) {
+    for (int x = 0; x < picture.width(); x += kCellPixels) {
+      if (aligned && TemplateCoversCell(context, art, x, y)) continue;
+      CopyOpaque(picture, x, y, tile, x % kBackgroundPixels, y % kBackgroundPixels, kCellPixels,
+                 kCellPixels);
     }
   }
 }
@@ -262,6 +297,7 @@ void RedrawMap(RenderContext& context, int clipCell, bool preview) {
     if (clipCell == -1) PaintBackground(context);
     RebuildOccupancy(context.State.OccupancyGrid, context.Model, context.Tables);
     DrawTerrainLayer(context, clipCell, false);
+    FinishPictureCopies();
     {
       ObjectCanvas canvas(context);
       DrawOverlayLayer(canvas, clipCell);

@@ -24,7 +24,10 @@ bool LoadFixedPictures(MapViewState& state, PictureSource& pictures);
 bool BuildTileAtlas(MapViewState& state, const Catalogue& catalogue, PictureSource& pictures,
                     Feedback& feedback);
 
-// Opaque copy of a w by h rectangle between two 32-bit pictures, clipped to both.
+// Opaque copy of a w by h rectangle between two 32-bit pictures, clipped to both. Whole
+// 24 by 24 tiles bypass the caches; FinishPictureCopies orders those writes before whatever
+// another thread does with the picture next.
 void CopyOpaque(QImage& target, int x, int y, const QImage& source, int sx, int sy, int w, int h);
+void FinishPictureCopies();
 
 }  // namespace brindle

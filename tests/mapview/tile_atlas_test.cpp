@@ -125,10 +125,14 @@ TEST(TileAtlas, LoadsTemplatesByTheCatalogueNames) {
 
 TEST(TileAtlas, ShippedArtFitsTheShippedCatalogue) {
   if (!ArtResourcesAvailable()) GTEST_SKIP() << "the generated art is not part of this build";
+  Catalogue catalogue;
+  ScriptedFeedback feedback;
+  if (!LoadCatalogue(catalogue, ShippedInitDat(), feedback)) {
+    GTEST_SKIP() << "the shipped init.dat does not load; its own tests say why";
+  }
   MapViewState state;
   ResourcePictureSource pictures;
-  ScriptedFeedback feedback;
-  ASSERT_TRUE(BuildTileAtlas(state, ShippedCatalogue(), pictures, feedback));
+  ASSERT_TRUE(BuildTileAtlas(state, catalogue, pictures, feedback));
   for (const TheaterArt& art : state.Art) {
     for (int n = 1; n <= kImageListCount; ++n) {
       EXPECT_GE(art.ObjectImageLists[static_cast<size_t>(n)].Count,

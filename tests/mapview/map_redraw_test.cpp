@@ -66,6 +66,34 @@ TEST_F(MapRedraw, PartialRedrawDrawsTemplate255AtItsIcon) {
   EXPECT_EQ(wide.At(p.x(), p.y() - 1), BackgroundColour(Theater::Temperate));
 }
 
+TEST_F(MapRedraw, FullRedrawLeavesNothingOfTheOldPicture) {
+  const QRgb stale = qRgb(255, 0, 255);
+  rig.State.MapPicture.fill(stale);
+  rig.Model->CellGrid[static_cast<size_t>(rig.CellAt(2, 2))] = {255, 0};
+  rig.Redraw();
+  EXPECT_EQ(CountColour(rig.State.MapPicture.rect(), stale), 0);
+}
+
+TEST_F(MapRedraw, IconPastTheAtlasEdgeLeavesTheBackground) {
+  // Template 76 is the last tile of the first atlas row; its icon 1 would lie outside.
+  rig.Model->CellGrid[static_cast<size_t>(rig.CellAt(2, 2))] = {76, 1};
+  rig.Model->CellGrid[static_cast<size_t>(rig.CellAt(3, 2))] = {76, 0};
+  rig.Redraw();
+  EXPECT_EQ(rig.At(Corner(2, 2).x() + 1, Corner(2, 2).y() + 1),
+            BackgroundColour(Theater::Temperate));
+  EXPECT_EQ(rig.At(Corner(3, 2).x() + 1, Corner(3, 2).y() + 1), TemplateTileColour(76, 0));
+}
+
+TEST(MapRedrawEdge, ColumnsPastTheGridShowTheBackground) {
+  RenderRig rig(120, 1, 10, 10);
+  ASSERT_TRUE(rig.Prepare());
+  rig.Load();
+  rig.Redraw();
+  EXPECT_EQ(rig.At(7 * 24 + 1, 30), TemplateTileColour(1, 0));  // column 127
+  EXPECT_EQ(rig.At(8 * 24 + 1, 30), BackgroundColour(Theater::Temperate));
+  EXPECT_EQ(rig.At(9 * 24 + 23, 30), BackgroundColour(Theater::Temperate));
+}
+
 TEST_F(MapRedraw, CellsShowTheirTemplateTile) {
   RenderRig big;
   big.Pictures.TemplateSizes[5] = QSize(48, 48);

@@ -105,7 +105,8 @@ LINEAR = {"road": [("d", ROAD)], "river": [("r", RIVER)], "falls": [("r", RIVER)
           "ford": CROSSED, "bridge": CROSSED, "bridge_damaged": CROSSED,
           "bridge_destroyed": CROSSED, "river_cliff": [("r", RIVER), ("c", CLIFF)],
           "crossing": CROSSED, "cliff": [("c", CLIFF)]}
-WET = {"shore", "shore_cliff", "shore_rock", "crossing"}
+WET = {"shore", "shore_cliff", "shore_rock", "crossing", "bridge", "bridge_damaged",
+       "bridge_destroyed"}
 DIRS = [(0, -1, "N"), (1, 0, "E"), (0, 1, "S"), (-1, 0, "W")]
 
 
@@ -224,7 +225,7 @@ def main():
     print("# Derived by derive_shapes.py from real maps; see there. Columns: number, cells used")
     print("# (row-major, 1 used), feature exits (r river, d road, c cliff; side; pixel offset")
     print("# along it), cell wetness 0-9 and")
-    print("# wetness beyond the border (N, E, S, W sides, '.' unknown) for shore pieces.")
+    print("# wetness beyond the border (N, E, S, W sides, '.' unknown) for shore and bridge pieces.")
     for t in sorted(table):
         w, h, kind = table[t]
         mask = "".join("1" if i in used[t] else "0" for i in range(w * h)) if used[t] else "-"

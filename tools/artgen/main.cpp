@@ -117,10 +117,10 @@ QImage ContactSheet(const art::ArtInputs& in) {
       QImage pic = art::DrawTemplate(in.Templates.at(s.TemplateNumber), s.Name, pals[t]);
       int x = t * (columns * cellW + 8) + static_cast<int>(i % columns) * cellW;
       int y = static_cast<int>(i / columns) * cellH;
-      p.drawImage(x + 2, y + 2, pic);
       QImage label = art::Blank(cellW, 8);
       art::DrawLabel(label, s.Name + " " + std::to_string(s.TemplateNumber), 1, 1);
-      p.drawImage(x, y + cellH - 9, label);
+      p.drawImage(x, y, label);
+      p.drawImage(x + 2, y + 9, pic);
     }
     int y = rows * cellH + 4 + t * 340;
     for (int list = 1; list <= 7; ++list) {

@@ -80,8 +80,28 @@ QPainterPath Network(const std::vector<Port>& ports, QPointF hub) {
   return path;
 }
 
+// Falls, fords and bridges carry one river straight through: keep the two exits farthest apart.
+std::vector<Port> FarthestPair(const std::vector<Port>& ports) {
+  if (ports.size() <= 2) return ports;
+  size_t a = 0, b = 1;
+  for (size_t i = 0; i < ports.size(); ++i) {
+    for (size_t j = i + 1; j < ports.size(); ++j) {
+      if (Distance(ports[i].At, ports[j].At) > Distance(ports[a].At, ports[b].At)) {
+        a = i;
+        b = j;
+      }
+    }
+  }
+  return {ports[a], ports[b]};
+}
+
+bool Branches(const TemplateInfo& info, char feature) {
+  return feature != 'r' || info.Kind == "river";
+}
+
 QPainterPath FeaturePath(const TemplateInfo& info, char feature, bool fallback) {
   std::vector<Port> ports = PortsOf(info, feature);
+  if (!Branches(info, feature)) ports = FarthestPair(ports);
   if (ports.empty() && fallback) ports = DefaultPorts(info);
   return Network(ports, Hub(info));
 }
@@ -213,7 +233,7 @@ QColor ShorePixel(const Palette& pal, float s, int x, int y, bool cliff, const Q
   if (s > 0) {
     if (!cliff && s < 0.03f)
       return Mix(Mix(pal.Foam, pal.WaterShallow, 0.4f), pal.WaterShallow, s / 0.03f);
-    return WaterAt(pal, std::min(1.0f, s * 2.0f), x, y);
+    return WaterAt(pal, std::min(1.0f, s * 4.0f), x, y);
   }
   if (cliff) {
     if (s > -0.12f) return Shade(pal.RockDark, (Hash01(x, y, 3) - 0.5f) * 0.2f);
@@ -338,14 +358,19 @@ QPainterPath DeckPath(const TemplateInfo& info, const QPainterPath& river) {
   return deck;
 }
 
-void DrawFoamBar(QPainter& p, QPointF at, double angle, const Palette& pal, double half) {
+// A rock ledge across the river with white water falling away below it.
+void DrawFalls(QPainter& p, QPointF at, double angle, const Palette& pal, double half) {
   QPointF across(std::sin(angle) * half, std::cos(angle) * half);
-  QPointF along(std::cos(angle) * 2.5, -std::sin(angle) * 2.5);
-  p.setPen(QPen(pal.RockDark, 4, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(at - across, at + across);
-  for (int i = 0; i < 3; ++i) {
-    p.setPen(QPen(pal.Foam, 2.2 - i * 0.5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(at - across * 0.9 + along * (i + 1), at + across * 0.9 + along * (i + 1));
+  QPointF along(std::cos(angle), -std::sin(angle));
+  QPainterPath ledge;
+  ledge.moveTo(at - across * 1.5);
+  ledge.lineTo(at + across * 1.5);
+  DrawCliffBand(p, ledge, pal, 7);
+  p.setPen(Qt::NoPen);
+  for (int i = 0; i < 4; ++i) {
+    p.setBrush(QColor(pal.Foam.red(), pal.Foam.green(), pal.Foam.blue(), 200 - i * 40));
+    QPointF c = at + along * (6 + i * 3.5);
+    p.drawEllipse(c, half * (0.8 - i * 0.1), 2.2);
   }
 }
 
@@ -357,21 +382,34 @@ void DrawStepStones(QPainter& p, const QPainterPath& across, const Palette& pal,
   }
 }
 
+// Bridges that maps lay over open water rather than over a river.
+bool OverOpenWater(const TemplateInfo& info) {
+  float sum = 0;
+  int known = 0;
+  for (float v : info.BorderWetness) {
+    if (v < 0) continue;
+    sum += v;
+    ++known;
+  }
+  return known > 0 && sum / known > 0.35f;
+}
+
 QImage DrawRiverKind(const TemplateInfo& info, const Palette& pal) {
-  QImage image = Ground(info, pal);
+  const bool bridge = info.Kind.rfind("bridge", 0) == 0;
+  const bool open = bridge && OverOpenWater(info);
+  QImage image = open ? DrawShore(info, pal, false) : Ground(info, pal);
   std::unique_ptr<QPainter> p(Painter(image));
   QPainterPath river = FeaturePath(info, 'r', true);
-  DrawRiverBand(*p, river, pal);
-  const bool bridge = info.Kind.rfind("bridge", 0) == 0;
+  if (!open) DrawRiverBand(*p, river, pal);
   if (bridge) DrawDeck(*p, DeckPath(info, river), pal, info.Kind, info.Number);
   if (info.Kind == "falls") {
-    DrawFoamBar(*p, river.pointAtPercent(0.5), river.angleAtPercent(0.5) * M_PI / 180.0, pal, 10);
+    DrawFalls(*p, river.pointAtPercent(0.5), river.angleAtPercent(0.5) * M_PI / 180.0, pal, 9);
   }
   if (info.Kind == "ford") DrawStepStones(*p, DeckPath(info, river), pal, info.Number);
   if (info.Kind == "river_cliff") {
     QPainterPath cliff = FeaturePath(info, 'c', true);
     DrawCliffBand(*p, cliff, pal);
-    DrawFoamBar(*p, Hub(info), river.angleAtPercent(0.9) * M_PI / 180.0, pal, 8);
+    DrawFalls(*p, Hub(info), river.angleAtPercent(0.9) * M_PI / 180.0, pal, 8);
   }
   return image;
 }
@@ -380,7 +418,7 @@ QImage DrawRiverKind(const TemplateInfo& info, const Palette& pal) {
 QImage DrawCrossing(const TemplateInfo& info, const Palette& pal) {
   QImage image = DrawShore(info, pal, false);
   std::unique_ptr<QPainter> p(Painter(image));
-  DrawRoadBand(*p, FeaturePath(info, 'd', true), pal);
+  DrawRoadBand(*p, FeaturePath(info, 'd', false), pal);
   return image;
 }
 

@@ -1,0 +1,135 @@
+// brindle-cli run as a separate program, the way a user's script runs it.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "cli/json_text.h"
+#include "model/scenario_model.h"
+#include "scenario_io/scenario_loader.h"
+#include "scenario_io/scenario_writer.h"
+#include "support/test_support.h"
+
+namespace brindle::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+  int Exit = -1;
+  std::string Out;
+  std::string Err;
+};
+
+std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (char ch : text) out += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  return out + "'";
+}
+
+// Runs brindle-cli with the arguments in the folder, capturing its output and exit code.
+CliRun RunCli(const fs::path& folder, const std::vector<std::string>& args) {
+  std::string command = "cd " + Quoted(folder.string()) + " && " + Quoted(BRINDLE_CLI);
+  for (const std::string& arg : args) command += " " + Quoted(arg);
+  fs::path errFile = folder / ".stderr";
+  command += " 2>" + Quoted(errFile.string());
+  CliRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.Out.append(buffer, n);
+  int status = pclose(pipe);
+  run.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.Err = ReadFileBytes(errFile);
+  fs::remove(errFile);
+  return run;
+}
+
+const char* kSmallScenario =
+    "[Basic]\nName=Small One\n[Map]\nTheater=INTERIOR\nX=3\nY=4\nWidth=30\nHeight=20\n"
+    "[UNITS]\n0=Greece,1TNK,256,600,0,Guard,None\n1=Atlantis,1TNK,256,601,0,Guard,None\n";
+
+class Cli : public ::testing::Test {
+ protected:
+  TempDir dir;
+};
+
+TEST_F(Cli, InfoPrintsTheSummary) {
+  WriteFileBytes(dir / "small.ini", kSmallScenario);
+  CliRun run = RunCli(dir.Path(), {"info", "small.ini"});
+  ASSERT_EQ(run.Exit, 0) << run.Err;
+  for (const char* part : {"\"written\": \"INTERIOR\"", "\"model\": \"Temperate\"", "\"x\": 3",
+                           "\"width\": 30", "\"height\": 20", "\"vehicles\": 1", "\"triggers\": 0",
+                           "\"Name\": \"Small One\"", "\"code\": 30", "\"decoded\": false",
+                           "\"UNITS\": [", "\"1=Atlantis,1TNK,256,601,0,Guard,None\""}) {
+    EXPECT_NE(run.Out.find(part), std::string::npos) << part << "\n" << run.Out;
+  }
+  EXPECT_NE(run.Err.find("Error while decompression: Section [MapPack] not found"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_FALSE(fs::exists(dir / "level.tmp"));
+}
+
+TEST_F(Cli, MissingOrUnreadableInputFails) {
+  fs::create_directory(dir / "folder.ini");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"info", "absent.ini"},
+                                               {"info", "folder.ini"},
+                                               {"roundtrip", "absent.ini", "out.ini"}}) {
+    CliRun run = RunCli(dir.Path(), args);
+    EXPECT_EQ(run.Exit, 1) << args[1];
+    EXPECT_NE(run.Err.find("cannot read"), std::string::npos) << run.Err;
+    EXPECT_TRUE(run.Out.empty());
+  }
+  EXPECT_FALSE(fs::exists(dir / "out.ini"));
+}
+
+TEST_F(Cli, RoundtripSavesAsTheEditorDoes) {
+  std::vector<fs::path> inputs = CorpusFiles();
+  WriteFileBytes(dir / "small.ini", kSmallScenario);
+  inputs.insert(inputs.begin(), dir / "small.ini");
+  inputs.resize(std::min<size_t>(inputs.size(), 4));
+  for (const fs::path& input : inputs) {
+    SCOPED_TRACE(input.string());
+    CliRun run = RunCli(dir.Path(), {"roundtrip", input.string(), "out.ini"});
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    Catalogue catalogue = ShippedCatalogue();
+    auto scenario = std::make_unique<Scenario>();
+    ScriptedFeedback feedback;
+    TempDir level;
+    LoadScenario(*scenario, catalogue, input, level.Path(), feedback);
+    std::string error;
+    ASSERT_TRUE(
+        SaveScenario(*scenario, catalogue, level / "expected.ini", level.Path(), feedback, &error));
+    EXPECT_TRUE(ReadFileBytes(dir / "out.ini") == ReadFileBytes(level / "expected.ini"));
+  }
+  EXPECT_FALSE(fs::exists(dir / "level.tmp"));
+}
+
+TEST_F(Cli, RoundtripIntoAFolderThatDoesNotExistFails) {
+  WriteFileBytes(dir / "small.ini", kSmallScenario);
+  CliRun run = RunCli(dir.Path(), {"roundtrip", "small.ini", "gone/out.ini"});
+  EXPECT_EQ(run.Exit, 1);
+  EXPECT_NE(run.Err.find("cannot save gone/out.ini"), std::string::npos) << run.Err;
+}
+
+TEST_F(Cli, WrongCommandLinesShowTheUsage) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"explode"}, {"info"}, {"roundtrip", "a.ini"}}) {
+    CliRun run = RunCli(dir.Path(), args);
+    EXPECT_EQ(run.Exit, 2);
+    EXPECT_NE(run.Err.find("usage: brindle-cli"), std::string::npos);
+  }
+  EXPECT_NE(RunCli(dir.Path(), {"explode"}).Err.find("unknown command 'explode'"),
+            std::string::npos);
+}
+
+TEST(JsonString, EscapesQuotesControlsAndHighBytes) {
+  EXPECT_EQ(cli::JsonString("a\"b\\c"), "\"a\\\"b\\\\c\"");
+  EXPECT_EQ(cli::JsonString("tab\there\r"), "\"tab\\u0009here\\u000d\"");
+  EXPECT_EQ(cli::JsonString("caf\xe9"), "\"caf\\u00e9\"");
+}
+
+}  // namespace
+}  // namespace brindle::test

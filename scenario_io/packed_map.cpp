@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace brindle {
@@ -17,6 +18,21 @@ constexpr std::string_view kMapPackHeader = "[MapPack]";
 constexpr std::string_view kOverlayPackHeader = "[OverlayPack]";
 constexpr std::string_view kErrorCaption = "Error while decompression";
 constexpr int kFolderMessage = 9;
+
+constexpr std::array<std::pair<int, std::string_view>, 12> kResultTexts{{
+    {kPackedOk, ""},
+    {kPackedFileNotFound, "File not found"},
+    {kPackedPathNotFound, "Directory does not exist"},
+    {kPackedAccessDenied, "Access denied!\rCheck if file is write protected"},
+    {kPackedInvalidHandle, "Handle not allowed"},
+    {kPackedOutOfMemory, "Not enough memory"},
+    {kPackedMapFileError, "Error while opening/saving MAP-File"},
+    {kPackedOverlayFileError, "Error while opening/saving OVL-File"},
+    {kPackedNoMapPack, "Section [MapPack] not found"},
+    {kPackedNoOverlayPack, "Section [OverlayPack] not found"},
+    {kPackedMapPackCorrupt, "Error while decompression (MapPack with Format80)"},
+    {kPackedOverlayPackCorrupt, "Error while decompression (OverlayPack with Format80)"},
+}};
 constexpr size_t kIconOffset = 2 * kMapCells;
 
 constexpr size_t kTemplateNumbers = 0x10000;
@@ -273,20 +289,32 @@ int OpenErrorCode(int error, const std::filesystem::path& path) {
   }
 }
 
-int ReadWholeFile(const std::filesystem::path& path, std::string& text) {
+// The system's error number of a failed read, 0 at the end of the file.
+int AppendWholeFile(std::FILE* file, std::string& text) {
+  std::array<char, 65536> chunk;
+  for (;;) {
+    size_t n = std::fread(chunk.data(), 1, chunk.size(), file);
+    text.append(chunk.data(), n);
+    if (n < chunk.size()) return std::ferror(file) ? (errno != 0 ? errno : EIO) : 0;
+  }
+}
+
+}  // namespace
+
+int ReadScenarioText(const std::filesystem::path& path, std::string& text) {
+  text.clear();
   errno = 0;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
                                                        &std::fclose);
   if (!file) return OpenErrorCode(errno, path);
-  std::array<char, 65536> chunk;
-  size_t n;
-  while ((n = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0)
-    text.append(chunk.data(), n);
-  if (std::ferror(file.get())) return OpenErrorCode(errno, path);
-  return kPackedOk;
+  try {
+    int error = AppendWholeFile(file.get(), text);
+    return error == 0 ? kPackedOk : OpenErrorCode(error, path);
+  } catch (const std::bad_alloc&) {
+    text = std::string();
+    return kPackedOutOfMemory;
+  }
 }
-
-}  // namespace
 
 // The block output keeps the template data under the overlay blocks.
 struct PackedMapDecoder::Buffers {
@@ -315,41 +343,17 @@ int PackedMapDecoder::Decode(std::string_view fileText, const Catalogue& catalog
 }
 
 std::string_view DecodeResultText(int code) {
-  switch (code) {
-    case kPackedOk:
-      return "";
-    case kPackedFileNotFound:
-      return "File not found";
-    case kPackedPathNotFound:
-      return "Directory does not exist";
-    case kPackedAccessDenied:
-      return "Access denied!\rCheck if file is write protected";
-    case kPackedInvalidHandle:
-      return "Handle not allowed";
-    case kPackedOutOfMemory:
-      return "Not enough memory";
-    case kPackedMapFileError:
-      return "Error while opening/saving MAP-File";
-    case kPackedOverlayFileError:
-      return "Error while opening/saving OVL-File";
-    case kPackedNoMapPack:
-      return "Section [MapPack] not found";
-    case kPackedNoOverlayPack:
-      return "Section [OverlayPack] not found";
-    case kPackedMapPackCorrupt:
-      return "Error while decompression (MapPack with Format80)";
-    case kPackedOverlayPackCorrupt:
-      return "Error while decompression (OverlayPack with Format80)";
-    default:
-      return "Unbekannter Fehler";
+  for (const auto& [known, text] : kResultTexts) {
+    if (known == code) return text;
   }
+  return "Unbekannter Fehler";
 }
 
 int DecodePackedSections(const std::filesystem::path& path, const Catalogue& catalogue,
                          CellGridArray& cells, OverlayGridArray& overlays) {
   try {
     std::string text;
-    int result = ReadWholeFile(path, text);
+    int result = ReadScenarioText(path, text);
     if (result != kPackedOk) return result;
     return DecodePackedText(text, catalogue, cells, overlays);
   } catch (const std::bad_alloc&) {

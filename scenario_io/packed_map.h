@@ -44,6 +44,9 @@ constexpr int kMapCells = 16384;
 // The text shown for a result code; empty for success.
 std::string_view DecodeResultText(int code);
 
+// Reads the whole file into text; kPackedOk, or the Windows number of the system's error (with
+// the folder checked to tell a missing file from a missing folder).
+int ReadScenarioText(const std::filesystem::path& path, std::string& text);
 // Reads the file and decodes both sections into the grids, as far as it gets.
 int DecodePackedSections(const std::filesystem::path& path, const Catalogue& catalogue,
                          CellGridArray& cells, OverlayGridArray& overlays);

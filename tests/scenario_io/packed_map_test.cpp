@@ -620,6 +620,17 @@ TEST(DecodePackedSectionsTest, OperatingSystemErrors) {
   }
 }
 
+TEST(ReadScenarioTextTest, ReadsEveryByteOrTheErrorCode) {
+  test::TempDir dir;
+  std::string bytes = Raw("[Basic]\r\n\0\xFF\r") + std::string(200000, 'x');
+  test::WriteFileBytes(dir / "bytes.ini", bytes);
+  std::string text = "old";
+  EXPECT_EQ(ReadScenarioText(dir / "bytes.ini", text), kPackedOk);
+  EXPECT_EQ(text, bytes);
+  EXPECT_EQ(ReadScenarioText(dir / "missing.ini", text), kPackedFileNotFound);
+  EXPECT_EQ(ReadScenarioText(dir.Path(), text), kPackedAccessDenied);
+}
+
 TEST(DecodePackedSectionsTest, UnreadableFileIsAccessDenied) {
   test::TempDir dir;
   auto path = dir / "locked.ini";

@@ -93,11 +93,11 @@ void AppendDataLine(std::string_view line, std::string& packedText) {
   if (equals != std::string_view::npos) line.remove_prefix(equals + 1);
   line = line.substr(0, kPackedTextSize - packedText.size());
   while (!line.empty()) {
-    size_t equals = line.find('=');  // as a rule only the padding at the very end
-    packedText.append(line.substr(0, equals));
-    if (equals == std::string_view::npos) break;
+    size_t padding = line.find('=');  // as a rule only at the very end
+    packedText.append(line.substr(0, padding));
+    if (padding == std::string_view::npos) break;
     packedText += 'A';
-    line.remove_prefix(equals + 1);
+    line.remove_prefix(padding + 1);
   }
 }
 

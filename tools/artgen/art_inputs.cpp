@@ -59,6 +59,13 @@ std::vector<Exit> Exits(const std::string& text) {
   return exits;
 }
 
+// Names become file names: letters, digits and underscores only.
+bool IsPictureName(const std::string& name) {
+  return !name.empty() && name.size() <= 40 &&
+         std::all_of(name.begin(), name.end(),
+                     [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+}
+
 std::optional<std::string> GraphicsFrom(const IniFile& ini, ArtInputs& inputs) {
   std::vector<GraphicsSlot> slots;
   for (int key = 0; key < 256; ++key) {
@@ -66,6 +73,9 @@ std::optional<std::string> GraphicsFrom(const IniFile& ini, ArtInputs& inputs) {
         SplitFields(ini.ReadText("Graphics", std::to_string(key), "Error"), '*');
     std::optional<int32_t> number = fields.size() == 2 ? ParseInteger(fields[0]) : std::nullopt;
     if (!number) return "Graphics key " + std::to_string(key) + " is missing or malformed";
+    if (!IsPictureName(fields[1])) {
+      return "Graphics key " + std::to_string(key) + " names no valid picture: " + fields[1];
+    }
     slots.push_back({static_cast<uint16_t>(*number), Upper(fields[1])});
   }
   inputs.Graphics = std::move(slots);

@@ -33,8 +33,9 @@ QImage DrawBaseMarker() {
   p->setPen(Qt::NoPen);
   p->setBrush(QColor(236, 196, 40));
   p->drawRect(QRectF(1, 1, 10, 11));
-  p.reset();
-  DrawLabel(image, "B", 5, 4, QColor(24, 24, 24), QColor(236, 196, 40));
+  QImage letter = Blank(3, 5);
+  DrawLabel(letter, "B", 0, 0, QColor(24, 24, 24), Qt::transparent);
+  p->drawImage(QRect(3, 1, 6, 10), letter);  // doubled, nearest pixels
   return image;
 }
 
@@ -49,16 +50,19 @@ QImage DrawStatusMissing() {
   return image;
 }
 
+// Two chain links pulled apart.
 QImage DrawStatusBrokenLink() {
   QImage image = Blank(16, 16);
   std::unique_ptr<QPainter> p(Painter(image));
   p->setPen(QPen(QColor(120, 80, 0), 1));
   p->setBrush(QColor(244, 184, 32));
-  p->drawPolygon(QPolygonF({QPointF(8, 1), QPointF(15, 14.5), QPointF(1, 14.5)}));
+  p->drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
   p->setPen(QPen(QColor(40, 30, 10), 1.6));
   p->setBrush(Qt::NoBrush);
-  p->drawArc(QRectF(3.5, 8, 5, 4), 90 * 16, 180 * 16);
-  p->drawArc(QRectF(7.5, 8, 5, 4), -90 * 16, 180 * 16);
+  p->drawRoundedRect(QRectF(2, 8, 6, 4), 2, 2);
+  p->drawRoundedRect(QRectF(8, 4, 6, 4), 2, 2);
+  p->setPen(QPen(QColor(200, 20, 20), 1.4));
+  p->drawLine(QPointF(7, 5), QPointF(9, 11));
   return image;
 }
 

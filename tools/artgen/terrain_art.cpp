@@ -422,15 +422,37 @@ QImage DrawCrossing(const TemplateInfo& info, const Palette& pal) {
   return image;
 }
 
+// Two cells touching at a corner carry a road from corner to corner; such pieces meet their
+// neighbours at the corners, so no edge of theirs continues a road.
+QPainterPath DiagonalRoad(const TemplateInfo& info) {
+  QPainterPath road;
+  double w = info.Width * kCell, h = info.Height * kCell;
+  if (info.Width != 2 || info.Height != 2) return road;
+  if (info.Used == "1001") {
+    road.moveTo(0, 0);
+    road.lineTo(w, h);
+  } else if (info.Used == "0110") {
+    road.moveTo(w, 0);
+    road.lineTo(0, h);
+  }
+  return road;
+}
+
 QImage DrawRoad(const TemplateInfo& info, const Palette& pal) {
   QImage image = Ground(info, pal);
   std::unique_ptr<QPainter> p(Painter(image));
   QPainterPath road = FeaturePath(info, 'd', false);
-  if (road.isEmpty()) {  // a road end or patch of road surface
-    QPointF hub = Hub(info);
-    p->setPen(QPen(pal.RoadEdge, 1.5));
+  if (road.isEmpty()) road = DiagonalRoad(info);
+  if (road.isEmpty()) {  // a patch of road surface over the cells maps use
+    p->setPen(Qt::NoPen);
     p->setBrush(pal.Road);
-    p->drawPath(Blob(hub, 11, 9, info.Number));
+    for (int i = 0; i < info.Width * info.Height; ++i) {
+      if (info.Used.empty() || info.Used[static_cast<size_t>(i)] == '1') {
+        p->drawRoundedRect(QRectF((i % info.Width) * kCell, (i / info.Width) * kCell, kCell, kCell)
+                               .adjusted(1, 3, -1, -3),
+                           4, 4);
+      }
+    }
     return image;
   }
   DrawRoadBand(*p, road, pal);

@@ -304,7 +304,7 @@ void ReadTeamTypes(Scenario& s, const Catalogue& c, const IniFile& ini) {
   DeleteAllTeams(s);
   for (const auto& line : group.Lines()) {
     if (!line.IsKey) continue;
-    const SectionGroup::Line& first = *group.Find(line.Key);
+    const SectionGroup::Line& first = group.FirstOf(line);
     TTeams& t = s.TeamList.Items(NewTeamRecord(s));
     t.Name = std::string(line.Key);
     ReadTeamType(t, first.Value, c);
@@ -332,7 +332,7 @@ void ReadTriggers(Scenario& s, const IniFile& ini) {
     if (!line.IsKey) continue;
     TTriggers& t = s.TriggerList.Items(NewTriggerRecord(s));
     t.Name = std::string(line.Key);
-    ReadTrigger(t, group.Find(line.Key)->Value);
+    ReadTrigger(t, group.FirstOf(line).Value);
     t.FileText = {std::string(line.Text), t.Name + "=" + TriggerValueText(t)};
     group.Use(line);
   }
@@ -347,7 +347,7 @@ void ReadCellTriggers(Scenario& s, const IniFile& ini) {
     if (!line.IsKey) continue;
     TCellTrg& ct = s.CellTriggerList.Items(NewCellTriggerRecord(s));
     ct.Cell = static_cast<int16_t>(ParseNumber(line.Key, -1));
-    ct.Trigger = static_cast<int16_t>(triggers.IndexOf(ProfileValue(group.Find(line.Key)->Value)));
+    ct.Trigger = static_cast<int16_t>(triggers.IndexOf(ProfileValue(group.FirstOf(line).Value)));
     ct.FileText = {std::string(line.Text), CellTriggerLineText(s, ct)};
     group.Use(line);
   }
@@ -498,7 +498,7 @@ void LoadObjectSection(Scenario& s, const Catalogue& c, const IniFile& ini,
     if (!line.IsKey) continue;
     group.Use(line);
     // Every entry counts, but its value is that of the key's first line, as the game reads it.
-    const SectionGroup::Line& first = *group.Find(line.Key);
+    const SectionGroup::Line& first = group.FirstOf(line);
     if (full || !ReadObject(s, c, triggers, kind, first)) {
       kept.KeptEntries.emplace_back(line.Text);
     } else if (s.UnitList.Count() >= kUnitLimit) {

@@ -26,16 +26,24 @@ bool IsBlankLine(std::string_view line) {
 }
 
 SectionGroup::SectionGroup(const IniFile& ini, std::string_view name) {
+  std::vector<const IniSection*> sections;
+  size_t count = 0;
   for (const IniSection& section : ini.Sections()) {
     if (section.Removed || !EqualsNoCase(section.Name, name)) continue;
-    for (const std::string& text : section.Lines) {
+    sections.push_back(&section);
+    count += section.Lines.size();
+  }
+  lines_.reserve(count);
+  first_.reserve(count);
+  for (const IniSection* section : sections) {
+    for (const std::string& text : section->Lines) {
       Line line;
       line.Text = text;
       if (auto kv = SplitIniLine(text)) {
         line.IsKey = true;
         line.Key = kv->first;
         line.Value = kv->second;
-        first_.emplace(LowerAscii(line.Key), lines_.size());
+        line.First = first_.emplace(LowerAscii(line.Key), lines_.size()).first->second;
       }
       lines_.push_back(line);
     }

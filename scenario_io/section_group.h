@@ -20,6 +20,7 @@ class SectionGroup {
     bool IsKey = false;
     std::string_view Key;    // trimmed, as written
     std::string_view Value;  // raw, after the "="
+    size_t First = 0;        // index of the first line of the same key
   };
 
   SectionGroup(const IniFile& ini, std::string_view name);
@@ -28,6 +29,8 @@ class SectionGroup {
   bool Empty() const { return lines_.empty(); }
   // The first line of the key, or nullptr.
   const Line* Find(std::string_view key) const;
+  // The first line of the key of a key line of this group.
+  const Line& FirstOf(const Line& line) const { return lines_[line.First]; }
   // As Find, and marks the line as read by the editor.
   const Line* Take(std::string_view key);
   void Use(const Line& line);

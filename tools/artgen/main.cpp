@@ -84,17 +84,17 @@ bool WriteTheater(const art::ArtInputs& in, const art::Palette& pal, Writer& w) 
   }
   ok = w.Save(dir + "GRSCHNEE.png", art::DrawClearGround(pal)) && ok;
   for (int list = 1; list <= 5; ++list) {
-    ok = w.Save(dir + art::ListOf(list).Name + ".png", art::DrawUnitList(list, in, pal)) && ok;
+    ok = w.Save(dir + art::ListOf(list).Name + ".png", art::DrawUnitList(list, in)) && ok;
   }
   ok = w.Save(dir + "TREELIST.png", art::DrawTreeList(in, pal)) && ok;
-  return w.Save(dir + "OVERLAYLIST.png", art::DrawOverlayList(pal)) && ok;
+  return w.Save(dir + "OVERLAYLIST.png", art::DrawOverlayList()) && ok;
 }
 
 bool WriteCommon(const art::ArtInputs& in, Writer& w) {
   art::Palette pal = art::TemperatePalette();
   bool ok = w.Save("art/HINTERGR.png", art::DrawWindowBackground(pal));
   for (int kind = 1; kind <= 4; ++kind) {
-    ok = w.Save(QString("art/CHOOSER%1.png").arg(kind), art::DrawChooser(kind, in, pal)) && ok;
+    ok = w.Save(QString("art/CHOOSER%1.png").arg(kind), art::DrawChooser(kind, in)) && ok;
   }
   ok = w.Save("art/BASEMARKER.png", art::DrawBaseMarker()) && ok;
   ok = w.Save("art/STATUS_MISSING.png", art::DrawStatusMissing()) && ok;
@@ -124,9 +124,9 @@ QImage ContactSheet(const art::ArtInputs& in) {
     }
     int y = rows * cellH + 4 + t * 340;
     for (int list = 1; list <= 7; ++list) {
-      QImage strip = list <= 5   ? art::DrawUnitList(list, in, pals[t])
+      QImage strip = list <= 5   ? art::DrawUnitList(list, in)
                      : list == 6 ? art::DrawTreeList(in, pals[t])
-                                 : art::DrawOverlayList(pals[t]);
+                                 : art::DrawOverlayList();
       p.fillRect(0, y, strip.width(), strip.height(), pals[t].Land);
       p.drawImage(0, y, strip);
       y += strip.height() + 2;

@@ -84,7 +84,7 @@ QImage ChooserIcon(const ObjectEntry* entry, int kind, int number) {
 
 const ListSpec& ListOf(int number) { return kLists[static_cast<size_t>(number)]; }
 
-QImage DrawUnitList(int number, const ArtInputs& inputs, const Palette&) {
+QImage DrawUnitList(int number, const ArtInputs& inputs) {
   const ListSpec& spec = ListOf(number);
   QImage strip = Blank(spec.Width * spec.Count, spec.Height);
   for (int i = 0; i < spec.Count; ++i) {
@@ -107,18 +107,18 @@ QImage DrawTreeList(const ArtInputs& inputs, const Palette& palette) {
   return strip;
 }
 
-QImage DrawOverlayList(const Palette& palette) {
+QImage DrawOverlayList() {
   const ListSpec& spec = ListOf(7);
   QImage strip = Blank(spec.Width * spec.Count, spec.Height);
   for (int code = 0; code < spec.Count; ++code) {
     QImage picture = Blank(spec.Width, spec.Height);
-    DrawOverlay(picture, code, palette);
+    DrawOverlay(picture, code);
     Place(strip, picture, code);
   }
   return strip;
 }
 
-QImage DrawChooser(int kind, const ArtInputs& inputs, const Palette&) {
+QImage DrawChooser(int kind, const ArtInputs& inputs) {
   int count = kChooserCounts[static_cast<size_t>(kind - 1)];
   QImage strip = Blank(31 * count, 19);
   for (int n = 0; n < count; ++n) Place(strip, ChooserIcon(FindType(inputs, kind, n), kind, n), n);

@@ -17,10 +17,10 @@ struct ListSpec {
 const ListSpec& ListOf(int number);
 
 // The list as a strip: picture i at x = i * width.
-QImage DrawUnitList(int number, const ArtInputs& inputs, const Palette& palette);
+QImage DrawUnitList(int number, const ArtInputs& inputs);
 QImage DrawTreeList(const ArtInputs& inputs, const Palette& palette);
-QImage DrawOverlayList(const Palette& palette);
+QImage DrawOverlayList();
 // The chooser icons of one kind (1..4), 31 by 19 each, one per type of that kind.
-QImage DrawChooser(int kind, const ArtInputs& inputs, const Palette& palette);
+QImage DrawChooser(int kind, const ArtInputs& inputs);
 
 }  // namespace brindle::art

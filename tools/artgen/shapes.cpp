@@ -481,7 +481,7 @@ void WallPiece(QPainter& p, int bits) {
 
 }  // namespace
 
-void DrawOverlay(QImage& image, int code, const Palette&) {
+void DrawOverlay(QImage& image, int code) {
   std::unique_ptr<QPainter> p(Painter(image));
   if (code == 0 || code == 1) return Ore(*p, code == 1);
   if (code == 2 || code == 3) return Crate(*p, code == 2);

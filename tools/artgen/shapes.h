@@ -14,6 +14,6 @@ void DrawObjectShape(QImage& image, int kind, const std::string& ident, int labe
 // A terrain object (tree, clump, ice floe, ore mine) at the top-left of a 96 by 72 picture.
 void DrawTerrainObject(QImage& image, const std::string& ident, int index, const Palette& palette);
 // Overlay code 0 ore, 1 gems, 2 steel crate, 3 wood crate, 4 none, 5..20 wall by neighbours.
-void DrawOverlay(QImage& image, int code, const Palette& palette);
+void DrawOverlay(QImage& image, int code);
 
 }  // namespace brindle::art

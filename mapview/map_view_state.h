@@ -49,8 +49,8 @@ struct MapViewState {
   // Drawing state of MapPicture; it outlives a redraw, so objects drawn afterwards use it.
   QColor PenColour = Qt::black;
   QColor FontColour = Qt::black;
-  QImage VorschauP;  // the explorer's 384 by 384 preview
-  Theater PreviewTheater = Theater::Temperate;
+  QImage VorschauP;                             // the explorer's 384 by 384 preview
+  Theater PreviewTheater = Theater::Temperate;  // the previewed file's, set by the explorer
   int32_t SelectedUnit = -1;
   int32_t SelectedWaypoint = -1;
   int32_t SelectedCellTrigger = -1;

@@ -148,7 +148,7 @@ QImage Blank(int width, int height) {
 void FillGround(QImage& image, const QColor& base, int seed) {
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
-      float grain = Hash01(x / 2, y / 2, seed) - 0.5f + (Hash01(x, y, seed + 1) - 0.5f) * 0.5f;
+      float grain = std::floor(Hash01(x / 2, y / 2, seed) * 5) / 4 - 0.5f;  // few shades pack small
       image.setPixelColor(x, y, Shade(base, grain * 0.14f));
     }
   }

@@ -55,7 +55,8 @@ void OutlineSquare(QPainter& painter, int left, int top, int right, int bottom, 
 
 // Objects land on rows far apart in a picture larger than the caches; asking for all their
 // lines first lets the memory fetch them side by side instead of one row at a time.
-void PrefetchArea(const QImage& picture, QRect area) {
+void PrefetchArea([[maybe_unused]] const QImage& picture, [[maybe_unused]] QRect area) {
+#if defined(__GNUC__)
   area &= picture.rect();
   if (area.isEmpty()) return;
   constexpr int kLinePixels = 16;  // 64-byte cache lines of 32-bit pixels
@@ -65,6 +66,7 @@ void PrefetchArea(const QImage& picture, QRect area) {
       __builtin_prefetch(row + std::min(x, area.right()) * 4, 1);
     }
   }
+#endif
 }
 
 void DrawPicture(ObjectCanvas& canvas, QPoint at, int listNumber, int pictureNumber) {

@@ -385,12 +385,11 @@ void ReadBase(Scenario& s, const Catalogue& c, const IniFile& ini) {
   SectionGroup group(ini, kBaseSection);
   TFileSection& kept = s.FileSections[std::string(kBaseSection)];
   const SectionGroup::Line* player = group.Take("Player");
-  const SectionGroup::Line* count = nullptr;
+  const SectionGroup::Line* count = group.Take("Count");
   int entries = 0;
   if (TextOf(player, kNoPlayer) != kNoPlayer) {
     std::optional<int> owner = LookUp(c, TableId::House, TextOf(player, ""));
     s.BaseOwner = static_cast<uint16_t>(BoundedIndex(4, owner));
-    count = group.Take("Count");
     int32_t n = std::min(IntegerOf(count, 0), kBaseKeyLimit);
     for (int j = 0; j < n; ++j) {
       const SectionGroup::Line* line = group.Take(ThreeDigitKey(j));

@@ -102,7 +102,12 @@ Block BaseBlock(const Scenario& s, const Catalogue& c) {
     }
   }
   std::string owner = s.BaseOwner < c.HouseTable.size() ? c.HouseTable[s.BaseOwner].Ident : "";
-  WriteOwned(b, kept, "Player", owner);
+  const TFileText* player = KeptKey(kept, "Player");
+  if (!entries.empty() && (!player || player->Line.empty())) {
+    b.Lines.push_back("Player=" + owner);  // without it the list would not be read back
+  } else {
+    WriteOwned(b, kept, "Player", owner);
+  }
   WriteOwned(b, kept, "Count", std::to_string(entries.size()));
   b.Lines.insert(b.Lines.end(), entries.begin(), entries.end());
   WriteOtherLines(b, kept);

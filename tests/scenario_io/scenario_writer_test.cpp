@@ -128,6 +128,17 @@ TEST_F(ScenarioWriter, BaseFlagMovesAStructureBetweenSections) {
   EXPECT_EQ(SectionLines(text, "Base"), (Lines{"Player=Spain", "Count=0"}));
 }
 
+TEST_F(ScenarioWriter, NewBaseListGetsItsOwnerWhenTheFileHadNone) {
+  Load("[Base]\nCount=0\n[STRUCTURES]\n0=USSR,POWR,256,10,0,None,0,0\n");
+  EXPECT_EQ(SectionLines(Save(), "Base"), Lines{"Count=0"});
+  S().UnitList.Items(0).IsBase = true;
+  S().BaseOwner = 2;
+  std::string text = Save();
+  EXPECT_EQ(SectionLines(text, "Base"), (Lines{"Player=USSR", "Count=1", "000=POWR,10"}));
+  Load(text);
+  EXPECT_TRUE(S().UnitList.Items(0).IsBase);
+}
+
 TEST_F(ScenarioWriter, SaveReportsProgress) {
   BuildFreshModel();
   Save();

@@ -138,6 +138,18 @@ TEST_F(ScenarioIo, ObjectEntriesInFileOrderWithGapsAndUnorderedKeys) {
   EXPECT_EQ(S().FileSections["UNITS"].OtherLines, std::vector<std::string>{"; a note"});
 }
 
+TEST_F(ScenarioIo, HeadersWithBlanksOrCommentsAndBytesAboveAscii) {
+  std::string text =
+      "\n; made by hand\n[UNITS]   ; vehicles\n0=Greece,1TNK,256,10,0,Guard,None\n"
+      "[Basic] \nName=Caf\xe9 \xabun\xbb\n";
+  Load(text);
+  EXPECT_EQ(S().UnitList.Count(), 1);
+  EXPECT_EQ(catalogue.BasicTable[0].Value, "Caf\xe9 \xabun\xbb");
+  std::string saved = Save();
+  EXPECT_NE(saved.find("\r\n; made by hand\r\n"), std::string::npos);
+  EXPECT_EQ(SectionLines(saved, "Basic"), std::vector<std::string>{"Name=Caf\xe9 \xabun\xbb"});
+}
+
 TEST_F(ScenarioIo, MissingTrailingFieldsTakeDefaults) {
   Load(
       "[INFANTRY]\n0=Greece,E1,256,400,2,Guard,64\n1=Greece,E1,256,401,1,Guard\n"

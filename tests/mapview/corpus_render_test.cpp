@@ -101,7 +101,9 @@ TEST_F(CorpusRender, EveryFileDrawsCompletelyWithItsOwnTiles) {
     state.Filters = {false, false, false, false};
     RedrawMap(context, -1, false);
     const TheaterArt& art = ActiveArt(context, false);
-    if (HasOwnTheater(file)) EXPECT_EQ(CellsWithoutTile(*scenario, art), 0);
+    if (HasOwnTheater(file)) {
+      EXPECT_EQ(CellsWithoutTile(*scenario, art), 0);
+    }
     EXPECT_EQ(CellsShowingOtherTiles(*scenario, art, state.MapPicture), 0);
     int stalePixels = 0;
     for (int y = 0; y < state.MapPicture.height(); ++y) {

@@ -360,4 +360,18 @@ void ScrollToCell(RenderContext& context, int cell) {
   context.Host.PaintMinimap();
 }
 
+void ScrollBarMoved(RenderContext& context, bool horizontal, int position) {
+  int32_t& offset =
+      horizontal ? context.State.ViewOffset.ScrollX : context.State.ViewOffset.ScrollY;
+  offset = ScrollPositionToOffset(position);
+  context.Host.PresentView();
+  context.Host.PaintMinimap();
+}
+
+void ScrollBarChanged(RenderContext& context) {
+  context.State.ViewOffset = SnapViewOffset(context.State.ViewOffset);
+  context.Host.PresentView();
+  context.Host.PaintMinimap();
+}
+
 }  // namespace brindle

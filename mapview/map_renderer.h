@@ -54,6 +54,11 @@ void SetAllViewFilters(RenderContext& context, bool on, bool scenarioLoaded);
 // Centres the view on a cell without moving the scroll bars.
 void ScrollToCell(RenderContext& context, int cell);
 
+// HScrollScroll / VScrollScroll: the dragged position becomes the offset, then the view shows.
+void ScrollBarMoved(RenderContext& context, bool horizontal, int position);
+// HScrollChange / VScrollChange: the offset snaps to whole cells, then the view shows.
+void ScrollBarChanged(RenderContext& context);
+
 inline const QColor kButtonFace{240, 240, 240};
 
 }  // namespace brindle

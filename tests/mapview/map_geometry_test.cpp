@@ -123,6 +123,27 @@ TEST(ScrollToCell, CentresOnTheCellAndRepaints) {
   EXPECT_EQ(rig.Host.Calls, (std::vector<std::string>{"present", "paint-minimap"}));
 }
 
+TEST(ScrollBars, MovingSetsOneAxisAndRepaints) {
+  RenderRig rig;
+  rig.State.ViewOffset = {24, 24};
+  RenderContext context = rig.Context();
+  ScrollBarMoved(context, true, 50);
+  EXPECT_EQ(rig.State.ViewOffset, (ScrollOffset{48, 24}));
+  ScrollBarMoved(context, false, -5);
+  EXPECT_EQ(rig.State.ViewOffset, (ScrollOffset{48, 0}));
+  EXPECT_EQ(rig.Host.Calls,
+            (std::vector<std::string>{"present", "paint-minimap", "present", "paint-minimap"}));
+}
+
+TEST(ScrollBars, ChangeSnapsTheOffsetAndRepaints) {
+  RenderRig rig;
+  rig.State.ViewOffset = {30, 100};
+  RenderContext context = rig.Context();
+  ScrollBarChanged(context);
+  EXPECT_EQ(rig.State.ViewOffset, (ScrollOffset{24, 96}));
+  EXPECT_EQ(rig.Host.Calls, (std::vector<std::string>{"present", "paint-minimap"}));
+}
+
 TEST(RestoreCursorArea, CoversTheRegionWithASpareCellLeftAndTop) {
   auto scenario = FixtureScenario(1, 1, 10, 10);
   MapViewState state;

@@ -25,6 +25,19 @@ bool IsBlankLine(std::string_view line) {
   return line.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
 }
 
+size_t SectionGroup::NoCaseHash::operator()(std::string_view text) const {
+  size_t hash = 14695981039346656037u;  // FNV-1a over the lower-case letters
+  for (char ch : text) {
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    hash = (hash ^ static_cast<unsigned char>(ch)) * 1099511628211u;
+  }
+  return hash;
+}
+
+bool SectionGroup::NoCaseEqual::operator()(std::string_view a, std::string_view b) const {
+  return EqualsNoCase(a, b);
+}
+
 SectionGroup::SectionGroup(const IniFile& ini, std::string_view name) {
   std::vector<const IniSection*> sections;
   size_t count = 0;
@@ -43,7 +56,7 @@ SectionGroup::SectionGroup(const IniFile& ini, std::string_view name) {
         line.IsKey = true;
         line.Key = kv->first;
         line.Value = kv->second;
-        line.First = first_.emplace(LowerAscii(line.Key), lines_.size()).first->second;
+        line.First = first_.emplace(line.Key, lines_.size()).first->second;
       }
       lines_.push_back(line);
     }
@@ -52,7 +65,7 @@ SectionGroup::SectionGroup(const IniFile& ini, std::string_view name) {
 }
 
 const SectionGroup::Line* SectionGroup::Find(std::string_view key) const {
-  auto it = first_.find(LowerAscii(key));
+  auto it = first_.find(key);
   return it == first_.end() ? nullptr : &lines_[it->second];
 }
 

@@ -40,7 +40,13 @@ class SectionGroup {
  private:
   std::vector<Line> lines_;
   std::vector<bool> used_;
-  std::unordered_map<std::string, size_t> first_;  // lower-case key -> line
+  struct NoCaseHash {
+    size_t operator()(std::string_view text) const;
+  };
+  struct NoCaseEqual {
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+  std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual> first_;
 };
 
 std::string LowerAscii(std::string_view text);

@@ -447,6 +447,35 @@ void ReadObjects(Scenario& s, const Catalogue& c, const IniFile& ini, Feedback& 
   feedback.SetProgress(85);
 }
 
+// Stages 4 to 16 of a load, in the order that lets later sections refer to earlier ones.
+void ReadSections(Scenario& s, Catalogue& c, const IniFile& ini, Feedback& feedback) {
+  feedback.ShowStage("Load BASIC");
+  ReadBasic(s, c, ini);
+  feedback.ShowStage("Load MAP");
+  ReadMap(s, ini);
+  ReadLegalAndBriefing(s, ini);
+  ReadSelfBriefings(s, ini, feedback);
+  feedback.ShowStage("Load Countries");
+  feedback.SetProgress(23);
+  ReadCountries(s, c, ini);
+  feedback.ShowStage("Load Waypoints");
+  ReadWaypoints(s, ini);
+  feedback.SetProgress(25);
+  feedback.ShowStage("Load TeamTypes");
+  ReadTeamTypes(s, c, ini);
+  feedback.SetProgress(40);
+  feedback.ShowStage("Load Triggers");
+  ReadTriggers(s, ini);
+  feedback.SetProgress(50);
+  feedback.ShowStage("Load CellTriggers");
+  ReadCellTriggers(s, ini);
+  feedback.ShowStage("Load Terrain");
+  ReadTerrain(s, c, ini);
+  ReadObjects(s, c, ini, feedback);
+  feedback.ShowStage("Load BASE");
+  ReadBase(s, c, ini);
+}
+
 }  // namespace
 
 bool ReadScenarioFile(const fs::path& path, std::string& text, int& code, std::string& error) {
@@ -520,32 +549,7 @@ LoadResult LoadScenario(Scenario& s, Catalogue& c, const fs::path& path, const f
   std::string copyError;
   result.LevelCopyMade = MakeLevelCopy(ini, result.FileRead, levelDir, feedback, copyError);
   if (result.Error.empty()) result.Error = copyError;
-
-  feedback.ShowStage("Load BASIC");
-  ReadBasic(s, c, ini);
-  feedback.ShowStage("Load MAP");
-  ReadMap(s, ini);
-  ReadLegalAndBriefing(s, ini);
-  ReadSelfBriefings(s, ini, feedback);
-  feedback.ShowStage("Load Countries");
-  feedback.SetProgress(23);
-  ReadCountries(s, c, ini);
-  feedback.ShowStage("Load Waypoints");
-  ReadWaypoints(s, ini);
-  feedback.SetProgress(25);
-  feedback.ShowStage("Load TeamTypes");
-  ReadTeamTypes(s, c, ini);
-  feedback.SetProgress(40);
-  feedback.ShowStage("Load Triggers");
-  ReadTriggers(s, ini);
-  feedback.SetProgress(50);
-  feedback.ShowStage("Load CellTriggers");
-  ReadCellTriggers(s, ini);
-  feedback.ShowStage("Load Terrain");
-  ReadTerrain(s, c, ini);
-  ReadObjects(s, c, ini, feedback);
-  feedback.ShowStage("Load BASE");
-  ReadBase(s, c, ini);
+  ReadSections(s, c, ini, feedback);
   return result;
 }
 

@@ -372,17 +372,31 @@ int DecodePackedText(std::string_view fileText, const Catalogue& catalogue, Cell
 
 void UnpackMap(Feedback& feedback, const std::filesystem::path& path, const Catalogue& catalogue,
                CellGridArray& cells, OverlayGridArray& overlays) {
+  std::string text;
+  int readResult = kPackedOutOfMemory;
+  try {
+    readResult = ReadScenarioText(path, text);
+  } catch (const std::bad_alloc&) {
+  }
+  UnpackMapText(feedback, path, readResult, text, catalogue, cells, overlays);
+}
+
+int UnpackMapText(Feedback& feedback, const std::filesystem::path& path, int readResult,
+                  std::string_view fileText, const Catalogue& catalogue, CellGridArray& cells,
+                  OverlayGridArray& overlays) {
   std::error_code ec;
   std::filesystem::path folder = path.parent_path();
   if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
     feedback.ShowCatalogueMessage(kFolderMessage, kIconStop | kStyleOk);
   }
-  int result = DecodePackedSections(path, catalogue, cells, overlays);
+  int result =
+      readResult == kPackedOk ? DecodePackedText(fileText, catalogue, cells, overlays) : readResult;
   if (result == kPackedOk) {
     ConnectWalls(overlays);
-    return;
+  } else {
+    feedback.ShowBox(kErrorCaption, DecodeResultText(result), kIconStop | kStyleOk);
   }
-  feedback.ShowBox(kErrorCaption, DecodeResultText(result), kIconStop | kStyleOk);
+  return result;
 }
 
 bool ReadPackedText(std::string_view fileText, std::string_view header, std::string& packedText) {

@@ -74,6 +74,11 @@ class PackedMapDecoder {
 // success. A folder that does not exist shows message 9 first.
 void UnpackMap(Feedback& feedback, const std::filesystem::path& path, const Catalogue& catalogue,
                CellGridArray& cells, OverlayGridArray& overlays);
+// The same for a file read already (readResult is ReadScenarioText's code for it); returns the
+// result code.
+int UnpackMapText(Feedback& feedback, const std::filesystem::path& path, int readResult,
+                  std::string_view fileText, const Catalogue& catalogue, CellGridArray& cells,
+                  OverlayGridArray& overlays);
 
 // Joins the texts of the section's data lines into packedText (at most kPackedTextSize
 // characters, the rest is cut off); false when no line holds the header.

@@ -1,7 +1,6 @@
 #include "scenario_io/scenario_loader.h"
 
-#include <cerrno>
-#include <cstring>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -20,17 +19,10 @@ constexpr int kBaseKeyLimit = 1000;  // keys "000" to "999"; ThreeDigitKey repea
 constexpr uintmax_t kFileSizeLimit = 64u << 20;  // far beyond any real scenario
 constexpr std::string_view kNoPlayer = "Fehler";
 
-// Windows error numbers of opening a file, as the codec reports them.
-int OpenErrorCode(int error, const fs::path& path) {
-  std::error_code ec;
-  if (error == ENOENT) {
-    fs::path folder = path.parent_path();
-    return folder.empty() || fs::is_directory(folder, ec) ? kPackedFileNotFound
-                                                          : kPackedPathNotFound;
-  }
-  if (error == EACCES || error == EISDIR || error == EPERM) return kPackedAccessDenied;
-  if (error == ENOMEM) return kPackedOutOfMemory;
-  return kPackedUnknownOsError;
+// The game takes a flag as true when it starts with Y, T or 1, so "Yes" plays the country too.
+bool IsGameTrue(std::string_view text) {
+  return !text.empty() && (text[0] == 'y' || text[0] == 'Y' || text[0] == 't' || text[0] == 'T' ||
+                           text[0] == '1');
 }
 
 void ShowCopyError(Feedback& feedback) {
@@ -237,7 +229,7 @@ void ReadCountry(Scenario& s, const IniFile& ini, const std::string& ident, TCou
   d.TechLevel = static_cast<uint8_t>(number("TechLevel", 1, 20));
   d.IQ = static_cast<uint8_t>(number("IQ", 0, 10));
   d.Allies = TextOf(group.Find("Allies"), "");
-  d.PlayerControl = TextOf(group.Find("PlayerControl"), "no") == "yes";
+  d.PlayerControl = IsGameTrue(TextOf(group.Find("PlayerControl"), "no"));
   TFileSection& kept = s.FileSections[ident];
   for (std::string_view key : kCountryKeys)
     Keep(kept, key, group.Take(key), CountryKeyText(d, key));
@@ -409,16 +401,10 @@ void ResetGrids(Scenario& s) {
   s.OverlayGrid.fill(-1);
 }
 
-void DecodeMap(Scenario& s, const Catalogue& c, const std::string& text, LoadResult& result,
-               int openError, Feedback& feedback) {
+void DecodeMap(Scenario& s, const Catalogue& c, const fs::path& path, const std::string& text,
+               int readResult, LoadResult& result, Feedback& feedback) {
   ResetGrids(s);
-  result.PackedMap =
-      result.FileRead ? DecodePackedText(text, c, s.CellGrid, s.OverlayGrid) : openError;
-  if (result.PackedMap == kPackedOk) {
-    ConnectWalls(s.OverlayGrid);
-  } else {
-    feedback.ShowBox("Error while decompression", DecodeResultText(result.PackedMap), kIconStop);
-  }
+  result.PackedMap = UnpackMapText(feedback, path, readResult, text, c, s.CellGrid, s.OverlayGrid);
 }
 
 void ReadCountries(Scenario& s, const Catalogue& c, const IniFile& ini) {
@@ -485,28 +471,18 @@ bool ReadScenarioFile(const fs::path& path, std::string& text, int& code, std::s
     error = path.string() + ": is a folder, not a file";
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    int saved = errno;
-    code = OpenErrorCode(saved, path);
-    error = path.string() + ": " + std::strerror(saved);
-    return false;
-  }
   uintmax_t size = fs::file_size(path, ec);
   if (!ec && size > kFileSizeLimit) {
     code = kPackedOutOfMemory;
     error = path.string() + ": too large for a scenario (" + std::to_string(size) + " bytes)";
     return false;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) {
-    code = kPackedUnknownOsError;
-    error = path.string() + ": read error";
-    return false;
-  }
-  text = std::move(buffer).str();
-  return true;
+  code = ReadScenarioText(path, text);
+  if (code == kPackedOk) return true;
+  std::string reason(DecodeResultText(code));
+  std::replace(reason.begin(), reason.end(), '\r', ' ');
+  error = path.string() + ": " + reason;
+  return false;
 }
 
 int TriggerIndexOf(const Scenario& s, std::string_view name) {
@@ -542,9 +518,9 @@ LoadResult LoadScenario(Scenario& s, Catalogue& c, const fs::path& path, const f
   s.FileSections.clear();
   feedback.ShowStage("Decompress MapPack");
   std::string text;
-  int openError = kPackedOk;
-  result.FileRead = ReadScenarioFile(path, text, openError, result.Error);
-  DecodeMap(s, c, text, result, openError, feedback);
+  int readResult = kPackedOk;
+  result.FileRead = ReadScenarioFile(path, text, readResult, result.Error);
+  DecodeMap(s, c, path, text, readResult, result, feedback);
   const IniFile ini = IniFile::Parse(text);
   std::string copyError;
   result.LevelCopyMade = MakeLevelCopy(ini, result.FileRead, levelDir, feedback, copyError);

@@ -46,7 +46,8 @@ TEST_F(ScenarioIo, MapValuesTakeDefaultsAndLowBounds) {
 TEST_F(ScenarioIo, CountriesReadRangesDefaultsAndPlayerControl) {
   Load(
       "[Greece]\nCredits=40000\nMaxUnit=20\nTechLevel=182\nIQ=3\nAllies=Spain,England\n"
-      "PlayerControl=yes\n[ussr]\nPlayerControl=Yes\nCredits=300\n[Spain]\nPlayerControl=no\n");
+      "PlayerControl=yes\n[ussr]\nPlayerControl=Yes\nCredits=300\n[Spain]\nPlayerControl=no\n"
+      "[England]\nPlayerControl=True\n[Ukraine]\nPlayerControl=nope\n");
   const TCountryData& greece = S().Countries[1];
   EXPECT_EQ(greece.Credits, 0);
   EXPECT_EQ(greece.MaxUnit, 20);
@@ -56,10 +57,14 @@ TEST_F(ScenarioIo, CountriesReadRangesDefaultsAndPlayerControl) {
   EXPECT_EQ(greece.IQ, 3);
   EXPECT_EQ(greece.Allies, "Spain,England");
   EXPECT_TRUE(greece.PlayerControl);
-  EXPECT_FALSE(S().Countries[2].PlayerControl);  // only "yes" counts
+  // Read as the game reads a flag: Y, T or 1 first.
+  EXPECT_TRUE(S().Countries[2].PlayerControl);
+  EXPECT_TRUE(S().Countries[3].PlayerControl);
+  EXPECT_FALSE(S().Countries[4].PlayerControl);
+  EXPECT_FALSE(S().Countries[0].PlayerControl);
   EXPECT_EQ(S().Countries[2].Credits, 300);
-  EXPECT_EQ(S().Countries[3].TechLevel, 1);  // no section: the loader's defaults
-  EXPECT_EQ(S().Countries[3].IQ, 0);
+  EXPECT_EQ(S().Countries[5].TechLevel, 1);  // no section: the loader's defaults
+  EXPECT_EQ(S().Countries[5].IQ, 0);
 }
 
 TEST_F(ScenarioIo, BasicLegalBriefingAndWaypoints) {
@@ -366,6 +371,15 @@ TEST_F(ScenarioIo, UnreadableFileLoadsDefaultsAndLeavesNoCopy) {
   EXPECT_EQ(feedback.Boxes[0].Text, "File not found");
   EXPECT_EQ(feedback.Boxes[1].Caption, "Error while loading");
   EXPECT_EQ(S().MapInfo.Width, 64);
+}
+
+TEST_F(ScenarioIo, MissingFolderShowsMessage9AndTheCodecsText) {
+  scenario = std::make_unique<Scenario>();
+  LoadScenario(S(), catalogue, dir / "no-such-folder" / "x.ini", dir.Path(), feedback);
+  ASSERT_GE(feedback.Boxes.size(), 2u);
+  EXPECT_EQ(feedback.Boxes[0].Number, 9);
+  EXPECT_EQ(feedback.Boxes[1].Caption, "Error while decompression");
+  EXPECT_EQ(feedback.Boxes[1].Text, "Directory does not exist");
 }
 
 TEST_F(ScenarioIo, BinaryJunkLoadsWithoutHarm) {

@@ -18,10 +18,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<Command, 2> kCommands{{
-    {"info", "FILE", 1, "print a JSON summary of the scenario", RunInfo},
-    {"roundtrip", "IN OUT", 2, "load IN and save it to OUT as the editor's save does",
+constexpr std::array<Command, 3> kCommands{{
+    {"info", "FILE", 1, 1, "print a JSON summary of the scenario", RunInfo},
+    {"roundtrip", "IN OUT", 2, 2, "load IN and save it to OUT as the editor's save does",
      RunRoundtrip},
+    {"render", "FILE -o OUT.png [--preview] [--filters LIST]", 3, 6,
+     "draw the map picture as the map view does (LIST: any of units,waypoints,celltriggers,"
+     "terrain, or none; all by default), or with --preview the explorer's 384 by 384 preview",
+     RunRender},
 }};
 
 std::string BoxText(std::string_view text) {
@@ -30,8 +34,10 @@ std::string BoxText(std::string_view text) {
   return out;
 }
 
-// Loads the file into a fresh model; false after a clear message when it cannot be read.
-bool Load(Context& context, const std::string& file, Scenario& scenario, LoadResult& result) {
+}  // namespace
+
+bool LoadScenarioFile(Context& context, const std::string& file, Scenario& scenario,
+                      LoadResult& result) {
   std::string text, error;
   int code = 0;
   if (!ReadScenarioFile(file, text, code, error)) {
@@ -46,6 +52,8 @@ bool Load(Context& context, const std::string& file, Scenario& scenario, LoadRes
   }
   return true;
 }
+
+namespace {
 
 int CountKind(const Scenario& s, int kind, bool base) {
   int n = 0;
@@ -196,7 +204,7 @@ int RunInfo(Context& context, std::span<const std::string> args) {
   auto owned = std::make_unique<Scenario>();
   Scenario& scenario = *owned;
   LoadResult result;
-  if (!Load(context, args[0], scenario, result)) return kExitFailure;
+  if (!LoadScenarioFile(context, args[0], scenario, result)) return kExitFailure;
   JsonWriter json;
   json.BeginObject();
   json.Key("file");
@@ -214,7 +222,7 @@ int RunInfo(Context& context, std::span<const std::string> args) {
 int RunRoundtrip(Context& context, std::span<const std::string> args) {
   auto scenario = std::make_unique<Scenario>();
   LoadResult result;
-  if (!Load(context, args[0], *scenario, result)) return kExitFailure;
+  if (!LoadScenarioFile(context, args[0], *scenario, result)) return kExitFailure;
   std::string error;
   if (!SaveScenario(*scenario, context.catalogue, args[1], context.levelDir, context.feedback,
                     &error)) {

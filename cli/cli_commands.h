@@ -9,6 +9,7 @@
 
 #include "model/feedback.h"
 #include "model/game_catalogue.h"
+#include "scenario_io/scenario_loader.h"
 
 namespace brindle::cli {
 
@@ -50,7 +51,8 @@ using CommandFunction = int (*)(Context& context, std::span<const std::string> a
 struct Command {
   std::string_view Name;
   std::string_view Arguments;  // for the usage text
-  size_t ArgumentCount;
+  size_t MinArguments;
+  size_t MaxArguments;
   std::string_view Summary;
   CommandFunction Run;
 };
@@ -60,6 +62,11 @@ const Command* FindCommand(std::string_view name);
 
 int RunInfo(Context& context, std::span<const std::string> args);
 int RunRoundtrip(Context& context, std::span<const std::string> args);
+int RunRender(Context& context, std::span<const std::string> args);
+
+// Loads the file into a fresh model; false after a clear message on stderr when it cannot.
+bool LoadScenarioFile(Context& context, const std::string& file, Scenario& scenario,
+                      LoadResult& result);
 
 // Exit codes.
 constexpr int kExitOk = 0;

@@ -1,4 +1,4 @@
-// brindle-cli: batch commands over the editor's core (info, roundtrip).
+// brindle-cli: batch commands over the editor's core (info, roundtrip, render).
 
 #include <exception>
 #include <iostream>
@@ -21,7 +21,8 @@ int Run(int argc, char** argv) {
   using namespace brindle::cli;
   std::vector<std::string> args(argv + 1, argv + argc);
   const Command* command = args.empty() ? nullptr : FindCommand(args[0]);
-  if (!command || args.size() - 1 != command->ArgumentCount) {
+  if (!command || args.size() - 1 < command->MinArguments ||
+      args.size() - 1 > command->MaxArguments) {
     if (!args.empty() && !command)
       std::cerr << "brindle-cli: unknown command '" << args[0] << "'\n";
     PrintUsage(std::cerr);

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <QImage>
+
 #include "cli/json_text.h"
 #include "model/scenario_model.h"
 #include "scenario_io/scenario_loader.h"
@@ -129,6 +131,53 @@ TEST(JsonString, EscapesQuotesControlsAndHighBytes) {
   EXPECT_EQ(cli::JsonString("a\"b\\c"), "\"a\\\"b\\\\c\"");
   EXPECT_EQ(cli::JsonString("tab\there\r"), "\"tab\\u0009here\\u000d\"");
   EXPECT_EQ(cli::JsonString("caf\xe9"), "\"caf\\u00e9\"");
+}
+
+}  // namespace
+}  // namespace brindle::test
+
+namespace brindle::test {
+namespace {
+
+const char* kRenderScenario =
+    "[Map]\nTheater=Temperate\nX=3\nY=4\nWidth=30\nHeight=20\n"
+    "[UNITS]\n0=Greece,1TNK,256,645,0,Guard,None\n[Waypoints]\n98=900\n";
+
+TEST_F(Cli, RenderDrawsTheMapPictureWithItsBorderAndFilters) {
+  WriteFileBytes(dir / "small.ini", kRenderScenario);
+  ASSERT_EQ(RunCli(dir.Path(), {"render", "small.ini", "-o", "all.png"}).Exit, 0);
+  CliRun none = RunCli(dir.Path(), {"render", "small.ini", "-o", "none.png", "--filters", "none"});
+  ASSERT_EQ(none.Exit, 0) << none.Err;
+  QImage all(QString::fromStdString((dir / "all.png").string()));
+  QImage bare(QString::fromStdString((dir / "none.png").string()));
+  ASSERT_EQ(all.size(), QSize(30 * 24 + 24, 20 * 24 + 24));
+  EXPECT_EQ(all.pixel(30 * 24, 0), qRgb(0, 0, 0));
+  EXPECT_EQ(all.pixel(0, 20 * 24 + 5), qRgb(0, 0, 0));
+  // The tank of cell 645 (column 5, row 5) sits at (48, 24); nothing else differs.
+  auto differs = [&](QRect area) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x)
+        if (all.pixel(x, y) != bare.pixel(x, y)) return true;
+    return false;
+  };
+  EXPECT_TRUE(differs(QRect(48, 24, 24, 24)));
+  EXPECT_FALSE(differs(QRect(400, 300, 100, 100)));
+}
+
+TEST_F(Cli, RenderPreviewIsFramedAndBadArgumentsFail) {
+  WriteFileBytes(dir / "small.ini", kRenderScenario);
+  CliRun run = RunCli(dir.Path(), {"render", "small.ini", "--preview", "-o", "p.png"});
+  ASSERT_EQ(run.Exit, 0) << run.Err;
+  QImage preview(QString::fromStdString((dir / "p.png").string()));
+  ASSERT_EQ(preview.size(), QSize(384, 384));
+  EXPECT_EQ(preview.pixel(9 + 20, 12), qRgb(255, 0, 0));  // top edge of the map rectangle
+
+  EXPECT_EQ(RunCli(dir.Path(), {"render", "small.ini", "-o", "x.png", "--filters", "trees"}).Exit,
+            2);
+  EXPECT_EQ(RunCli(dir.Path(), {"render", "small.ini"}).Exit, 2);
+  CliRun unwritable = RunCli(dir.Path(), {"render", "small.ini", "-o", "gone/x.png"});
+  EXPECT_EQ(unwritable.Exit, 1);
+  EXPECT_NE(unwritable.Err.find("cannot write gone/x.png"), std::string::npos) << unwritable.Err;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "app/progress_window.h"
 
+#include <QCoreApplication>
+
 namespace brindle {
 
 BoxLook LookOfStyle(int style) {
@@ -42,6 +44,15 @@ void QtFeedback::ShowStage(std::string_view text) {
 
 void QtFeedback::SetProgress(int position) {
   if (progress_) progress_->SetProgress(position);
+}
+
+void QtFeedback::BeginProgressWindow() {
+  if (progress_) progress_->show();
+  QCoreApplication::processEvents();
+}
+
+void QtFeedback::EndProgressWindow() {
+  if (progress_) progress_->hide();
 }
 
 }  // namespace brindle

@@ -29,6 +29,8 @@ class QtFeedback : public Feedback {
   int ShowBox(std::string_view caption, std::string_view text, int style) override;
   void ShowStage(std::string_view text) override;
   void SetProgress(int position) override;
+  void BeginProgressWindow() override;
+  void EndProgressWindow() override;
 
  private:
   QWidget* owner_;

@@ -23,6 +23,10 @@ struct Feedback {
   virtual int ShowBox(std::string_view caption, std::string_view text, int style) = 0;
   virtual void ShowStage(std::string_view text) = 0;
   virtual void SetProgress(int position) = 0;
+  // Shows the progress window as it is (a save names no stage) and lets pending events run;
+  // EndProgressWindow hides it again.
+  virtual void BeginProgressWindow() {}
+  virtual void EndProgressWindow() {}
 };
 
 }  // namespace brindle

@@ -389,10 +389,12 @@ bool SaveScenario(Scenario& s, const Catalogue& c, const fs::path& path, const f
     if (error) *error = "the copy of the loaded file is missing: " + reason;
     return false;
   }
+  feedback.BeginProgressWindow();
   Progress progress{&feedback};
   std::optional<std::string> text = ScenarioTextWith(s, c, levelText, progress, error);
   bool saved = text && WriteFileAtomically(path, *text, error);
   progress(0);
+  feedback.EndProgressWindow();
   if (saved) s.ScenarioPath = path.string();
   return saved;
 }

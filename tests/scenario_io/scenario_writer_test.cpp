@@ -143,6 +143,8 @@ TEST_F(ScenarioWriter, SaveReportsProgress) {
   BuildFreshModel();
   Save();
   EXPECT_EQ(feedback.Progress, (std::vector<int>{5, 10, 25, 50, 60, 75, 95, 0}));
+  EXPECT_EQ(feedback.ProgressWindowShows, 1);
+  EXPECT_FALSE(feedback.ProgressWindowVisible);
 }
 
 // Mend: a value the user did not change is written back exactly as it was read.

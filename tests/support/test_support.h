@@ -30,6 +30,13 @@ class ScriptedFeedback : public Feedback {
   int ShowBox(std::string_view caption, std::string_view text, int style) override;
   void ShowStage(std::string_view text) override { Stages.emplace_back(text); }
   void SetProgress(int position) override { Progress.push_back(position); }
+  void BeginProgressWindow() override {
+    ++ProgressWindowShows;
+    ProgressWindowVisible = true;
+  }
+  void EndProgressWindow() override { ProgressWindowVisible = false; }
+  int ProgressWindowShows = 0;
+  bool ProgressWindowVisible = false;
 
  private:
   int Answer(int style);

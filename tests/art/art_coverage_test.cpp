@@ -26,33 +26,8 @@ namespace {
 
 const std::filesystem::path kSource = BRINDLE_SOURCE_DIR;
 
-struct Slot {
-  int Number = 0;
-  std::string Name;
-};
-
-// The section the program reads: the catalogue's when it has one, else the generator's file.
-std::vector<Slot> ReadSlots(const std::filesystem::path& path) {
-  std::string error;
-  std::optional<IniFile> ini = IniFile::Load(path, &error);
-  std::vector<Slot> entries;
-  if (!ini || !ini->HasSection("Graphics")) return entries;
-  for (int key = 0; key < 256; ++key) {
-    std::vector<std::string> f =
-        SplitFields(ini->ReadText("Graphics", std::to_string(key), "Error"), '*');
-    if (f.size() != 2 || !ParseInteger(f[0])) return {};
-    entries.push_back({*ParseInteger(f[0]), f[1]});
-  }
-  return entries;
-}
-
-const std::vector<Slot>& Slots() {
-  static const std::vector<Slot> entries = [] {
-    std::vector<Slot> s = ReadSlots(kSource / "resources/init.dat");
-    return s.empty() ? ReadSlots(kSource / "tools/artgen/graphics_section.ini") : s;
-  }();
-  return entries;
-}
+// The section the program and the generator both read.
+const std::array<GraphicsEntry, 256>& Slots() { return test::ShippedCatalogue().GraphicsTable; }
 
 QImage Picture(const std::string& theater, const std::string& name) {
   EnsureArtResources();
@@ -78,9 +53,9 @@ std::map<int, std::pair<int, int>> TemplateSizes() {
 }
 
 TEST(GraphicsSection, HasEveryFamilyWithItsCount) {
-  ASSERT_EQ(Slots().size(), 256u);
   std::map<std::string, int> families;
-  for (const Slot& s : Slots()) families[std::regex_replace(s.Name, std::regex("[0-9]+$"), "")]++;
+  for (const GraphicsEntry& s : Slots())
+    families[std::regex_replace(s.ResourceName, std::regex("[0-9]+$"), "")]++;
   const std::map<std::string, int> expected{
       {"BERG", 38},         {"FLUSS", 53},       {"UFER", 92},      {"WEG", 45},
       {"GEROELL", 11},      {"MAUERN", 2},       {"MAUERREST", 2},  {"WASSER", 1},
@@ -93,36 +68,25 @@ TEST(GraphicsSection, HasEveryFamilyWithItsCount) {
 TEST(GraphicsSection, ClearGroundTakesTheNotFoundSlot) {
   // Slot 255 is also what the decoder gives 65535, 255 and unknown numbers, so every clear
   // cell draws (or, in a full redraw, skips to) the background.
-  ASSERT_EQ(Slots().size(), 256u);
-  EXPECT_EQ(Slots()[255].Name, "GRSCHNEE");
-  EXPECT_EQ(Slots()[255].Number, 0);
+  EXPECT_EQ(Slots()[255].ResourceName, "GRSCHNEE");
+  EXPECT_EQ(Slots()[255].TemplateNumber, 0);
   std::set<int> numbers;
-  for (const Slot& s : Slots()) EXPECT_TRUE(numbers.insert(s.Number).second) << s.Number;
+  for (const GraphicsEntry& s : Slots())
+    EXPECT_TRUE(numbers.insert(s.TemplateNumber).second) << s.TemplateNumber;
   EXPECT_EQ(numbers.count(255), 0u);
   EXPECT_EQ(numbers.count(65535), 0u);
 }
 
-TEST(GraphicsSection, CatalogueAndGeneratorAgree) {
-  std::vector<Slot> catalogue = ReadSlots(kSource / "resources/init.dat");
-  if (catalogue.empty()) GTEST_SKIP() << "init.dat has no [Graphics] section yet";
-  std::vector<Slot> generator = ReadSlots(kSource / "tools/artgen/graphics_section.ini");
-  ASSERT_EQ(catalogue.size(), generator.size());
-  for (size_t i = 0; i < catalogue.size(); ++i) {
-    EXPECT_EQ(catalogue[i].Number, generator[i].Number) << "key " << i;
-    EXPECT_EQ(catalogue[i].Name, generator[i].Name) << "key " << i;
-  }
-}
-
 TEST(TemplatePictures, HaveTheTemplateSizeInBothTheaters) {
   std::map<int, std::pair<int, int>> sizes = TemplateSizes();
-  for (const Slot& s : Slots()) {
-    ASSERT_TRUE(sizes.count(s.Number)) << s.Name;
-    auto [w, h] = sizes[s.Number];
+  for (const GraphicsEntry& s : Slots()) {
+    ASSERT_TRUE(sizes.count(s.TemplateNumber)) << s.ResourceName;
+    auto [w, h] = sizes[s.TemplateNumber];
     for (const char* theater : {"temperate", "snow"}) {
-      QImage image = Picture(theater, s.Name);
-      EXPECT_EQ(image.width(), w * 24) << theater << " " << s.Name;
-      EXPECT_EQ(image.height(), h * 24) << theater << " " << s.Name;
-      EXPECT_TRUE(image.hasAlphaChannel()) << theater << " " << s.Name;
+      QImage image = Picture(theater, s.ResourceName);
+      EXPECT_EQ(image.width(), w * 24) << theater << " " << s.ResourceName;
+      EXPECT_EQ(image.height(), h * 24) << theater << " " << s.ResourceName;
+      EXPECT_TRUE(image.hasAlphaChannel()) << theater << " " << s.ResourceName;
     }
   }
 }
@@ -130,8 +94,8 @@ TEST(TemplatePictures, HaveTheTemplateSizeInBothTheaters) {
 TEST(TemplatePictures, FitTheTileAtlas) {
   // The atlas packing rule: a template that does not fit the rest of a row starts the next.
   int x = 0, y = 0;
-  for (const Slot& s : Slots()) {
-    QImage image = Picture("temperate", s.Name);
+  for (const GraphicsEntry& s : Slots()) {
+    QImage image = Picture("temperate", s.ResourceName);
     if (x + image.width() * image.height() / 24 > 1848) {
       x = 0;
       y += 24;
@@ -174,8 +138,8 @@ TEST(FixedPictures, HaveTheirSizes) {
 }
 
 TEST(FixedPictures, SnowDiffersFromTemperateOnlyInColour) {
-  QImage warm = Picture("temperate", Slots().at(0).Name);
-  QImage cold = Picture("snow", Slots().at(0).Name);
+  QImage warm = Picture("temperate", Slots().at(0).ResourceName);
+  QImage cold = Picture("snow", Slots().at(0).ResourceName);
   EXPECT_EQ(warm.size(), cold.size());
   EXPECT_NE(warm, cold);
 }
@@ -219,7 +183,8 @@ TEST(CorpusMaps, EveryTemplatePieceHasItsTile) {
   std::vector<std::filesystem::path> files = test::CorpusFiles();
   if (files.empty()) GTEST_SKIP() << "corpus folder absent";
   std::map<int, int> tiles;  // template number -> tile count of its picture
-  for (const Slot& s : Slots()) tiles.emplace(s.Number, TileCount(Picture("temperate", s.Name)));
+  for (const GraphicsEntry& s : Slots())
+    tiles.emplace(s.TemplateNumber, TileCount(Picture("temperate", s.ResourceName)));
   int maps = 0, cells = 0, undecodable = 0, interior = 0;
   for (const std::filesystem::path& file : files) {
     std::optional<MapTemplates> map = ReadMap(file);

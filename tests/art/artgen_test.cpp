@@ -35,23 +35,14 @@ class GraphicsReading : public ::testing::Test {
   ArtInputs inputs_;
 };
 
-TEST_F(GraphicsReading, CatalogueSectionWinsOverTheFallback) {
+TEST_F(GraphicsReading, ReadsTheCatalogueSection) {
   std::string catalogue = Write("init.dat", "[Other]\na=1\n" + GraphicsText("fromCatalogue"));
-  std::string fallback = Write("graphics.ini", GraphicsText("FROMFILE"));
-  ASSERT_EQ(ReadGraphics(catalogue, fallback, inputs_), std::nullopt);
+  ASSERT_EQ(ReadGraphics(catalogue, inputs_), std::nullopt);
   ASSERT_EQ(inputs_.Graphics.size(), 256u);
   EXPECT_EQ(inputs_.Graphics[0].Name, "FROMCATALOGUE");  // upper-cased
+  EXPECT_EQ(inputs_.Graphics[0].TemplateNumber, 1);
+  EXPECT_EQ(inputs_.Graphics[255].Name, "PIC255");
   EXPECT_EQ(inputs_.Graphics[255].TemplateNumber, 256);
-}
-
-TEST_F(GraphicsReading, FallbackServesWhenTheCatalogueHasNoSectionOrIsMissing) {
-  std::string fallback = Write("graphics.ini", GraphicsText("FROMFILE"));
-  for (const std::string& catalogue : {Write("init.dat", "[Terrain]\n0=T01*Tree\n"),
-                                       (dir_.Path() / "absent.dat").string(), std::string()}) {
-    ArtInputs inputs;
-    ASSERT_EQ(ReadGraphics(catalogue, fallback, inputs), std::nullopt) << catalogue;
-    EXPECT_EQ(inputs.Graphics.at(0).Name, "FROMFILE");
-  }
 }
 
 TEST_F(GraphicsReading, RefusesBrokenSections) {
@@ -66,15 +57,19 @@ TEST_F(GraphicsReading, RefusesBrokenSections) {
       {GraphicsText("../ESCAPE"), "no valid picture"},
       {GraphicsText("A*B"), "key 0"},
       {"[Graphics]\n0=x*A\n", "key 0"},
+      {"[Terrain]\n0=T01*Tree\n", "no [Graphics] section"},
   };
   for (const Case& c : cases) {
     ArtInputs inputs;
-    std::optional<std::string> error = ReadGraphics("", Write("g.ini", c.Text), inputs);
+    std::optional<std::string> error = ReadGraphics(Write("init.dat", c.Text), inputs);
     ASSERT_TRUE(error.has_value()) << c.ErrorPart;
     EXPECT_NE(error->find(c.ErrorPart), std::string::npos) << *error;
     EXPECT_TRUE(inputs.Graphics.empty());
   }
-  EXPECT_TRUE(ReadGraphics("", (dir_.Path() / "none.ini").string(), inputs_).has_value());
+  for (const std::string& absent : {(dir_.Path() / "none.dat").string(), std::string()}) {
+    EXPECT_TRUE(ReadGraphics(absent, inputs_).has_value()) << absent;
+    EXPECT_TRUE(inputs_.Graphics.empty());
+  }
 }
 
 TEST_F(GraphicsReading, TemplateTableAndShapes) {

@@ -134,12 +134,12 @@ std::optional<std::string> ReadTemplateShapes(const std::string& path, ArtInputs
   return std::nullopt;
 }
 
-std::optional<std::string> ReadGraphics(const std::string& catalogue, const std::string& fallback,
-                                        ArtInputs& inputs) {
-  std::optional<IniFile> ini = LoadIni(catalogue);
-  if (ini && ini->HasSection("Graphics")) return GraphicsFrom(*ini, inputs);
-  ini = LoadIni(fallback);
-  if (!ini) return "cannot read the Graphics section from " + fallback;
+std::optional<std::string> ReadGraphics(const std::string& catalogue, ArtInputs& inputs) {
+  if (catalogue.empty()) return std::string("no catalogue given");
+  std::string error;
+  std::optional<IniFile> ini = IniFile::Load(catalogue, &error);
+  if (!ini) return "cannot read " + (error.empty() ? catalogue : error);
+  if (!ini->HasSection("Graphics")) return catalogue + " has no [Graphics] section";
   return GraphicsFrom(*ini, inputs);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the art generator draws from: the template table and shapes, the Graphics section and
-// the object and terrain names of the catalogue.
+// What the art generator draws from: the template table and shapes, and the catalogue's
+// Graphics section and object and terrain names.
 
 #include <map>
 #include <optional>
@@ -50,9 +50,8 @@ struct ArtInputs {
 // Each reader returns an error text on failure and leaves the inputs as they were.
 std::optional<std::string> ReadTemplateTable(const std::string& path, ArtInputs& inputs);
 std::optional<std::string> ReadTemplateShapes(const std::string& path, ArtInputs& inputs);
-// Reads [Graphics] from the catalogue when it has one, else from the fallback file.
-std::optional<std::string> ReadGraphics(const std::string& catalogue, const std::string& fallback,
-                                        ArtInputs& inputs);
+// Reads the catalogue's [Graphics] section: 256 keys "number*NAME".
+std::optional<std::string> ReadGraphics(const std::string& catalogue, ArtInputs& inputs);
 // Object types and terrain names; a missing catalogue leaves them empty.
 void ReadCatalogueNames(const std::string& catalogue, ArtInputs& inputs);
 

@@ -1,8 +1,8 @@
 // artgen: draws every picture the program carries into PNG files and lists them in a Qt
 // resource file. Usage:
 //   artgen --templates template_data.tsv --shapes template_shapes.tsv
-//          --graphics graphics_section.ini [--catalogue init.dat] --out DIR [--sheet FILE]
-// A [Graphics] section in the catalogue wins over the --graphics file.
+//          --catalogue init.dat --out DIR [--sheet FILE]
+// The catalogue supplies the [Graphics] section (the picture names) and the object names.
 
 #include <QDir>
 #include <QFile>
@@ -25,19 +25,21 @@ namespace art = brindle::art;
 namespace {
 
 struct Options {
-  std::string Templates, Shapes, Graphics, Catalogue, Out, Sheet;
+  std::string Templates, Shapes, Catalogue, Out, Sheet;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
-  std::map<std::string, std::string*> names{
-      {"--templates", &o.Templates}, {"--shapes", &o.Shapes}, {"--graphics", &o.Graphics},
-      {"--catalogue", &o.Catalogue}, {"--out", &o.Out},       {"--sheet", &o.Sheet}};
+  std::map<std::string, std::string*> names{{"--templates", &o.Templates},
+                                            {"--shapes", &o.Shapes},
+                                            {"--catalogue", &o.Catalogue},
+                                            {"--out", &o.Out},
+                                            {"--sheet", &o.Sheet}};
   for (int i = 1; i + 1 < argc; i += 2) {
     auto found = names.find(argv[i]);
     if (found == names.end()) return false;
     *found->second = argv[i + 1];
   }
-  return argc % 2 == 1 && !o.Templates.empty() && !o.Graphics.empty() && !o.Out.empty();
+  return argc % 2 == 1 && !o.Templates.empty() && !o.Catalogue.empty() && !o.Out.empty();
 }
 
 class Writer {
@@ -141,14 +143,14 @@ int main(int argc, char** argv) {
   Options o;
   if (!ParseOptions(argc, argv, o)) {
     std::fprintf(stderr,
-                 "usage: artgen --templates FILE --shapes FILE --graphics FILE "
-                 "[--catalogue FILE] --out DIR [--sheet FILE]\n");
+                 "usage: artgen --templates FILE --shapes FILE --catalogue FILE "
+                 "--out DIR [--sheet FILE]\n");
     return 2;
   }
   art::ArtInputs in;
   std::optional<std::string> error = art::ReadTemplateTable(o.Templates, in);
   if (!error && !o.Shapes.empty()) error = art::ReadTemplateShapes(o.Shapes, in);
-  if (!error) error = art::ReadGraphics(o.Catalogue, o.Graphics, in);
+  if (!error) error = art::ReadGraphics(o.Catalogue, in);
   if (error) {
     std::fprintf(stderr, "artgen: %s\n", error->c_str());
     return 1;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "model/number_text.h"
+
 namespace brindle {
 namespace {
 
@@ -227,37 +229,8 @@ std::optional<int32_t> ParseInteger(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   text.remove_prefix(i);
-  if (text.empty()) return std::nullopt;
-  if (text.front() == '$') {
-    text.remove_prefix(1);
-    if (text.empty() || text.size() > 8) return std::nullopt;
-    uint32_t value = 0;
-    for (char c : text) {
-      int d = (c >= '0' && c <= '9')   ? c - '0'
-              : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-              : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                       : -1;
-      if (d < 0) return std::nullopt;
-      value = value * 16 + static_cast<uint32_t>(d);
-    }
-    return static_cast<int32_t>(value);
-  }
-  bool negative = false;
-  if (text.front() == '-' || text.front() == '+') {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  if (text.empty() || text.size() > 10) return std::nullopt;
-  int64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  if (negative) value = -value;
-  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
-    return std::nullopt;
-  }
-  return static_cast<int32_t>(value);
+  if (!text.empty() && text.front() == '$') return ParseHexDigits(text.substr(1));
+  return ParseSignedDecimal(text);
 }
 
 int32_t ParseNumber(std::string_view text, int32_t defaultValue) {

@@ -7,6 +7,8 @@
 #include <random>
 #include <sstream>
 
+#include "model/number_text.h"
+
 namespace brindle {
 namespace {
 
@@ -37,41 +39,6 @@ std::optional<std::string_view> HeaderName(std::string_view line) {
   return Trim(trimmed.substr(0, close));
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::optional<int32_t> ParseHex(std::string_view digits) {
-  if (digits.empty() || digits.size() > 8) return std::nullopt;
-  uint32_t value = 0;
-  for (char c : digits) {
-    int d = HexDigit(c);
-    if (d < 0) return std::nullopt;
-    value = value * 16 + static_cast<uint32_t>(d);
-  }
-  return static_cast<int32_t>(value);
-}
-
-std::optional<int32_t> ParseDecimal(std::string_view text) {
-  bool negative = false;
-  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  if (text.empty() || text.size() > 10) return std::nullopt;
-  int64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  if (negative) value = -value;
-  if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
-  return static_cast<int32_t>(value);
-}
-
 }  // namespace
 
 std::optional<std::pair<std::string_view, std::string_view>> SplitIniLine(std::string_view line) {
@@ -96,11 +63,11 @@ std::string ProfileValue(std::string_view raw) {
 
 std::optional<int32_t> ParseProfileInteger(std::string_view text) {
   text = Trim(text);
-  if (!text.empty() && text.front() == '$') return ParseHex(text.substr(1));
+  if (!text.empty() && text.front() == '$') return ParseHexDigits(text.substr(1));
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    return ParseHex(text.substr(2));
+    return ParseHexDigits(text.substr(2));
   }
-  return ParseDecimal(text);
+  return ParseSignedDecimal(text);
 }
 
 IniFile IniFile::Parse(std::string_view text) {

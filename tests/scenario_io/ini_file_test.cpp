@@ -73,7 +73,9 @@ TEST(IniFile, ManyAppendsStayReadable) {
   IniFile ini = IniFile::Parse("[UNITS]\n");
   for (int i = 0; i < 2000; ++i) {
     ini.WriteKey("UNITS", std::to_string(i), "v" + std::to_string(i));
-    if (i % 500 == 0) EXPECT_EQ(ini.ReadText("UNITS", std::to_string(i), ""), "v" + std::to_string(i));
+    if (i % 500 == 0) {
+      EXPECT_EQ(ini.ReadText("UNITS", std::to_string(i), ""), "v" + std::to_string(i));
+    }
   }
   EXPECT_EQ(ini.KeyList("UNITS").size(), 2000u);
   EXPECT_EQ(ini.ReadText("UNITS", "1999", ""), "v1999");

@@ -1,10 +1,11 @@
-// The editor's entry: records the program folder, reads the catalogue and reports what it read
-// until the main window takes over.
+// The editor's entry: records the program folder, reads the catalogue, prepares the pictures and
+// reports what it read until the main window takes over.
 #include <QApplication>
 #include <QMessageBox>
 
 #include "app/progress_window.h"
 #include "app/qt_feedback.h"
+#include "mapview/tile_atlas.h"
 #include "model/game_catalogue.h"
 
 namespace {
@@ -38,6 +39,10 @@ int main(int argc, char** argv) {
   brindle::QtFeedback feedback(nullptr, &progress);
   brindle::Catalogue catalogue;
   if (!brindle::LoadCatalogue(catalogue, programDir / "init.dat", feedback)) return 0;
+  auto view = std::make_unique<brindle::MapViewState>();
+  brindle::ResourcePictureSource pictures;
+  if (!brindle::BuildTileAtlas(*view, catalogue, pictures, feedback)) return 0;
+  progress.SetBackground(view->Hintergr);
 
   QMessageBox::information(nullptr, "Brindlewood", CatalogueSummary(catalogue, programDir));
   return 0;

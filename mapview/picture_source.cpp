@@ -3,12 +3,7 @@
 #include <QFile>
 #include <QString>
 
-#if __has_include("art/art_resources.h")
 #include "art/art_resources.h"
-#define BRINDLE_HAS_ART 1
-#else
-#define BRINDLE_HAS_ART 0
-#endif
 
 namespace brindle {
 namespace {
@@ -28,11 +23,7 @@ QImage LoadPath(const QString& path) {
 
 }  // namespace
 
-ResourcePictureSource::ResourcePictureSource() {
-#if BRINDLE_HAS_ART
-  EnsureArtResources();
-#endif
-}
+ResourcePictureSource::ResourcePictureSource() { EnsureArtResources(); }
 
 QImage ResourcePictureSource::Load(Theater theater, std::string_view name) {
   return LoadPath(QStringLiteral(":/art/%1/%2.png")
@@ -43,6 +34,5 @@ QImage ResourcePictureSource::LoadShared(std::string_view name) {
   return LoadPath(QStringLiteral(":/art/%1.png").arg(ResourceName(name)));
 }
 
-bool ArtResourcesAvailable() { return BRINDLE_HAS_ART != 0; }
 
 }  // namespace brindle

@@ -27,7 +27,4 @@ class ResourcePictureSource : public PictureSource {
   QImage LoadShared(std::string_view name) override;
 };
 
-// True when the program carries its generated art.
-bool ArtResourcesAvailable();
-
 }  // namespace brindle

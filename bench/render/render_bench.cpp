@@ -88,7 +88,7 @@ void ChoosePictures(World& world) {
   } quiet;
   Feedback* none = &quiet;
   const auto initDat = std::filesystem::path(BRINDLE_SOURCE_DIR) / "resources" / "init.dat";
-  if (ArtResourcesAvailable() && LoadCatalogue(world.Tables, initDat, *none)) {
+  if (LoadCatalogue(world.Tables, initDat, *none)) {
     world.Pictures = std::make_unique<ResourcePictureSource>();
     world.RealArt = BuildTileAtlas(world.State, world.Tables, *world.Pictures, *none);
     if (world.RealArt) return;

@@ -16,7 +16,7 @@ namespace {
 class CorpusRender : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (!ArtResourcesAvailable() || CorpusFiles().empty()) return;
+    if (CorpusFiles().empty()) return;
     auto shared = std::make_unique<Shared>();
     if (!LoadCatalogue(shared->Tables, ShippedInitDat(), shared->Feedback)) return;
     ResourcePictureSource pictures;
@@ -25,9 +25,8 @@ class CorpusRender : public ::testing::Test {
   }
   static void TearDownTestSuite() { shared_.reset(); }
   void SetUp() override {
-    if (!ArtResourcesAvailable()) GTEST_SKIP() << "the generated art is not part of this build";
     if (CorpusFiles().empty()) GTEST_SKIP() << "no corpus";
-    if (!shared_) GTEST_SKIP() << "the shipped catalogue or art does not prepare";
+    ASSERT_TRUE(shared_) << "the shipped catalogue or art does not prepare";
   }
 
   struct Shared {

@@ -124,7 +124,6 @@ TEST(TileAtlas, LoadsTemplatesByTheCatalogueNames) {
 }
 
 TEST(TileAtlas, ShippedArtFitsTheShippedCatalogue) {
-  if (!ArtResourcesAvailable()) GTEST_SKIP() << "the generated art is not part of this build";
   Catalogue catalogue;
   ScriptedFeedback feedback;
   if (!LoadCatalogue(catalogue, ShippedInitDat(), feedback)) {

@@ -3,27 +3,15 @@
 #include <algorithm>
 #include <limits>
 
-#include "model/number_text.h"
+#include "model/text_rules.h"
 
 namespace brindle {
 namespace {
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 template <class Table, class Column>
 int FirstMatch(const Table& table, std::string_view text, Column column) {
   for (size_t i = 0; i < table.size(); ++i) {
-    if (EqualNoCase(column(table[i]), text)) return static_cast<int>(i);
+    if (EqualsNoCase(column(table[i]), text)) return static_cast<int>(i);
   }
   return static_cast<int>(table.size());
 }

@@ -7,7 +7,7 @@
 #include <random>
 #include <sstream>
 
-#include "model/number_text.h"
+#include "model/text_rules.h"
 
 namespace brindle {
 namespace {
@@ -20,14 +20,6 @@ std::string_view Trim(std::string_view text) {
   while (begin < end && IsBlank(text[begin])) ++begin;
   while (end > begin && IsBlank(text[end - 1])) --end;
   return text.substr(begin, end - begin);
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
 }
 
 // Name of a section header line, or nullopt when the line is no header.
@@ -82,7 +74,7 @@ IniFile IniFile::Parse(std::string_view text) {
       IniSection section;
       section.Name = std::string(*name);
       section.Header = std::string(line);
-      file.byName_[Lower(section.Name)].push_back(file.sections_.size());
+      file.byName_[LowerAscii(section.Name)].push_back(file.sections_.size());
       file.sections_.push_back(std::move(section));
     } else if (file.sections_.empty()) {
       file.preamble_.emplace_back(line);
@@ -116,7 +108,7 @@ std::optional<IniFile> IniFile::Load(const std::filesystem::path& path, std::str
 }
 
 int IniFile::FindSectionIndex(std::string_view section) const {
-  auto it = byName_.find(Lower(section));
+  auto it = byName_.find(LowerAscii(section));
   if (it == byName_.end()) return -1;
   for (size_t index : it->second) {
     if (!sections_[index].Removed) return static_cast<int>(index);
@@ -136,7 +128,7 @@ const IniFile::KeyIndex& IniFile::IndexOf(size_t sectionIndex) const {
   if (!index.Built) {
     const auto& lines = sections_[sectionIndex].Lines;
     for (size_t i = 0; i < lines.size(); ++i) {
-      if (auto kv = SplitIniLine(lines[i])) index.FirstLine.emplace(Lower(kv->first), i);
+      if (auto kv = SplitIniLine(lines[i])) index.FirstLine.emplace(LowerAscii(kv->first), i);
     }
     index.Built = true;
   }
@@ -145,7 +137,7 @@ const IniFile::KeyIndex& IniFile::IndexOf(size_t sectionIndex) const {
 
 std::optional<size_t> IniFile::FindKeyLine(size_t sectionIndex, std::string_view key) const {
   const KeyIndex& index = IndexOf(sectionIndex);
-  auto it = index.FirstLine.find(Lower(Trim(key)));
+  auto it = index.FirstLine.find(LowerAscii(Trim(key)));
   if (it == index.FirstLine.end()) return std::nullopt;
   return it->second;
 }
@@ -194,7 +186,7 @@ void IniFile::WriteKey(std::string_view section, std::string_view key, std::stri
     added.Name = std::string(Trim(section));
     added.Header = "[" + added.Name + "]";
     index = static_cast<int>(sections_.size());
-    byName_[Lower(added.Name)].push_back(sections_.size());
+    byName_[LowerAscii(added.Name)].push_back(sections_.size());
     sections_.push_back(std::move(added));
     keyIndex_.emplace_back();
   }
@@ -213,7 +205,7 @@ void IniFile::WriteKey(std::string_view section, std::string_view key, std::stri
   if (at != target.Lines.size() - 1) {
     keys = KeyIndex{};  // positions after the insertion moved
   } else if (keys.Built) {
-    keys.FirstLine.emplace(Lower(Trim(key)), at);
+    keys.FirstLine.emplace(LowerAscii(Trim(key)), at);
   }
 }
 

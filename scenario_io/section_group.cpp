@@ -2,25 +2,6 @@
 
 namespace brindle {
 
-std::string LowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& ch : out) {
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  }
-  return out;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 bool IsBlankLine(std::string_view line) {
   return line.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
 }
@@ -28,7 +9,7 @@ bool IsBlankLine(std::string_view line) {
 size_t SectionGroup::NoCaseHash::operator()(std::string_view text) const {
   size_t hash = 14695981039346656037u;  // FNV-1a over the lower-case letters
   for (char ch : text) {
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    ch = LowerAscii(ch);
     hash = (hash ^ static_cast<unsigned char>(ch)) * 1099511628211u;
   }
   return hash;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/text_rules.h"
 #include "scenario_io/ini_file.h"
 
 namespace brindle {
@@ -49,8 +50,6 @@ class SectionGroup {
   std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual> first_;
 };
 
-std::string LowerAscii(std::string_view text);
-bool EqualsNoCase(std::string_view a, std::string_view b);
 bool IsBlankLine(std::string_view line);
 
 }  // namespace brindle

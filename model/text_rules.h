@@ -1,11 +1,17 @@
 #pragma once
-// The digit parsing shared by the catalogue's and the INI reader's number rules.
+// Text rules shared by the catalogue and the INI reader: ASCII letter case (scenario bytes above
+// 0x7F are no letters to the game) and digit parsing.
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace brindle {
+
+char LowerAscii(char c);
+std::string LowerAscii(std::string_view text);
+bool EqualsNoCase(std::string_view a, std::string_view b);
 
 // One to eight hexadecimal digits, taken as 32 bits (so "$FFFFFFFF" is -1).
 std::optional<int32_t> ParseHexDigits(std::string_view digits);

@@ -1,8 +1,24 @@
-#include "model/number_text.h"
+#include "model/text_rules.h"
 
 #include <limits>
 
 namespace brindle {
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string LowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = LowerAscii(c);
+  return out;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
 
 std::optional<int32_t> ParseHexDigits(std::string_view digits) {
   if (digits.empty() || digits.size() > 8) return std::nullopt;

@@ -93,8 +93,7 @@ bool WriteTheater(const art::ArtInputs& in, const art::Palette& pal, Writer& w) 
 }
 
 bool WriteCommon(const art::ArtInputs& in, Writer& w) {
-  art::Palette pal = art::TemperatePalette();
-  bool ok = w.Save("art/HINTERGR.png", art::DrawWindowBackground(pal));
+  bool ok = w.Save("art/HINTERGR.png", art::DrawWindowBackground());
   for (int kind = 1; kind <= 4; ++kind) {
     ok = w.Save(QString("art/CHOOSER%1.png").arg(kind), art::DrawChooser(kind, in)) && ok;
   }

@@ -5,24 +5,18 @@
 
 namespace brindle::art {
 
-QImage DrawWindowBackground(const Palette& pal) {
+// A pale map paper with faint contour lines: it sits behind text, so it stays quiet.
+QImage DrawWindowBackground() {
   QImage image = Blank(62, 39);
-  FillGround(image, pal.Land, 21);
+  FillGround(image, QColor(226, 221, 204), 21);
   std::unique_ptr<QPainter> p(Painter(image));
-  QPainterPath river;
-  river.moveTo(-2, 30);
-  river.cubicTo(18, 22, 36, 38, 64, 24);
   p->setBrush(Qt::NoBrush);
-  p->setPen(QPen(pal.Sand, 8));
-  p->drawPath(river);
-  p->setPen(QPen(pal.Water, 5));
-  p->drawPath(river);
-  p->setPen(Qt::NoPen);
-  p->setBrush(pal.Rock);
-  p->drawEllipse(QPointF(14, 9), 9, 5);
-  p->setBrush(pal.Crown);
-  p->drawEllipse(QPointF(46, 9), 6, 5);
-  p->drawEllipse(QPointF(54, 13), 5, 4);
+  p->setPen(QPen(QColor(196, 188, 164), 1));
+  QPainterPath contour;
+  contour.moveTo(-2, 27);
+  contour.cubicTo(18, 19, 36, 35, 64, 21);
+  p->drawPath(contour);
+  p->drawEllipse(QPointF(15, 10), 8, 4);
   return image;
 }
 

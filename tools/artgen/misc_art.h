@@ -7,7 +7,7 @@
 
 namespace brindle::art {
 
-QImage DrawWindowBackground(const Palette& palette);  // 62 by 39
+QImage DrawWindowBackground();  // 62 by 39
 QImage DrawBaseMarker();                              // 12 by 13
 QImage DrawStatusMissing();                           // 16 by 16
 QImage DrawStatusBrokenLink();                        // 16 by 16

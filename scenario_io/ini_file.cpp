@@ -246,38 +246,60 @@ bool IniFile::Save(const std::filesystem::path& path, std::string* error) const 
   return WriteFileAtomically(path, Text(), error);
 }
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view data,
+namespace {
+
+constexpr auto kAnyWrite = std::filesystem::perms::owner_write |
+                           std::filesystem::perms::group_write |
+                           std::filesystem::perms::others_write;
+
+// The file the save must replace: a link's target rather than the link itself.
+std::filesystem::path SaveTarget(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_symlink(path, ec)) return path;
+  std::filesystem::path target = std::filesystem::weakly_canonical(path, ec);
+  return ec ? path : target;
+}
+
+bool WriteTemporary(const std::filesystem::path& temp, std::string_view data) {
+  std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(data.data(), static_cast<std::streamsize>(data.size()));
+  out.close();
+  return !out.fail();
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::filesystem::path& requested, std::string_view data,
                          std::string* error) {
   namespace fs = std::filesystem;
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) {
-    if (error) *error = path.string() + ": is a folder, not a file";
+  auto fail = [&](const std::string& reason) {
+    if (error) *error = requested.string() + ": " + reason;
     return false;
+  };
+  const fs::path path = SaveTarget(requested);
+  std::error_code ec;
+  fs::file_status existing = fs::status(path, ec);
+  if (fs::is_directory(existing)) return fail("is a folder, not a file");
+  // A write-protected file stays as it is, as the platform's own editors leave it.
+  bool exists = fs::exists(existing);
+  if (exists && (existing.permissions() & kAnyWrite) == fs::perms::none) {
+    return fail("the file is write-protected");
   }
   fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
   std::random_device rd;
   fs::path temp = folder / ("." + path.filename().string() + "." + std::to_string(rd()) + ".tmp");
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      if (error) *error = path.string() + ": cannot write in " + folder.string() + ": " +
-                          std::strerror(errno);
-      return false;
-    }
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    out.flush();
-    if (!out) {
-      if (error) *error = path.string() + ": write failed";
-      out.close();
-      fs::remove(temp, ec);
-      return false;
-    }
+  if (!WriteTemporary(temp, data)) {
+    int saved = errno;
+    fs::remove(temp, ec);
+    return fail("cannot write in " + folder.string() + ": " + std::strerror(saved));
   }
+  if (exists) fs::permissions(temp, existing.permissions(), ec);
   fs::rename(temp, path, ec);
   if (ec) {
-    if (error) *error = path.string() + ": " + ec.message();
+    std::string reason = ec.message();
     fs::remove(temp, ec);
-    return false;
+    return fail(reason);
   }
   return true;
 }

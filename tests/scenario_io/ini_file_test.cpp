@@ -145,3 +145,37 @@ TEST(IniFile, CorpusFilesSurviveUnchanged) {
 
 }  // namespace
 }  // namespace brindle
+
+namespace brindle {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The replacement keeps the old file's rights, refuses a write-protected file (root included)
+// and writes through a link into its target.
+TEST(WriteFileAtomically, RespectsTheFileItReplaces) {
+  test::TempDir dir;
+  std::string error;
+  test::WriteFileBytes(dir / "kept.ini", "old");
+  fs::permissions(dir / "kept.ini", fs::perms::owner_read | fs::perms::owner_write |
+                                        fs::perms::group_read);
+  ASSERT_TRUE(WriteFileAtomically(dir / "kept.ini", "new", &error)) << error;
+  EXPECT_EQ(test::ReadFileBytes(dir / "kept.ini"), "new");
+  EXPECT_EQ(fs::status(dir / "kept.ini").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  test::WriteFileBytes(dir / "locked.ini", "old");
+  fs::permissions(dir / "locked.ini", fs::perms::owner_read | fs::perms::group_read);
+  EXPECT_FALSE(WriteFileAtomically(dir / "locked.ini", "new", &error));
+  EXPECT_NE(error.find("write-protected"), std::string::npos) << error;
+  fs::permissions(dir / "locked.ini", fs::perms::owner_all);
+  EXPECT_EQ(test::ReadFileBytes(dir / "locked.ini"), "old");
+
+  fs::create_symlink(dir / "kept.ini", dir / "link.ini");
+  ASSERT_TRUE(WriteFileAtomically(dir / "link.ini", "through the link", &error)) << error;
+  EXPECT_TRUE(fs::is_symlink(dir / "link.ini"));
+  EXPECT_EQ(test::ReadFileBytes(dir / "kept.ini"), "through the link");
+}
+
+}  // namespace
+}  // namespace brindle

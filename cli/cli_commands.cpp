@@ -38,15 +38,13 @@ std::string BoxText(std::string_view text) {
 
 bool LoadScenarioFile(Context& context, const std::string& file, Scenario& scenario,
                       LoadResult& result) {
-  std::string text, error;
-  int code = 0;
-  if (!ReadScenarioFile(file, text, code, error)) {
-    context.err << "brindle-cli: cannot read " << error << "\n";
-    return false;
-  }
   ClearScenario(scenario);
   result = LoadScenario(scenario, context.catalogue, file, context.levelDir, context.feedback);
-  if (!result.FileRead || !result.LevelCopyMade) {
+  if (!result.FileRead) {
+    context.err << "brindle-cli: cannot read " << result.Error << "\n";
+    return false;
+  }
+  if (!result.LevelCopyMade) {
     context.err << "brindle-cli: cannot load " << file << ": " << result.Error << "\n";
     return false;
   }

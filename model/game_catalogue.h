@@ -77,7 +77,6 @@ struct BasicEntry {
   int16_t Kind = 0;
   std::string Help;
   std::string Default;
-  std::string Value;  // the open scenario's value, as stored in the file
 };
 
 struct Catalogue {
@@ -99,7 +98,7 @@ struct Catalogue {
   std::array<NamePair, 102> VideoTable;
   std::array<std::string, 8> SpecialTable;
   std::array<ObjectType, kObjectTypeCount> ObjectTypeTable;
-  std::array<BasicEntry, 24> BasicTable;
+  std::array<BasicEntry, kBasicValueCount> BasicTable;
 
   bool OptionBackground = true;
   bool OptionUnits = true;

@@ -20,18 +20,30 @@ constexpr int kWaypointCount = 100;
 constexpr int kBriefingCount = 6;
 constexpr int kCustomBriefingMax = 100;
 constexpr int kCellPixels = 24;
+constexpr int kBasicValueCount = 24;
 
-// What the loaded file said about one value, kept so that a save changes only what the user
-// changed: while the writer's text for the value is still Loaded, Line is written back as read.
+// What the loaded file said about one value, so that a save changes only what the user changed:
+// an unedited value goes out as Line (nothing when the file lacked it), an edited one in the
+// writer's format. Only edit operations set Edited; undo puts the old mark back.
 struct TFileText {
-  std::string Line;                   // the line as read; empty when the file lacked it
-  std::optional<std::string> Loaded;  // the writer's text right after loading; none: not written
+  std::string Line;  // the line as read; empty when the file lacked it
+  bool Edited = false;
+};
+
+// An entry of an object section the model cannot hold (unknown country or type, objects past
+// the limit). It is saved as written, but the user still sees, selects and deletes it.
+struct TKeptEntry {
+  std::string Line;     // as read, or with its trigger field renamed
+  int32_t Order = 0;    // its position among the section's entries as read
+  int32_t Cell = -1;    // the cell it names, -1 when the line names none
+  std::string Ident;    // the type as written
+  bool operator==(const TKeptEntry&) const = default;
 };
 
 // An owned section as the loaded file held it (all sections of its name, in file order).
 struct TFileSection {
   std::map<std::string, TFileText> Keys;  // the owned keys, named as the writer names them
-  std::vector<std::string> KeptEntries;   // entries the model cannot hold, saved unchanged
+  std::vector<TKeptEntry> KeptEntries;    // entries the model cannot hold
   std::vector<std::string> OtherLines;    // lines the editor does not read, blank lines left out
 };
 
@@ -84,13 +96,13 @@ struct TUnits {  // one placed object
   bool IsBase = false;
   uint16_t Kind = 0;  // ObjectKind
   int16_t Trigger = -1;
-  TFileText FileText;  // Loaded is the writer's value (the key is renumbered on save)
+  TFileText FileText;  // the key is renumbered on save
 };
 
 struct TCellTrg {  // one cell trigger
   int16_t Cell = -1;
   int16_t Trigger = -1;
-  TFileText FileText;  // Loaded is the writer's whole line "cell=name"
+  TFileText FileText;
 };
 
 struct TTerrains {  // one terrain object
@@ -116,7 +128,7 @@ struct TTeams {  // one team type
   std::array<int32_t, kTeamEntryMax + 1> ActionTypes{};
   std::array<int32_t, kTeamEntryMax + 1> UnitNumbers{};
   std::array<int32_t, kTeamEntryMax + 1> ActionValues{};
-  TFileText FileText;  // Loaded is the writer's whole line "name=value"
+  TFileText FileText;
 };
 
 struct TTriggerEvent {
@@ -142,7 +154,7 @@ struct TTriggers {  // one trigger
   TTriggerEvent Event2;
   TTriggerAction Action1;
   TTriggerAction Action2;
-  TFileText FileText;  // Loaded is the writer's whole line "name=value"
+  TFileText FileText;
 };
 
 // A growable ordered list that owns its records; a record's position is its identity.
@@ -169,6 +181,21 @@ using TTeamData = TObjectList<TTeams>;
 using TTriggerData = TObjectList<TTriggers>;
 using TTerrainData = TObjectList<TTerrains>;
 
+// The data lines of a packed section ("[MapPack]", "[OverlayPack]") that replace the file's.
+struct TPackedLines {
+  bool Present = false;  // false: the source had no such section, the file's lines stay
+  std::vector<std::string> Lines;
+  bool operator==(const TPackedLines&) const = default;
+};
+
+// What "Import Map..." brings in: the grids to show and the packed lines the next save writes.
+struct TImportedMap {
+  CellGridArray CellGrid{};
+  OverlayGridArray OverlayGrid{};
+  TPackedLines MapPack;
+  TPackedLines OverlayPack;
+};
+
 struct Scenario {
   CellGridArray CellGrid{};
   OverlayGridArray OverlayGrid{};
@@ -180,6 +207,8 @@ struct Scenario {
   std::array<int16_t, kWaypointCount> Waypoints{};
   std::array<std::string, kBriefingCount + 1> Briefings;            // 1..6 used
   std::array<std::string, kCustomBriefingMax + 1> CustomBriefings;  // 1..100 used
+  // The [Basic] values as stored in the file, one for each entry of the catalogue's BasicTable.
+  std::array<std::string, kBasicValueCount> BasicValues;
   int32_t CustomBriefingCount = 0;
   uint16_t BaseOwner = 0;
   std::string ScenarioPath;
@@ -190,6 +219,12 @@ struct Scenario {
   TTerrainData TerrainList;
   // The owned sections as loaded, by the writer's section name; filled by the loader.
   std::map<std::string, TFileSection> FileSections;
+  // Packed lines of an imported map; saved in place of the loaded file's.
+  TPackedLines ImportedMapPack;
+  TPackedLines ImportedOverlayPack;
+  // Set by grid edits: the writer then encodes the grids instead of carrying the lines over.
+  bool CellGridEdited = false;
+  bool OverlayGridEdited = false;
 };
 
 // Value inside low..high, otherwise low (not the nearer bound).

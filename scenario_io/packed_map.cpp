@@ -87,6 +87,55 @@ size_t AfterHeaderLine(std::string_view text, std::string_view header) {
   return std::string_view::npos;
 }
 
+constexpr std::string_view kBlanks = " \t";
+
+std::string_view TrimBlanks(std::string_view text) {
+  size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+// A line the game keeps as an entry: a key and a value around "=", once the comment is cut off.
+bool IsEntryLine(std::string_view line) {
+  line = line.substr(0, line.find(';'));
+  size_t equals = line.find('=');
+  return equals != std::string_view::npos && !TrimBlanks(line.substr(0, equals)).empty() &&
+         !TrimBlanks(line.substr(equals + 1)).empty();
+}
+
+// Whether the section starting at offset start holds an entry before the next line the game
+// takes for a header; end receives that line's offset (or the text's size).
+bool SectionHoldsEntry(std::string_view text, size_t start, size_t& end) {
+  for (size_t at = start; at < text.size();) {
+    size_t lineEnd = text.find('\n', at);
+    if (lineEnd == std::string_view::npos) lineEnd = text.size();
+    std::string_view line = TrimBlanks(text.substr(at, lineEnd - at));
+    if (!line.empty() && line.back() == '\r') line = TrimBlanks(line.substr(0, line.size() - 1));
+    if (!line.empty() && line.front() == '[') {
+      end = at;
+      return false;
+    }
+    if (IsEntryLine(line)) return true;
+    at = lineEnd + 1;
+  }
+  end = text.size();
+  return false;
+}
+
+// Offset of the data of the copy of the section the game reads: the game drops a section
+// without entries, so the first copy holding one wins, else the first copy; npos when no line
+// holds the header.
+size_t ChosenSectionStart(std::string_view text, std::string_view header) {
+  const size_t first = AfterHeaderLine(text, header);
+  for (size_t at = first; at != std::string_view::npos;) {
+    size_t end = at;
+    if (SectionHoldsEntry(text, at, end)) return at;
+    size_t next = AfterHeaderLine(text.substr(end), header);
+    at = next == std::string_view::npos ? next : end + next;
+  }
+  return first;
+}
+
 // Appends what fits of the line's value, with every "=" read as "A" (zero bits).
 void AppendDataLine(std::string_view line, std::string& packedText) {
   size_t equals = line.find('=');
@@ -401,7 +450,7 @@ int UnpackMapText(Feedback& feedback, const std::filesystem::path& path, int rea
 
 bool ReadPackedText(std::string_view fileText, std::string_view header, std::string& packedText) {
   packedText.clear();
-  size_t start = AfterHeaderLine(fileText, header);
+  size_t start = ChosenSectionStart(fileText, header);
   if (start == std::string_view::npos) return false;
   LineCursor lines(fileText.substr(start));
   std::string_view line;

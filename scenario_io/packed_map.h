@@ -81,7 +81,8 @@ int UnpackMapText(Feedback& feedback, const std::filesystem::path& path, int rea
                   OverlayGridArray& overlays);
 
 // Joins the texts of the section's data lines into packedText (at most kPackedTextSize
-// characters, the rest is cut off); false when no line holds the header.
+// characters, the rest is cut off); false when no line holds the header. Of several copies of
+// the section, the first that holds an entry is read, as the game reads it.
 bool ReadPackedText(std::string_view fileText, std::string_view header, std::string& packedText);
 // Decodes groups of four characters into packedBytes (zero-filled first, kPackedBytesSize
 // bytes); characters past the end of packedText count as zeros.

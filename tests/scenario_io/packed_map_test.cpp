@@ -282,6 +282,12 @@ std::vector<SectionCase> HeaderCases() {
       {"LastLineWithoutData", "[Basic]\n[MapPack]", true, ""},
       {"CrLfLineEnds", "[Basic]\r\n[MapPack]\r\n1=ab\r\n2=cd\r\n", true, "abcd"},
       {"FirstOfTwoHeadersWins", "[MapPack]\n1=ab\n[MapPack]\n1=cd\n", true, "ab"},
+      {"EmptyCopyBeforeTheReal", "[MapPack]\r\n[MapPack]\r\n1=ab\r\n", true, "ab"},
+      {"CopyOfBlanksAndCommentsIsEmpty",
+       "[MapPack]\n\n; none\n \t\n[Basic]\nx=1\n[MapPack]\n1=ab\n", true, "ab"},
+      {"KeyWithoutValueIsNoEntry", "[MapPack]\n1= ;x\n=ab\n[MapPack]\n2=cd\n", true, "cd"},
+      {"IndentedHeaderStartsACopy", "[MapPack]\n  [MapPack]\n1=ab\n", true, "ab"},
+      {"WithoutEntriesTheFirstCopyIsRead", "[MapPack]\nabc\n[MapPack]\n\n", true, "abc"},
   };
 }
 
@@ -522,6 +528,20 @@ TEST(DecodePackedTextTest, OverlaySectionMayComeFirst) {
   ASSERT_EQ(Decode(text, grids), kPackedOk);
   EXPECT_EQ(grids.Cells[7].Template, 12);
   EXPECT_EQ(grids.Overlays[7], 0);
+}
+
+// One real map repeats every section: an empty header, then the one with the data.
+TEST(DecodePackedTextTest, EmptyHeadersBeforeTheRealSections) {
+  MapFixture map;
+  map.Templates[9] = 33;
+  map.Icons[9] = 2;
+  map.Overlays[9] = 21;
+  const std::string text = "[MapPack]\r\n\r\n[OverlayPack]\r\n\r\n" + map.Text();
+  Grids grids;
+  ASSERT_EQ(Decode(text, grids), kPackedOk);
+  EXPECT_EQ(grids.Cells[9].Template, 33);
+  EXPECT_EQ(grids.Cells[9].Icon, 2);
+  EXPECT_EQ(grids.Overlays[9], 3);
 }
 
 // Short overlay blocks leave the template bytes that lie under them.

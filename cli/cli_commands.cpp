@@ -122,10 +122,10 @@ void WriteMap(JsonWriter& json, const Scenario& s) {
 void WriteBasic(JsonWriter& json, const Catalogue& c, const Scenario& s) {
   json.Key("basic");
   json.BeginObject();
-  for (const BasicEntry& entry : c.BasicTable) {
-    if (entry.Key.empty()) continue;
-    json.Key(entry.Key);
-    json.String(entry.Value);
+  for (size_t k = 0; k < c.BasicTable.size(); ++k) {
+    if (c.BasicTable[k].Key.empty()) continue;
+    json.Key(c.BasicTable[k].Key);
+    json.String(s.BasicValues[k]);
   }
   json.EndObject();
   json.Key("base_owner");
@@ -151,7 +151,11 @@ void WriteKeptLines(JsonWriter& json, const Scenario& s) {
     json.Key(entries ? "kept_as_written" : "unread_lines");
     json.BeginObject();
     for (const auto& [name, section] : s.FileSections) {
-      const auto& lines = entries ? section.KeptEntries : section.OtherLines;
+      std::vector<std::string> lines = section.OtherLines;
+      if (entries) {
+        lines.clear();
+        for (const TKeptEntry& e : section.KeptEntries) lines.push_back(e.Line);
+      }
       if (lines.empty()) continue;
       json.Key(name);
       json.BeginArray();

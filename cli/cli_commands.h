@@ -39,7 +39,7 @@ class PrivateDir {
 };
 
 struct Context {
-  Catalogue& catalogue;
+  const Catalogue& catalogue;
   const std::filesystem::path& levelDir;
   StderrFeedback& feedback;
   std::ostream& out;

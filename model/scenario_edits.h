@@ -5,11 +5,13 @@
 // Positions are checked: an operation given a position that does not exist throws
 // std::out_of_range before it changes anything.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/edit_history.h"
+#include "model/game_catalogue.h"
 #include "model/scenario_model.h"
 
 namespace brindle {
@@ -23,22 +25,25 @@ int InsertCellTrigger(Scenario& s, EditStep& step, int position, TCellTrg cellTr
 void ReplaceCellTrigger(Scenario& s, EditStep& step, int position, TCellTrg cellTrigger);
 void DeleteCellTrigger(Scenario& s, EditStep& step, int position);
 
-int InsertTerrain(Scenario& s, EditStep& step, int position, TTerrains terrain);
-void ReplaceTerrain(Scenario& s, EditStep& step, int position, TTerrains terrain);
-void DeleteTerrain(Scenario& s, EditStep& step, int position);
+// Which parameters of trigger events and actions name a trigger or a team type: the catalogue
+// knows (by parameter kind), the model does not. parameter is 1..3.
+struct ParamReferences {
+  std::function<bool(bool isEvent, int type, int parameter)> NamesTrigger;
+  std::function<bool(bool isEvent, int type, int parameter)> NamesTeam;
+};
 
 int InsertTeam(Scenario& s, EditStep& step, int position, TTeams team);
 void ReplaceTeam(Scenario& s, EditStep& step, int position, TTeams team);
-// References of the team type kind in trigger actions become none, later ones move down.
-void DeleteTeam(Scenario& s, EditStep& step, int position, const std::vector<int>& teamParamKinds);
+// Trigger parameters naming the team type become none, later ones move down by one.
+void DeleteTeam(Scenario& s, EditStep& step, int position, const ParamReferences& refs = {});
 
 int InsertTrigger(Scenario& s, EditStep& step, int position, TTriggers trigger);
 // A new name is written into the kept entries that named the old one.
 void ReplaceTrigger(Scenario& s, EditStep& step, int position, TTriggers trigger);
-// Every reference to the trigger (placed objects, cell triggers, team types, kept entries) becomes
-// none and later ones move down by one, so no reference silently names another trigger.
-// Trigger parameters of trigger actions follow when triggerParamKind names their kind.
-void DeleteTrigger(Scenario& s, EditStep& step, int position, int triggerParamKind = -1);
+// Every reference to the trigger (placed objects, cell triggers, team types, kept entries,
+// trigger parameters) becomes none and later ones move down by one, so no reference silently
+// names another trigger.
+void DeleteTrigger(Scenario& s, EditStep& step, int position, const ParamReferences& refs = {});
 
 // The entries kept as written, addressed by section (as the writer names it) and position.
 void DeleteKeptEntry(Scenario& s, EditStep& step, const std::string& section, int position);
@@ -46,18 +51,18 @@ void DeleteKeptEntry(Scenario& s, EditStep& step, const std::string& section, in
 // The delete-all commands. Deleting every trigger leaves no reference to one.
 void DeleteAllUnitsEdit(Scenario& s, EditStep& step);
 void DeleteAllCellTriggersEdit(Scenario& s, EditStep& step);
-void DeleteAllTeamsEdit(Scenario& s, EditStep& step);
-void DeleteAllTriggersEdit(Scenario& s, EditStep& step);
+void DeleteAllTeamsEdit(Scenario& s, EditStep& step, const ParamReferences& refs = {});
+void DeleteAllTriggersEdit(Scenario& s, EditStep& step, const ParamReferences& refs = {});
 void DeleteAllWaypointsEdit(Scenario& s, EditStep& step);
 
 // Single values; each marks its key edited, even when the value stays the same.
 void SetWaypoint(Scenario& s, EditStep& step, int number, int16_t cell);
 // key is one of kCountryKeys; the field of that key is taken from values.
-void SetCountryValue(Scenario& s, EditStep& step, int country, std::string_view key,
-                     const TCountryData& values);
+void SetCountryValue(Scenario& s, EditStep& step, const Catalogue& c, int country,
+                     std::string_view key, const TCountryData& values);
 // key is one of kMapKeys or kLegalKeys; the field of that key is taken from info.
 void SetMapValue(Scenario& s, EditStep& step, std::string_view key, const TMapInfo& info);
-void SetBasicValue(Scenario& s, EditStep& step, int index, std::string value);
+void SetBasicValue(Scenario& s, EditStep& step, const Catalogue& c, int index, std::string value);
 void SetBriefing(Scenario& s, EditStep& step, int number, std::string text);
 void SetCustomBriefings(Scenario& s, EditStep& step, const std::vector<std::string>& texts);
 void SetBaseOwner(Scenario& s, EditStep& step, uint16_t house);
@@ -71,6 +76,7 @@ struct CellChange {
 void SetCells(Scenario& s, EditStep& step, const std::vector<CellChange>& changes);
 
 // Import Map: the new grids and packed lines replace the scenario's; the next save writes them.
+// A section the imported file lacked keeps the scenario's lines (map.X.Present false).
 void ImportPackedMap(Scenario& s, EditStep& step, TImportedMap map);
 
 // Section names whose kept entries hold objects, as the writer names them.

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -168,7 +169,16 @@ class TObjectList {
     items_.push_back(std::make_unique<T>(std::move(record)));
     return Count() - 1;
   }
-  void Delete(int position) { items_.erase(items_.begin() + position); }
+  // position 0..Count(); throws std::out_of_range otherwise.
+  void Insert(int position, T record) {
+    if (position < 0 || position > Count()) throw std::out_of_range("list position");
+    items_.insert(items_.begin() + position, std::make_unique<T>(std::move(record)));
+  }
+  // position 0..Count()-1; throws std::out_of_range otherwise.
+  void Delete(int position) {
+    if (position < 0 || position >= Count()) throw std::out_of_range("list position");
+    items_.erase(items_.begin() + position);
+  }
   void Clear() { items_.clear(); }
 
  private:

@@ -143,21 +143,4 @@ std::optional<std::string> CellTriggerLineText(const Scenario& s, const TCellTrg
   return Number(ct.Cell) + "=" + TriggerNameText(s, ct.Trigger);
 }
 
-std::string MergeFields(std::string_view raw, std::string_view loaded, std::string_view current) {
-  std::vector<std::string> r = SplitFields(ProfileValue(raw), ',');
-  std::vector<std::string> l = SplitFields(loaded, ',');
-  std::vector<std::string> now = SplitFields(current, ',');
-  if (l.size() != now.size()) return std::string(current);
-  size_t length = std::min(r.size(), now.size());
-  std::vector<std::string> out(now.size());
-  for (size_t i = 0; i < now.size(); ++i) {
-    bool changed = now[i] != l[i];
-    out[i] = (!changed && i < r.size()) ? r[i] : now[i];
-    if (changed) length = std::max(length, i + 1);
-  }
-  out.resize(length);
-  for (size_t i = now.size(); i < r.size(); ++i) out.push_back(r[i]);
-  return Join(out, ',');
-}
-
 }  // namespace brindle

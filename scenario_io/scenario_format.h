@@ -52,9 +52,5 @@ std::string TriggerValueText(const TTriggers& trigger);
 // "cell=name"; none when the cell trigger has no trigger.
 std::optional<std::string> CellTriggerLineText(const Scenario& s, const TCellTrg& cellTrigger);
 
-// The value to write for a record the user may have changed. Fields whose text is still the one
-// loaded keep the file's text; trailing fields the file left off stay off unless changed.
-// raw is the file's value, loaded and current the writer's texts.
-std::string MergeFields(std::string_view raw, std::string_view loaded, std::string_view current);
 
 }  // namespace brindle

@@ -43,19 +43,40 @@ bool MakeLevelCopy(const IniFile& ini, bool fileRead, const fs::path& levelDir, 
   return true;
 }
 
+// A value as the game reads it: the line cut at its first ";", then blanks and quotes removed.
+std::string GameValue(std::string_view raw) { return ProfileValue(raw.substr(0, raw.find(';'))); }
+
 std::string TextOf(const SectionGroup::Line* line, std::string_view fallback) {
-  return ProfileValue(line ? line->Value : fallback);
+  return GameValue(line ? line->Value : fallback);
 }
 
 int32_t IntegerOf(const SectionGroup::Line* line, int32_t fallback) {
   if (!line) return fallback;
-  return ParseProfileInteger(ProfileValue(line->Value)).value_or(fallback);
+  return ParseProfileInteger(GameValue(line->Value)).value_or(fallback);
 }
 
-void Keep(TFileSection& kept, std::string_view key, const SectionGroup::Line* line,
-          std::optional<std::string> loaded) {
-  kept.Keys[std::string(key)] =
-      TFileText{line ? std::string(line->Text) : std::string(), std::move(loaded)};
+// A key with a ";" is a comment to the game: its line holds no entry.
+bool IsEntry(const SectionGroup::Line& line) {
+  return line.IsKey && line.Key.find(';') == std::string_view::npos;
+}
+
+void Keep(TFileSection& kept, std::string_view key, const SectionGroup::Line* line) {
+  kept.Keys[std::string(key)] = TFileText{line ? std::string(line->Text) : std::string(), false};
+}
+
+TFileText AsRead(const SectionGroup::Line& line) { return {std::string(line.Text), false}; }
+
+// A kept object entry with the cell and type its fields name, where they name them.
+TKeptEntry KeptEntryOf(const SectionGroup::Line& line, int order, size_t identField,
+                       size_t cellField) {
+  TKeptEntry entry{std::string(line.Text), order, -1, {}};
+  std::vector<std::string> f = SplitFields(GameValue(line.Value), ',');
+  if (identField < f.size()) entry.Ident = f[identField];
+  if (cellField < f.size()) {
+    int32_t cell = ParseNumber(f[cellField], -1);
+    if (cell >= 0 && cell < kMapCells) entry.Cell = cell;
+  }
+  return entry;
 }
 
 std::optional<std::string_view> FieldAt(const std::vector<std::string>& f, size_t i) {
@@ -132,7 +153,7 @@ void ReadUnitFields(TUnits& u, const std::vector<std::string>& f, const Catalogu
 // Adds the object the entry describes; false when the model cannot hold it as written.
 bool ReadObject(Scenario& s, const Catalogue& c, const TriggerLookup& triggers, int kind,
                 const SectionGroup::Line& entry) {
-  std::vector<std::string> f = SplitFields(ProfileValue(entry.Value), ',');
+  std::vector<std::string> f = SplitFields(GameValue(entry.Value), ',');
   if (f.size() < MinimumFields(kind)) return false;
   std::optional<int> house = LookUp(c, TableId::House, f[0]);
   std::optional<int> type = LookUp(c, TableId::ObjectType, f[1]);
@@ -142,18 +163,20 @@ bool ReadObject(Scenario& s, const Catalogue& c, const TriggerLookup& triggers, 
   u.House = static_cast<uint16_t>(BoundedIndex(4, house));
   u.UnitType = static_cast<uint16_t>(BoundedIndex(25, type));
   ReadUnitFields(u, f, c, triggers);
-  u.FileText = {std::string(entry.Text), UnitValueText(c, s, u)};
+  u.FileText = AsRead(entry);
   return true;
 }
 
-void ReadBasic(Scenario& s, Catalogue& c, const IniFile& ini) {
+void ReadBasic(Scenario& s, const Catalogue& c, const IniFile& ini) {
   SectionGroup group(ini, kBasicSection);
   TFileSection& kept = s.FileSections[std::string(kBasicSection)];
-  for (BasicEntry& entry : c.BasicTable) {
+  for (size_t k = 0; k < c.BasicTable.size(); ++k) {
+    const BasicEntry& entry = c.BasicTable[k];
+    s.BasicValues[k].clear();
     if (entry.Key.empty()) continue;
     const SectionGroup::Line* line = group.Take(entry.Key);
-    entry.Value = TextOf(line, entry.Default);
-    Keep(kept, entry.Key, line, entry.Value);
+    s.BasicValues[k] = TextOf(line, entry.Default);
+    Keep(kept, entry.Key, line);
   }
   kept.OtherLines = group.Rest();
 }
@@ -174,9 +197,7 @@ void ReadMap(Scenario& s, const IniFile& ini) {
   m.Snow = EqualsNoCase(TextOf(theater, "Temperate"), "Snow");
   s.MapOrigin = {m.X * kCellPixels, m.Y * kCellPixels};
   const SectionGroup::Line* lines[] = {theater, width, height, x, y};
-  for (size_t i = 0; i < std::size(kMapKeys); ++i) {
-    Keep(kept, kMapKeys[i], lines[i], MapKeyText(m, kMapKeys[i]));
-  }
+  for (size_t i = 0; i < std::size(kMapKeys); ++i) Keep(kept, kMapKeys[i], lines[i]);
   kept.OtherLines = group.Rest();
 }
 
@@ -184,15 +205,20 @@ void ReadMap(Scenario& s, const IniFile& ini) {
 void ReadLegalAndBriefing(Scenario& s, const IniFile& ini) {
   TFileSection& legal = s.FileSections[std::string(kLegalSection)];
   std::string* fields[] = {&s.MapInfo.Copyright, &s.MapInfo.Version, &s.MapInfo.Description};
+  auto read = [&](std::string_view section, const std::string& key, std::string_view fallback) {
+    std::optional<std::string_view> raw = ini.RawValue(section, key);
+    return raw ? GameValue(*raw) : GameValue(fallback);
+  };
   for (size_t i = 0; i < std::size(kLegalKeys); ++i) {
-    *fields[i] = ini.ReadText(kLegalSection, kLegalKeys[i], "[NO VALUE]");
-    legal.Keys[std::string(kLegalKeys[i])] = TFileText{{}, *fields[i]};
+    std::string key(kLegalKeys[i]);
+    *fields[i] = read(kLegalSection, key, "[NO VALUE]");
+    legal.Keys[key] = TFileText{};
   }
   TFileSection& briefing = s.FileSections[std::string(kBriefingSection)];
   for (int k = 1; k <= kBriefingCount; ++k) {
     std::string key = std::to_string(k);
-    s.Briefings[static_cast<size_t>(k)] = ini.ReadText(kBriefingSection, key, "");
-    briefing.Keys[key] = TFileText{{}, s.Briefings[static_cast<size_t>(k)]};
+    s.Briefings[static_cast<size_t>(k)] = read(kBriefingSection, key, "");
+    briefing.Keys[key] = TFileText{};
   }
 }
 
@@ -201,7 +227,7 @@ void ReadSelfBriefings(Scenario& s, const IniFile& ini, Feedback& feedback) {
   TFileSection& kept = s.FileSections[std::string(kSelfBriefingsSection)];
   s.CustomBriefingCount = 0;
   int lines = 0;
-  for (const auto& line : group.Lines()) lines += line.IsKey ? 1 : 0;
+  for (const auto& line : group.Lines()) lines += IsEntry(line) ? 1 : 0;
   for (int j = 0; j < lines; ++j) {
     if (j >= kCustomBriefingMax) {
       feedback.ShowCatalogueMessage(23, kIconInformation | kStyleOk);
@@ -211,7 +237,7 @@ void ReadSelfBriefings(Scenario& s, const IniFile& ini, Feedback& feedback) {
     const SectionGroup::Line* line = group.Take(key);
     ++s.CustomBriefingCount;
     s.CustomBriefings[static_cast<size_t>(j + 1)] = TextOf(line, "");
-    Keep(kept, key, line, s.CustomBriefings[static_cast<size_t>(j + 1)]);
+    Keep(kept, key, line);
   }
   kept.OtherLines = group.Rest();
 }
@@ -231,8 +257,7 @@ void ReadCountry(Scenario& s, const IniFile& ini, const std::string& ident, TCou
   d.Allies = TextOf(group.Find("Allies"), "");
   d.PlayerControl = IsGameTrue(TextOf(group.Find("PlayerControl"), "no"));
   TFileSection& kept = s.FileSections[ident];
-  for (std::string_view key : kCountryKeys)
-    Keep(kept, key, group.Take(key), CountryKeyText(d, key));
+  for (std::string_view key : kCountryKeys) Keep(kept, key, group.Take(key));
   kept.OtherLines = group.Rest();
 }
 
@@ -243,7 +268,7 @@ void ReadWaypoints(Scenario& s, const IniFile& ini) {
     std::string key = std::to_string(n);
     const SectionGroup::Line* line = group.Take(key);
     s.Waypoints[static_cast<size_t>(n)] = static_cast<int16_t>(IntegerOf(line, -1));
-    Keep(kept, key, line, WaypointText(s.Waypoints[static_cast<size_t>(n)]));
+    Keep(kept, key, line);
   }
   kept.OtherLines = group.Rest();
 }
@@ -276,7 +301,7 @@ void ReadTeamEntries(TTeams& t, const std::vector<std::string>& f, const Catalog
 }
 
 void ReadTeamType(TTeams& t, std::string_view value, const Catalogue& c) {
-  std::vector<std::string> f = SplitFields(ProfileValue(value), ',');
+  std::vector<std::string> f = SplitFields(GameValue(value), ',');
   auto number = [&](size_t i, int32_t fallback) {
     auto field = FieldAt(f, i);
     return field ? ParseNumber(*field, fallback) : fallback;
@@ -295,19 +320,19 @@ void ReadTeamTypes(Scenario& s, const Catalogue& c, const IniFile& ini) {
   SectionGroup group(ini, kTeamTypesSection);
   DeleteAllTeams(s);
   for (const auto& line : group.Lines()) {
-    if (!line.IsKey) continue;
+    if (!IsEntry(line)) continue;
     const SectionGroup::Line& first = group.FirstOf(line);
     TTeams& t = s.TeamList.Items(NewTeamRecord(s));
     t.Name = std::string(line.Key);
     ReadTeamType(t, first.Value, c);
-    t.FileText = {std::string(line.Text), t.Name + "=" + TeamValueText(c, t)};
+    t.FileText = AsRead(line);
     group.Use(line);
   }
   s.FileSections[std::string(kTeamTypesSection)].OtherLines = group.Rest();
 }
 
 void ReadTrigger(TTriggers& t, std::string_view value) {
-  std::vector<std::string> f = SplitFields(ProfileValue(value), ',');
+  std::vector<std::string> f = SplitFields(GameValue(value), ',');
   if (f.size() != 18) return;
   int32_t* numbers[] = {&t.RepeatKind,     &t.House,          &t.Activation,    &t.ActionsToFire,
                         &t.Event1.Type,    &t.Event1.Param1,  &t.Event1.Param2, &t.Event2.Type,
@@ -321,11 +346,11 @@ void ReadTriggers(Scenario& s, const IniFile& ini) {
   SectionGroup group(ini, kTrigsSection);
   DeleteAllTriggers(s);
   for (const auto& line : group.Lines()) {
-    if (!line.IsKey) continue;
+    if (!IsEntry(line)) continue;
     TTriggers& t = s.TriggerList.Items(NewTriggerRecord(s));
     t.Name = std::string(line.Key);
     ReadTrigger(t, group.FirstOf(line).Value);
-    t.FileText = {std::string(line.Text), t.Name + "=" + TriggerValueText(t)};
+    t.FileText = AsRead(line);
     group.Use(line);
   }
   s.FileSections[std::string(kTrigsSection)].OtherLines = group.Rest();
@@ -336,11 +361,11 @@ void ReadCellTriggers(Scenario& s, const IniFile& ini) {
   DeleteAllCellTriggers(s);
   TriggerLookup triggers(s);
   for (const auto& line : group.Lines()) {
-    if (!line.IsKey) continue;
+    if (!IsEntry(line)) continue;
     TCellTrg& ct = s.CellTriggerList.Items(NewCellTriggerRecord(s));
     ct.Cell = static_cast<int16_t>(ParseNumber(line.Key, -1));
-    ct.Trigger = static_cast<int16_t>(triggers.IndexOf(ProfileValue(group.FirstOf(line).Value)));
-    ct.FileText = {std::string(line.Text), CellTriggerLineText(s, ct)};
+    ct.Trigger = static_cast<int16_t>(triggers.IndexOf(GameValue(group.FirstOf(line).Value)));
+    ct.FileText = AsRead(line);
     group.Use(line);
   }
   s.FileSections[std::string(kCellTriggersSection)].OtherLines = group.Rest();
@@ -359,7 +384,7 @@ void ReadTerrain(Scenario& s, const Catalogue& c, const IniFile& ini) {
 
 // Adds the BASE entry; false when the model cannot hold it as written.
 bool ReadBaseEntry(Scenario& s, const Catalogue& c, const SectionGroup::Line& line) {
-  std::vector<std::string> f = SplitFields(ProfileValue(line.Value), ',');
+  std::vector<std::string> f = SplitFields(GameValue(line.Value), ',');
   if (f.size() != 2) return false;
   std::optional<int> type = LookUp(c, TableId::ObjectType, f[0]);
   if (!type) return false;
@@ -369,7 +394,7 @@ bool ReadBaseEntry(Scenario& s, const Catalogue& c, const SectionGroup::Line& li
   u.UnitType = static_cast<uint16_t>(BoundedIndex(25, type));
   u.Cell = static_cast<uint16_t>(RangeOrMin(ParseNumber(f[1], 0), 1, 16384));
   u.IsBase = true;
-  u.FileText = {std::string(line.Text), UnitValueText(c, s, u)};
+  u.FileText = AsRead(line);
   return true;
 }
 
@@ -386,13 +411,12 @@ void ReadBase(Scenario& s, const Catalogue& c, const IniFile& ini) {
     for (int j = 0; j < n; ++j) {
       const SectionGroup::Line* line = group.Take(ThreeDigitKey(j));
       if (!line) continue;
-      if (!ReadBaseEntry(s, c, *line)) kept.KeptEntries.emplace_back(line->Text);
+      if (!ReadBaseEntry(s, c, *line)) kept.KeptEntries.push_back(KeptEntryOf(*line, entries, 0, 1));
       ++entries;
     }
   }
-  std::string owner = s.BaseOwner < c.HouseTable.size() ? c.HouseTable[s.BaseOwner].Ident : "";
-  Keep(kept, "Player", player, owner);
-  Keep(kept, "Count", count, std::to_string(entries));
+  Keep(kept, "Player", player);
+  Keep(kept, "Count", count);
   kept.OtherLines = group.Rest();
 }
 
@@ -404,7 +428,7 @@ void ResetGrids(Scenario& s) {
 void DecodeMap(Scenario& s, const Catalogue& c, const fs::path& path, const std::string& text,
                int readResult, LoadResult& result, Feedback& feedback) {
   ResetGrids(s);
-  result.PackedMap = UnpackMapText(feedback, path, readResult, text, c, s.CellGrid, s.OverlayGrid);
+  result.PackedMap = UnpackMap(feedback, path, readResult, text, c, s.CellGrid, s.OverlayGrid);
 }
 
 void ReadCountries(Scenario& s, const Catalogue& c, const IniFile& ini) {
@@ -433,8 +457,8 @@ void ReadObjects(Scenario& s, const Catalogue& c, const IniFile& ini, Feedback& 
   feedback.SetProgress(85);
 }
 
-// Stages 4 to 16 of a load, in the order that lets later sections refer to earlier ones.
-void ReadSections(Scenario& s, Catalogue& c, const IniFile& ini, Feedback& feedback) {
+// In the order that lets later sections refer to earlier ones.
+void ReadSections(Scenario& s, const Catalogue& c, const IniFile& ini, Feedback& feedback) {
   feedback.ShowStage("Load BASIC");
   ReadBasic(s, c, ini);
   feedback.ShowStage("Load MAP");
@@ -498,24 +522,29 @@ void LoadObjectSection(Scenario& s, const Catalogue& c, const IniFile& ini,
   TFileSection& kept = s.FileSections[std::string(ObjectSectionOf(kind))];
   TriggerLookup triggers(s);
   bool full = false;
+  int order = 0;
   for (const auto& line : group.Lines()) {
-    if (!line.IsKey) continue;
+    if (!IsEntry(line)) continue;
     group.Use(line);
     // Every entry counts, but its value is that of the key's first line, as the game reads it.
     const SectionGroup::Line& first = group.FirstOf(line);
     if (full || !ReadObject(s, c, triggers, kind, first)) {
-      kept.KeptEntries.emplace_back(line.Text);
+      kept.KeptEntries.push_back(KeptEntryOf(first, order, 1, 3));
     } else if (s.UnitList.Count() >= kUnitLimit) {
       full = true;
     }
+    ++order;
   }
   kept.OtherLines = group.Rest();
 }
 
-LoadResult LoadScenario(Scenario& s, Catalogue& c, const fs::path& path, const fs::path& levelDir,
-                        Feedback& feedback) {
+LoadResult LoadScenario(Scenario& s, const Catalogue& c, const fs::path& path,
+                        const fs::path& levelDir, Feedback& feedback) {
   LoadResult result;
   s.FileSections.clear();
+  s.ImportedMapPack = {};
+  s.ImportedOverlayPack = {};
+  s.CellGridEdited = s.OverlayGridEdited = false;
   feedback.ShowStage("Decompress MapPack");
   std::string text;
   int readResult = kPackedOk;

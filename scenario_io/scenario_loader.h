@@ -25,8 +25,8 @@ struct LoadResult {
 
 // Fills the model from the file, reporting stages and progress through feedback. The copy of the
 // file that the writer starts from ("level.tmp") goes into levelDir. Expects ClearScenario to
-// have run. The basic values land in the catalogue's BasicTable.
-LoadResult LoadScenario(Scenario& s, Catalogue& c, const std::filesystem::path& path,
+// have run.
+LoadResult LoadScenario(Scenario& s, const Catalogue& c, const std::filesystem::path& path,
                         const std::filesystem::path& levelDir, Feedback& feedback);
 
 // Reads every entry of the object section (all sections of that name, in file order) into

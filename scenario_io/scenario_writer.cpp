@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "model/text_rules.h"
 #include "scenario_io/ini_file.h"
+#include "scenario_io/packed_map.h"
 #include "scenario_io/scenario_format.h"
 #include "scenario_io/scenario_loader.h"
 #include "scenario_io/section_group.h"
@@ -41,40 +43,47 @@ std::string_view RawValueOf(std::string_view line) {
   return kv ? kv->second : std::string_view();
 }
 
-// An owned key: as read while its text is the one loaded, else from the model.
+// An owned key: as read until the user edits it, then in the writer's format. A key the loader
+// never saw (a scenario made in the editor) is the model's.
 void WriteOwned(Block& b, const TFileSection* kept, std::string_view key,
                 const std::optional<std::string>& current) {
   const TFileText* k = KeptKey(kept, key);
-  if (k && k->Loaded == current) {
+  if (k && !k->Edited) {
     if (!k->Line.empty()) b.Lines.push_back(k->Line);
     return;
   }
   if (current) b.Lines.push_back(std::string(key) + "=" + *current);
 }
 
+bool AsRead(const TFileText& file) { return !file.Edited && !file.Line.empty(); }
+
 void WriteOtherLines(Block& b, const TFileSection* kept) {
   if (kept) b.Lines.insert(b.Lines.end(), kept->OtherLines.begin(), kept->OtherLines.end());
 }
 
-// The value of a renumbered entry: as read, or merged field by field with the model's.
+// The value of a renumbered entry: as read until edited.
 std::string EntryValue(const TFileText& file, const std::string& current) {
-  if (file.Line.empty()) return current;
-  std::string_view raw = RawValueOf(file.Line);
-  if (file.Loaded == current) return std::string(raw);
-  return MergeFields(raw, file.Loaded.value_or(""), current);
+  return AsRead(file) ? std::string(RawValueOf(file.Line)) : current;
 }
 
-// A keyed record line ("name=value"): as read, or with the model's changes merged in. Only a
-// value whose fields were all read in place can be merged field by field.
+// A keyed record line ("name=value"): as read until edited.
 std::optional<std::string> RecordLine(const TFileText& file,
                                       const std::optional<std::string>& now) {
-  if (!file.Line.empty() && file.Loaded == now) return file.Line;
-  if (!now || file.Line.empty() || !file.Loaded) return now;
-  std::string_view raw = RawValueOf(file.Line);
-  std::string loaded = file.Loaded->substr(file.Loaded->find('=') + 1);
-  if (SplitFields(ProfileValue(raw), ',').size() != SplitFields(loaded, ',').size()) return now;
-  size_t eq = now->find('=');
-  return now->substr(0, eq + 1) + MergeFields(raw, loaded, now->substr(eq + 1));
+  if (AsRead(file)) return file.Line;
+  return now;
+}
+
+// The values of a renumbered section: the model's entries in list order, with the entries kept
+// as written put back at the places they held among the section's entries.
+std::vector<std::string> WithKeptEntries(std::vector<std::string> values,
+                                         const TFileSection* kept) {
+  if (!kept) return values;
+  for (const TKeptEntry& entry : kept->KeptEntries) {
+    size_t at = std::min(static_cast<size_t>(std::max(entry.Order, 0)), values.size());
+    values.insert(values.begin() + static_cast<std::ptrdiff_t>(at),
+                  std::string(RawValueOf(entry.Line)));
+  }
+  return values;
 }
 
 Block MapBlock(const Scenario& s) {
@@ -88,28 +97,34 @@ Block MapBlock(const Scenario& s) {
 Block BaseBlock(const Scenario& s, const Catalogue& c) {
   Block b{std::string(kBaseSection), {}};
   const TFileSection* kept = KeptSection(s, kBaseSection);
-  std::vector<std::string> entries;
+  std::vector<std::string> values;
   for (int i = 0; i < s.UnitList.Count(); ++i) {
     const TUnits& u = s.UnitList.Items(i);
     if (u.Kind != kKindStructure || !u.IsBase) continue;
-    std::string value = EntryValue(u.FileText, UnitValueText(c, s, u));
-    entries.push_back(ThreeDigitKey(static_cast<int>(entries.size())) + "=" + value);
+    values.push_back(EntryValue(u.FileText, UnitValueText(c, s, u)));
   }
-  if (kept) {
-    for (const std::string& line : kept->KeptEntries) {
-      entries.push_back(ThreeDigitKey(static_cast<int>(entries.size())) + "=" +
-                        std::string(RawValueOf(line)));
-    }
-  }
+  values = WithKeptEntries(std::move(values), kept);
   std::string owner = s.BaseOwner < c.HouseTable.size() ? c.HouseTable[s.BaseOwner].Ident : "";
   const TFileText* player = KeptKey(kept, "Player");
-  if (!entries.empty() && (!player || player->Line.empty())) {
+  if (!values.empty() && (!player || (player->Line.empty() && !player->Edited))) {
     b.Lines.push_back("Player=" + owner);  // without it the list would not be read back
   } else {
     WriteOwned(b, kept, "Player", owner);
   }
-  WriteOwned(b, kept, "Count", std::to_string(entries.size()));
-  b.Lines.insert(b.Lines.end(), entries.begin(), entries.end());
+  // The count follows the entries: kept as read while it still tells their number.
+  const TFileText* count = KeptKey(kept, "Count");
+  std::string counted = std::to_string(values.size());
+  bool countAsRead = count && !count->Line.empty() &&
+                     ParseProfileInteger(ProfileValue(RawValueOf(count->Line))) ==
+                         static_cast<int32_t>(values.size());
+  if (countAsRead) {
+    b.Lines.push_back(count->Line);
+  } else if (!values.empty() || (count && !count->Line.empty())) {
+    b.Lines.push_back("Count=" + counted);
+  }
+  for (size_t i = 0; i < values.size(); ++i) {
+    b.Lines.push_back(ThreeDigitKey(static_cast<int>(i)) + "=" + values[i]);
+  }
   WriteOtherLines(b, kept);
   return b;
 }
@@ -136,8 +151,9 @@ Block CountryBlock(const Scenario& s, const std::string& ident, const TCountryDa
 Block BasicBlock(const Scenario& s, const Catalogue& c) {
   Block b{std::string(kBasicSection), {}};
   const TFileSection* kept = KeptSection(s, kBasicSection);
-  for (const BasicEntry& entry : c.BasicTable) {
-    if (!entry.Key.empty()) WriteOwned(b, kept, entry.Key, entry.Value);
+  for (size_t k = 0; k < c.BasicTable.size(); ++k) {
+    const std::string& key = c.BasicTable[k].Key;
+    if (!key.empty()) WriteOwned(b, kept, key, s.BasicValues[k]);
   }
   WriteOtherLines(b, kept);
   return b;
@@ -178,11 +194,8 @@ Block CellTriggersBlock(const Scenario& s) {
   for (int i = 0; i < s.CellTriggerList.Count(); ++i) {
     const TCellTrg& ct = s.CellTriggerList.Items(i);
     const TFileText& file = ct.FileText;
-    std::optional<std::string> now = CellTriggerLineText(s, ct);
-    if (!file.Line.empty() && file.Loaded == now) {
-      b.Lines.push_back(file.Line);
-    } else if (now) {
-      b.Lines.push_back(*now);
+    if (std::optional<std::string> line = RecordLine(file, CellTriggerLineText(s, ct))) {
+      b.Lines.push_back(*line);
     }
   }
   WriteOtherLines(b, KeptSection(s, kCellTriggersSection));
@@ -191,28 +204,27 @@ Block CellTriggersBlock(const Scenario& s) {
 
 // The four object sections, objects in UnitList order and then the entries the model could not
 // hold, each section numbered from 0.
+// Only structures go into [Base]; any other object keeps its own section whatever its flag.
+bool WrittenToBase(const TUnits& u) { return u.Kind == kKindStructure && u.IsBase; }
+
 std::vector<Block> ObjectBlocks(const Scenario& s, const Catalogue& c, const Progress& progress) {
-  std::vector<Block> blocks;
-  for (int kind = kKindVehicle; kind <= kKindStructure; ++kind) {
-    blocks.push_back({std::string(ObjectSectionOf(kind)), {}});
-  }
+  std::vector<std::vector<std::string>> values(kKindStructure);
   bool anyObject = false;
   for (int i = 0; i < s.UnitList.Count(); ++i) {
     const TUnits& u = s.UnitList.Items(i);
     anyObject = anyObject || u.Kind >= kKindVehicle;
-    if (u.Kind < kKindVehicle || u.Kind > kKindStructure || u.IsBase) continue;
-    auto& lines = blocks[u.Kind - 1].Lines;
-    lines.push_back(std::to_string(lines.size()) + "=" +
-                    EntryValue(u.FileText, UnitValueText(c, s, u)));
+    if (u.Kind < kKindVehicle || u.Kind > kKindStructure || WrittenToBase(u)) continue;
+    values[u.Kind - 1].push_back(EntryValue(u.FileText, UnitValueText(c, s, u)));
   }
   if (anyObject) progress(95);
-  for (Block& b : blocks) {
+  std::vector<Block> blocks;
+  for (int kind = kKindVehicle; kind <= kKindStructure; ++kind) {
+    Block b{std::string(ObjectSectionOf(kind)), {}};
     const TFileSection* kept = KeptSection(s, b.Name);
-    if (!kept) continue;
-    for (const std::string& line : kept->KeptEntries) {
-      b.Lines.push_back(std::to_string(b.Lines.size()) + "=" + std::string(RawValueOf(line)));
-    }
+    std::vector<std::string> all = WithKeptEntries(std::move(values[kind - 1]), kept);
+    for (size_t i = 0; i < all.size(); ++i) b.Lines.push_back(std::to_string(i) + "=" + all[i]);
     WriteOtherLines(b, kept);
+    blocks.push_back(std::move(b));
   }
   return blocks;
 }
@@ -222,7 +234,7 @@ std::string BrokenTriggerReference(const Scenario& s) {
   int triggers = s.TriggerList.Count();
   for (int i = 0; i < s.UnitList.Count(); ++i) {
     const TUnits& u = s.UnitList.Items(i);
-    bool written = u.Kind >= kKindVehicle && u.Kind <= kKindStructure && !u.IsBase;
+    bool written = u.Kind >= kKindVehicle && u.Kind <= kKindStructure && !WrittenToBase(u);
     if (written && u.Trigger >= triggers) {
       return "object " + std::to_string(i) + " refers to trigger " + std::to_string(u.Trigger) +
              ", but there are only " + std::to_string(triggers) + " triggers";
@@ -259,7 +271,7 @@ std::vector<std::string> OwnedSectionNames(const Catalogue& c) {
 void WriteInPlace(IniFile& ini, const Scenario& s, std::string_view section, std::string_view key,
                   const std::string& current) {
   const TFileText* k = KeptKey(KeptSection(s, section), key);
-  if (k && k->Loaded == current) return;
+  if (k && !k->Edited) return;
   ini.WriteKey(section, key, current);
 }
 
@@ -268,6 +280,69 @@ void AppendBlock(std::string& out, const Block& b) {
   out += "[" + b.Name + "]\r\n";
   for (const std::string& line : b.Lines) out += line + "\r\n";
   out += "\r\n";
+}
+
+// The data lines of the first section of that name that has any: the copy the game reads.
+TPackedLines PackedLines(const IniFile& file, std::string_view name) {
+  TPackedLines packed;
+  for (const IniSection& section : file.Sections()) {
+    if (section.Removed || !EqualsNoCase(section.Name, name)) continue;
+    std::vector<std::string> lines;
+    for (const std::string& line : section.Lines) {
+      if (SplitIniLine(line)) lines.push_back(line);
+    }
+    if (packed.Present && lines.empty()) continue;
+    packed = {true, std::move(lines)};
+    if (!packed.Lines.empty()) break;
+  }
+  return packed;
+}
+
+void AppendLines(std::string& out, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) out += line + "\r\n";
+}
+
+// The text with the data lines of the packed sections replaced where a replacement is present:
+// in the copy the game reads, other copies left alone; a section the text lacks is added.
+std::string ReplacePackedSections(std::string_view text, const TPackedLines& mapPack,
+                                  const TPackedLines& overlayPack) {
+  if (!mapPack.Present && !overlayPack.Present) return std::string(text);
+  IniFile target = IniFile::Parse(text);
+  const std::string_view names[] = {"MapPack", "OverlayPack"};
+  const TPackedLines* replacement[] = {&mapPack, &overlayPack};
+  const IniSection* chosen[] = {nullptr, nullptr};
+  for (int i = 0; i < 2; ++i) {
+    for (const IniSection& section : target.Sections()) {
+      if (section.Removed || !EqualsNoCase(section.Name, names[i])) continue;
+      if (!chosen[i]) chosen[i] = &section;
+      bool hasData = false;
+      for (const std::string& line : section.Lines) hasData = hasData || SplitIniLine(line);
+      if (hasData) {
+        chosen[i] = &section;
+        break;
+      }
+    }
+  }
+  std::string out;
+  AppendLines(out, target.Preamble());
+  for (const IniSection& section : target.Sections()) {
+    if (section.Removed) continue;
+    out += section.Header + "\r\n";
+    int which = &section == chosen[0] ? 0 : &section == chosen[1] ? 1 : -1;
+    if (which < 0 || !replacement[which]->Present) {
+      AppendLines(out, section.Lines);
+      continue;
+    }
+    AppendLines(out, replacement[which]->Lines);
+    out += "\r\n";
+  }
+  for (int i = 0; i < 2; ++i) {
+    if (chosen[i] || !replacement[i]->Present) continue;
+    out += "[" + std::string(names[i]) + "]\r\n";
+    AppendLines(out, replacement[i]->Lines);
+    out += "\r\n";
+  }
+  return out;
 }
 
 std::string BuildText(const Scenario& s, const Catalogue& c, std::string_view levelText,
@@ -315,62 +390,8 @@ std::optional<std::string> ScenarioTextWith(const Scenario& s, const Catalogue& 
     if (error) *error = broken;
     return std::nullopt;
   }
-  return BuildText(s, c, levelText, progress);
-}
-
-// The chosen file's data lines of the section, or none when it lacks the section.
-std::optional<std::vector<std::string>> PackedLines(const IniFile& chosen, std::string_view name) {
-  const IniSection* section = chosen.FindSection(name);
-  if (!section) return std::nullopt;
-  std::vector<std::string> lines;
-  for (const std::string& line : section->Lines) {
-    if (SplitIniLine(line)) lines.push_back(line);
-  }
-  return lines;
-}
-
-void AppendLines(std::string& out, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) out += line + "\r\n";
-}
-
-// The target's text with the lines of its first "MapPack" and "OverlayPack" sections replaced;
-// a section the target lacks is added at its end.
-std::string ReplacePackedSections(std::string_view targetText, const IniFile& chosen) {
-  IniFile target = IniFile::Parse(targetText);
-  const std::string_view names[] = {"MapPack", "OverlayPack"};
-  std::optional<std::vector<std::string>> replacement[] = {PackedLines(chosen, names[0]),
-                                                           PackedLines(chosen, names[1])};
-  const IniSection* first[] = {target.FindSection(names[0]), target.FindSection(names[1])};
-  std::string out;
-  AppendLines(out, target.Preamble());
-  for (const IniSection& section : target.Sections()) {
-    if (section.Removed) continue;
-    out += section.Header + "\r\n";
-    int which = &section == first[0] ? 0 : &section == first[1] ? 1 : -1;
-    if (which < 0 || !replacement[which]) {
-      AppendLines(out, section.Lines);
-      continue;
-    }
-    AppendLines(out, *replacement[which]);
-    out += "\r\n";
-  }
-  for (int i = 0; i < 2; ++i) {
-    if (first[i] || !replacement[i]) continue;
-    out += "[" + std::string(names[i]) + "]\r\n";
-    AppendLines(out, *replacement[i]);
-    out += "\r\n";
-  }
-  return out;
-}
-
-bool ImportInto(const fs::path& file, const IniFile& chosen, std::string* error) {
-  std::string text, reason;
-  int code = 0;
-  if (!ReadScenarioFile(file, text, code, reason)) {
-    if (error) *error = reason;
-    return false;
-  }
-  return WriteFileAtomically(file, ReplacePackedSections(text, chosen), error);
+  std::string packed = ReplacePackedSections(levelText, s.ImportedMapPack, s.ImportedOverlayPack);
+  return BuildText(s, c, packed, progress);
 }
 
 }  // namespace
@@ -399,17 +420,37 @@ bool SaveScenario(Scenario& s, const Catalogue& c, const fs::path& path, const f
   return saved;
 }
 
-bool ImportMap(const fs::path& chosen, const fs::path& scenarioPath, const fs::path& levelDir,
-               std::string* error) {
+std::optional<TImportedMap> ReadImportedMap(const fs::path& chosen, const Scenario& current,
+                                            const Catalogue& c, std::string* error) {
   std::string text, reason;
   int code = 0;
   if (!ReadScenarioFile(chosen, text, code, reason)) {
     if (error) *error = reason;
-    return false;
+    return std::nullopt;
   }
   const IniFile source = IniFile::Parse(text);
-  return ImportInto(levelDir / kLevelCopyName, source, error) &&
-         ImportInto(scenarioPath, source, error);
+  TImportedMap map;
+  map.MapPack = PackedLines(source, "MapPack");
+  map.OverlayPack = PackedLines(source, "OverlayPack");
+  if (!map.MapPack.Present && !map.OverlayPack.Present) {
+    if (error) *error = chosen.string() + ": holds no packed map";
+    return std::nullopt;
+  }
+  for (TMapCell& cell : map.CellGrid) cell.Template = 255;
+  map.OverlayGrid.fill(-1);
+  if (DecodePackedText(text, c, map.CellGrid, map.OverlayGrid) == kPackedOk) {
+    ConnectWalls(map.OverlayGrid);
+  }
+  // A section the chosen file lacks stays as the scenario has it.
+  if (!map.MapPack.Present) {
+    map.CellGrid = current.CellGrid;
+    map.MapPack = current.ImportedMapPack;
+  }
+  if (!map.OverlayPack.Present) {
+    map.OverlayGrid = current.OverlayGrid;
+    map.OverlayPack = current.ImportedOverlayPack;
+  }
+  return map;
 }
 
 }  // namespace brindle

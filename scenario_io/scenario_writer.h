@@ -26,11 +26,12 @@ bool SaveScenario(Scenario& s, const Catalogue& c, const std::filesystem::path& 
 std::optional<std::string> ScenarioText(const Scenario& s, const Catalogue& c,
                                         std::string_view levelText, std::string* error);
 
-// The file work of "Import Map...": the "MapPack" and "OverlayPack" lines of chosen replace
-// those of the open scenario's file and of its copy level.tmp (which the next save starts from),
-// so the imported map is there on reopening and survives the next save. A section chosen lacks
-// is left as it was.
-bool ImportMap(const std::filesystem::path& chosen, const std::filesystem::path& scenarioPath,
-               const std::filesystem::path& levelDir, std::string* error);
+// "Import Map...": the packed map of the chosen file, decoded for the view, with the data lines
+// the next save writes in place of the open scenario's. Nothing is written to disk: the import
+// is an edit like any other and can be undone. A section the chosen file lacks keeps current's.
+// None, with the reason, when the file cannot be read or holds no packed section.
+std::optional<TImportedMap> ReadImportedMap(const std::filesystem::path& chosen,
+                                            const Scenario& current, const Catalogue& c,
+                                            std::string* error);
 
 }  // namespace brindle

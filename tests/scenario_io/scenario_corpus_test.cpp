@@ -78,9 +78,7 @@ void ExpectSameModel(const Scenario& a, const Catalogue& ca, const Scenario& b,
   EXPECT_EQ(a.CustomBriefingCount, b.CustomBriefingCount);
   EXPECT_EQ(a.CustomBriefings, b.CustomBriefings);
   EXPECT_EQ(a.BaseOwner, b.BaseOwner);
-  for (size_t i = 0; i < ca.BasicTable.size(); ++i) {
-    EXPECT_EQ(ca.BasicTable[i].Value, cb.BasicTable[i].Value) << ca.BasicTable[i].Key;
-  }
+  EXPECT_EQ(a.BasicValues, b.BasicValues);
   ASSERT_EQ(a.UnitList.Count(), b.UnitList.Count());
   for (int i = 0; i < a.UnitList.Count(); ++i)
     ExpectSameUnits(a.UnitList.Items(i), b.UnitList.Items(i));

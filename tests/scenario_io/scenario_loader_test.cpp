@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "model/scenario_edits.h"
 #include "scenario_fixture.h"
 #include "scenario_io/packed_map.h"
 #include "scenario_io/scenario_format.h"
 
 namespace brindle::test {
+using Lines = std::vector<std::string>;
 namespace {
 
 std::string Units(int count, const std::string& section = "UNITS") {
@@ -71,8 +73,8 @@ TEST_F(ScenarioIo, BasicLegalBriefingAndWaypoints) {
   Load(
       "[BASIC]\nName= \"Red Dawn\" \n[LEGAL]\nVersion=2\n[Briefing]\n1 = First line\n"
       "[Waypoints]\n0=100\n98=0x20\n99=-1\n5=abc\n");
-  EXPECT_EQ(catalogue.BasicTable[0].Value, "Red Dawn");
-  EXPECT_EQ(catalogue.BasicTable[1].Value, "Greece");  // default
+  EXPECT_EQ(S().BasicValues[0], "Red Dawn");
+  EXPECT_EQ(S().BasicValues[1], "Greece");  // default
   EXPECT_EQ(S().MapInfo.Version, "2");
   EXPECT_EQ(S().MapInfo.Copyright, "[NO VALUE]");
   EXPECT_EQ(S().Briefings[1], "First line");
@@ -149,7 +151,7 @@ TEST_F(ScenarioIo, HeadersWithBlanksOrCommentsAndBytesAboveAscii) {
       "[Basic] \nName=Caf\xe9 \xabun\xbb\n";
   Load(text);
   EXPECT_EQ(S().UnitList.Count(), 1);
-  EXPECT_EQ(catalogue.BasicTable[0].Value, "Caf\xe9 \xabun\xbb");
+  EXPECT_EQ(S().BasicValues[0], "Caf\xe9 \xabun\xbb");
   std::string saved = Save();
   EXPECT_NE(saved.find("\r\n; made by hand\r\n"), std::string::npos);
   EXPECT_EQ(SectionLines(saved, "Basic"), std::vector<std::string>{"Name=Caf\xe9 \xabun\xbb"});
@@ -175,10 +177,50 @@ TEST_F(ScenarioIo, LinesTheModelCannotHoldAreKeptAsWritten) {
       "2=Greece,1TNK,256\n3=Greece,1TNK,256,12,0,Guard,None\n4=\n");
   ASSERT_EQ(S().UnitList.Count(), 1);
   EXPECT_EQ(S().UnitList.Items(0).Cell, 12);
-  EXPECT_EQ(
-      S().FileSections["UNITS"].KeptEntries,
-      (std::vector<std::string>{"0=Atlantis,1TNK,256,10,0,Guard,None",
-                                "1=Greece,XTNK,256,11,0,Guard,None", "2=Greece,1TNK,256", "4="}));
+  EXPECT_EQ(S().FileSections["UNITS"].KeptEntries,
+            (std::vector<TKeptEntry>{{"0=Atlantis,1TNK,256,10,0,Guard,None", 0, 10, "1TNK"},
+                                     {"1=Greece,XTNK,256,11,0,Guard,None", 1, 11, "XTNK"},
+                                     {"2=Greece,1TNK,256", 2, -1, "1TNK"},
+                                     {"4=", 4, -1, ""}}));
+}
+
+// Mend: a kept entry is the line the game reads, the first of its key, and saving twice gives
+// the same text; kept entries keep their place among the section's entries.
+TEST_F(ScenarioIo, RepeatedKeptKeyKeepsItsFirstLine) {
+  std::string once = RoundTrip(
+      "[UNITS]\n0=Greece,1TNK,256,10,0,Guard,None\n1=Atlantis,1TNK,256,11,0,Guard,None\n"
+      "1=Greece,1TNK,256,12,0,Guard,None\n2=Greece,2TNK,256,13,0,Guard,None\n");
+  EXPECT_EQ(SectionLines(once, "UNITS"),
+            (Lines{"0=Greece,1TNK,256,10,0,Guard,None", "1=Atlantis,1TNK,256,11,0,Guard,None",
+                   "2=Atlantis,1TNK,256,11,0,Guard,None", "3=Greece,2TNK,256,13,0,Guard,None"}));
+  EXPECT_EQ(RoundTrip(once), once);
+}
+
+// Mend: the game cuts a line at its first ";", so a comment after a value leaves the value.
+TEST_F(ScenarioIo, CommentsAfterValuesAreCutOff) {
+  Load(
+      "[Waypoints]\n1=11802   ;tm1 wait\n2=;nothing\n[Basic]\nName=Red ; title\n"
+      "[Trigs]\nt1=0,0,0,0,1,-1,-1,0,-1,-1,0,-1,-1,-1,0,-1,-1,-1 ; fires\n"
+      "[CellTriggers]\n77=t1 ;door\n[TeamTypes]\nteam=2,0,7,0,0,-1,0,1,E1:3,0;x\n"
+      "[UNITS]\n0=Greece,1TNK,256,10,0,Guard,t1 ;tank\n[INFANTRY]\n0=Greece,E1,256,10,0,Guard,0,t1;a\n");
+  EXPECT_EQ(S().Waypoints[1], 11802);
+  EXPECT_EQ(S().Waypoints[2], -1);
+  EXPECT_EQ(S().BasicValues[0], "Red");
+  ASSERT_EQ(S().TriggerList.Count(), 1);
+  EXPECT_EQ(S().TriggerList.Items(0).Event1.Type, 1);
+  ASSERT_EQ(S().CellTriggerList.Count(), 1);
+  EXPECT_EQ(S().CellTriggerList.Items(0).Trigger, 0);
+  ASSERT_EQ(S().TeamList.Count(), 1);
+  EXPECT_EQ(S().TeamList.Items(0).UnitCount, 1);
+  EXPECT_EQ(S().TeamList.Items(0).ActionCount, 0);
+  ASSERT_EQ(S().UnitList.Count(), 2);
+  EXPECT_EQ(S().UnitList.Items(0).Trigger, 0);
+  EXPECT_EQ(S().UnitList.Items(1).Trigger, 0);
+  // Unchanged, the line keeps its comment; edited, it is written without it.
+  EXPECT_EQ(SectionLines(Save(), "Waypoints"), (Lines{"1=11802   ;tm1 wait", "2=;nothing"}));
+  EditStep step;
+  SetWaypoint(S(), step, 1, 11803);
+  EXPECT_EQ(SectionLines(Save(), "Waypoints"), (Lines{"1=11803", "2=;nothing"}));
 }
 
 TEST_F(ScenarioIo, RepeatedObjectKeyReadsTheFirstValueTwice) {

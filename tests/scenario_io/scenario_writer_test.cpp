@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "model/scenario_edits.h"
 #include "scenario_fixture.h"
 #include "scenario_io/scenario_format.h"
 
@@ -41,7 +42,9 @@ class ScenarioWriter : public ScenarioIo {
     S().MapInfo = {30, 20, 5, 6, true, "me", "1", "test"};
     S().Waypoints.fill(-1);
     S().Waypoints[98] = 700;
-    for (BasicEntry& entry : catalogue.BasicTable) entry.Value = entry.Default;
+    for (size_t k = 0; k < catalogue.BasicTable.size(); ++k) {
+      S().BasicValues[k] = catalogue.BasicTable[k].Default;
+    }
     NewTriggerRecord(S());
     S().TriggerList.Items(0).Name = "alarm";
     TTeams team;
@@ -131,8 +134,11 @@ TEST_F(ScenarioWriter, BaseFlagMovesAStructureBetweenSections) {
 TEST_F(ScenarioWriter, NewBaseListGetsItsOwnerWhenTheFileHadNone) {
   Load("[Base]\nCount=0\n[STRUCTURES]\n0=USSR,POWR,256,10,0,None,0,0\n");
   EXPECT_EQ(SectionLines(Save(), "Base"), Lines{"Count=0"});
-  S().UnitList.Items(0).IsBase = true;
-  S().BaseOwner = 2;
+  EditStep step;
+  TUnits u = S().UnitList.Items(0);
+  u.IsBase = true;
+  ReplaceUnit(S(), step, 0, u);
+  SetBaseOwner(S(), step, 2);
   std::string text = Save();
   EXPECT_EQ(SectionLines(text, "Base"), (Lines{"Player=USSR", "Count=1", "000=POWR,10"}));
   Load(text);
@@ -167,26 +173,66 @@ TEST_F(ScenarioWriter, UnchangedValuesAreWrittenBackAsRead) {
   EXPECT_TRUE(SectionLines(text, "Spain").empty());  // absent and unchanged: still absent
 }
 
-// Mend: a value the user changes is written from the model in the writer's formats.
-TEST_F(ScenarioWriter, ChangedValuesAreWrittenFromTheModel) {
+// Mend: a value the user changes is written from the model in the writer's formats, even when it
+// equals what the loader took for a missing or unreadable value.
+TEST_F(ScenarioWriter, EditedValuesAreWrittenFromTheModel) {
   Load(
       "[Map]\nTheater=INTERIOR\nWidth=200\n[Greece]\nTechLevel=182\nPlayerControl=yes\n"
       "Credits=50\n[Basic]\nName=Old\n[Trigs]\nodd=1,2,3\n[Spain]\nIQ=2\n");
-  S().MapInfo.Snow = true;
-  S().MapInfo.Width = 40;
-  S().Countries[1] = {0, 150, 150, 150, 50, "", 0, 5, false};
-  S().Countries[0].IQ = 0;
-  catalogue.BasicTable[0].Value = "New";
-  catalogue.BasicTable[2].Value = "2";
-  S().TriggerList.Items(0).House = 4;
+  EditStep step;
+  TMapInfo info = S().MapInfo;
+  info.Snow = false;  // Interior reads as Temperate; choosing Temperate is still an edit
+  info.Width = 40;
+  info.X = 2;  // the loader's default for the missing key
+  for (const char* key : {"Theater", "Width", "X"}) SetMapValue(S(), step, key, info);
+  TCountryData greece = S().Countries[1];
+  greece.TechLevel = 5;
+  greece.MaxUnit = 150;  // the default, but chosen
+  for (const char* key : {"TechLevel", "MaxUnit"}) {
+    SetCountryValue(S(), step, catalogue, 1, key, greece);
+  }
+  SetBasicValue(S(), step, catalogue, 0, "New");
+  SetBasicValue(S(), step, catalogue, 2, "3");  // equals the default
+  TTriggers trigger = S().TriggerList.Items(0);
+  trigger.House = 4;
+  ReplaceTrigger(S(), step, 0, trigger);
   std::string text = Save();
-  EXPECT_EQ(SectionLines(text, "Map"), (Lines{"Theater=Snow", "Width=40"}));
-  // The limits held the loader's defaults and still do, so they stay unwritten.
-  EXPECT_EQ(SectionLines(text, "Greece"), Lines{"TechLevel=5"});
-  EXPECT_TRUE(SectionLines(text, "Spain").empty());
-  EXPECT_EQ(SectionLines(text, "Basic"), (Lines{"Name=New", "NewINIFormat=2"}));
+  EXPECT_EQ(SectionLines(text, "Map"), (Lines{"Theater=Temperate", "Width=40", "X=2"}));
+  EXPECT_EQ(SectionLines(text, "Greece"),
+            (Lines{"Credits=50", "MaxUnit=150", "TechLevel=5", "PlayerControl=yes"}));
+  EXPECT_EQ(SectionLines(text, "Spain"), Lines{"IQ=2"});
+  EXPECT_EQ(SectionLines(text, "Basic"), (Lines{"Name=New", "NewINIFormat=3"}));
   EXPECT_EQ(SectionLines(text, "Trigs"),
             Lines{"odd=0,4,0,0,0,-1,-1,0,-1,-1,0,-1,-1,-1,0,-1,-1,-1"});
+}
+
+// Undoing every edit gives back the save of the unedited file, byte for byte.
+TEST_F(ScenarioWriter, UndoingEditsRestoresTheUneditedSave) {
+  Load(
+      "[Map]\nTheater=INTERIOR\nWidth=20\n[Greece]\nCredits=50\n[Waypoints]\n3=77 ;x\n"
+      "[Trigs]\nt1=0,0,0,0,1,-1,-1,0,-1,-1,0,-1,-1,-1,0,-1,-1,-1\n"
+      "[CellTriggers]\n9=t1\n[UNITS]\n0=Greece,1TNK,256,10,0,Guard,t1\n"
+      "1=Atlantis,1TNK,256,11,0,Guard,t1\n");
+  const std::string before = Save();
+  EditStep step;
+  TMapInfo info = S().MapInfo;
+  info.Snow = true;
+  SetMapValue(S(), step, "Theater", info);
+  SetWaypoint(S(), step, 3, 80);
+  SetWaypoint(S(), step, 4, 81);
+  TTriggers renamed = S().TriggerList.Items(0);
+  renamed.Name = "t2";
+  ReplaceTrigger(S(), step, 0, renamed);
+  DeleteAllTriggersEdit(S(), step);
+  DeleteAllUnitsEdit(S(), step);
+  EXPECT_NE(Save(), before);
+  step.Undo(S());
+  EXPECT_EQ(Save(), before);
+  step.Redo(S());
+  std::string redone = Save();
+  EXPECT_EQ(SectionLines(redone, "Waypoints"), (Lines{"3=80", "4=81"}));
+  EXPECT_TRUE(SectionLines(redone, "UNITS").empty());
+  EXPECT_TRUE(SectionLines(redone, "CellTriggers").empty());
 }
 
 // Mend: keys the editor does not own stay in the sections it rewrites, after the owned keys.
@@ -322,42 +368,44 @@ TEST_F(SaveFailure, WithATriggerReferencePastTheEnd) {
   ExpectFailure(dir / "old.ini");
 }
 
-TEST_F(ScenarioWriter, ImportMapReplacesThePackedSectionsOfFileAndCopy) {
-  Load("[Basic]\nName=x\n[MapPack]\n1=OLD1\n2=OLD2\n3=OLD3\n\n[OverlayPack]\n1=OVL\n[Keep]\na=1\n");
+// The import is an edit: nothing on disk changes until a save, which writes the imported lines
+// into the copy the game reads; undo gives the old map back.
+TEST_F(ScenarioWriter, ImportMapIsAnUndoableEdit) {
+  const std::string original =
+      "[Basic]\nName=x\n[MapPack]\n[MapPack]\n1=OLD1\n2=OLD2\n3=OLD3\n\n[OverlayPack]\n"
+      "1=OVL\n[Keep]\na=1\n";
+  Load(original);
+  const std::string before = Save();
   WriteFileBytes(dir / "other.mpr", "[MapPack]\n1=NEW1\n; note\n2=NEW2\n[Trigs]\n");
   std::string error;
-  ASSERT_TRUE(ImportMap(dir / "other.mpr", dir / "mission.ini", dir.Path(), &error)) << error;
-  for (const char* file : {"mission.ini", "level.tmp"}) {
-    std::string text = ReadFileBytes(dir / file);
-    EXPECT_EQ(SectionLines(text, "MapPack"), (Lines{"1=NEW1", "2=NEW2"})) << file;
-    EXPECT_EQ(SectionLines(text, "OverlayPack"), Lines{"1=OVL"}) << file;
-    EXPECT_EQ(SectionLines(text, "Keep"), Lines{"a=1"}) << file;
-  }
-  EXPECT_EQ(SectionLines(Save("mission.ini"), "MapPack"), (Lines{"1=NEW1", "2=NEW2"}));
-  EXPECT_FALSE(ImportMap(dir / "absent.mpr", dir / "mission.ini", dir.Path(), &error));
+  std::optional<TImportedMap> map = ReadImportedMap(dir / "other.mpr", S(), catalogue, &error);
+  ASSERT_TRUE(map) << error;
+  EditStep step;
+  ImportPackedMap(S(), step, std::move(*map));
+  EXPECT_EQ(ReadFileBytes(dir / "mission.ini"), original);
+  std::string text = Save();
+  EXPECT_EQ(SectionLines(text, "MapPack"), (Lines{"1=NEW1", "2=NEW2"}));
+  EXPECT_EQ(SectionLines(text, "OverlayPack"), Lines{"1=OVL"});
+  EXPECT_EQ(SectionLines(text, "Keep"), Lines{"a=1"});
+  step.Undo(S());
+  EXPECT_EQ(Save(), before);
+}
+
+// Mend: a failed import changes nothing, on disk or in the model.
+TEST_F(ScenarioWriter, FailedImportChangesNothing) {
+  Load("[MapPack]\n1=OLD1\n");
+  const std::string before = Save();
+  std::string error;
+  EXPECT_FALSE(ReadImportedMap(dir / "absent.mpr", S(), catalogue, &error));
+  EXPECT_FALSE(error.empty());
+  WriteFileBytes(dir / "plain.ini", "[Basic]\nName=y\n");
+  EXPECT_FALSE(ReadImportedMap(dir / "plain.ini", S(), catalogue, &error));
+  EXPECT_EQ(Save(), before);
 }
 
 TEST_F(ScenarioWriter, WrittenLinesStayWithinTheGameLimit) {
   BuildFreshModel();
   for (const std::string& line : SectionLines(Save(), "UNITS")) EXPECT_LE(line.size(), 127u);
-}
-
-TEST(ScenarioFormat, MergeFieldsKeepsTheTextOfUnchangedFields) {
-  struct Case {
-    const char* raw;
-    const char* loaded;
-    const char* current;
-    const char* merged;
-  };
-  const Case cases[] = {
-      {"greece,1tnk,256,10", "Greece,1TNK,256,10", "Greece,1TNK,256,11", "greece,1tnk,256,11"},
-      {"a,b", "a,b,None", "a,b,None", "a,b"},
-      {"a,b", "a,b,None", "a,b,t1", "a,b,t1"},
-      {"a,b", "a,b,0,None", "a,b,0,t1", "a,b,0,t1"},
-      {"a,b,c,extra", "a,b,c", "a,x,c", "a,x,c,extra"},
-      {"a,b", "a,b", "a,b,c", "a,b,c"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(MergeFields(c.raw, c.loaded, c.current), c.merged) << c.raw;
 }
 
 }  // namespace

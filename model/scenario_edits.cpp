@@ -1,0 +1,491 @@
+#include "model/scenario_edits.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "model/text_rules.h"
+
+namespace brindle {
+namespace {
+
+template <class T>
+using ListMember = TObjectList<T> Scenario::*;
+
+void CheckPosition(int position, int count, const char* what) {
+  if (position < 0 || position >= count) throw std::out_of_range(what);
+}
+
+template <class T>
+int InsertRecord(Scenario& s, EditStep& step, ListMember<T> list, int position, T record) {
+  if (position < 0 || position > (s.*list).Count()) throw std::out_of_range("insert position");
+  record.FileText.Edited = true;
+  (s.*list).Insert(position, record);
+  step.Add([list, position](Scenario& t) { (t.*list).Delete(position); },
+           [list, position, record](Scenario& t) { (t.*list).Insert(position, record); });
+  return position;
+}
+
+template <class T>
+void ReplaceRecord(Scenario& s, EditStep& step, ListMember<T> list, int position, T record) {
+  CheckPosition(position, (s.*list).Count(), "record position");
+  record.FileText.Edited = true;
+  T old = (s.*list).Items(position);
+  (s.*list).Items(position) = record;
+  step.Add([list, position, old](Scenario& t) { (t.*list).Items(position) = old; },
+           [list, position, record](Scenario& t) { (t.*list).Items(position) = record; });
+}
+
+template <class T>
+void DeleteRecord(Scenario& s, EditStep& step, ListMember<T> list, int position) {
+  CheckPosition(position, (s.*list).Count(), "record position");
+  T old = (s.*list).Items(position);
+  (s.*list).Delete(position);
+  step.Add([list, position, old](Scenario& t) { (t.*list).Insert(position, old); },
+           [list, position](Scenario& t) { (t.*list).Delete(position); });
+}
+
+// A record whose stored reference changes is written in the writer's format from then on.
+template <class T, class Fix>
+void FixReferences(Scenario& s, EditStep& step, ListMember<T> list, Fix fix) {
+  for (int i = 0; i < (s.*list).Count(); ++i) {
+    T record = (s.*list).Items(i);
+    if (fix(record)) ReplaceRecord(s, step, list, i, std::move(record));
+  }
+}
+
+// What a reference to position becomes when that position is deleted: none for the deleted one,
+// one less for those after it.
+bool Renumber(int32_t& reference, int deleted) {
+  if (reference == deleted) {
+    reference = -1;
+    return true;
+  }
+  if (reference > deleted) {
+    --reference;
+    return true;
+  }
+  return false;
+}
+
+template <class Field>
+bool RenumberField(Field& field, int deleted) {
+  int32_t value = field;
+  bool changed = Renumber(value, deleted);
+  field = static_cast<Field>(value);
+  return changed;
+}
+
+bool RenumberParams(TTriggers& t, int deleted,
+                    const std::function<bool(bool, int, int)>& names) {
+  if (!names) return false;
+  bool changed = false;
+  auto event = [&](TTriggerEvent& e) {
+    if (names(true, e.Type, 1)) changed |= Renumber(e.Param1, deleted);
+    if (names(true, e.Type, 2)) changed |= Renumber(e.Param2, deleted);
+  };
+  auto action = [&](TTriggerAction& a) {
+    if (names(false, a.Type, 1)) changed |= Renumber(a.Param1, deleted);
+    if (names(false, a.Type, 2)) changed |= Renumber(a.Param2, deleted);
+    if (names(false, a.Type, 3)) changed |= Renumber(a.Param3, deleted);
+  };
+  event(t.Event1);
+  event(t.Event2);
+  action(t.Action1);
+  action(t.Action2);
+  return changed;
+}
+
+// The field of a kept object line that names its trigger; -1 for lines without one.
+int KeptTriggerField(std::string_view section) {
+  if (section == "UNITS" || section == "SHIPS") return 6;
+  if (section == "INFANTRY") return 7;
+  if (section == "STRUCTURES") return 5;
+  return -1;
+}
+
+std::string TrimmedField(std::string_view text) {
+  size_t b = text.find_first_not_of(" \t");
+  if (b == std::string_view::npos) return {};
+  size_t e = text.find_last_not_of(" \t");
+  return std::string(text.substr(b, e - b + 1));
+}
+
+// Renames the trigger field of a kept line when it names from (without regard to case); the
+// line is then written as the game reads it, its comment cut off.
+bool RenameKeptTrigger(TKeptEntry& entry, std::string_view section, std::string_view from,
+                       std::string_view to) {
+  int field = KeptTriggerField(section);
+  size_t eq = entry.Line.find('=');
+  if (field < 0 || eq == std::string::npos) return false;
+  std::string value = entry.Line.substr(eq + 1);
+  value = value.substr(0, value.find(';'));
+  std::vector<std::string> fields;
+  size_t start = 0;
+  for (size_t i = 0; i <= value.size(); ++i) {
+    if (i == value.size() || value[i] == ',') {
+      fields.push_back(value.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  if (static_cast<int>(fields.size()) <= field) return false;
+  if (!EqualsNoCase(TrimmedField(fields[static_cast<size_t>(field)]), from)) return false;
+  fields[static_cast<size_t>(field)] = std::string(to);
+  std::string line = entry.Line.substr(0, eq + 1);
+  for (size_t i = 0; i < fields.size(); ++i) line += (i ? "," : "") + fields[i];
+  entry.Line = line;
+  return true;
+}
+
+// Applies rename to every kept object entry as one change of the step.
+void RenameKeptTriggers(Scenario& s, EditStep& step, std::string_view from, std::string_view to) {
+  if (from.empty() || EqualsNoCase(from, "None")) return;
+  for (const std::string& section : KeptObjectSections()) {
+    auto it = s.FileSections.find(section);
+    if (it == s.FileSections.end()) continue;
+    std::vector<TKeptEntry> before = it->second.KeptEntries;
+    std::vector<TKeptEntry> after = before;
+    bool changed = false;
+    for (TKeptEntry& e : after) changed |= RenameKeptTrigger(e, section, from, to);
+    if (!changed) continue;
+    it->second.KeptEntries = after;
+    step.Add([section, before](Scenario& t) { t.FileSections[section].KeptEntries = before; },
+             [section, after](Scenario& t) { t.FileSections[section].KeptEntries = after; });
+  }
+}
+
+template <class Value>
+void SetValue(Scenario& s, EditStep& step, Value Scenario::*member, Value value) {
+  Value old = s.*member;
+  s.*member = value;
+  step.Add([member, old](Scenario& t) { t.*member = old; },
+           [member, value](Scenario& t) { t.*member = value; });
+}
+
+// Sets the value through apply and marks the section's key edited, as one change.
+void SetKeyed(Scenario& s, EditStep& step, const std::string& section, const std::string& key,
+              std::function<void(Scenario&)> apply, std::function<void(Scenario&)> restore) {
+  TFileText& mark = s.FileSections[section].Keys[key];
+  TFileText oldMark = mark;
+  mark.Edited = true;
+  apply(s);
+  step.Add(
+      [section, key, oldMark, restore](Scenario& t) {
+        restore(t);
+        t.FileSections[section].Keys[key] = oldMark;
+      },
+      [section, key, apply](Scenario& t) {
+        apply(t);
+        t.FileSections[section].Keys[key].Edited = true;
+      });
+}
+
+template <class Field>
+void SetKeyedField(Scenario& s, EditStep& step, const std::string& section, const std::string& key,
+                   std::function<Field&(Scenario&)> field, Field value) {
+  Field old = field(s);
+  SetKeyed(
+      s, step, section, key, [field, value](Scenario& t) { field(t) = value; },
+      [field, old](Scenario& t) { field(t) = old; });
+}
+
+}  // namespace
+
+std::vector<std::string> KeptObjectSections() {
+  return {"UNITS", "INFANTRY", "SHIPS", "STRUCTURES", "Base"};
+}
+
+int InsertUnit(Scenario& s, EditStep& step, int position, TUnits unit) {
+  return InsertRecord(s, step, &Scenario::UnitList, position, std::move(unit));
+}
+void ReplaceUnit(Scenario& s, EditStep& step, int position, TUnits unit) {
+  ReplaceRecord(s, step, &Scenario::UnitList, position, std::move(unit));
+}
+void DeleteUnit(Scenario& s, EditStep& step, int position) {
+  DeleteRecord(s, step, &Scenario::UnitList, position);
+}
+
+int InsertCellTrigger(Scenario& s, EditStep& step, int position, TCellTrg cellTrigger) {
+  return InsertRecord(s, step, &Scenario::CellTriggerList, position, std::move(cellTrigger));
+}
+void ReplaceCellTrigger(Scenario& s, EditStep& step, int position, TCellTrg cellTrigger) {
+  ReplaceRecord(s, step, &Scenario::CellTriggerList, position, std::move(cellTrigger));
+}
+void DeleteCellTrigger(Scenario& s, EditStep& step, int position) {
+  DeleteRecord(s, step, &Scenario::CellTriggerList, position);
+}
+
+int InsertTeam(Scenario& s, EditStep& step, int position, TTeams team) {
+  return InsertRecord(s, step, &Scenario::TeamList, position, std::move(team));
+}
+void ReplaceTeam(Scenario& s, EditStep& step, int position, TTeams team) {
+  ReplaceRecord(s, step, &Scenario::TeamList, position, std::move(team));
+}
+void DeleteTeam(Scenario& s, EditStep& step, int position, const ParamReferences& refs) {
+  CheckPosition(position, s.TeamList.Count(), "team position");
+  DeleteRecord(s, step, &Scenario::TeamList, position);
+  FixReferences(s, step, &Scenario::TriggerList, [&](TTriggers& t) {
+    return RenumberParams(t, position, refs.NamesTeam);
+  });
+}
+
+int InsertTrigger(Scenario& s, EditStep& step, int position, TTriggers trigger) {
+  return InsertRecord(s, step, &Scenario::TriggerList, position, std::move(trigger));
+}
+
+void ReplaceTrigger(Scenario& s, EditStep& step, int position, TTriggers trigger) {
+  CheckPosition(position, s.TriggerList.Count(), "trigger position");
+  std::string oldName = s.TriggerList.Items(position).Name;
+  std::string newName = trigger.Name;
+  ReplaceRecord(s, step, &Scenario::TriggerList, position, std::move(trigger));
+  if (oldName == newName) return;
+  // Unedited lines name the trigger as read; written again, they name the new name.
+  FixReferences(s, step, &Scenario::UnitList,
+                [&](TUnits& u) { return u.Trigger == position; });
+  FixReferences(s, step, &Scenario::CellTriggerList,
+                [&](TCellTrg& c) { return c.Trigger == position; });
+  RenameKeptTriggers(s, step, oldName, newName);
+}
+
+void DeleteTrigger(Scenario& s, EditStep& step, int position, const ParamReferences& refs) {
+  CheckPosition(position, s.TriggerList.Count(), "trigger position");
+  std::string name = s.TriggerList.Items(position).Name;
+  DeleteRecord(s, step, &Scenario::TriggerList, position);
+  // Lines that name a later trigger by name stay right; only the deleted one's become none.
+  FixReferences(s, step, &Scenario::UnitList, [&](TUnits& u) {
+    bool deleted = u.Trigger == position;
+    RenumberField(u.Trigger, position);
+    return deleted;
+  });
+  FixReferences(s, step, &Scenario::CellTriggerList, [&](TCellTrg& c) {
+    bool deleted = c.Trigger == position;
+    RenumberField(c.Trigger, position);
+    return deleted;
+  });
+  // Team types and trigger parameters store numbers, so every later one changes too.
+  FixReferences(s, step, &Scenario::TeamList,
+                [&](TTeams& t) { return Renumber(t.Trigger, position); });
+  FixReferences(s, step, &Scenario::TriggerList, [&](TTriggers& t) {
+    return RenumberParams(t, position, refs.NamesTrigger);
+  });
+  RenameKeptTriggers(s, step, name, "None");
+}
+
+void DeleteKeptEntry(Scenario& s, EditStep& step, const std::string& section, int position) {
+  auto it = s.FileSections.find(section);
+  int count = it == s.FileSections.end() ? 0 : static_cast<int>(it->second.KeptEntries.size());
+  CheckPosition(position, count, "kept entry position");
+  auto& entries = it->second.KeptEntries;
+  TKeptEntry old = entries[static_cast<size_t>(position)];
+  entries.erase(entries.begin() + position);
+  step.Add(
+      [section, position, old](Scenario& t) {
+        auto& e = t.FileSections[section].KeptEntries;
+        e.insert(e.begin() + position, old);
+      },
+      [section, position](Scenario& t) {
+        auto& e = t.FileSections[section].KeptEntries;
+        e.erase(e.begin() + position);
+      });
+}
+
+void DeleteAllUnitsEdit(Scenario& s, EditStep& step) {
+  for (int i = s.UnitList.Count() - 1; i >= 0; --i) DeleteUnit(s, step, i);
+  for (const std::string& section : KeptObjectSections()) {
+    auto it = s.FileSections.find(section);
+    if (it == s.FileSections.end()) continue;
+    for (int i = static_cast<int>(it->second.KeptEntries.size()) - 1; i >= 0; --i) {
+      DeleteKeptEntry(s, step, section, i);
+    }
+  }
+}
+
+void DeleteAllCellTriggersEdit(Scenario& s, EditStep& step) {
+  for (int i = s.CellTriggerList.Count() - 1; i >= 0; --i) DeleteCellTrigger(s, step, i);
+}
+
+void DeleteAllTeamsEdit(Scenario& s, EditStep& step, const ParamReferences& refs) {
+  for (int i = s.TeamList.Count() - 1; i >= 0; --i) DeleteTeam(s, step, i, refs);
+}
+
+void DeleteAllTriggersEdit(Scenario& s, EditStep& step, const ParamReferences& refs) {
+  for (int i = s.TriggerList.Count() - 1; i >= 0; --i) DeleteTrigger(s, step, i, refs);
+}
+
+void DeleteAllWaypointsEdit(Scenario& s, EditStep& step) {
+  for (int n = 0; n < kWaypointCount; ++n) {
+    if (s.Waypoints[static_cast<size_t>(n)] >= 0) SetWaypoint(s, step, n, -1);
+  }
+}
+
+void SetWaypoint(Scenario& s, EditStep& step, int number, int16_t cell) {
+  CheckPosition(number, kWaypointCount, "waypoint number");
+  SetKeyedField<int16_t>(
+      s, step, "Waypoints", std::to_string(number),
+      [number](Scenario& t) -> int16_t& { return t.Waypoints[static_cast<size_t>(number)]; },
+      cell);
+}
+
+void SetCountryValue(Scenario& s, EditStep& step, const Catalogue& c, int country,
+                     std::string_view key, const TCountryData& values) {
+  CheckPosition(country, kCountryCount, "country");
+  static const std::vector<std::pair<std::string_view, void (*)(TCountryData&, const TCountryData&)>>
+      fields = {
+          {"Credits", [](TCountryData& d, const TCountryData& v) { d.Credits = v.Credits; }},
+          {"MaxUnit", [](TCountryData& d, const TCountryData& v) { d.MaxUnit = v.MaxUnit; }},
+          {"MaxInfantry",
+           [](TCountryData& d, const TCountryData& v) { d.MaxInfantry = v.MaxInfantry; }},
+          {"MaxBuilding",
+           [](TCountryData& d, const TCountryData& v) { d.MaxBuilding = v.MaxBuilding; }},
+          {"MaxVessel", [](TCountryData& d, const TCountryData& v) { d.MaxVessel = v.MaxVessel; }},
+          {"Allies", [](TCountryData& d, const TCountryData& v) { d.Allies = v.Allies; }},
+          {"IQ", [](TCountryData& d, const TCountryData& v) { d.IQ = v.IQ; }},
+          {"TechLevel", [](TCountryData& d, const TCountryData& v) { d.TechLevel = v.TechLevel; }},
+          {"PlayerControl",
+           [](TCountryData& d, const TCountryData& v) { d.PlayerControl = v.PlayerControl; }},
+      };
+  for (const auto& [name, copy] : fields) {
+    if (name != key) continue;
+    auto i = static_cast<size_t>(country);
+    TCountryData old = s.Countries[i];
+    SetKeyed(
+        s, step, c.HouseTable[i].Ident, std::string(key),
+        [i, copy = copy, values](Scenario& t) { copy(t.Countries[i], values); },
+        [i, old](Scenario& t) { t.Countries[i] = old; });
+    return;
+  }
+  throw std::out_of_range("country key");
+}
+
+void SetMapValue(Scenario& s, EditStep& step, std::string_view key, const TMapInfo& info) {
+  using Copy = void (*)(TMapInfo&, const TMapInfo&);
+  struct Field {
+    std::string_view Key;
+    std::string_view Section;
+    Copy Apply;
+  };
+  static const Field fields[] = {
+      {"Theater", "Map", [](TMapInfo& m, const TMapInfo& v) { m.Snow = v.Snow; }},
+      {"Width", "Map", [](TMapInfo& m, const TMapInfo& v) { m.Width = v.Width; }},
+      {"Height", "Map", [](TMapInfo& m, const TMapInfo& v) { m.Height = v.Height; }},
+      {"X", "Map", [](TMapInfo& m, const TMapInfo& v) { m.X = v.X; }},
+      {"Y", "Map", [](TMapInfo& m, const TMapInfo& v) { m.Y = v.Y; }},
+      {"Copyright", "LEGAL", [](TMapInfo& m, const TMapInfo& v) { m.Copyright = v.Copyright; }},
+      {"Version", "LEGAL", [](TMapInfo& m, const TMapInfo& v) { m.Version = v.Version; }},
+      {"Description", "LEGAL",
+       [](TMapInfo& m, const TMapInfo& v) { m.Description = v.Description; }},
+  };
+  for (const Field& f : fields) {
+    if (f.Key != key) continue;
+    TMapInfo old = s.MapInfo;
+    TMapOrigin oldOrigin = s.MapOrigin;
+    Copy apply = f.Apply;
+    SetKeyed(
+        s, step, std::string(f.Section), std::string(key),
+        [apply, info](Scenario& t) {
+          apply(t.MapInfo, info);
+          t.MapOrigin = {t.MapInfo.X * kCellPixels, t.MapInfo.Y * kCellPixels};
+        },
+        [old, oldOrigin](Scenario& t) {
+          t.MapInfo = old;
+          t.MapOrigin = oldOrigin;
+        });
+    return;
+  }
+  throw std::out_of_range("map key");
+}
+
+void SetBasicValue(Scenario& s, EditStep& step, const Catalogue& c, int index,
+                   std::string value) {
+  CheckPosition(index, kBasicValueCount, "basic value");
+  const std::string& key = c.BasicTable[static_cast<size_t>(index)].Key;
+  SetKeyedField<std::string>(
+      s, step, "Basic", key.empty() ? std::to_string(index) : key,
+      [index](Scenario& t) -> std::string& { return t.BasicValues[static_cast<size_t>(index)]; },
+      std::move(value));
+}
+
+void SetBriefing(Scenario& s, EditStep& step, int number, std::string text) {
+  if (number < 1 || number > kBriefingCount) throw std::out_of_range("briefing number");
+  SetKeyedField<std::string>(
+      s, step, "Briefing", std::to_string(number),
+      [number](Scenario& t) -> std::string& { return t.Briefings[static_cast<size_t>(number)]; },
+      std::move(text));
+}
+
+void SetCustomBriefings(Scenario& s, EditStep& step, const std::vector<std::string>& texts) {
+  if (texts.size() > static_cast<size_t>(kCustomBriefingMax)) {
+    throw std::out_of_range("custom briefing count");
+  }
+  SetValue(s, step, &Scenario::CustomBriefingCount, static_cast<int32_t>(texts.size()));
+  for (int k = 1; k <= kCustomBriefingMax; ++k) {
+    std::string text = k <= static_cast<int>(texts.size()) ? texts[static_cast<size_t>(k - 1)] : "";
+    SetKeyedField<std::string>(
+        s, step, "SelfBriefings", std::to_string(k),
+        [k](Scenario& t) -> std::string& { return t.CustomBriefings[static_cast<size_t>(k)]; },
+        std::move(text));
+  }
+}
+
+void SetBaseOwner(Scenario& s, EditStep& step, uint16_t house) {
+  SetKeyedField<uint16_t>(
+      s, step, "Base", "Player", [](Scenario& t) -> uint16_t& { return t.BaseOwner; }, house);
+}
+
+void SetCells(Scenario& s, EditStep& step, const std::vector<CellChange>& changes) {
+  std::vector<CellChange> before;
+  before.reserve(changes.size());
+  for (const CellChange& c : changes) {
+    CheckPosition(c.Cell, kGridCells - 1, "cell");
+    auto i = static_cast<size_t>(c.Cell);
+    before.push_back({c.Cell, s.CellGrid[i], s.OverlayGrid[i]});
+  }
+  bool oldCells = s.CellGridEdited;
+  bool oldOverlays = s.OverlayGridEdited;
+  auto apply = [](Scenario& t, const std::vector<CellChange>& list) {
+    for (const CellChange& c : list) {
+      auto i = static_cast<size_t>(c.Cell);
+      t.CellGrid[i] = c.Value;
+      t.OverlayGrid[i] = c.Overlay;
+    }
+  };
+  apply(s, changes);
+  s.CellGridEdited = s.OverlayGridEdited = true;
+  step.Add(
+      [apply, before, oldCells, oldOverlays](Scenario& t) {
+        apply(t, before);
+        t.CellGridEdited = oldCells;
+        t.OverlayGridEdited = oldOverlays;
+      },
+      [apply, changes](Scenario& t) {
+        apply(t, changes);
+        t.CellGridEdited = t.OverlayGridEdited = true;
+      });
+}
+
+void ImportPackedMap(Scenario& s, EditStep& step, TImportedMap map) {
+  auto swap = [](Scenario& t, TImportedMap& m) {
+    std::swap(t.CellGrid, m.CellGrid);
+    std::swap(t.OverlayGrid, m.OverlayGrid);
+    std::swap(t.ImportedMapPack, m.MapPack);
+    std::swap(t.ImportedOverlayPack, m.OverlayPack);
+  };
+  // One shared copy holds whichever state is not in the scenario.
+  auto other = std::make_shared<TImportedMap>(std::move(map));
+  // The old grids go back as they were; keep whether they were edited as well.
+  bool oldCells = s.CellGridEdited;
+  bool oldOverlays = s.OverlayGridEdited;
+  swap(s, *other);
+  s.CellGridEdited = s.OverlayGridEdited = false;
+  step.Add(
+      [swap, other, oldCells, oldOverlays](Scenario& t) {
+        swap(t, *other);
+        t.CellGridEdited = oldCells;
+        t.OverlayGridEdited = oldOverlays;
+      },
+      [swap, other](Scenario& t) {
+        swap(t, *other);
+        t.CellGridEdited = t.OverlayGridEdited = false;
+      });
+}
+
+}  // namespace brindle

@@ -33,9 +33,6 @@ Catalogue SpreadCatalogue() {
   return catalogue;
 }
 
-// Decodes with one decoder kept over the iterations, as the scenario explorer can, or with fresh
-// buffers for each decode, as a single load does.
-template <bool kFreshBuffers>
 void DecodeCorpusFile(benchmark::State& state, const char* name) {
   const std::string text = CorpusText(name);
   if (text.empty()) {
@@ -45,11 +42,10 @@ void DecodeCorpusFile(benchmark::State& state, const char* name) {
   const Catalogue catalogue = SpreadCatalogue();
   auto cells = std::make_unique<CellGridArray>();
   auto overlays = std::make_unique<OverlayGridArray>();
-  PackedMapDecoder decoder;
   for (auto _ : state) {
-    int result = kFreshBuffers ? DecodePackedText(text, catalogue, *cells, *overlays)
-                               : decoder.Decode(text, catalogue, *cells, *overlays);
-    if (result != kPackedOk) state.SkipWithError("decoding failed");
+    if (DecodePackedText(text, catalogue, *cells, *overlays) != kPackedOk) {
+      state.SkipWithError("decoding failed");
+    }
     benchmark::DoNotOptimize(cells->data());
     benchmark::DoNotOptimize(overlays->data());
   }
@@ -62,19 +58,12 @@ constexpr const char* kLargestFile =
 
 // The file with the longest packed sections of the corpus.
 void BM_PackedMapLongestSections(benchmark::State& state) {
-  DecodeCorpusFile<false>(state, kLongestSections);
+  DecodeCorpusFile(state, kLongestSections);
 }
 BENCHMARK(BM_PackedMapLongestSections)->Unit(benchmark::kMicrosecond);
 
-void BM_PackedMapLongestSectionsFreshBuffers(benchmark::State& state) {
-  DecodeCorpusFile<true>(state, kLongestSections);
-}
-BENCHMARK(BM_PackedMapLongestSectionsFreshBuffers)->Unit(benchmark::kMicrosecond);
-
 // The largest file of the corpus: most lines to pass over around the sections.
-void BM_PackedMapLargestFile(benchmark::State& state) {
-  DecodeCorpusFile<false>(state, kLargestFile);
-}
+void BM_PackedMapLargestFile(benchmark::State& state) { DecodeCorpusFile(state, kLargestFile); }
 BENCHMARK(BM_PackedMapLargestFile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -304,6 +304,16 @@ void StoreTemplatesWith(std::span<const uint8_t> blockOutput, const TemplateInde
   }
 }
 
+// The working buffers of one decode, zero-filled; the block output keeps the template data
+// under the overlay blocks.
+struct Buffers {
+  Buffers() { Text.reserve(kPackedTextSize); }
+  std::string Text;
+  std::array<uint8_t, kPackedBytesSize> Bytes{};
+  std::array<uint8_t, kBlockOutputSize> Output{};
+  TemplateIndexes Indexes;
+};
+
 bool ReadSection(std::string_view fileText, std::string_view header, std::string& text,
                  std::span<uint8_t> packedBytes) {
   if (!ReadPackedText(fileText, header, text)) return false;
@@ -365,32 +375,6 @@ int ReadScenarioText(const std::filesystem::path& path, std::string& text) {
   }
 }
 
-// The block output keeps the template data under the overlay blocks.
-struct PackedMapDecoder::Buffers {
-  Buffers() { Text.reserve(kPackedTextSize); }
-  std::string Text;
-  std::array<uint8_t, kPackedBytesSize> Bytes{};
-  std::array<uint8_t, kBlockOutputSize> Output{};
-  TemplateIndexes Indexes;
-};
-
-PackedMapDecoder::PackedMapDecoder() : buffers_(std::make_unique<Buffers>()) {}
-PackedMapDecoder::~PackedMapDecoder() = default;
-
-int PackedMapDecoder::Decode(std::string_view fileText, const Catalogue& catalogue,
-                             CellGridArray& cells, OverlayGridArray& overlays) {
-  Buffers& b = *buffers_;
-  b.Output.fill(0);  // as a fresh decode's: short map blocks leave zeros
-  if (!ReadSection(fileText, kMapPackHeader, b.Text, b.Bytes)) return kPackedNoMapPack;
-  if (!DecodeBlocks(b.Bytes, kMapPackBlocks, b.Output)) return kPackedMapPackCorrupt;
-  FillTemplateIndexes(catalogue, b.Indexes);
-  StoreTemplatesWith(b.Output, b.Indexes, cells);
-  if (!ReadSection(fileText, kOverlayPackHeader, b.Text, b.Bytes)) return kPackedNoOverlayPack;
-  if (!DecodeBlocks(b.Bytes, kOverlayPackBlocks, b.Output)) return kPackedOverlayPackCorrupt;
-  StoreOverlays(b.Output, overlays);
-  return kPackedOk;
-}
-
 std::string_view DecodeResultText(int code) {
   for (const auto& [known, text] : kResultTexts) {
     if (known == code) return text;
@@ -398,41 +382,26 @@ std::string_view DecodeResultText(int code) {
   return "Unbekannter Fehler";
 }
 
-int DecodePackedSections(const std::filesystem::path& path, const Catalogue& catalogue,
-                         CellGridArray& cells, OverlayGridArray& overlays) {
-  try {
-    std::string text;
-    int result = ReadScenarioText(path, text);
-    if (result != kPackedOk) return result;
-    return DecodePackedText(text, catalogue, cells, overlays);
-  } catch (const std::bad_alloc&) {
-    return kPackedOutOfMemory;
-  }
-}
-
 int DecodePackedText(std::string_view fileText, const Catalogue& catalogue, CellGridArray& cells,
                      OverlayGridArray& overlays) {
   try {
-    return PackedMapDecoder().Decode(fileText, catalogue, cells, overlays);
+    auto b = std::make_unique<Buffers>();
+    if (!ReadSection(fileText, kMapPackHeader, b->Text, b->Bytes)) return kPackedNoMapPack;
+    if (!DecodeBlocks(b->Bytes, kMapPackBlocks, b->Output)) return kPackedMapPackCorrupt;
+    FillTemplateIndexes(catalogue, b->Indexes);
+    StoreTemplatesWith(b->Output, b->Indexes, cells);
+    if (!ReadSection(fileText, kOverlayPackHeader, b->Text, b->Bytes)) return kPackedNoOverlayPack;
+    if (!DecodeBlocks(b->Bytes, kOverlayPackBlocks, b->Output)) return kPackedOverlayPackCorrupt;
+    StoreOverlays(b->Output, overlays);
+    return kPackedOk;
   } catch (const std::bad_alloc&) {
     return kPackedOutOfMemory;
   }
 }
 
-void UnpackMap(Feedback& feedback, const std::filesystem::path& path, const Catalogue& catalogue,
-               CellGridArray& cells, OverlayGridArray& overlays) {
-  std::string text;
-  int readResult = kPackedOutOfMemory;
-  try {
-    readResult = ReadScenarioText(path, text);
-  } catch (const std::bad_alloc&) {
-  }
-  UnpackMapText(feedback, path, readResult, text, catalogue, cells, overlays);
-}
-
-int UnpackMapText(Feedback& feedback, const std::filesystem::path& path, int readResult,
-                  std::string_view fileText, const Catalogue& catalogue, CellGridArray& cells,
-                  OverlayGridArray& overlays) {
+int UnpackMap(Feedback& feedback, const std::filesystem::path& path, int readResult,
+              std::string_view fileText, const Catalogue& catalogue, CellGridArray& cells,
+              OverlayGridArray& overlays) {
   std::error_code ec;
   std::filesystem::path folder = path.parent_path();
   if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {

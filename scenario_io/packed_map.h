@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,38 +46,20 @@ std::string_view DecodeResultText(int code);
 // Reads the whole file into text; kPackedOk, or the Windows number of the system's error (with
 // the folder checked to tell a missing file from a missing folder).
 int ReadScenarioText(const std::filesystem::path& path, std::string& text);
-// Reads the file and decodes both sections into the grids, as far as it gets.
-int DecodePackedSections(const std::filesystem::path& path, const Catalogue& catalogue,
-                         CellGridArray& cells, OverlayGridArray& overlays);
-// The same over the file's text already in memory; never fails with an operating-system code.
+
+// Decodes both sections of a scenario's text into the grids, as far as it gets; returns the
+// result code. Walls are left unlinked.
 int DecodePackedText(std::string_view fileText, const Catalogue& catalogue, CellGridArray& cells,
                      OverlayGridArray& overlays);
-// Decodes one file after another in the same working buffers, saving the cost of fresh memory
-// for each; every decode starts from zero-filled buffers all the same.
-class PackedMapDecoder {
- public:
-  PackedMapDecoder();
-  ~PackedMapDecoder();
-  PackedMapDecoder(const PackedMapDecoder&) = delete;
-  PackedMapDecoder& operator=(const PackedMapDecoder&) = delete;
 
-  int Decode(std::string_view fileText, const Catalogue& catalogue, CellGridArray& cells,
-             OverlayGridArray& overlays);
+// Decodes a scenario's packed map for the user: a failure becomes one box, walls are linked on
+// success. A folder that does not exist shows message 9 first. readResult is ReadScenarioText's
+// code for fileText; a failed read is shown as any other failure. Returns the result code.
+int UnpackMap(Feedback& feedback, const std::filesystem::path& path, int readResult,
+              std::string_view fileText, const Catalogue& catalogue, CellGridArray& cells,
+              OverlayGridArray& overlays);
 
- private:
-  struct Buffers;
-  std::unique_ptr<Buffers> buffers_;
-};
-
-// Decodes a scenario's packed map for the user: failures become one box, walls are linked on
-// success. A folder that does not exist shows message 9 first.
-void UnpackMap(Feedback& feedback, const std::filesystem::path& path, const Catalogue& catalogue,
-               CellGridArray& cells, OverlayGridArray& overlays);
-// The same for a file read already (readResult is ReadScenarioText's code for it); returns the
-// result code.
-int UnpackMapText(Feedback& feedback, const std::filesystem::path& path, int readResult,
-                  std::string_view fileText, const Catalogue& catalogue, CellGridArray& cells,
-                  OverlayGridArray& overlays);
+// The steps of a decode.
 
 // Joins the texts of the section's data lines into packedText (at most kPackedTextSize
 // characters, the rest is cut off); false when no line holds the header. Of several copies of

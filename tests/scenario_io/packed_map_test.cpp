@@ -589,33 +589,31 @@ TEST(DecodePackedTextTest, FailuresKeepTheGridsAsDocumented) {
   }
 }
 
-// A kept decoder starts each file as a fresh one: short blocks show zeros, not the last file.
-TEST(PackedMapDecoderTest, NextFileStartsFromZeroFilledBuffers) {
-  MapFixture first;
-  std::fill(first.Templates.begin(), first.Templates.end(), 9);
-  std::fill(first.Icons.begin(), first.Icons.end(), 4);
-  std::fill(first.Overlays.begin(), first.Overlays.end(), 22);
+// A fresh decode's map blocks start from zeros: short blocks leave template 0, icon 0, and the
+// overlay blocks written over them leave zero bytes, walls.
+TEST(DecodePackedTextTest, ShortBlocksLeaveZeros) {
   const std::string endOnly = ToBase64(Bytes{1, 0, 0, 0, 0x80, 1, 0, 0, 0, 0x80, 1, 0, 0, 0, 0x80,
                                              1, 0, 0, 0, 0x80, 1, 0, 0, 0, 0x80, 1, 0, 0, 0, 0x80});
-  const std::string second =
-      SectionText("[MapPack]", endOnly) + SectionText("[OverlayPack]", endOnly);
-  PackedMapDecoder decoder;
-  Grids kept, fresh;
-  ASSERT_EQ(decoder.Decode(first.Text(), IdentityCatalogue(), kept.Cells, kept.Overlays),
-            kPackedOk);
-  EXPECT_EQ(kept.Overlays[5], 2);
-  ASSERT_EQ(decoder.Decode(second, IdentityCatalogue(), kept.Cells, kept.Overlays), kPackedOk);
-  ASSERT_EQ(Decode(second, fresh), kPackedOk);
-  EXPECT_TRUE(SameCells(kept.Cells, fresh.Cells));
-  EXPECT_EQ(kept.Overlays, fresh.Overlays);
-  EXPECT_EQ(kept.Cells[5].Template, 0);
-  EXPECT_EQ(kept.Cells[5].Icon, 0);
-  EXPECT_EQ(kept.Overlays[5], 5);
+  Grids grids;
+  ASSERT_EQ(
+      Decode(SectionText("[MapPack]", endOnly) + SectionText("[OverlayPack]", endOnly), grids),
+      kPackedOk);
+  EXPECT_EQ(grids.Cells[5].Template, 0);
+  EXPECT_EQ(grids.Cells[5].Icon, 0);
+  EXPECT_EQ(grids.Overlays[5], 5);
 }
 
 // ---- Files and UnpackMap --------------------------------------------------------------------
 
-TEST(DecodePackedSectionsTest, OperatingSystemErrors) {
+// The loader's way: the file read, then the packed map unpacked from its text.
+int UnpackFile(test::ScriptedFeedback& feedback, const std::filesystem::path& path, Grids& grids) {
+  std::string text;
+  int read = ReadScenarioText(path, text);
+  return UnpackMap(feedback, path, read, text, IdentityCatalogue(), grids.Cells, grids.Overlays);
+}
+
+// A file that cannot be read shows its error once and leaves the grids alone.
+TEST(UnpackMapTest, FilesThatCannotBeRead) {
   test::TempDir dir;
   test::WriteFileBytes(dir / "plain.ini", "[Basic]\n");
   std::filesystem::create_directory(dir / "folder.ini");
@@ -633,9 +631,14 @@ TEST(DecodePackedSectionsTest, OperatingSystemErrors) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
+    test::ScriptedFeedback feedback;
     Grids grids;
-    EXPECT_EQ(DecodePackedSections(c.Path, IdentityCatalogue(), grids.Cells, grids.Overlays),
-              c.Result);
+    EXPECT_EQ(UnpackFile(feedback, c.Path, grids), c.Result);
+    ASSERT_FALSE(feedback.Boxes.empty());
+    EXPECT_EQ(feedback.Boxes.back().Text, DecodeResultText(c.Result));
+    EXPECT_EQ(std::count_if(feedback.Boxes.begin(), feedback.Boxes.end(),
+                            [](const test::ShownBox& b) { return b.Number == 0; }),
+              1);
     EXPECT_EQ(grids.Cells[0].Template, 77);
   }
 }
@@ -651,15 +654,14 @@ TEST(ReadScenarioTextTest, ReadsEveryByteOrTheErrorCode) {
   EXPECT_EQ(ReadScenarioText(dir.Path(), text), kPackedAccessDenied);
 }
 
-TEST(DecodePackedSectionsTest, UnreadableFileIsAccessDenied) {
+TEST(ReadScenarioTextTest, UnreadableFileIsAccessDenied) {
   test::TempDir dir;
   auto path = dir / "locked.ini";
   test::WriteFileBytes(path, "[MapPack]\n");
   std::filesystem::permissions(path, std::filesystem::perms::none);
   if (!test::ReadFileBytes(path).empty()) GTEST_SKIP() << "permissions do not bind this user";
-  Grids grids;
-  EXPECT_EQ(DecodePackedSections(path, IdentityCatalogue(), grids.Cells, grids.Overlays),
-            kPackedAccessDenied);
+  std::string text;
+  EXPECT_EQ(ReadScenarioText(path, text), kPackedAccessDenied);
 }
 
 TEST(DecodeResultTextTest, TextsOfTheCodes) {
@@ -691,7 +693,7 @@ TEST(UnpackMapTest, LinksWallsAndShowsNothingOnSuccess) {
   test::WriteFileBytes(dir / "walls.mpr", map.Text());
   test::ScriptedFeedback feedback;
   Grids grids;
-  UnpackMap(feedback, dir / "walls.mpr", IdentityCatalogue(), grids.Cells, grids.Overlays);
+  UnpackFile(feedback, dir / "walls.mpr", grids);
   EXPECT_TRUE(feedback.Boxes.empty());
   EXPECT_EQ(grids.Overlays[10], 7);
   EXPECT_EQ(grids.Overlays[11], 13);
@@ -707,7 +709,7 @@ TEST(UnpackMapTest, FailureShowsOneBoxAndLinksNoWalls) {
   Grids grids;
   grids.Overlays[10] = 5;
   grids.Overlays[11] = 5;
-  UnpackMap(feedback, dir / "nooverlay.mpr", IdentityCatalogue(), grids.Cells, grids.Overlays);
+  UnpackFile(feedback, dir / "nooverlay.mpr", grids);
   ASSERT_EQ(feedback.Boxes.size(), 1u);
   EXPECT_EQ(feedback.Boxes[0].Caption, "Error while decompression");
   EXPECT_EQ(feedback.Boxes[0].Text, "Section [OverlayPack] not found");
@@ -720,7 +722,7 @@ TEST(UnpackMapTest, MissingFolderShowsMessage9AndGoesOn) {
   test::TempDir dir;
   test::ScriptedFeedback feedback;
   Grids grids;
-  UnpackMap(feedback, dir / "gone" / "map.ini", IdentityCatalogue(), grids.Cells, grids.Overlays);
+  UnpackFile(feedback, dir / "gone" / "map.ini", grids);
   ASSERT_EQ(feedback.Boxes.size(), 2u);
   EXPECT_EQ(feedback.Boxes[0].Number, 9);
   EXPECT_EQ(feedback.Boxes[0].Text, "Error while decompressing");
@@ -736,7 +738,7 @@ TEST(UnpackMapTest, LeavesTheCurrentDirectoryAlone) {
   auto before = std::filesystem::current_path();
   test::ScriptedFeedback feedback;
   Grids grids;
-  UnpackMap(feedback, dir / "map.mpr", IdentityCatalogue(), grids.Cells, grids.Overlays);
+  UnpackFile(feedback, dir / "map.mpr", grids);
   EXPECT_TRUE(feedback.Boxes.empty());
   EXPECT_EQ(std::filesystem::current_path(), before);
 }
@@ -816,7 +818,7 @@ TEST(CorpusTest, EveryFileDecodes) {
   for (const auto& path : files) {
     SCOPED_TRACE(path.filename().string());
     Grids grids;
-    int result = DecodePackedSections(path, IdentityCatalogue(), grids.Cells, grids.Overlays);
+    int result = Decode(test::ReadFileBytes(path), grids);
     bool broken = path.filename() == kBrokenCorpusFile;
     EXPECT_EQ(result, broken ? kPackedMapPackCorrupt : kPackedOk);
     ++checked;
@@ -908,7 +910,7 @@ TEST(CorpusTest, DecodedFilesMatchIndependentFigures) {
     EXPECT_EQ(SectionDigest(file, "[OverlayPack]", kOverlayPackBlocks), f.OverlayDigest);
     test::ScriptedFeedback feedback;
     Grids grids;
-    UnpackMap(feedback, dir / f.File, IdentityCatalogue(), grids.Cells, grids.Overlays);
+    UnpackFile(feedback, dir / f.File, grids);
     EXPECT_TRUE(feedback.Boxes.empty());
     EXPECT_EQ(GridDigest(grids), f.GridDigest);
     for (const auto& c : f.Cells) {

@@ -25,10 +25,13 @@ int InsertRecord(Scenario& s, EditStep& step, ListMember<T> list, int position, 
   return position;
 }
 
+// markEdited false: the record's line as read still says the same (a reference by name whose
+// list position moved).
 template <class T>
-void ReplaceRecord(Scenario& s, EditStep& step, ListMember<T> list, int position, T record) {
+void ReplaceRecord(Scenario& s, EditStep& step, ListMember<T> list, int position, T record,
+                   bool markEdited = true) {
   CheckPosition(position, (s.*list).Count(), "record position");
-  record.FileText.Edited = true;
+  if (markEdited) record.FileText.Edited = true;
   T old = (s.*list).Items(position);
   (s.*list).Items(position) = record;
   step.Add([list, position, old](Scenario& t) { (t.*list).Items(position) = old; },
@@ -42,15 +45,6 @@ void DeleteRecord(Scenario& s, EditStep& step, ListMember<T> list, int position)
   (s.*list).Delete(position);
   step.Add([list, position, old](Scenario& t) { (t.*list).Insert(position, old); },
            [list, position](Scenario& t) { (t.*list).Delete(position); });
-}
-
-// A record whose stored reference changes is written in the writer's format from then on.
-template <class T, class Fix>
-void FixReferences(Scenario& s, EditStep& step, ListMember<T> list, Fix fix) {
-  for (int i = 0; i < (s.*list).Count(); ++i) {
-    T record = (s.*list).Items(i);
-    if (fix(record)) ReplaceRecord(s, step, list, i, std::move(record));
-  }
 }
 
 // What a reference to position becomes when that position is deleted: none for the deleted one,
@@ -67,12 +61,31 @@ bool Renumber(int32_t& reference, int deleted) {
   return false;
 }
 
+enum class Fixed { Nothing, Position, Text };
+
+// fix changes a copy of each record and tells what it changed: a position the line as read
+// still names by name, or the text the line must say (written in the writer's format then).
+template <class T, class Fix>
+void FixReferences(Scenario& s, EditStep& step, ListMember<T> list, Fix fix) {
+  for (int i = 0; i < (s.*list).Count(); ++i) {
+    T record = (s.*list).Items(i);
+    Fixed what = fix(record);
+    if (what != Fixed::Nothing) {
+      ReplaceRecord(s, step, list, i, std::move(record), what == Fixed::Text);
+    }
+  }
+}
+
+Fixed TextIf(bool changed) { return changed ? Fixed::Text : Fixed::Nothing; }
+
+// A reference by name to the trigger at deleted or after it.
 template <class Field>
-bool RenumberField(Field& field, int deleted) {
+Fixed RenumberByName(Field& field, int deleted) {
+  bool wasDeleted = field == deleted;
   int32_t value = field;
-  bool changed = Renumber(value, deleted);
+  if (!Renumber(value, deleted)) return Fixed::Nothing;
   field = static_cast<Field>(value);
-  return changed;
+  return wasDeleted ? Fixed::Text : Fixed::Position;
 }
 
 bool RenumberParams(TTriggers& t, int deleted,
@@ -224,7 +237,7 @@ void DeleteTeam(Scenario& s, EditStep& step, int position, const ParamReferences
   CheckPosition(position, s.TeamList.Count(), "team position");
   DeleteRecord(s, step, &Scenario::TeamList, position);
   FixReferences(s, step, &Scenario::TriggerList, [&](TTriggers& t) {
-    return RenumberParams(t, position, refs.NamesTeam);
+    return TextIf(RenumberParams(t, position, refs.NamesTeam));
   });
 }
 
@@ -240,9 +253,9 @@ void ReplaceTrigger(Scenario& s, EditStep& step, int position, TTriggers trigger
   if (oldName == newName) return;
   // Unedited lines name the trigger as read; written again, they name the new name.
   FixReferences(s, step, &Scenario::UnitList,
-                [&](TUnits& u) { return u.Trigger == position; });
+                [&](TUnits& u) { return TextIf(u.Trigger == position); });
   FixReferences(s, step, &Scenario::CellTriggerList,
-                [&](TCellTrg& c) { return c.Trigger == position; });
+                [&](TCellTrg& c) { return TextIf(c.Trigger == position); });
   RenameKeptTriggers(s, step, oldName, newName);
 }
 
@@ -251,21 +264,15 @@ void DeleteTrigger(Scenario& s, EditStep& step, int position, const ParamReferen
   std::string name = s.TriggerList.Items(position).Name;
   DeleteRecord(s, step, &Scenario::TriggerList, position);
   // Lines that name a later trigger by name stay right; only the deleted one's become none.
-  FixReferences(s, step, &Scenario::UnitList, [&](TUnits& u) {
-    bool deleted = u.Trigger == position;
-    RenumberField(u.Trigger, position);
-    return deleted;
-  });
-  FixReferences(s, step, &Scenario::CellTriggerList, [&](TCellTrg& c) {
-    bool deleted = c.Trigger == position;
-    RenumberField(c.Trigger, position);
-    return deleted;
-  });
+  FixReferences(s, step, &Scenario::UnitList,
+                [&](TUnits& u) { return RenumberByName(u.Trigger, position); });
+  FixReferences(s, step, &Scenario::CellTriggerList,
+                [&](TCellTrg& c) { return RenumberByName(c.Trigger, position); });
   // Team types and trigger parameters store numbers, so every later one changes too.
   FixReferences(s, step, &Scenario::TeamList,
-                [&](TTeams& t) { return Renumber(t.Trigger, position); });
+                [&](TTeams& t) { return TextIf(Renumber(t.Trigger, position)); });
   FixReferences(s, step, &Scenario::TriggerList, [&](TTriggers& t) {
-    return RenumberParams(t, position, refs.NamesTrigger);
+    return TextIf(RenumberParams(t, position, refs.NamesTrigger));
   });
   RenameKeptTriggers(s, step, name, "None");
 }

@@ -201,6 +201,17 @@ void SetKeyedField(Scenario& s, EditStep& step, const std::string& section, cons
       [field, old](Scenario& t) { field(t) = old; });
 }
 
+// The [Base] count follows its entries: an edit that adds or removes one marks it.
+void MarkBaseCount(Scenario& s, EditStep& step) {
+  TFileText& mark = s.FileSections["Base"].Keys["Count"];
+  if (mark.Edited) return;
+  mark.Edited = true;
+  step.Add([](Scenario& t) { t.FileSections["Base"].Keys["Count"].Edited = false; },
+           [](Scenario& t) { t.FileSections["Base"].Keys["Count"].Edited = true; });
+}
+
+bool InBase(const TUnits& u) { return u.Kind == kKindStructure && u.IsBase; }
+
 }  // namespace
 
 std::vector<std::string> KeptObjectSections() {
@@ -208,13 +219,22 @@ std::vector<std::string> KeptObjectSections() {
 }
 
 int InsertUnit(Scenario& s, EditStep& step, int position, TUnits unit) {
-  return InsertRecord(s, step, &Scenario::UnitList, position, std::move(unit));
+  bool base = InBase(unit);
+  InsertRecord(s, step, &Scenario::UnitList, position, std::move(unit));
+  if (base) MarkBaseCount(s, step);
+  return position;
 }
 void ReplaceUnit(Scenario& s, EditStep& step, int position, TUnits unit) {
+  CheckPosition(position, s.UnitList.Count(), "unit position");
+  bool moves = InBase(unit) != InBase(s.UnitList.Items(position));
   ReplaceRecord(s, step, &Scenario::UnitList, position, std::move(unit));
+  if (moves) MarkBaseCount(s, step);
 }
 void DeleteUnit(Scenario& s, EditStep& step, int position) {
+  CheckPosition(position, s.UnitList.Count(), "unit position");
+  bool base = InBase(s.UnitList.Items(position));
   DeleteRecord(s, step, &Scenario::UnitList, position);
+  if (base) MarkBaseCount(s, step);
 }
 
 int InsertCellTrigger(Scenario& s, EditStep& step, int position, TCellTrg cellTrigger) {
@@ -281,6 +301,7 @@ void DeleteKeptEntry(Scenario& s, EditStep& step, const std::string& section, in
   auto it = s.FileSections.find(section);
   int count = it == s.FileSections.end() ? 0 : static_cast<int>(it->second.KeptEntries.size());
   CheckPosition(position, count, "kept entry position");
+  if (section == "Base") MarkBaseCount(s, step);
   auto& entries = it->second.KeptEntries;
   TKeptEntry old = entries[static_cast<size_t>(position)];
   entries.erase(entries.begin() + position);

@@ -111,16 +111,12 @@ Block BaseBlock(const Scenario& s, const Catalogue& c) {
   } else {
     WriteOwned(b, kept, "Player", owner);
   }
-  // The count follows the entries: kept as read while it still tells their number.
+  // The edits that add or remove a BASE structure mark the count.
   const TFileText* count = KeptKey(kept, "Count");
-  std::string counted = std::to_string(values.size());
-  bool countAsRead = count && !count->Line.empty() &&
-                     ParseProfileInteger(ProfileValue(RawValueOf(count->Line))) ==
-                         static_cast<int32_t>(values.size());
-  if (countAsRead) {
+  if (count && !count->Edited && !count->Line.empty()) {
     b.Lines.push_back(count->Line);
-  } else if (!values.empty() || (count && !count->Line.empty())) {
-    b.Lines.push_back("Count=" + counted);
+  } else if (!count || count->Edited || !values.empty()) {
+    b.Lines.push_back("Count=" + std::to_string(values.size()));
   }
   for (size_t i = 0; i < values.size(); ++i) {
     b.Lines.push_back(ThreeDigitKey(static_cast<int>(i)) + "=" + values[i]);

@@ -336,7 +336,8 @@ TEST_F(ScenarioIo, BaseEntries) {
   EXPECT_EQ(S().UnitList.Items(1).UnitType, 55);
   EXPECT_EQ(S().UnitList.Items(1).Cell, 200);
   EXPECT_EQ(S().BaseOwner, 2);
-  EXPECT_EQ(S().FileSections["Base"].KeptEntries, std::vector<std::string>{"002=POWR"});
+  EXPECT_EQ(S().FileSections["Base"].KeptEntries,
+            (std::vector<TKeptEntry>{{"002=POWR", 2, -1, "POWR"}}));
   EXPECT_EQ(S().FileSections["Base"].OtherLines, std::vector<std::string>{"003=FACT,9"});
 }
 

@@ -131,6 +131,17 @@ TEST_F(ScenarioWriter, BaseFlagMovesAStructureBetweenSections) {
   EXPECT_EQ(SectionLines(text, "Base"), (Lines{"Player=Spain", "Count=0"}));
 }
 
+// Mend: only structures go into [Base]; another object with the flag stays in its section.
+TEST_F(ScenarioWriter, BaseFlagOnAVehicleKeepsItInItsSection) {
+  BuildFreshModel();
+  for (int i = 0; i < 3; ++i) S().UnitList.Items(i).IsBase = true;
+  std::string text = Save();
+  EXPECT_EQ(SectionLines(text, "UNITS"), Lines{"0=Greece,1TNK,256,1000,0,Guard,None"});
+  EXPECT_EQ(SectionLines(text, "INFANTRY"), Lines{"0=Greece,E1,256,1000,0,Guard,0,None"});
+  EXPECT_EQ(SectionLines(text, "SHIPS"), Lines{"0=Greece,SS,256,1000,0,Guard,None"});
+  EXPECT_EQ(SectionLines(text, "Base"), (Lines{"Player=Spain", "Count=1", "000=FACT,1000"}));
+}
+
 TEST_F(ScenarioWriter, NewBaseListGetsItsOwnerWhenTheFileHadNone) {
   Load("[Base]\nCount=0\n[STRUCTURES]\n0=USSR,POWR,256,10,0,None,0,0\n");
   EXPECT_EQ(SectionLines(Save(), "Base"), Lines{"Count=0"});
@@ -269,22 +280,28 @@ TEST_F(ScenarioWriter, ObjectEntriesAreRenumberedAndKept) {
   EXPECT_EQ(S().FileSections["UNITS"].KeptEntries.size(), 1u);
 }
 
-TEST_F(ScenarioWriter, ChangedObjectKeepsTheTextOfItsOtherFields) {
-  Load("[INFANTRY]\n0=greece,e1,256,50,1,guard,64\n[UNITS]\n0=greece,1tnk,256,10,0,Dance,none\n");
-  S().UnitList.Items(1).Cell = 60;  // vehicles load before infantry
-  S().UnitList.Items(0).Direction = 32;
+TEST_F(ScenarioWriter, EditedObjectIsWrittenInTheWritersFormat) {
+  Load(
+      "[INFANTRY]\n0=greece,e1,256,50,1,guard,64\n1=greece,e1,256,51,1,guard,64\n"
+      "[UNITS]\n0=greece,1tnk,256,10,0,Dance,none\n");
+  EditStep step;
+  TUnits moved = S().UnitList.Items(1);  // vehicles load before infantry
+  moved.Cell = 60;
+  ReplaceUnit(S(), step, 1, moved);
   std::string text = Save();
-  EXPECT_EQ(SectionLines(text, "INFANTRY"), Lines{"0=greece,e1,256,60,1,guard,64"});
-  EXPECT_EQ(SectionLines(text, "UNITS"), Lines{"0=greece,1tnk,256,10,32,Dance,none"});
-  S().UnitList.Items(1).House = 2;
-  EXPECT_EQ(SectionLines(Save(), "INFANTRY"), Lines{"0=USSR,e1,256,60,1,guard,64"});
+  EXPECT_EQ(SectionLines(text, "INFANTRY"),
+            (Lines{"0=Greece,E1,256,60,1,Guard,64,None", "1=greece,e1,256,51,1,guard,64"}));
+  EXPECT_EQ(SectionLines(text, "UNITS"), Lines{"0=greece,1tnk,256,10,0,Dance,none"});
 }
 
 TEST_F(ScenarioWriter, RenamedTriggerRenamesItsReferences) {
   Load(
       "[Trigs]\nold=0,0,0,0,1,-1,-1,0,-1,-1,0,-1,-1,-1,0,-1,-1,-1\n[CellTriggers]\n5=OLD\n"
       "[UNITS]\n0=Greece,1TNK,256,10,0,Guard,OLD\n");
-  S().TriggerList.Items(0).Name = "fresh";
+  EditStep step;
+  TTriggers renamed = S().TriggerList.Items(0);
+  renamed.Name = "fresh";
+  ReplaceTrigger(S(), step, 0, renamed);
   std::string text = Save();
   EXPECT_EQ(SectionLines(text, "Trigs"),
             Lines{"fresh=0,0,0,0,1,-1,-1,0,-1,-1,0,-1,-1,-1,0,-1,-1,-1"});
@@ -306,7 +323,10 @@ TEST_F(ScenarioWriter, EverySaveStartsFromTheCopyOfTheLoadedFile) {
   Load("[Keep]\nx=1\n[Map]\nWidth=20\n");
   Save("one.ini");
   WriteFileBytes(dir / "one.ini", "[Intruder]\ny=2\n");  // the file saved last, changed since
-  S().MapInfo.Width = 30;
+  EditStep step;
+  TMapInfo info = S().MapInfo;
+  info.Width = 30;
+  SetMapValue(S(), step, "Width", info);
   std::string second = Save("two.ini");
   EXPECT_EQ(SectionLines(second, "Keep"), Lines{"x=1"});
   EXPECT_EQ(SectionLines(second, "Map"), Lines{"Width=30"});

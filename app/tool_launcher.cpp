@@ -1,0 +1,96 @@
+#include "app/tool_launcher.h"
+
+#include <QProcess>
+#include <system_error>
+
+#include "model/message_catalogue.h"
+#include "model/text_rules.h"
+
+namespace brindle {
+namespace {
+
+namespace fs = std::filesystem;
+
+#ifdef Q_OS_WIN
+constexpr bool kHostIsWindows = true;
+#else
+constexpr bool kHostIsWindows = false;
+#endif
+
+QString PathText(const fs::path& path) { return QString::fromStdString(path.string()); }
+
+// The file in folder named like name; Windows programs copied to other systems keep no case.
+std::optional<fs::path> ExistingFile(const fs::path& folder, const std::string& name) {
+  std::error_code ec;
+  if (fs::is_regular_file(folder / name, ec)) return folder / name;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (EqualsNoCase(it->path().filename().string(), name) && it->is_regular_file(ec)) {
+      return it->path();
+    }
+  }
+  return std::nullopt;
+}
+
+bool IsWindowsProgram(const fs::path& program) {
+  return EqualsNoCase(program.extension().string(), ".exe");
+}
+
+}  // namespace
+
+std::optional<LaunchPlan> PlanLaunch(const fs::path& program, bool hostIsWindows) {
+  if (program.filename().empty()) return std::nullopt;
+  fs::path folder = program.parent_path();
+  if (folder.empty()) folder = ".";
+  std::optional<fs::path> file = ExistingFile(folder, program.filename().string());
+  if (!file) return std::nullopt;
+  std::error_code ec;
+  fs::path absolute = fs::absolute(*file, ec);
+  if (ec) absolute = *file;
+  LaunchPlan plan;
+  plan.WorkingDirectory = PathText(absolute.parent_path());
+  if (!hostIsWindows && IsWindowsProgram(absolute)) {
+    plan.Program = "wine";
+    plan.Arguments = {PathText(absolute)};
+  } else {
+    plan.Program = PathText(absolute);
+  }
+  return plan;
+}
+
+std::optional<LaunchPlan> PlanRulesEditor(const GameDirectories& directories, bool hostIsWindows) {
+  if (directories.RulesEditorPath.empty()) return std::nullopt;
+  return PlanLaunch(directories.RulesEditorPath, hostIsWindows);
+}
+
+std::optional<LaunchPlan> PlanTerrainEditor(const GameDirectories& directories,
+                                            bool hostIsWindows) {
+  if (directories.GameDir.empty()) return std::nullopt;
+  return PlanLaunch(fs::path(directories.GameDir) / "edwin.exe", hostIsWindows);
+}
+
+std::optional<LaunchPlan> PlanGame(const GameDirectories& directories, bool hostIsWindows) {
+  if (directories.GameDir.empty()) return std::nullopt;
+  return PlanLaunch(fs::path(directories.GameDir) / "ra95.exe", hostIsWindows);
+}
+
+bool StartPlanned(const std::optional<LaunchPlan>& plan, Feedback& feedback) {
+  if (plan && QProcess::startDetached(plan->Program, plan->Arguments, plan->WorkingDirectory)) {
+    return true;
+  }
+  feedback.ShowBox(kProgramTitle, kToolFailureText, kStyleOk | kIconStop);
+  return false;
+}
+
+bool StartRulesEditor(const GameDirectories& directories, Feedback& feedback) {
+  return StartPlanned(PlanRulesEditor(directories, kHostIsWindows), feedback);
+}
+
+bool StartTerrainEditor(const GameDirectories& directories, Feedback& feedback) {
+  return StartPlanned(PlanTerrainEditor(directories, kHostIsWindows), feedback);
+}
+
+bool StartGame(const GameDirectories& directories, Feedback& feedback) {
+  return StartPlanned(PlanGame(directories, kHostIsWindows), feedback);
+}
+
+}  // namespace brindle

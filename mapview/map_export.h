@@ -6,14 +6,21 @@
 
 #include "mapview/map_view_state.h"
 #include "mapview/picture_source.h"
+#include "mapview/theater_art.h"
 #include "model/feedback.h"
 #include "model/game_catalogue.h"
 #include "model/scenario_model.h"
 
 namespace brindle {
 
-// MapPicture as a full redraw draws it with the given filters; null when the pictures cannot
-// be prepared (the failure box has been shown).
+// MapPicture as a full redraw draws it with the given filters, from prepared pictures; null
+// when the scenario's theater is not prepared.
+QImage RenderMapPicture(const Scenario& scenario, const Catalogue& catalogue,
+                        const PreparedArt& art,
+                        const ViewFilters& filters = {true, true, true, true});
+
+// The same, preparing the scenario's theater first; null when its pictures cannot be prepared
+// (the failure box has been shown).
 QImage RenderMapPicture(const Scenario& scenario, const Catalogue& catalogue,
                         PictureSource& pictures, Feedback& feedback,
                         const ViewFilters& filters = {true, true, true, true});

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "mapview/map_geometry.h"
-#include "mapview/preview_renderer.h"
 #include "mapview/tile_atlas.h"
 
 namespace brindle {
@@ -28,20 +27,38 @@ QFont LabelFont() {
   return font;
 }
 
-// One painter for a run of object drawing; MapPicture keeps a single painter at a time.
-class ObjectCanvas {
+// One drawing pass over the target: what it reads, the region it keeps to (clip -1: none),
+// and a single painter for the object layers.
+class Canvas {
  public:
-  explicit ObjectCanvas(RenderContext& context) : context_(context) {
-    if (context.State.MapPicture.isNull()) return;
-    painter_.begin(&context.State.MapPicture);
-    if (qGuiApp != nullptr) painter_.setFont(LabelFont());  // fonts need the application
+  Canvas(QImage& target, const MapScene& scene, int clipCell, RegionSize region)
+      : target_(target), scene_(scene), art_(SceneArt(scene)), clip_(clipCell), region_(region) {}
+
+  QImage& Target() { return target_; }
+  const MapScene& Scene() const { return scene_; }
+  const TheaterArt& Art() const { return art_; }
+  int Clip() const { return clip_; }
+  bool Drawable() const { return !target_.isNull() && art_.Ready; }
+  bool Keeps(QPoint at) const {
+    return clip_ == -1 || InRedrawRegion(region_, scene_.Model, clip_, at.x(), at.y());
   }
-  bool Active() const { return painter_.isActive(); }
-  QPainter& Painter() { return painter_; }
-  RenderContext& Context() { return context_; }
+  QPainter& Painter() {
+    if (!painter_.isActive()) {
+      painter_.begin(&target_);
+      if (qGuiApp != nullptr) painter_.setFont(LabelFont());  // fonts need the application
+    }
+    return painter_;
+  }
+  void EndPainting() {
+    if (painter_.isActive()) painter_.end();
+  }
 
  private:
-  RenderContext& context_;
+  QImage& target_;
+  const MapScene& scene_;
+  const TheaterArt& art_;
+  int clip_;
+  RegionSize region_;
   QPainter painter_;
 };
 
@@ -69,58 +86,62 @@ void PrefetchArea([[maybe_unused]] const QImage& picture, [[maybe_unused]] QRect
 #endif
 }
 
-void DrawPicture(ObjectCanvas& canvas, QPoint at, int listNumber, int pictureNumber) {
+QColor ShapeColour(const Catalogue& tables, ShapeKind shape) {
+  switch (shape) {
+    case ShapeKind::WaypointSquare:
+      return ColourFromWindows(tables.WaypointColour);
+    case ShapeKind::CellTriggerSquare:
+      return ColourFromWindows(tables.CellTriggerColour);
+    case ShapeKind::Picture:
+      break;
+  }
+  return Qt::black;
+}
+
+void DrawPicture(Canvas& canvas, QPoint at, int listNumber, int pictureNumber) {
   if (listNumber < 1 || listNumber > kImageListCount) return;
-  const TImageList& list =
-      ActiveArt(canvas.Context(), false).ObjectImageLists[static_cast<size_t>(listNumber)];
+  const TImageList& list = canvas.Art().ObjectImageLists[static_cast<size_t>(listNumber)];
   if (pictureNumber < 0 || pictureNumber >= list.Count) return;
-  PrefetchArea(canvas.Context().State.MapPicture, QRect(at, QSize(list.Width, list.Height)));
+  PrefetchArea(canvas.Target(), QRect(at, QSize(list.Width, list.Height)));
   canvas.Painter().drawImage(at, list.Strip,
                              QRect(pictureNumber * list.Width, 0, list.Width, list.Height));
 }
 
-void DrawLabel(ObjectCanvas& canvas, QPoint at, std::string_view label) {
+void DrawLabel(QPainter& painter, QPoint at, const std::string& label, QColor colour) {
   if (label.empty() || qGuiApp == nullptr) return;
-  QPainter& painter = canvas.Painter();
-  painter.setPen(canvas.Context().State.FontColour);
+  painter.setPen(colour);
   painter.drawText(QRect(at.x() + 2, at.y() + 2, 96, 48), Qt::AlignLeft | Qt::AlignTop,
                    QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size())));
 }
 
-void DrawObjectOn(ObjectCanvas& canvas, int cell, ShapeKind shape, bool withBaseMarker,
-                  int clipCell, std::string_view label, int subPosition, int listNumber,
-                  int pictureNumber) {
-  RenderContext& context = canvas.Context();
-  QPoint at = CellToPixel(context.Model, cell, false);
-  if (clipCell != -1 && !InRedrawRegion(context.State, context.Model, clipCell, at.x(), at.y())) {
-    return;
-  }
-  at += SubPositionShift(subPosition);
+void DrawObjectOn(Canvas& canvas, const MapObject& object) {
+  QPoint at = CellToPixel(canvas.Scene().Model, object.Cell, false);
+  if (!canvas.Keeps(at)) return;  // the anchor corner decides, before the sub-position shift
+  at += SubPositionShift(object.SubPosition);
   QPainter& painter = canvas.Painter();
-  switch (shape) {
+  const QColor colour = ShapeColour(canvas.Scene().Tables, object.Shape);
+  switch (object.Shape) {
     case ShapeKind::Picture:
-      DrawPicture(canvas, at, listNumber, pictureNumber);
+      DrawPicture(canvas, at, object.ListNumber, object.PictureNumber);
       break;
     case ShapeKind::CellTriggerSquare:
-      OutlineSquare(painter, at.x() + 3, at.y() + 3, at.x() + 21, at.y() + 21,
-                    context.State.PenColour);
+      OutlineSquare(painter, at.x() + 3, at.y() + 3, at.x() + 21, at.y() + 21, colour);
       break;
     case ShapeKind::WaypointSquare:
-      OutlineSquare(painter, at.x() + 2, at.y() + 2, at.x() + 22, at.y() + 22,
-                    context.State.PenColour);
+      OutlineSquare(painter, at.x() + 2, at.y() + 2, at.x() + 22, at.y() + 22, colour);
       break;
   }
-  if (withBaseMarker) painter.drawImage(at + QPoint(4, 4), context.State.BaseMarker);
-  DrawLabel(canvas, at, label);
+  if (object.WithBaseMarker) painter.drawImage(at + QPoint(4, 4), canvas.Scene().Art.BaseMarker);
+  DrawLabel(painter, at, object.Label, colour);
 }
 
 // True when the terrain layer will overwrite the whole cell at (x, y) of MapPicture.
-bool TemplateCoversCell(const RenderContext& context, const TheaterArt& art, int x, int y) {
-  const TMapOrigin& origin = context.Model.MapOrigin;
+bool TemplateCoversCell(const Scenario& model, const TheaterArt& art, int x, int y) {
+  const TMapOrigin& origin = model.MapOrigin;
   const int column = (origin.X + x) / kCellPixels;
   const int cell = (origin.Y + y) / kCellPixels * kGridColumns + column;
   if (column >= kGridColumns || cell >= kGridCells) return false;
-  const TMapCell& entry = context.Model.CellGrid[static_cast<size_t>(cell)];
+  const TMapCell& entry = model.CellGrid[static_cast<size_t>(cell)];
   if (entry.Template >= 255) return false;
   const TAtlasEntry& at = art.AtlasEntry[entry.Template];
   const int sx = static_cast<uint16_t>(at.X + entry.Icon * kCellPixels);
@@ -128,117 +149,150 @@ bool TemplateCoversCell(const RenderContext& context, const TheaterArt& art, int
 }
 
 // The background shows only where no template will be drawn, so only those cells get it.
-void PaintBackground(RenderContext& context) {
-  QImage& picture = context.State.MapPicture;
-  const TheaterArt& art = ActiveArt(context, false);
+void PaintBackground(Canvas& canvas) {
+  QImage& picture = canvas.Target();
+  const TheaterArt& art = canvas.Art();
   const QImage& tile = art.BackgroundTile;
   if (tile.isNull()) return;
-  const TMapOrigin& origin = context.Model.MapOrigin;
+  const Scenario& model = canvas.Scene().Model;
+  const TMapOrigin& origin = model.MapOrigin;
   const bool aligned = origin.X >= 0 && origin.Y >= 0 && origin.X % kCellPixels == 0 &&
                        origin.Y % kCellPixels == 0 && tile.width() >= kBackgroundPixels &&
                        tile.height() >= kBackgroundPixels;
   for (int y = 0; y < picture.height(); y += kCellPixels) {
     for (int x = 0; x < picture.width(); x += kCellPixels) {
-      if (aligned && TemplateCoversCell(context, art, x, y)) continue;
+      if (aligned && TemplateCoversCell(model, art, x, y)) continue;
       CopyOpaque(picture, x, y, tile, x % kBackgroundPixels, y % kBackgroundPixels, kCellPixels,
                  kCellPixels);
     }
   }
 }
 
-void DrawTerrainLayer(RenderContext& context, int clipCell, bool preview) {
-  const CellGridArray& grid = preview ? context.Model.PreviewGrid : context.Model.CellGrid;
+void DrawTemplateCell(Canvas& canvas, int cell, int t, int icon) {
+  const QPoint at = CellToPixel(canvas.Scene().Model, cell, false);
+  if (!canvas.Keeps(at)) return;
+  // 255 stands for a template the catalogue lacks: the background already shows there.
+  if ((canvas.Clip() == -1 && t == 255) || t < 0 || t >= kTemplateCount) return;
+  const TheaterArt& art = canvas.Art();
+  const TAtlasEntry& entry = art.AtlasEntry[static_cast<size_t>(t)];
+  const uint16_t sx = static_cast<uint16_t>(entry.X + icon * kCellPixels);
+  CopyOpaque(canvas.Target(), at.x(), at.y(), art.TileAtlas, sx, entry.Y, kCellPixels, kCellPixels);
+}
+
+void DrawTerrainLayer(Canvas& canvas) {
+  const CellGridArray& grid = canvas.Scene().Model.CellGrid;
   for (int cell = 0; cell < kGridCells; ++cell) {
     const TMapCell& entry = grid[static_cast<size_t>(cell)];
-    DrawTemplateCell(context, cell, entry.Template, entry.Icon, preview, clipCell);
+    DrawTemplateCell(canvas, cell, entry.Template, entry.Icon);
   }
 }
 
-void DrawOverlayLayer(ObjectCanvas& canvas, int clipCell) {
-  const OverlayGridArray& overlays = canvas.Context().Model.OverlayGrid;
+void DrawOverlayLayer(Canvas& canvas) {
+  const OverlayGridArray& overlays = canvas.Scene().Model.OverlayGrid;
   for (int cell = 0; cell < kGridCells; ++cell) {
     const int value = overlays[static_cast<size_t>(cell)];
     if (value < 0) continue;
-    DrawObjectOn(canvas, cell, ShapeKind::Picture, false, clipCell, {}, 0, kOverlayList, value);
+    DrawObjectOn(canvas, {cell, ShapeKind::Picture, false, {}, 0, kOverlayList, value});
   }
 }
 
-void DrawBlackBorder(RenderContext& context) {
-  ObjectCanvas canvas(context);
-  if (!canvas.Active()) return;
-  const int right = context.Model.MapInfo.Width * kCellPixels;
-  const int bottom = context.Model.MapInfo.Height * kCellPixels;
-  context.State.PenColour = Qt::black;
-  canvas.Painter().fillRect(
+void DrawBlackBorder(Canvas& canvas) {
+  const TMapInfo& info = canvas.Scene().Model.MapInfo;
+  const int right = info.Width * kCellPixels;
+  const int bottom = info.Height * kCellPixels;
+  QPainter& painter = canvas.Painter();
+  painter.fillRect(
       QRect(QPoint(0, bottom), QPoint(right + kBorderExtra - 1, bottom + kBorderExtra - 1)),
       Qt::black);
-  canvas.Painter().fillRect(
+  painter.fillRect(
       QRect(QPoint(right, 0), QPoint(right + kBorderExtra - 1, bottom + kBorderExtra - 1)),
       Qt::black);
 }
 
-void DrawUnits(ObjectCanvas& canvas, int clipCell) {
-  const RenderContext& context = canvas.Context();
-  const TUnitData& units = context.Model.UnitList;
+void DrawUnits(Canvas& canvas) {
+  const MapScene& scene = canvas.Scene();
+  const TUnitData& units = scene.Model.UnitList;
   for (int i = 0; i < units.Count(); ++i) {
     const TUnits& unit = units.Items(i);
     if (unit.UnitType >= kObjectTypeCount) continue;
-    const ObjectType& type = context.Tables.ObjectTypeTable[unit.UnitType];
+    const ObjectType& type = scene.Tables.ObjectTypeTable[unit.UnitType];
     if (type.ImageList == 0 || type.ImageIndex == 0) continue;
-    DrawObjectOn(canvas, unit.Cell, ShapeKind::Picture, unit.IsBase, clipCell, {}, unit.SubPosition,
-                 type.ImageList, type.ImageIndex - 1);
+    DrawObjectOn(canvas, {unit.Cell,
+                          ShapeKind::Picture,
+                          unit.IsBase,
+                          {},
+                          unit.SubPosition,
+                          type.ImageList,
+                          type.ImageIndex - 1});
   }
 }
 
-void DrawWaypoints(ObjectCanvas& canvas, int clipCell) {
-  RenderContext& context = canvas.Context();
-  context.State.PenColour = ColourFromWindows(context.Tables.WaypointColour);
-  context.State.FontColour = context.State.PenColour;
+void DrawWaypoints(Canvas& canvas) {
+  const Scenario& model = canvas.Scene().Model;
   for (int n = 0; n < kWaypointCount; ++n) {
-    const int cell = context.Model.Waypoints[static_cast<size_t>(n)];
+    const int cell = model.Waypoints[static_cast<size_t>(n)];
     if (cell < 0) continue;
-    DrawObjectOn(canvas, cell, ShapeKind::WaypointSquare, false, clipCell, std::to_string(n), 0, 0,
-                 0);
+    DrawObjectOn(canvas, {cell, ShapeKind::WaypointSquare, false, std::to_string(n), 0, 0, 0});
   }
 }
 
-void DrawCellTriggers(ObjectCanvas& canvas, int clipCell) {
-  RenderContext& context = canvas.Context();
-  context.State.PenColour = ColourFromWindows(context.Tables.CellTriggerColour);
-  const TCellTriggerData& triggers = context.Model.CellTriggerList;
+void DrawCellTriggers(Canvas& canvas) {
+  const TCellTriggerData& triggers = canvas.Scene().Model.CellTriggerList;
   for (int j = 0; j < triggers.Count(); ++j) {
     const int cell = triggers.Items(j).Cell;
     if (cell < 0) continue;
-    DrawObjectOn(canvas, cell, ShapeKind::CellTriggerSquare, false, clipCell, {}, 0, 0, 0);
+    DrawObjectOn(canvas, {cell, ShapeKind::CellTriggerSquare, false, {}, 0, 0, 0});
   }
 }
 
-void DrawTerrainObjects(ObjectCanvas& canvas, int clipCell) {
-  const TTerrainData& terrain = canvas.Context().Model.TerrainList;
+void DrawTerrainObjects(Canvas& canvas) {
+  const TTerrainData& terrain = canvas.Scene().Model.TerrainList;
   for (int k = 0; k < terrain.Count(); ++k) {
     const TTerrains& object = terrain.Items(k);
-    DrawObjectOn(canvas, object.Cell, ShapeKind::Picture, false, clipCell, {}, 0, kTreeList,
-                 object.TerrainType);
+    DrawObjectOn(canvas,
+                 {object.Cell, ShapeKind::Picture, false, {}, 0, kTreeList, object.TerrainType});
   }
 }
 
-void DrawObjectLayers(RenderContext& context, int clipCell) {
-  ObjectCanvas canvas(context);
-  if (!canvas.Active()) return;
-  const ViewFilters& filters = context.State.Filters;
-  if (filters.Units) DrawUnits(canvas, clipCell);
-  if (filters.Waypoints) DrawWaypoints(canvas, clipCell);
-  if (filters.CellTrigger) DrawCellTriggers(canvas, clipCell);
-  if (filters.Terrain) DrawTerrainObjects(canvas, clipCell);
+void DrawObjectLayers(Canvas& canvas) {
+  const ViewFilters& filters = canvas.Scene().Filters;
+  if (filters.Units) DrawUnits(canvas);
+  if (filters.Waypoints) DrawWaypoints(canvas);
+  if (filters.CellTrigger) DrawCellTriggers(canvas);
+  if (filters.Terrain) DrawTerrainObjects(canvas);
 }
 
-void RedrawPreview(RenderContext& context, int clipCell) {
-  EnsurePreviewPicture(context.State);
-  DrawTerrainLayer(context, clipCell, true);
-  DrawPreviewOverlays(context.State, ActiveArt(context, true), context.Model.PreviewOverlayGrid);
+void DrawLayers(Canvas& canvas) {
+  if (canvas.Clip() == -1) PaintBackground(canvas);
+  DrawTerrainLayer(canvas);
+  FinishPictureCopies();
+  DrawOverlayLayer(canvas);
+  if (canvas.Clip() == -1) DrawBlackBorder(canvas);
+  DrawObjectLayers(canvas);
+  canvas.EndPainting();
 }
 
 }  // namespace
+
+const TheaterArt& SceneArt(const MapScene& scene) {
+  return scene.Art.Of(TheaterOf(scene.Model.MapInfo));
+}
+
+void DrawFullMap(QImage& target, const MapScene& scene) {
+  Canvas canvas(target, scene, -1, {});
+  if (canvas.Drawable()) DrawLayers(canvas);
+}
+
+void DrawMapRegion(QImage& target, const MapScene& scene, int clipCell, RegionSize region) {
+  if (clipCell == -1) return;  // -1 names no cell: an empty region
+  Canvas canvas(target, scene, clipCell, region);
+  if (canvas.Drawable()) DrawLayers(canvas);
+}
+
+void DrawMapObject(QImage& target, const MapScene& scene, const MapObject& object) {
+  Canvas canvas(target, scene, -1, {});
+  if (canvas.Drawable()) DrawObjectOn(canvas, object);
+}
 
 QPoint SubPositionShift(int subPosition) {
   switch (subPosition) {
@@ -253,125 +307,6 @@ QPoint SubPositionShift(int subPosition) {
     default:
       return {0, 0};
   }
-}
-
-const TheaterArt& ActiveArt(const RenderContext& context, bool preview) {
-  const Theater theater = preview ? context.State.PreviewTheater : TheaterOf(context.Model.MapInfo);
-  return context.State.Art[static_cast<size_t>(theater)];
-}
-
-void DrawTemplateCell(RenderContext& context, int cell, int t, int icon, bool preview,
-                      int clipCell) {
-  const QPoint at = CellToPixel(context.Model, cell, preview);
-  if (clipCell != -1 && !InRedrawRegion(context.State, context.Model, clipCell, at.x(), at.y())) {
-    return;
-  }
-  if ((clipCell == -1 && t == 255) || t < 0 || t >= kTemplateCount) return;
-  const TheaterArt& art = ActiveArt(context, preview);
-  const TAtlasEntry& entry = art.AtlasEntry[static_cast<size_t>(t)];
-  const uint16_t sx = static_cast<uint16_t>(entry.X + icon * kCellPixels);
-  if (preview) {
-    CopyOpaque(context.State.VorschauP, at.x() / 8, at.y() / 8, art.PreviewAtlas, sx / 3,
-               entry.Y / 3, kPreviewTilePixels, kPreviewTilePixels);
-  } else {
-    CopyOpaque(context.State.MapPicture, at.x(), at.y(), art.TileAtlas, sx, entry.Y, kCellPixels,
-               kCellPixels);
-  }
-}
-
-void DrawMapObject(RenderContext& context, int cell, ShapeKind shape, bool withBaseMarker,
-                   int clipCell, std::string_view label, int subPosition, int listNumber,
-                   int pictureNumber) {
-  ObjectCanvas canvas(context);
-  if (!canvas.Active()) return;
-  DrawObjectOn(canvas, cell, shape, withBaseMarker, clipCell, label, subPosition, listNumber,
-               pictureNumber);
-}
-
-void RedrawMap(RenderContext& context, int clipCell, bool preview) {
-  if (!preview) context.Host.ShowBusyCursor();
-  context.Host.ProcessPendingEvents();
-  if (preview) {
-    RedrawPreview(context, clipCell);
-    return;
-  }
-  if (!context.State.MapPicture.isNull()) {
-    if (clipCell == -1) PaintBackground(context);
-    RebuildOccupancy(context.State.OccupancyGrid, context.Model, context.Tables);
-    DrawTerrainLayer(context, clipCell, false);
-    FinishPictureCopies();
-    {
-      ObjectCanvas canvas(context);
-      DrawOverlayLayer(canvas, clipCell);
-    }
-    if (clipCell == -1) context.Host.RebuildMinimap();
-    DrawBlackBorder(context);
-  }
-  context.Host.PaintMinimap();
-  context.Host.ProcessPendingEvents();
-  DrawObjectLayers(context, clipCell);
-  context.Host.PresentView();
-  context.Host.RestoreCursor();
-}
-
-void ResizeMapPicture(MapViewState& state, const Scenario& scenario, QColor buttonFace) {
-  const int width = std::max<int>(scenario.MapInfo.Width, 1) * kCellPixels + kCellPixels;
-  const int height = std::max<int>(scenario.MapInfo.Height, 1) * kCellPixels + kCellPixels;
-  state.MapPicture = QImage(width, height, QImage::Format_RGB32);
-  state.MapPicture.fill(buttonFace);
-}
-
-void Aktualisieren(RenderContext& context, QColor buttonFace) {
-  context.Host.InvalidateView();
-  context.State.MapPicture.fill(buttonFace);
-  RedrawMap(context, -1, false);
-}
-
-bool& FilterSwitch(ViewFilters& filters, ViewFilter which) {
-  switch (which) {
-    case ViewFilter::Units:
-      return filters.Units;
-    case ViewFilter::CellTrigger:
-      return filters.CellTrigger;
-    case ViewFilter::Waypoints:
-      return filters.Waypoints;
-    case ViewFilter::Terrain:
-      break;
-  }
-  return filters.Terrain;
-}
-
-void ToggleViewFilter(RenderContext& context, ViewFilter which, bool scenarioLoaded) {
-  bool& on = FilterSwitch(context.State.Filters, which);
-  on = !on;
-  if (scenarioLoaded) RedrawMap(context, -1, false);
-}
-
-void SetAllViewFilters(RenderContext& context, bool on, bool scenarioLoaded) {
-  context.State.Filters = {on, on, on, on};
-  if (scenarioLoaded) RedrawMap(context, -1, false);
-}
-
-void ScrollToCell(RenderContext& context, int cell) {
-  const QPoint at = CellToPixel(context.Model, cell, false);
-  context.State.ViewOffset =
-      CenterViewOn(context.State, context.Model, at.x() / kCellPixels, at.y() / kCellPixels);
-  context.Host.PresentView();
-  context.Host.PaintMinimap();
-}
-
-void ScrollBarMoved(RenderContext& context, bool horizontal, int position) {
-  int32_t& offset =
-      horizontal ? context.State.ViewOffset.ScrollX : context.State.ViewOffset.ScrollY;
-  offset = ScrollPositionToOffset(position);
-  context.Host.PresentView();
-  context.Host.PaintMinimap();
-}
-
-void ScrollBarChanged(RenderContext& context) {
-  context.State.ViewOffset = SnapViewOffset(context.State.ViewOffset);
-  context.Host.PresentView();
-  context.Host.PaintMinimap();
 }
 
 }  // namespace brindle

@@ -1,12 +1,15 @@
 #pragma once
-// Draws the scenario into MapPicture in layers (background, templates, overlays, black border,
-// placed objects, waypoints, cell triggers, terrain objects), and the explorer's preview.
+// Draws the scenario into a map picture in layers (background, templates, overlays, black
+// border, placed objects, waypoints, cell triggers, terrain objects). Drawing reads the scene,
+// writes the target and returns: cursors, pending events, the minimap and showing the picture
+// belong to the view widget that called it.
 
-#include <QColor>
+#include <QImage>
 #include <QPoint>
-#include <string_view>
+#include <string>
 
 #include "mapview/map_view_state.h"
+#include "mapview/theater_art.h"
 #include "model/game_catalogue.h"
 #include "model/scenario_model.h"
 
@@ -14,51 +17,40 @@ namespace brindle {
 
 enum class ShapeKind { Picture, CellTriggerSquare, WaypointSquare };
 
-// What one drawing call reads and writes.
-struct RenderContext {
-  MapViewState& State;
+// What a drawing reads. The pictures used are those of the scenario's theater.
+struct MapScene {
   const Scenario& Model;
   const Catalogue& Tables;
-  RenderHost& Host;
+  const PreparedArt& Art;
+  ViewFilters Filters;
 };
 
-// clipCell -1 redraws everything; another cell redraws RedrawRegion at that cell. In preview
-// mode the preview grids are drawn into VorschauP instead of MapPicture.
-void RedrawMap(RenderContext& context, int clipCell, bool preview);
+// The theater pictures a scene is drawn with.
+const TheaterArt& SceneArt(const MapScene& scene);
 
-void DrawTemplateCell(RenderContext& context, int cell, int t, int icon, bool preview,
-                      int clipCell);
+// Every pixel of the target: the background, then all layers. The target is MapPicture,
+// (Width * 24 + 24) by (Height * 24 + 24); pixels beyond it are not drawn.
+void DrawFullMap(QImage& target, const MapScene& scene);
 
-// Draws onto MapPicture with the pen and font colour the last redraw left.
-void DrawMapObject(RenderContext& context, int cell, ShapeKind shape, bool withBaseMarker,
-                   int clipCell, std::string_view label, int subPosition, int listNumber,
-                   int pictureNumber);
+// Only what is anchored in the region whose top-left corner is clipCell's corner: templates
+// (255 included), overlays and objects, no background and no border.
+void DrawMapRegion(QImage& target, const MapScene& scene, int clipCell, RegionSize region);
+
+// One object drawn on top, for a new object shown without a redraw.
+struct MapObject {
+  int Cell = 0;
+  ShapeKind Shape = ShapeKind::Picture;
+  bool WithBaseMarker = false;
+  std::string Label;
+  int SubPosition = 0;  // 1..4 shift an infantry to a corner
+  int ListNumber = 0;   // picture list 1..7, for ShapeKind::Picture
+  int PictureNumber = 0;
+};
+// Squares and labels take the catalogue's colour of their kind: WaypointColour for a
+// waypoint square, CellTriggerColour for a cell-trigger square.
+void DrawMapObject(QImage& target, const MapScene& scene, const MapObject& object);
 
 // Offset of an infantry sub-position: centre and the four corners.
 QPoint SubPositionShift(int subPosition);
-
-// The theater whose pictures draw the open scenario (the preview's own theater in preview mode).
-const TheaterArt& ActiveArt(const RenderContext& context, bool preview);
-
-// After a load: MapPicture sized to the map rectangle plus one cell, filled with buttonFace.
-void ResizeMapPicture(MapViewState& state, const Scenario& scenario, QColor buttonFace);
-
-// Refresh: fill MapPicture with buttonFace and redraw all.
-void Aktualisieren(RenderContext& context, QColor buttonFace);
-
-bool& FilterSwitch(ViewFilters& filters, ViewFilter which);
-// The filter menu: flip one switch or set all four, then redraw once a scenario is loaded.
-void ToggleViewFilter(RenderContext& context, ViewFilter which, bool scenarioLoaded);
-void SetAllViewFilters(RenderContext& context, bool on, bool scenarioLoaded);
-
-// Centres the view on a cell without moving the scroll bars.
-void ScrollToCell(RenderContext& context, int cell);
-
-// HScrollScroll / VScrollScroll: the dragged position becomes the offset, then the view shows.
-void ScrollBarMoved(RenderContext& context, bool horizontal, int position);
-// HScrollChange / VScrollChange: the offset snaps to whole cells, then the view shows.
-void ScrollBarChanged(RenderContext& context);
-
-inline const QColor kButtonFace{240, 240, 240};
 
 }  // namespace brindle

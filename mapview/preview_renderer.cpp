@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "mapview/picture_buffer.h"
 #include "mapview/tile_atlas.h"
 
 namespace brindle {
@@ -13,30 +14,36 @@ constexpr int kBackgroundRepeats = 5;
 
 }  // namespace
 
-void EnsurePreviewPicture(MapViewState& state) {
-  if (state.VorschauP.width() == kPreviewPixels && state.VorschauP.height() == kPreviewPixels &&
-      state.VorschauP.format() == QImage::Format_RGB32) {
-    return;
-  }
-  state.VorschauP = QImage(kPreviewPixels, kPreviewPixels, QImage::Format_RGB32);
-  state.VorschauP.fill(Qt::black);
+QImage NewPreviewPicture() {
+  QImage picture = NewAlignedPicture(QSize(kPreviewPixels, kPreviewPixels));
+  picture.fill(Qt::black);
+  return picture;
 }
 
-void PaintPreviewBackground(MapViewState& state) {
-  EnsurePreviewPicture(state);
-  state.VorschauP.fill(Qt::black);
-  const QImage& tile = state.Art[static_cast<size_t>(state.PreviewTheater)].BackgroundTile;
+void PaintPreviewBackground(QImage& target, const TheaterArt& art) {
+  target.fill(Qt::black);
   for (int i = 0; i < kBackgroundRepeats; ++i) {
     for (int j = 0; j < kBackgroundRepeats; ++j) {
-      CopyOpaque(state.VorschauP, i * kBackgroundPixels, j * kBackgroundPixels, tile, 0, 0,
+      CopyOpaque(target, i * kBackgroundPixels, j * kBackgroundPixels, art.BackgroundTile, 0, 0,
                  kBackgroundPixels, kBackgroundPixels);
     }
   }
 }
 
-void DrawPreviewOverlays(MapViewState& state, const TheaterArt& art,
-                         const OverlayGridArray& overlays) {
-  EnsurePreviewPicture(state);
+void DrawPreviewTerrain(QImage& target, const TheaterArt& art, const CellGridArray& grid) {
+  if (!art.Ready) return;
+  for (int cell = 0; cell < kGridCells; ++cell) {
+    const TMapCell& entry = grid[static_cast<size_t>(cell)];
+    if (entry.Template >= 255) continue;
+    const TAtlasEntry& at = art.AtlasEntry[entry.Template];
+    const uint16_t sx = static_cast<uint16_t>(at.X + entry.Icon * kCellPixels);
+    CopyOpaque(target, cell % kGridColumns * kCellPreviewPixels,
+               cell / kGridColumns * kCellPreviewPixels, art.PreviewAtlas, sx / 3, at.Y / 3,
+               kPreviewTilePixels, kPreviewTilePixels);
+  }
+}
+
+void DrawPreviewOverlays(QImage& target, const TheaterArt& art, const OverlayGridArray& overlays) {
   const int colours = static_cast<int>(art.OverlayPreviewColours.size());
   for (int cell = 0; cell < kGridCells; ++cell) {
     const int value = overlays[static_cast<size_t>(cell)];
@@ -45,16 +52,15 @@ void DrawPreviewOverlays(MapViewState& state, const TheaterArt& art,
     if (qAlpha(colour) == 0) continue;
     const int left = cell % kGridColumns * kCellPreviewPixels;
     const int top = cell / kGridColumns * kCellPreviewPixels;
-    for (int y = top; y < top + kCellPreviewPixels && y < kPreviewPixels; ++y) {
-      auto* line = reinterpret_cast<QRgb*>(state.VorschauP.scanLine(y));
-      for (int x = left; x < left + kCellPreviewPixels; ++x) line[x] = colour;
+    for (int y = top; y < top + kCellPreviewPixels && y < target.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(target.scanLine(y));
+      for (int x = left; x < left + kCellPreviewPixels && x < target.width(); ++x) line[x] = colour;
     }
   }
 }
 
-void DrawPreviewFrame(MapViewState& state, int x, int y, int width, int height) {
-  EnsurePreviewPicture(state);
-  QPainter painter(&state.VorschauP);
+void DrawPreviewFrame(QImage& target, int x, int y, int width, int height) {
+  QPainter painter(&target);
   // A three-pixel pen centred on the outline of the rectangle (right and bottom exclusive).
   const int left = kCellPreviewPixels * x;
   const int top = kCellPreviewPixels * y;

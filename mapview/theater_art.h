@@ -1,6 +1,6 @@
 #pragma once
-// The prepared pictures of one theater: the tile atlas cut from the 256 template pictures,
-// the background tile and the seven object picture lists.
+// The prepared pictures: per theater the tile atlas cut from the 256 template pictures, the
+// background tile and the seven object picture lists; and the pictures all theaters share.
 
 #include <QImage>
 #include <array>
@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "mapview/occupancy.h"
+#include "mapview/picture_source.h"
+#include "model/scenario_model.h"
 
 namespace brindle {
 
@@ -38,5 +40,19 @@ struct TheaterArt {
   std::array<TImageList, kImageListCount + 1> ObjectImageLists{};  // 1..7 used
   std::vector<QRgb> OverlayPreviewColours;  // per overlay picture; alpha 0 = nothing to show
 };
+
+// Owned by the application and read by every drawing; a theater is prepared when a scenario
+// of it is first shown (EnsureTheaterArt), so Ready tells whether it can be drawn yet.
+struct PreparedArt {
+  std::array<TheaterArt, kTheaterCount> Theaters;
+  QImage Hintergr;    // background of the about and progress window
+  QImage BaseMarker;  // 12 by 13, RGB32: drawn opaque
+  const TheaterArt& Of(Theater theater) const { return Theaters[static_cast<size_t>(theater)]; }
+  TheaterArt& Of(Theater theater) { return Theaters[static_cast<size_t>(theater)]; }
+};
+
+inline Theater TheaterOf(const TMapInfo& info) {
+  return info.Snow ? Theater::Snow : Theater::Temperate;
+}
 
 }  // namespace brindle

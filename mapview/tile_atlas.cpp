@@ -172,24 +172,53 @@ bool BuildTheaterArt(TheaterArt& art, Theater theater, const Catalogue& catalogu
   return true;
 }
 
-bool LoadFixedPictures(MapViewState& state, PictureSource& pictures) {
-  state.Hintergr = pictures.LoadShared("Hintergr");
+bool LoadFixedPictures(PreparedArt& art, PictureSource& pictures) {
+  art.Hintergr = pictures.LoadShared("Hintergr");
   const QImage marker = pictures.LoadShared("BaseMarker");
-  if (state.Hintergr.isNull() || marker.isNull()) return false;
-  state.BaseMarker = Opaque(marker);
+  if (art.Hintergr.isNull() || marker.isNull()) return false;
+  art.BaseMarker = Opaque(marker);
   return true;
 }
 
-bool BuildTileAtlas(MapViewState& state, const Catalogue& catalogue, PictureSource& pictures,
+namespace {
+
+void ShowFailure(Feedback& feedback) {
+  feedback.ShowBox(kAtlasFailureCaption, kAtlasFailureText, kStyleOk | kIconStop);
+}
+
+bool HasFixedPictures(const PreparedArt& art) {
+  return !art.Hintergr.isNull() && !art.BaseMarker.isNull();
+}
+
+}  // namespace
+
+bool PrepareFixedPictures(PreparedArt& art, PictureSource& pictures, Feedback& feedback) {
+  if (LoadFixedPictures(art, pictures)) return true;
+  ShowFailure(feedback);
+  return false;
+}
+
+const TheaterArt* EnsureTheaterArt(PreparedArt& art, Theater theater, const Catalogue& catalogue,
+                                   PictureSource& pictures, Feedback& feedback) {
+  TheaterArt& theaterArt = art.Of(theater);
+  if (theaterArt.Ready && HasFixedPictures(art)) return &theaterArt;
+  if ((HasFixedPictures(art) || LoadFixedPictures(art, pictures)) &&
+      (theaterArt.Ready || BuildTheaterArt(theaterArt, theater, catalogue, pictures))) {
+    return &theaterArt;
+  }
+  ShowFailure(feedback);
+  return nullptr;
+}
+
+bool BuildTileAtlas(PreparedArt& art, const Catalogue& catalogue, PictureSource& pictures,
                     Feedback& feedback) {
-  state.MapPicture = QImage();
-  bool ok = LoadFixedPictures(state, pictures);
+  bool ok = LoadFixedPictures(art, pictures);
   for (int t = 0; ok && t < kTheaterCount; ++t) {
-    ok = BuildTheaterArt(state.Art[static_cast<size_t>(t)], static_cast<Theater>(t), catalogue,
+    ok = BuildTheaterArt(art.Theaters[static_cast<size_t>(t)], static_cast<Theater>(t), catalogue,
                          pictures);
   }
   if (ok) return true;
-  feedback.ShowBox(kAtlasFailureCaption, kAtlasFailureText, kStyleOk | kIconStop);
+  ShowFailure(feedback);
   return false;
 }
 

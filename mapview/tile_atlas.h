@@ -2,7 +2,7 @@
 // Start-up preparation of the pictures: the template tiles cut into one atlas per theater,
 // the background tiles, the object picture lists and the two fixed pictures.
 
-#include "mapview/map_view_state.h"
+#include "mapview/theater_art.h"
 #include "model/feedback.h"
 #include "model/game_catalogue.h"
 
@@ -17,11 +17,20 @@ inline constexpr const char* kAtlasFailureText =
 // Prepares one theater's pictures; false when one is missing or unusable.
 bool BuildTheaterArt(TheaterArt& art, Theater theater, const Catalogue& catalogue,
                      PictureSource& pictures);
-bool LoadFixedPictures(MapViewState& state, PictureSource& pictures);
+// "Hintergr" and the BASE marker; false when one cannot be loaded.
+bool LoadFixedPictures(PreparedArt& art, PictureSource& pictures);
 
-// Prepares both theaters and the fixed pictures. On failure shows the stop box and returns
-// false; the program then ends.
-bool BuildTileAtlas(MapViewState& state, const Catalogue& catalogue, PictureSource& pictures,
+// Start-up: the pictures all theaters share. On failure shows the stop box and returns false;
+// the program then ends.
+bool PrepareFixedPictures(PreparedArt& art, PictureSource& pictures, Feedback& feedback);
+
+// The pictures of one theater, prepared on the first call and kept; the fixed pictures too
+// when they are not yet there. On failure shows the stop box and returns null.
+const TheaterArt* EnsureTheaterArt(PreparedArt& art, Theater theater, const Catalogue& catalogue,
+                                   PictureSource& pictures, Feedback& feedback);
+
+// Everything at once: the fixed pictures and both theaters (tools and checks of the art).
+bool BuildTileAtlas(PreparedArt& art, const Catalogue& catalogue, PictureSource& pictures,
                     Feedback& feedback);
 
 // Opaque copy of a w by h rectangle between two 32-bit pictures, clipped to both. Whole

@@ -12,6 +12,7 @@
 #include <random>
 
 #include "mapview/map_renderer.h"
+#include "mapview/map_view.h"
 #include "mapview/preview_renderer.h"
 #include "mapview/tile_atlas.h"
 
@@ -74,9 +75,9 @@ struct World {
   Catalogue Tables;
   std::unique_ptr<PictureSource> Pictures;
   std::unique_ptr<Scenario> Model = std::make_unique<Scenario>();
+  PreparedArt Art;
   MapViewState State;
-  RenderHost Host;
-  RenderContext Context{State, *Model, Tables, Host};
+  QImage Preview = NewPreviewPicture();
   bool RealArt = false;
 };
 
@@ -90,12 +91,12 @@ void ChoosePictures(World& world) {
   const auto initDat = std::filesystem::path(BRINDLE_SOURCE_DIR) / "resources" / "init.dat";
   if (LoadCatalogue(world.Tables, initDat, *none)) {
     world.Pictures = std::make_unique<ResourcePictureSource>();
-    world.RealArt = BuildTileAtlas(world.State, world.Tables, *world.Pictures, *none);
+    world.RealArt = BuildTileAtlas(world.Art, world.Tables, *world.Pictures, *none);
     if (world.RealArt) return;
   }
   world.Tables = SolidCatalogue();
   world.Pictures = std::make_unique<SolidPictures>();
-  BuildTileAtlas(world.State, world.Tables, *world.Pictures, *none);
+  BuildTileAtlas(world.Art, world.Tables, *world.Pictures, *none);
 }
 
 void FillMap(World& world) {
@@ -109,14 +110,12 @@ void FillMap(World& world) {
   for (int cell = 0; cell < kGridCells; ++cell) {
     const int t = static_cast<int>(random() % kTemplateCount);
     const int tiles =
-        std::max<int>(world.State.Art[0].AtlasEntry[static_cast<size_t>(t)].TileCount, 1);
+        std::max<int>(world.Art.Theaters[0].AtlasEntry[static_cast<size_t>(t)].TileCount, 1);
     s.CellGrid[static_cast<size_t>(cell)] = {static_cast<uint16_t>(t),
                                              static_cast<uint16_t>(random() % tiles)};
     s.OverlayGrid[static_cast<size_t>(cell)] =
         random() % 40 == 0 ? static_cast<int16_t>(random() % 21) : int16_t{-1};
   }
-  s.PreviewGrid = s.CellGrid;
-  s.PreviewOverlayGrid = s.OverlayGrid;
   const auto inside = [&] {
     return static_cast<uint16_t>((1 + random() % 126) * 128 + 1 + random() % 126);
   };
@@ -161,7 +160,7 @@ void Prepare() {
 void BM_FullRedraw(benchmark::State& state) {
   World& world = TheWorld();
   for (auto _ : state) {
-    RedrawMap(world.Context, -1, false);
+    RedrawView(world.State, *world.Model, world.Tables, world.Art);
     benchmark::DoNotOptimize(world.State.MapPicture.constBits());
   }
 }
@@ -172,7 +171,7 @@ void BM_FullRedrawWithoutObjects(benchmark::State& state) {
   World& world = TheWorld();
   world.State.Filters = {false, false, false, false};
   for (auto _ : state) {
-    RedrawMap(world.Context, -1, false);
+    RedrawView(world.State, *world.Model, world.Tables, world.Art);
     benchmark::DoNotOptimize(world.State.MapPicture.constBits());
   }
   world.State.Filters = {true, true, true, true};
@@ -183,7 +182,7 @@ void BM_PartialRedraw(benchmark::State& state) {
   World& world = TheWorld();
   world.State.RedrawRegion = {72, 72};
   for (auto _ : state) {
-    RedrawMap(world.Context, 60 * 128 + 60, false);
+    RedrawView(world.State, *world.Model, world.Tables, world.Art, 60 * 128 + 60);
     benchmark::DoNotOptimize(world.State.MapPicture.constBits());
   }
 }
@@ -192,10 +191,12 @@ BENCHMARK(BM_PartialRedraw)->Unit(benchmark::kMillisecond);
 void BM_Preview(benchmark::State& state) {
   World& world = TheWorld();
   for (auto _ : state) {
-    PaintPreviewBackground(world.State);
-    RedrawMap(world.Context, -1, true);
-    DrawPreviewFrame(world.State, 1, 1, 126, 126);
-    benchmark::DoNotOptimize(world.State.VorschauP.constBits());
+    const TheaterArt& art = world.Art.Of(Theater::Temperate);
+    PaintPreviewBackground(world.Preview, art);
+    DrawPreviewTerrain(world.Preview, art, world.Model->CellGrid);
+    DrawPreviewOverlays(world.Preview, art, world.Model->OverlayGrid);
+    DrawPreviewFrame(world.Preview, 1, 1, 126, 126);
+    benchmark::DoNotOptimize(world.Preview.constBits());
   }
 }
 BENCHMARK(BM_Preview)->Unit(benchmark::kMillisecond);

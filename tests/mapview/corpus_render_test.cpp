@@ -5,6 +5,7 @@
 
 #include "mapview/map_geometry.h"
 #include "mapview/map_renderer.h"
+#include "mapview/map_view.h"
 #include "mapview/tile_atlas.h"
 #include "render_fixture.h"
 #include "scenario_io/ini_file.h"
@@ -20,7 +21,7 @@ class CorpusRender : public ::testing::Test {
     auto shared = std::make_unique<Shared>();
     if (!LoadCatalogue(shared->Tables, ShippedInitDat(), shared->Feedback)) return;
     ResourcePictureSource pictures;
-    if (!BuildTileAtlas(shared->State, shared->Tables, pictures, shared->Feedback)) return;
+    if (!BuildTileAtlas(shared->Art, shared->Tables, pictures, shared->Feedback)) return;
     shared_ = std::move(shared);
   }
   static void TearDownTestSuite() { shared_.reset(); }
@@ -31,6 +32,7 @@ class CorpusRender : public ::testing::Test {
 
   struct Shared {
     Catalogue Tables;
+    PreparedArt Art;
     MapViewState State;
     ScriptedFeedback Feedback;
   };
@@ -95,11 +97,9 @@ TEST_F(CorpusRender, EveryFileDrawsCompletelyWithItsOwnTiles) {
     if (!loaded.FileRead) continue;
     MapViewState& state = shared_->State;
     ResizeMapPicture(state, *scenario, stale);
-    RenderHost host;
-    RenderContext context{state, *scenario, shared_->Tables, host};
     state.Filters = {false, false, false, false};
-    RedrawMap(context, -1, false);
-    const TheaterArt& art = ActiveArt(context, false);
+    RedrawView(state, *scenario, shared_->Tables, shared_->Art);
+    const TheaterArt& art = SceneArt(ViewScene(state, *scenario, shared_->Tables, shared_->Art));
     if (HasOwnTheater(file)) {
       EXPECT_EQ(CellsWithoutTile(*scenario, art), 0);
     }
@@ -110,7 +110,8 @@ TEST_F(CorpusRender, EveryFileDrawsCompletelyWithItsOwnTiles) {
       for (int x = 0; x < state.MapPicture.width(); ++x) stalePixels += line[x] == stale.rgb();
     }
     EXPECT_EQ(stalePixels, 0);
-    SetAllViewFilters(context, true, true);  // every object of a real file draws
+    SetAllViewFilters(state.Filters, true);  // every object of a real file draws
+    RedrawView(state, *scenario, shared_->Tables, shared_->Art);
   }
 }
 

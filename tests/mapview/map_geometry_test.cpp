@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "mapview/map_renderer.h"
+#include "mapview/map_scroll.h"
 #include "render_fixture.h"
 
 namespace brindle::test {
@@ -28,14 +29,13 @@ TEST(SnapToCell, RoundsDownToWholeCells) {
 
 TEST(InRedrawRegion, RightAndBottomEdgesAreExclusive) {
   auto scenario = FixtureScenario(1, 1, 10, 10);
-  MapViewState state;
-  state.RedrawRegion = {48, 24};
+  const RegionSize region{48, 24};
   const int clip = 3 * 128 + 3;  // pixel 48, 48 of MapPicture
-  EXPECT_TRUE(InRedrawRegion(state, *scenario, clip, 48, 48));
-  EXPECT_TRUE(InRedrawRegion(state, *scenario, clip, 95, 71));
-  EXPECT_FALSE(InRedrawRegion(state, *scenario, clip, 96, 48));
-  EXPECT_FALSE(InRedrawRegion(state, *scenario, clip, 48, 72));
-  EXPECT_FALSE(InRedrawRegion(state, *scenario, clip, 47, 48));
+  EXPECT_TRUE(InRedrawRegion(region, *scenario, clip, 48, 48));
+  EXPECT_TRUE(InRedrawRegion(region, *scenario, clip, 95, 71));
+  EXPECT_FALSE(InRedrawRegion(region, *scenario, clip, 96, 48));
+  EXPECT_FALSE(InRedrawRegion(region, *scenario, clip, 48, 72));
+  EXPECT_FALSE(InRedrawRegion(region, *scenario, clip, 47, 48));
 }
 
 TEST(PointerToCell, AddsViewOffsetAndMapCorner) {
@@ -65,22 +65,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScrollSnapping,
 
 TEST(ScrollSnapping, ChangeSnapsBothAxesDown) {
   EXPECT_EQ(SnapViewOffset({50, 71}), (ScrollOffset{48, 48}));
+  EXPECT_EQ(SnapViewOffset({30, 100}), (ScrollOffset{24, 96}));
 }
 
 TEST(ScrollRanges, MapNarrowerThanTheViewHasNoRange) {
   auto scenario = FixtureScenario(1, 1, 10, 5);
-  MapViewState state;
-  state.KartePSize = QSize(500, 300);
-  const ScrollMaxima maxima = UpdateScrollRanges(state, *scenario);
+  const ScrollMaxima maxima = UpdateScrollRanges(QSize(500, 300), ExtentOf(*scenario));
   EXPECT_EQ(maxima.Horizontal, 0);
   EXPECT_EQ(maxima.Vertical, 0);
 }
 
 TEST(ScrollRanges, MaximaLeaveTheLastWholeCellsVisible) {
   auto scenario = FixtureScenario(1, 1, 126, 100);
-  MapViewState state;
-  state.KartePSize = QSize(500, 300);  // 480 by 288 of whole cells
-  const ScrollMaxima maxima = UpdateScrollRanges(state, *scenario);
+  // 480 by 288 of whole cells
+  const ScrollMaxima maxima = UpdateScrollRanges(QSize(500, 300), ExtentOf(*scenario));
   EXPECT_EQ(maxima.Horizontal, 3024 - 480);
   EXPECT_EQ(maxima.Vertical, 2400 - 288);
 }
@@ -94,9 +92,9 @@ class CenterView : public ::testing::TestWithParam<CentreCase> {};
 
 TEST_P(CenterView, CentresAndClampsToTheMap) {
   auto scenario = FixtureScenario(1, 1, 126, 126);
-  MapViewState state;
-  state.KartePSize = QSize(490, 490);  // 20 whole cells
-  EXPECT_EQ(CenterViewOn(state, *scenario, GetParam().Column, 0).ScrollX, GetParam().ExpectedX);
+  const QSize view(490, 490);  // 20 whole cells
+  EXPECT_EQ(CenterViewOn(view, ExtentOf(*scenario), GetParam().Column, 0).ScrollX,
+            GetParam().ExpectedX);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CenterView,
@@ -107,41 +105,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, CenterView,
 
 TEST(CenterView, MapNarrowerThanTheViewAlwaysGivesZero) {
   auto scenario = FixtureScenario(1, 1, 10, 10);
-  MapViewState state;
-  state.KartePSize = QSize(600, 600);
   for (int column : {0, 5, 9, 40, 127}) {
-    EXPECT_EQ(CenterViewOn(state, *scenario, column, column), (ScrollOffset{0, 0})) << column;
+    EXPECT_EQ(CenterViewOn(QSize(600, 600), ExtentOf(*scenario), column, column),
+              (ScrollOffset{0, 0}))
+        << column;
   }
 }
 
-TEST(ScrollToCell, CentresOnTheCellAndRepaints) {
-  RenderRig rig(2, 2, 100, 100);
-  rig.State.KartePSize = QSize(480, 240);  // 20 by 10 cells
-  RenderContext context = rig.Context();
-  ScrollToCell(context, 52 * 128 + 42);  // column 40, row 50 of the map rectangle
-  EXPECT_EQ(rig.State.ViewOffset, (ScrollOffset{(40 - 10) * 24, (50 - 5) * 24}));
-  EXPECT_EQ(rig.Host.Calls, (std::vector<std::string>{"present", "paint-minimap"}));
+TEST(ScrollToCell, CentresOnTheCell) {
+  auto scenario = FixtureScenario(2, 2, 100, 100);
+  const QSize view(480, 240);  // 20 by 10 cells
+  // column 40, row 50 of the map rectangle
+  EXPECT_EQ(ScrollToCell(view, ExtentOf(*scenario), 52 * 128 + 42),
+            (ScrollOffset{(40 - 10) * 24, (50 - 5) * 24}));
+  // Left of and above the map rectangle the view stays at its corner.
+  EXPECT_EQ(ScrollToCell(view, ExtentOf(*scenario), 0), (ScrollOffset{0, 0}));
 }
 
-TEST(ScrollBars, MovingSetsOneAxisAndRepaints) {
-  RenderRig rig;
-  rig.State.ViewOffset = {24, 24};
-  RenderContext context = rig.Context();
-  ScrollBarMoved(context, true, 50);
-  EXPECT_EQ(rig.State.ViewOffset, (ScrollOffset{48, 24}));
-  ScrollBarMoved(context, false, -5);
-  EXPECT_EQ(rig.State.ViewOffset, (ScrollOffset{48, 0}));
-  EXPECT_EQ(rig.Host.Calls,
-            (std::vector<std::string>{"present", "paint-minimap", "present", "paint-minimap"}));
+TEST(ScrollBars, MovingSetsOneAxis) {
+  ScrollOffset offset{24, 24};
+  offset = ScrollBarMoved(offset, true, 50);
+  EXPECT_EQ(offset, (ScrollOffset{48, 24}));
+  offset = ScrollBarMoved(offset, false, -5);
+  EXPECT_EQ(offset, (ScrollOffset{48, 0}));
 }
 
-TEST(ScrollBars, ChangeSnapsTheOffsetAndRepaints) {
-  RenderRig rig;
-  rig.State.ViewOffset = {30, 100};
-  RenderContext context = rig.Context();
-  ScrollBarChanged(context);
-  EXPECT_EQ(rig.State.ViewOffset, (ScrollOffset{24, 96}));
-  EXPECT_EQ(rig.Host.Calls, (std::vector<std::string>{"present", "paint-minimap"}));
+TEST(ScrollBars, VisibleRectStartsAtTheOffset) {
+  EXPECT_EQ(VisibleRect({48, 24}, QSize(500, 300)), QRect(48, 24, 500, 300));
 }
 
 TEST(RestoreCursorArea, CoversTheRegionWithASpareCellLeftAndTop) {

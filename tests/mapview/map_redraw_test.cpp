@@ -240,8 +240,8 @@ TEST_F(MapRedraw, CellTriggerFilterStartsOffAndToggles) {
   EXPECT_FALSE(rig.State.Filters.CellTrigger);
   EXPECT_EQ(rig.At(c.x() + 3, c.y() + 3), TemplateTileColour(1, 0));
 
-  RenderContext context = rig.Context();
-  ToggleViewFilter(context, ViewFilter::CellTrigger, true);
+  ToggleViewFilter(rig.State.Filters, ViewFilter::CellTrigger);
+  rig.Redraw();
   EXPECT_TRUE(rig.State.Filters.CellTrigger);
   for (QPoint edge : {QPoint(3, 3), QPoint(20, 3), QPoint(3, 20), QPoint(20, 20), QPoint(11, 3)}) {
     EXPECT_EQ(rig.At(c.x() + edge.x(), c.y() + edge.y()), green);
@@ -250,15 +250,19 @@ TEST_F(MapRedraw, CellTriggerFilterStartsOffAndToggles) {
   EXPECT_NE(rig.At(c.x() + 2, c.y() + 3), green);
   EXPECT_NE(rig.At(c.x() + 10, c.y() + 10), green);
 
-  ToggleViewFilter(context, ViewFilter::CellTrigger, true);
+  ToggleViewFilter(rig.State.Filters, ViewFilter::CellTrigger);
+  rig.Redraw();
   EXPECT_EQ(rig.At(c.x() + 3, c.y() + 3), TemplateTileColour(1, 0));
 }
 
-TEST_F(MapRedraw, FilterChangeBeforeALoadDoesNotRedraw) {
-  RenderContext context = rig.Context();
-  ToggleViewFilter(context, ViewFilter::Units, false);
-  SetAllViewFilters(context, false, false);
-  EXPECT_TRUE(rig.Host.Calls.empty());
+TEST(MapRedrawFilters, FilterChangesOnlySwitchTheFilters) {
+  RenderRig rig;
+  ASSERT_TRUE(rig.Prepare());
+  ToggleViewFilter(rig.State.Filters, ViewFilter::Units);
+  EXPECT_FALSE(rig.State.Filters.Units);
+  EXPECT_TRUE(rig.State.Filters.Waypoints && rig.State.Filters.Terrain);
+  SetAllViewFilters(rig.State.Filters, false);
+  EXPECT_TRUE(rig.State.MapPicture.isNull());
   EXPECT_FALSE(rig.State.Filters.Units || rig.State.Filters.Waypoints ||
                rig.State.Filters.Terrain || rig.State.Filters.CellTrigger);
 }
@@ -269,12 +273,13 @@ TEST_F(MapRedraw, ShowNoneHidesEveryObjectLayer) {
   TTerrains tree;
   tree.Cell = static_cast<uint16_t>(rig.CellAt(5, 5));
   rig.Model->TerrainList.Add(tree);
-  RenderContext context = rig.Context();
-  SetAllViewFilters(context, false, true);
+  SetAllViewFilters(rig.State.Filters, false);
+  rig.Redraw();
   EXPECT_EQ(rig.At(Corner(1, 1).x() + 3, Corner(1, 1).y() + 3), TemplateTileColour(1, 0));
   EXPECT_EQ(rig.At(Corner(2, 2).x() + 2, Corner(2, 2).y() + 2), TemplateTileColour(1, 0));
   EXPECT_EQ(rig.At(Corner(5, 5).x() + 3, Corner(5, 5).y() + 3), TemplateTileColour(1, 0));
-  SetAllViewFilters(context, true, true);
+  SetAllViewFilters(rig.State.Filters, true);
+  rig.Redraw();
   EXPECT_EQ(rig.At(Corner(1, 1).x() + 3, Corner(1, 1).y() + 3), ObjectPictureColour(1, 0));
   EXPECT_EQ(rig.At(Corner(5, 5).x() + 3, Corner(5, 5).y() + 3), ObjectPictureColour(6, 0));
 }
@@ -313,17 +318,22 @@ TEST_F(MapRedraw, PartialRedrawOnlyRedrawsObjectsAnchoredInItsRegion) {
   EXPECT_EQ(rig.At(Corner(6, 6).x() + 1, Corner(6, 6).y() + 1), TemplateTileColour(1, 0));
 }
 
-TEST_F(MapRedraw, FullRedrawCallsTheHostInOrder) {
+TEST_F(MapRedraw, DrawingWritesOnlyItsTarget) {
+  AddUnit(0, rig.CellAt(4, 4));
   rig.Redraw();
-  const std::vector<std::string> full{"busy",  "yield",   "rebuild-minimap", "paint-minimap",
-                                      "yield", "present", "cursor"};
-  EXPECT_EQ(rig.Host.Calls, full);
-  rig.Host.Calls.clear();
-  rig.State.RedrawRegion = {24, 24};
-  rig.Redraw(rig.CellAt(1, 1));
-  const std::vector<std::string> partial{"busy",  "yield",   "paint-minimap",
-                                         "yield", "present", "cursor"};
-  EXPECT_EQ(rig.Host.Calls, partial);
+  const QImage shown = rig.State.MapPicture;
+  QImage target(shown.size(), QImage::Format_RGB32);
+  target.fill(Qt::white);
+  rig.Model->CellGrid.fill(TMapCell{2, 0});
+  DrawFullMap(target, rig.Scene());
+  EXPECT_EQ(rig.State.MapPicture, shown);
+  EXPECT_EQ(target.pixel(Corner(6, 6) + QPoint(1, 1)), TemplateTileColour(2, 0));
+  EXPECT_EQ(target.pixel(Corner(4, 4) + QPoint(1, 1)), ObjectPictureColour(1, 0));
+  QImage region = shown.copy();
+  DrawMapRegion(region, rig.Scene(), rig.CellAt(6, 6), {24, 24});
+  EXPECT_EQ(region.pixel(Corner(6, 6) + QPoint(1, 1)), TemplateTileColour(2, 0));
+  EXPECT_EQ(region.pixel(Corner(7, 6) + QPoint(1, 1)), TemplateTileColour(1, 0));
+  EXPECT_EQ(rig.State.MapPicture, shown);
 }
 
 TEST_F(MapRedraw, RedrawRebuildsTheOccupancy) {
@@ -332,22 +342,29 @@ TEST_F(MapRedraw, RedrawRebuildsTheOccupancy) {
   EXPECT_EQ(rig.State.OccupancyGrid[static_cast<size_t>(rig.CellAt(4, 4))].Unit, 0);
 }
 
-TEST_F(MapRedraw, ObjectDrawnLaterUsesThePenTheRedrawLeft) {
-  RenderContext context = rig.Context();
-  SetAllViewFilters(context, true, true);  // cell triggers come last and leave their pen
-  DrawMapObject(context, rig.CellAt(3, 3), ShapeKind::CellTriggerSquare, false, -1, {}, 0, 0, 0);
+TEST_F(MapRedraw, ObjectDrawnAloneTakesTheColourOfItsKind) {
+  SetAllViewFilters(rig.State.Filters, true);
+  rig.Redraw();
+  QImage& picture = rig.State.MapPicture;
+  DrawMapObject(picture, rig.Scene(),
+                {rig.CellAt(3, 3), ShapeKind::CellTriggerSquare, false, {}, 0, 0, 0});
   EXPECT_EQ(rig.At(Corner(3, 3).x() + 3, Corner(3, 3).y() + 3), qRgb(0, 255, 0));
-  DrawMapObject(context, rig.CellAt(4, 4), ShapeKind::Picture, true, -1, {}, 0, 2, 5);
+  DrawMapObject(picture, rig.Scene(),
+                {rig.CellAt(5, 3), ShapeKind::WaypointSquare, false, "9", 0, 0, 0});
+  EXPECT_EQ(rig.At(Corner(5, 3).x() + 2, Corner(5, 3).y() + 2), qRgb(255, 0, 0));
+  EXPECT_GT(CountColour(QRect(Corner(5, 3) + QPoint(3, 3), QSize(18, 18)), qRgb(255, 0, 0)), 3);
+  DrawMapObject(picture, rig.Scene(), {rig.CellAt(4, 4), ShapeKind::Picture, true, {}, 0, 2, 5});
   EXPECT_EQ(rig.At(Corner(4, 4).x() + 40, Corner(4, 4).y() + 40), ObjectPictureColour(2, 5));
   EXPECT_EQ(rig.At(Corner(4, 4).x() + 4, Corner(4, 4).y() + 4), kBaseMarkerColour);
 }
 
 TEST_F(MapRedraw, RefreshFillsAndRedraws) {
-  RenderContext context = rig.Context();
-  Aktualisieren(context, kButtonFace);
-  ASSERT_FALSE(rig.Host.Calls.empty());
-  EXPECT_EQ(rig.Host.Calls.front(), "invalidate");
+  rig.Model->CellGrid[static_cast<size_t>(rig.CellAt(2, 2))] = {255, 0};
+  rig.State.MapPicture.fill(qRgb(255, 0, 255));
+  RefreshView(rig.State, *rig.Model, rig.Tables, rig.Art, kButtonFace);
   EXPECT_EQ(rig.At(5, 5), TemplateTileColour(1, 0));
+  EXPECT_EQ(rig.At(Corner(2, 2).x() + 1, Corner(2, 2).y() + 1),
+            BackgroundColour(Theater::Temperate));
 }
 
 TEST(MapRedrawUnprepared, NothingIsDrawnBeforeALoad) {
@@ -355,7 +372,6 @@ TEST(MapRedrawUnprepared, NothingIsDrawnBeforeALoad) {
   ASSERT_TRUE(rig.Prepare());
   rig.Redraw();
   EXPECT_TRUE(rig.State.MapPicture.isNull());
-  EXPECT_EQ(rig.Host.Calls.back(), "cursor");
 }
 
 TEST(MapExport, FullPictureMatchesAFullRedrawWithEveryFilterOn) {
@@ -367,8 +383,8 @@ TEST(MapExport, FullPictureMatchesAFullRedrawWithEveryFilterOn) {
   rig.Model->CellTriggerList.Add(trigger);
   rig.Model->Waypoints[0] = static_cast<int16_t>(rig.CellAt(2, 2));
   rig.Model->CellGrid[static_cast<size_t>(rig.CellAt(4, 4))] = {255, 0};
-  RenderContext context = rig.Context();
-  SetAllViewFilters(context, true, true);
+  SetAllViewFilters(rig.State.Filters, true);
+  rig.Redraw();
   const QImage picture = RenderMapPicture(*rig.Model, rig.Tables, rig.Pictures, rig.Feedback);
   EXPECT_EQ(picture, rig.State.MapPicture);
 }

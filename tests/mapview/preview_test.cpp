@@ -13,23 +13,32 @@ const QRgb kRed = qRgb(255, 0, 0);
 // The explorer's steps: background, the preview redraw, the frame.
 class Preview : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(rig.Prepare()); }
-  void Draw() {
-    PaintPreviewBackground(rig.State);
-    RenderContext context = rig.Context();
-    RedrawMap(context, -1, true);
+  void SetUp() override {
+    ASSERT_TRUE(rig.Prepare());
+    grid.fill(TMapCell{1, 0});
+    overlays.fill(-1);
   }
-  QRgb At(int x, int y) const { return rig.State.VorschauP.pixel(x, y); }
+  void Draw() {
+    const TheaterArt& art = rig.Art.Of(theater);
+    PaintPreviewBackground(preview, art);
+    DrawPreviewTerrain(preview, art, grid);
+    DrawPreviewOverlays(preview, art, overlays);
+  }
+  QRgb At(int x, int y) const { return preview.pixel(x, y); }
   void SetCell(int column, int row, int t) {
-    rig.Model->PreviewGrid[static_cast<size_t>(row * 128 + column)] = {static_cast<uint16_t>(t), 0};
+    grid[static_cast<size_t>(row * 128 + column)] = {static_cast<uint16_t>(t), 0};
   }
   RenderRig rig;
+  QImage preview = NewPreviewPicture();
+  CellGridArray grid{};
+  OverlayGridArray overlays{};
+  Theater theater = Theater::Temperate;
 };
 
 TEST_F(Preview, EachCellShowsAsAThreeByThreePatch) {
   SetCell(5, 6, 9);
   Draw();
-  EXPECT_EQ(rig.State.VorschauP.size(), QSize(384, 384));
+  EXPECT_EQ(preview.size(), QSize(384, 384));
   for (int y = 18; y <= 20; ++y) {
     for (int x = 15; x <= 17; ++x) EXPECT_EQ(At(x, y), TemplateTileColour(9, 0)) << x << "," << y;
   }
@@ -46,8 +55,8 @@ TEST_F(Preview, LastColumnAndRowKeepTheirWholeSquareInsideThePicture) {
 }
 
 TEST_F(Preview, Template255LeavesTheBackground) {
-  rig.Model->PreviewGrid.fill(TMapCell{255, 0});
-  rig.State.PreviewTheater = Theater::Snow;
+  grid.fill(TMapCell{255, 0});
+  theater = Theater::Snow;
   Draw();
   EXPECT_EQ(At(100, 100), BackgroundColour(Theater::Snow));
 }
@@ -60,13 +69,12 @@ TEST_F(Preview, UsesThePreviewGridAndLeavesTheMapAlone) {
   Draw();
   EXPECT_EQ(At(30, 30), TemplateTileColour(1, 0));
   EXPECT_EQ(rig.State.MapPicture, before);
-  EXPECT_EQ(rig.Host.Calls.back(), "yield");
 }
 
 TEST_F(Preview, OverlaysShowAsSquaresOfTheirColour) {
-  rig.Model->PreviewOverlayGrid[static_cast<size_t>(10 * 128 + 20)] = 6;
+  overlays[static_cast<size_t>(10 * 128 + 20)] = 6;
   Draw();
-  const QImage& strip = rig.State.Art[0].ObjectImageLists[7].Strip;
+  const QImage& strip = rig.Art.Of(Theater::Temperate).ObjectImageLists[7].Strip;
   ASSERT_FALSE(strip.isNull());
   for (int y = 30; y <= 32; ++y) {
     for (int x = 60; x <= 62; ++x) EXPECT_EQ(At(x, y), ObjectPictureColour(7, 6));
@@ -76,7 +84,7 @@ TEST_F(Preview, OverlaysShowAsSquaresOfTheirColour) {
 
 TEST_F(Preview, FrameOutlinesTheMapRectangleInRed) {
   Draw();
-  DrawPreviewFrame(rig.State, 1, 2, 50, 40);  // from (3, 6) to (153, 126)
+  DrawPreviewFrame(preview, 1, 2, 50, 40);  // from (3, 6) to (153, 126)
   for (QPoint p : {QPoint(3, 6), QPoint(3, 60), QPoint(152, 60), QPoint(80, 6), QPoint(80, 125),
                    QPoint(152, 125), QPoint(2, 5), QPoint(4, 7), QPoint(153, 126)}) {
     EXPECT_EQ(At(p.x(), p.y()), kRed) << p.x() << "," << p.y();

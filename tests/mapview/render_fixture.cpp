@@ -138,7 +138,7 @@ std::unique_ptr<Scenario> FixtureScenario(int x, int y, int width, int height) {
 RenderRig::RenderRig(int x, int y, int width, int height)
     : Tables(FixtureCatalogue()), Model(FixtureScenario(x, y, width, height)) {}
 
-bool RenderRig::Prepare() { return BuildTileAtlas(State, Tables, Pictures, Feedback); }
+bool RenderRig::Prepare() { return BuildTileAtlas(Art, Tables, Pictures, Feedback); }
 
 void RenderRig::Load() { ResizeMapPicture(State, *Model, kButtonFace); }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mapview/map_renderer.h"
+#include "mapview/map_view.h"
 #include "mapview/picture_source.h"
 #include "model/game_catalogue.h"
 #include "support/test_support.h"
@@ -40,35 +41,21 @@ Catalogue FixtureCatalogue();
 // A map rectangle with every cell on template 1 (tile 0), no overlays and no waypoints.
 std::unique_ptr<Scenario> FixtureScenario(int x, int y, int width, int height);
 
-struct RecordingHost : RenderHost {
-  std::vector<std::string> Calls;
-  void ProcessPendingEvents() override { Calls.push_back("yield"); }
-  void ShowBusyCursor() override { Calls.push_back("busy"); }
-  void RestoreCursor() override { Calls.push_back("cursor"); }
-  void PresentView() override { Calls.push_back("present"); }
-  void InvalidateView() override { Calls.push_back("invalidate"); }
-  void RebuildMinimap() override { Calls.push_back("rebuild-minimap"); }
-  void PaintMinimap() override { Calls.push_back("paint-minimap"); }
-};
-
-// Prepared pictures, a loaded fixture scenario and a host that records the calls.
+// Prepared pictures and a loaded fixture scenario.
 struct RenderRig {
   explicit RenderRig(int x = 1, int y = 1, int width = 10, int height = 10);
-  bool Prepare();
-  void Load();  // sizes MapPicture as after a load
-  RenderContext Context() { return {State, *Model, Tables, Host}; }
-  void Redraw(int clipCell = -1) {
-    RenderContext context = Context();
-    RedrawMap(context, clipCell, false);
-  }
+  bool Prepare();  // both theaters and the fixed pictures
+  void Load();     // sizes MapPicture as after a load
+  MapScene Scene() const { return ViewScene(State, *Model, Tables, Art); }
+  void Redraw(int clipCell = -1) { RedrawView(State, *Model, Tables, Art, clipCell); }
   QRgb At(int x, int y) const { return State.MapPicture.pixel(x, y); }
   int CellAt(int column, int row) const { return row * kGridColumns + column; }
 
   FixturePictures Pictures;
   Catalogue Tables;
   std::unique_ptr<Scenario> Model;
+  PreparedArt Art;
   MapViewState State;
-  RecordingHost Host;
   ScriptedFeedback Feedback;
 };
 

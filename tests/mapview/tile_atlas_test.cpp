@@ -7,7 +7,7 @@
 namespace brindle::test {
 namespace {
 
-const TheaterArt& Temperate(const RenderRig& rig) { return rig.State.Art[0]; }
+const TheaterArt& Temperate(const RenderRig& rig) { return rig.Art.Theaters[0]; }
 
 TEST(TileAtlas, PacksOneTileTemplatesRowByRow) {
   RenderRig rig;
@@ -77,12 +77,12 @@ TEST(TileAtlas, GrowsWhenTheTilesExceedItsRows) {
 TEST(TileAtlas, EachTheaterHasItsOwnPictures) {
   RenderRig rig;
   ASSERT_TRUE(rig.Prepare());
-  EXPECT_EQ(rig.State.Art[0].BackgroundTile.pixel(0, 0), BackgroundColour(Theater::Temperate));
-  EXPECT_EQ(rig.State.Art[1].BackgroundTile.pixel(0, 0), BackgroundColour(Theater::Snow));
-  EXPECT_TRUE(rig.State.Art[0].Ready && rig.State.Art[1].Ready);
-  EXPECT_EQ(rig.State.BaseMarker.size(), QSize(12, 13));
-  EXPECT_EQ(rig.State.Hintergr.size(), QSize(62, 39));
-  EXPECT_EQ(rig.State.Art[1].ObjectImageLists[6].Count, 26);
+  EXPECT_EQ(rig.Art.Theaters[0].BackgroundTile.pixel(0, 0), BackgroundColour(Theater::Temperate));
+  EXPECT_EQ(rig.Art.Theaters[1].BackgroundTile.pixel(0, 0), BackgroundColour(Theater::Snow));
+  EXPECT_TRUE(rig.Art.Theaters[0].Ready && rig.Art.Theaters[1].Ready);
+  EXPECT_EQ(rig.Art.BaseMarker.size(), QSize(12, 13));
+  EXPECT_EQ(rig.Art.Hintergr.size(), QSize(62, 39));
+  EXPECT_EQ(rig.Art.Theaters[1].ObjectImageLists[6].Count, 26);
   EXPECT_TRUE(rig.Feedback.Boxes.empty());
 }
 
@@ -129,10 +129,10 @@ TEST(TileAtlas, ShippedArtFitsTheShippedCatalogue) {
   if (!LoadCatalogue(catalogue, ShippedInitDat(), feedback)) {
     GTEST_SKIP() << "the shipped init.dat does not load; its own tests say why";
   }
-  MapViewState state;
+  PreparedArt prepared;
   ResourcePictureSource pictures;
-  ASSERT_TRUE(BuildTileAtlas(state, catalogue, pictures, feedback));
-  for (const TheaterArt& art : state.Art) {
+  ASSERT_TRUE(BuildTileAtlas(prepared, catalogue, pictures, feedback));
+  for (const TheaterArt& art : prepared.Theaters) {
     for (int n = 1; n <= kImageListCount; ++n) {
       EXPECT_GE(art.ObjectImageLists[static_cast<size_t>(n)].Count,
                 kImageListPictureCounts[static_cast<size_t>(n)])

@@ -1,5 +1,7 @@
 #include "mapview/map_export.h"
 
+#include <memory>
+
 #include "mapview/map_renderer.h"
 #include "mapview/map_view.h"
 #include "mapview/preview_renderer.h"
@@ -25,14 +27,14 @@ QImage RenderMapPicture(const Scenario& scenario, const Catalogue& catalogue,
 
 QImage RenderPreviewPicture(const Scenario& scenario, const Catalogue& catalogue,
                             PictureSource& pictures, Feedback& feedback) {
+  auto document = std::make_unique<ScenarioPreview>();
+  document->CellGrid = scenario.CellGrid;
+  document->OverlayGrid = scenario.OverlayGrid;
+  document->Snow = scenario.MapInfo.Snow;
   PreparedArt art;
-  const TheaterArt* theater =
-      EnsureTheaterArt(art, TheaterOf(scenario.MapInfo), catalogue, pictures, feedback);
-  if (theater == nullptr) return {};
+  if (!EnsureTheaterArt(art, TheaterOf(*document), catalogue, pictures, feedback)) return {};
   QImage preview = NewPreviewPicture();
-  PaintPreviewBackground(preview, *theater);
-  DrawPreviewTerrain(preview, *theater, scenario.CellGrid);
-  DrawPreviewOverlays(preview, *theater, scenario.OverlayGrid);
+  DrawPreview(preview, *document, art);
   const TMapInfo& info = scenario.MapInfo;
   DrawPreviewFrame(preview, info.X, info.Y, info.Width, info.Height);
   return preview;

@@ -59,6 +59,17 @@ void DrawPreviewOverlays(QImage& target, const TheaterArt& art, const OverlayGri
   }
 }
 
+void DrawPreview(QImage& target, const ScenarioPreview& preview, const PreparedArt& art) {
+  const TheaterArt& theater = art.Of(TheaterOf(preview));
+  if (!theater.Ready) {
+    target.fill(Qt::black);
+    return;
+  }
+  PaintPreviewBackground(target, theater);
+  DrawPreviewTerrain(target, theater, preview.CellGrid);
+  DrawPreviewOverlays(target, theater, preview.OverlayGrid);
+}
+
 void DrawPreviewFrame(QImage& target, int x, int y, int width, int height) {
   QPainter painter(&target);
   // A three-pixel pen centred on the outline of the rectangle (right and bottom exclusive).

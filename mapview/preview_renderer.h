@@ -20,6 +20,12 @@ void PaintPreviewBackground(QImage& target, const TheaterArt& art);
 void DrawPreviewTerrain(QImage& target, const TheaterArt& art, const CellGridArray& grid);
 // Overlays show as 3 by 3 squares in the mean colour of their picture.
 void DrawPreviewOverlays(QImage& target, const TheaterArt& art, const OverlayGridArray& overlays);
+// The whole preview of a document: its theater's background, terrain and overlays. Nothing
+// but black when that theater is not prepared (EnsureTheaterArt).
+void DrawPreview(QImage& target, const ScenarioPreview& preview, const PreparedArt& art);
+inline Theater TheaterOf(const ScenarioPreview& preview) {
+  return preview.Snow ? Theater::Snow : Theater::Temperate;
+}
 // Red outline three pixels wide around the map rectangle given in cells.
 void DrawPreviewFrame(QImage& target, int x, int y, int width, int height);
 

@@ -206,11 +206,16 @@ struct TImportedMap {
   TPackedLines OverlayPack;
 };
 
+// The Scenario Explorer's preview: the map of a file being browsed, apart from the open scenario.
+struct ScenarioPreview {
+  CellGridArray CellGrid{};
+  OverlayGridArray OverlayGrid{};
+  bool Snow = false;  // its theater
+};
+
 struct Scenario {
   CellGridArray CellGrid{};
   OverlayGridArray OverlayGrid{};
-  CellGridArray PreviewGrid{};
-  OverlayGridArray PreviewOverlayGrid{};
   TMapInfo MapInfo;
   TMapOrigin MapOrigin;
   std::array<TCountryData, kCountryCount> Countries{};

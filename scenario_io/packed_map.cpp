@@ -399,21 +399,24 @@ int DecodePackedText(std::string_view fileText, const Catalogue& catalogue, Cell
   }
 }
 
-int UnpackMap(Feedback& feedback, const std::filesystem::path& path, int readResult,
-              std::string_view fileText, const Catalogue& catalogue, CellGridArray& cells,
-              OverlayGridArray& overlays) {
+void ShowUnpackResult(Feedback& feedback, const std::filesystem::path& path, int result) {
   std::error_code ec;
   std::filesystem::path folder = path.parent_path();
   if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
     feedback.ShowCatalogueMessage(kFolderMessage, kIconStop | kStyleOk);
   }
-  int result =
-      readResult == kPackedOk ? DecodePackedText(fileText, catalogue, cells, overlays) : readResult;
-  if (result == kPackedOk) {
-    ConnectWalls(overlays);
-  } else {
+  if (result != kPackedOk) {
     feedback.ShowBox(kErrorCaption, DecodeResultText(result), kIconStop | kStyleOk);
   }
+}
+
+int UnpackMap(Feedback& feedback, const std::filesystem::path& path, int readResult,
+              std::string_view fileText, const Catalogue& catalogue, CellGridArray& cells,
+              OverlayGridArray& overlays) {
+  int result =
+      readResult == kPackedOk ? DecodePackedText(fileText, catalogue, cells, overlays) : readResult;
+  if (result == kPackedOk) ConnectWalls(overlays);
+  ShowUnpackResult(feedback, path, result);
   return result;
 }
 

@@ -58,6 +58,9 @@ int DecodePackedText(std::string_view fileText, const Catalogue& catalogue, Cell
 int UnpackMap(Feedback& feedback, const std::filesystem::path& path, int readResult,
               std::string_view fileText, const Catalogue& catalogue, CellGridArray& cells,
               OverlayGridArray& overlays);
+// What UnpackMap shows for a result: message 9 when the file's folder is missing, then the
+// failure box unless the result is success.
+void ShowUnpackResult(Feedback& feedback, const std::filesystem::path& path, int result);
 
 // The steps of a decode.
 

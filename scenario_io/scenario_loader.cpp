@@ -30,14 +30,13 @@ void ShowCopyError(Feedback& feedback) {
 }
 
 // level.tmp: the file line by line with CR LF ends, as a fresh copy for this load only.
-bool MakeLevelCopy(const IniFile& ini, bool fileRead, const fs::path& levelDir, Feedback& feedback,
+bool MakeLevelCopy(const IniFile& ini, bool fileRead, const fs::path& levelDir,
                    std::string& error) {
   fs::path copy = levelDir / kLevelCopyName;
   std::error_code ec;
   fs::remove(copy, ec);
   if (!fileRead || !WriteFileAtomically(copy, ini.Text(), &error)) {
     fs::remove(copy, ec);
-    ShowCopyError(feedback);
     return false;
   }
   return true;
@@ -425,10 +424,12 @@ void ResetGrids(Scenario& s) {
   s.OverlayGrid.fill(-1);
 }
 
-void DecodeMap(Scenario& s, const Catalogue& c, const fs::path& path, const std::string& text,
-               int readResult, LoadResult& result, Feedback& feedback) {
+void DecodeMap(Scenario& s, const Catalogue& c, const std::string& text, int readResult,
+               LoadResult& result) {
   ResetGrids(s);
-  result.PackedMap = UnpackMap(feedback, path, readResult, text, c, s.CellGrid, s.OverlayGrid);
+  result.PackedMap =
+      readResult == kPackedOk ? DecodePackedText(text, c, s.CellGrid, s.OverlayGrid) : readResult;
+  if (result.PackedMap == kPackedOk) ConnectWalls(s.OverlayGrid);
 }
 
 void ReadCountries(Scenario& s, const Catalogue& c, const IniFile& ini) {
@@ -549,13 +550,18 @@ LoadResult LoadScenario(Scenario& s, const Catalogue& c, const fs::path& path,
   std::string text;
   int readResult = kPackedOk;
   result.FileRead = ReadScenarioFile(path, text, readResult, result.Error);
-  DecodeMap(s, c, path, text, readResult, result, feedback);
+  DecodeMap(s, c, text, readResult, result);
   const IniFile ini = IniFile::Parse(text);
   std::string copyError;
-  result.LevelCopyMade = MakeLevelCopy(ini, result.FileRead, levelDir, feedback, copyError);
+  result.LevelCopyMade = MakeLevelCopy(ini, result.FileRead, levelDir, copyError);
   if (result.Error.empty()) result.Error = copyError;
   ReadSections(s, c, ini, feedback);
   return result;
+}
+
+void ShowLoadFailures(const LoadResult& result, const fs::path& path, Feedback& feedback) {
+  ShowUnpackResult(feedback, path, result.PackedMap);
+  if (!result.LevelCopyMade) ShowCopyError(feedback);
 }
 
 bool CopyTextFile(const fs::path& source, const fs::path& destination, int mode,

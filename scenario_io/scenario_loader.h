@@ -23,11 +23,17 @@ struct LoadResult {
   std::string Error;  // why the file or the copy failed
 };
 
-// Fills the model from the file, reporting stages and progress through feedback. The copy of the
+// Fills the model from the file, reporting stages and progress through feedback; failures are
+// returned, not shown (ShowLoadFailures shows them as the editor does). The copy of the
 // file that the writer starts from ("level.tmp") goes into levelDir. Expects ClearScenario to
 // have run.
 LoadResult LoadScenario(Scenario& s, const Catalogue& c, const std::filesystem::path& path,
                         const std::filesystem::path& levelDir, Feedback& feedback);
+
+// The editor's boxes for a load's failures: message 9 for a missing folder, the decoding
+// failure, then "Error while loading" when the copy could not be made.
+void ShowLoadFailures(const LoadResult& result, const std::filesystem::path& path,
+                      Feedback& feedback);
 
 // Reads every entry of the object section (all sections of that name, in file order) into
 // UnitList; entries the model cannot hold are kept in FileSections.

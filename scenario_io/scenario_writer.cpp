@@ -402,7 +402,6 @@ bool SaveScenario(Scenario& s, const Catalogue& c, const fs::path& path, const f
   std::string levelText, reason;
   int code = 0;
   if (!ReadScenarioFile(levelDir / kLevelCopyName, levelText, code, reason)) {
-    feedback.ShowBox("Error while loading", "Error", kIconStop);
     if (error) *error = "the copy of the loaded file is missing: " + reason;
     return false;
   }

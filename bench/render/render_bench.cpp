@@ -77,6 +77,7 @@ struct World {
   std::unique_ptr<Scenario> Model = std::make_unique<Scenario>();
   PreparedArt Art;
   MapViewState State;
+  std::unique_ptr<ScenarioPreview> Document = std::make_unique<ScenarioPreview>();
   QImage Preview = NewPreviewPicture();
   bool RealArt = false;
 };
@@ -116,6 +117,8 @@ void FillMap(World& world) {
     s.OverlayGrid[static_cast<size_t>(cell)] =
         random() % 40 == 0 ? static_cast<int16_t>(random() % 21) : int16_t{-1};
   }
+  world.Document->CellGrid = s.CellGrid;
+  world.Document->OverlayGrid = s.OverlayGrid;
   const auto inside = [&] {
     return static_cast<uint16_t>((1 + random() % 126) * 128 + 1 + random() % 126);
   };
@@ -191,10 +194,7 @@ BENCHMARK(BM_PartialRedraw)->Unit(benchmark::kMillisecond);
 void BM_Preview(benchmark::State& state) {
   World& world = TheWorld();
   for (auto _ : state) {
-    const TheaterArt& art = world.Art.Of(Theater::Temperate);
-    PaintPreviewBackground(world.Preview, art);
-    DrawPreviewTerrain(world.Preview, art, world.Model->CellGrid);
-    DrawPreviewOverlays(world.Preview, art, world.Model->OverlayGrid);
+    DrawPreview(world.Preview, *world.Document, world.Art);
     DrawPreviewFrame(world.Preview, 1, 1, 126, 126);
     benchmark::DoNotOptimize(world.Preview.constBits());
   }

@@ -3,6 +3,7 @@
 #include "mapview/map_export.h"
 #include "mapview/map_renderer.h"
 #include "mapview/preview_renderer.h"
+#include "mapview/tile_atlas.h"
 #include "render_fixture.h"
 
 namespace brindle::test {
@@ -10,29 +11,22 @@ namespace {
 
 const QRgb kRed = qRgb(255, 0, 0);
 
-// The explorer's steps: background, the preview redraw, the frame.
+// The explorer's steps: the preview of a document of its own, then the frame.
 class Preview : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(rig.Prepare());
-    grid.fill(TMapCell{1, 0});
-    overlays.fill(-1);
+    document->CellGrid.fill(TMapCell{1, 0});
+    document->OverlayGrid.fill(-1);
   }
-  void Draw() {
-    const TheaterArt& art = rig.Art.Of(theater);
-    PaintPreviewBackground(preview, art);
-    DrawPreviewTerrain(preview, art, grid);
-    DrawPreviewOverlays(preview, art, overlays);
-  }
+  void Draw() { DrawPreview(preview, *document, rig.Art); }
   QRgb At(int x, int y) const { return preview.pixel(x, y); }
   void SetCell(int column, int row, int t) {
-    grid[static_cast<size_t>(row * 128 + column)] = {static_cast<uint16_t>(t), 0};
+    document->CellGrid[static_cast<size_t>(row * 128 + column)] = {static_cast<uint16_t>(t), 0};
   }
   RenderRig rig;
   QImage preview = NewPreviewPicture();
-  CellGridArray grid{};
-  OverlayGridArray overlays{};
-  Theater theater = Theater::Temperate;
+  std::unique_ptr<ScenarioPreview> document = std::make_unique<ScenarioPreview>();
 };
 
 TEST_F(Preview, EachCellShowsAsAThreeByThreePatch) {
@@ -55,24 +49,46 @@ TEST_F(Preview, LastColumnAndRowKeepTheirWholeSquareInsideThePicture) {
 }
 
 TEST_F(Preview, Template255LeavesTheBackground) {
-  grid.fill(TMapCell{255, 0});
-  theater = Theater::Snow;
+  document->CellGrid.fill(TMapCell{255, 0});
+  document->Snow = true;  // the open scenario stays temperate
   Draw();
   EXPECT_EQ(At(100, 100), BackgroundColour(Theater::Snow));
+  document->Snow = false;
+  Draw();
+  EXPECT_EQ(At(100, 100), BackgroundColour(Theater::Temperate));
 }
 
-TEST_F(Preview, UsesThePreviewGridAndLeavesTheMapAlone) {
+TEST(PreviewLazy, UnpreparedTheaterLeavesThePreviewBlack) {
+  RenderRig rig;
+  ASSERT_NE(EnsureTheaterArt(rig.Art, Theater::Temperate, rig.Tables, rig.Pictures, rig.Feedback),
+            nullptr);
+  auto document = std::make_unique<ScenarioPreview>();
+  document->Snow = true;
+  document->CellGrid.fill(TMapCell{1, 0});
+  document->OverlayGrid.fill(-1);
+  QImage preview = NewPreviewPicture();
+  preview.fill(Qt::white);
+  DrawPreview(preview, *document, rig.Art);
+  EXPECT_EQ(preview.pixel(50, 50), kBlack);
+  ASSERT_NE(EnsureTheaterArt(rig.Art, Theater::Snow, rig.Tables, rig.Pictures, rig.Feedback),
+            nullptr);
+  DrawPreview(preview, *document, rig.Art);
+  EXPECT_EQ(preview.pixel(50, 50), TemplateTileColour(1, 0));
+}
+
+TEST_F(Preview, DrawsItsDocumentAndLeavesTheOpenScenarioAlone) {
   rig.Load();
   rig.Redraw();
   const QImage before = rig.State.MapPicture;
   rig.Model->CellGrid.fill(TMapCell{4, 0});
+  rig.Model->OverlayGrid.fill(6);
   Draw();
   EXPECT_EQ(At(30, 30), TemplateTileColour(1, 0));
   EXPECT_EQ(rig.State.MapPicture, before);
 }
 
 TEST_F(Preview, OverlaysShowAsSquaresOfTheirColour) {
-  overlays[static_cast<size_t>(10 * 128 + 20)] = 6;
+  document->OverlayGrid[static_cast<size_t>(10 * 128 + 20)] = 6;
   Draw();
   const QImage& strip = rig.Art.Of(Theater::Temperate).ObjectImageLists[7].Strip;
   ASSERT_FALSE(strip.isNull());

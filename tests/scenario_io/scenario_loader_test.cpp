@@ -384,7 +384,6 @@ TEST_F(ScenarioIo, LevelCopyIsTheFileWithCrLfEnds) {
   EXPECT_TRUE(result.LevelCopyMade);
   EXPECT_EQ(ReadFileBytes(dir / "level.tmp"), "; note\r\n[Map]\r\nWidth=10\r\n[Other]\r\nx=1\r\n");
   EXPECT_EQ(result.PackedMap, kPackedNoMapPack);
-  EXPECT_EQ(feedback.Boxes.at(0).Caption, "Error while decompression");
   EXPECT_EQ(S().CellGrid[16384].Template, 255);
   EXPECT_EQ(S().OverlayGrid[16384], -1);
 }
@@ -410,19 +409,30 @@ TEST_F(ScenarioIo, UnreadableFileLoadsDefaultsAndLeavesNoCopy) {
   EXPECT_FALSE(result.LevelCopyMade);
   EXPECT_EQ(result.PackedMap, kPackedFileNotFound);
   EXPECT_FALSE(std::filesystem::exists(dir / "level.tmp"));
+  EXPECT_EQ(S().MapInfo.Width, 64);
+  // The load returns its failures; the editor shows them once, in this order.
+  EXPECT_TRUE(feedback.Boxes.empty());
+  ShowLoadFailures(result, dir / "missing.ini", feedback);
   ASSERT_EQ(feedback.Boxes.size(), 2u);
   EXPECT_EQ(feedback.Boxes[0].Text, "File not found");
   EXPECT_EQ(feedback.Boxes[1].Caption, "Error while loading");
-  EXPECT_EQ(S().MapInfo.Width, 64);
 }
 
 TEST_F(ScenarioIo, MissingFolderShowsMessage9AndTheCodecsText) {
   scenario = std::make_unique<Scenario>();
-  LoadScenario(S(), catalogue, dir / "no-such-folder" / "x.ini", dir.Path(), feedback);
-  ASSERT_GE(feedback.Boxes.size(), 2u);
+  std::filesystem::path path = dir / "no-such-folder" / "x.ini";
+  ShowLoadFailures(LoadScenario(S(), catalogue, path, dir.Path(), feedback), path, feedback);
+  ASSERT_EQ(feedback.Boxes.size(), 3u);
   EXPECT_EQ(feedback.Boxes[0].Number, 9);
   EXPECT_EQ(feedback.Boxes[1].Caption, "Error while decompression");
   EXPECT_EQ(feedback.Boxes[1].Text, "Directory does not exist");
+}
+
+TEST_F(ScenarioIo, ALoadWithoutPackedMapShowsOnlyThatBox) {
+  LoadResult result = Load("[Map]\nWidth=10\n");
+  ShowLoadFailures(result, dir / "mission.ini", feedback);
+  ASSERT_EQ(feedback.Boxes.size(), 1u);  // only the missing packed map
+  EXPECT_EQ(feedback.Boxes[0].Caption, "Error while decompression");
 }
 
 TEST_F(ScenarioIo, BinaryJunkLoadsWithoutHarm) {

@@ -352,9 +352,12 @@ class SaveFailure : public ScenarioWriter {
 TEST_F(SaveFailure, WithoutTheCopyOfTheLoadedFile) {
   WriteFileBytes(dir / "old.ini", "old content");
   fs::remove(dir / "level.tmp");
-  ExpectFailure(dir / "old.ini");
-  ASSERT_EQ(feedback.Boxes.size(), 2u);  // the packed map box of the load, then the copy's
-  EXPECT_EQ(feedback.Boxes[1].Caption, "Error while loading");
+  feedback.Boxes.clear();
+  std::string error;
+  EXPECT_FALSE(SaveScenario(S(), catalogue, dir / "old.ini", dir.Path(), feedback, &error));
+  EXPECT_NE(error.find("copy of the loaded file"), std::string::npos) << error;
+  EXPECT_TRUE(feedback.Boxes.empty());  // the caller shows the failure once
+  EXPECT_EQ(ReadFileBytes(dir / "old.ini"), "old content");
 }
 
 TEST_F(SaveFailure, OntoAFolder) {

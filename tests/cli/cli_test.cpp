@@ -68,9 +68,7 @@ TEST_F(Cli, InfoPrintsTheSummary) {
                            "\"UNITS\": [", "\"1=Atlantis,1TNK,256,601,0,Guard,None\""}) {
     EXPECT_NE(run.Out.find(part), std::string::npos) << part << "\n" << run.Out;
   }
-  EXPECT_NE(run.Err.find("Error while decompression: Section [MapPack] not found"),
-            std::string::npos)
-      << run.Err;
+  EXPECT_EQ(run.Err, "");  // the packed map's failure is in the summary, told once
   EXPECT_FALSE(fs::exists(dir / "level.tmp"));
 }
 

@@ -354,9 +354,9 @@ TEST_F(ScenarioIo, MoreThanHundredCustomBriefingsShowMessage23Once) {
   Load(text);
   EXPECT_EQ(S().CustomBriefingCount, 100);
   EXPECT_EQ(S().CustomBriefings[100], "Text 100");
-  ASSERT_EQ(feedback.Boxes.size(), 2u);  // the empty test file has no packed map
-  EXPECT_EQ(feedback.Boxes[1].Number, 23);
-  EXPECT_EQ(feedback.Boxes[1].Style, kIconInformation);
+  ASSERT_EQ(feedback.Boxes.size(), 1u);
+  EXPECT_EQ(feedback.Boxes[0].Number, 23);
+  EXPECT_EQ(feedback.Boxes[0].Style, kIconInformation);
 }
 
 TEST_F(ScenarioIo, StagesAndProgressInOrder) {

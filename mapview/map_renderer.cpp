@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "mapview/map_geometry.h"
@@ -227,6 +228,38 @@ void DrawUnits(Canvas& canvas) {
   }
 }
 
+// Object lines the model cannot hold are still shown where their cell is known, as a
+// neutral square with the type as written, so the user can find and remove them.
+constexpr std::array<const char*, 5> kKeptObjectSections{"UNITS", "INFANTRY", "SHIPS", "STRUCTURES",
+                                                         "Base"};
+constexpr size_t kKeptLabelLetters = 4;
+const QColor kKeptFill{150, 150, 150};
+const QColor kKeptOutline{40, 40, 40};
+
+void DrawKeptMarker(Canvas& canvas, const TKeptEntry& entry) {
+  const QPoint at = CellToPixel(canvas.Scene().Model, entry.Cell, false);
+  if (!canvas.Keeps(at)) return;
+  QPainter& painter = canvas.Painter();
+  painter.fillRect(at.x() + 2, at.y() + 2, 20, 20, kKeptFill);
+  OutlineSquare(painter, at.x() + 2, at.y() + 2, at.x() + 22, at.y() + 22, kKeptOutline);
+  if (qGuiApp == nullptr) return;  // fonts need the application
+  const std::string label = entry.Ident.substr(0, kKeptLabelLetters);
+  painter.setPen(Qt::black);
+  painter.drawText(QRect(at.x() + 3, at.y() + 3, 18, 18), Qt::AlignCenter,
+                   QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size())));
+}
+
+void DrawKeptObjects(Canvas& canvas) {
+  const auto& sections = canvas.Scene().Model.FileSections;
+  for (const char* name : kKeptObjectSections) {
+    const auto section = sections.find(name);
+    if (section == sections.end()) continue;
+    for (const TKeptEntry& entry : section->second.KeptEntries) {
+      if (entry.Cell >= 0 && entry.Cell < kGridCells) DrawKeptMarker(canvas, entry);
+    }
+  }
+}
+
 void DrawWaypoints(Canvas& canvas) {
   const Scenario& model = canvas.Scene().Model;
   for (int n = 0; n < kWaypointCount; ++n) {
@@ -256,7 +289,10 @@ void DrawTerrainObjects(Canvas& canvas) {
 
 void DrawObjectLayers(Canvas& canvas) {
   const ViewFilters& filters = canvas.Scene().Filters;
-  if (filters.Units) DrawUnits(canvas);
+  if (filters.Units) {
+    DrawUnits(canvas);
+    DrawKeptObjects(canvas);
+  }
   if (filters.Waypoints) DrawWaypoints(canvas);
   if (filters.CellTrigger) DrawCellTriggers(canvas);
   if (filters.Terrain) DrawTerrainObjects(canvas);

@@ -374,6 +374,65 @@ TEST(MapRedrawUnprepared, NothingIsDrawnBeforeALoad) {
   EXPECT_TRUE(rig.State.MapPicture.isNull());
 }
 
+struct KeptCase {
+  const char* Section;
+  bool Drawn;
+};
+
+class MapRedrawKept : public MapRedraw, public ::testing::WithParamInterface<KeptCase> {
+ protected:
+  void Keep(const char* section, int cell, const char* ident) {
+    rig.Model->FileSections[section].KeptEntries.push_back({"line", 0, cell, ident});
+  }
+  // Grey inside, dark edge, black letters: the neutral marker of a kept entry.
+  bool MarkerAt(QPoint c) {
+    const QRgb grey = qRgb(150, 150, 150);
+    return rig.At(c.x() + 2, c.y() + 2) == qRgb(40, 40, 40) &&
+           rig.At(c.x() + 21, c.y() + 21) == qRgb(40, 40, 40) &&
+           rig.At(c.x() + 3, c.y() + 3) == grey && rig.At(c.x() + 20, c.y() + 20) == grey &&
+           CountColour(QRect(c + QPoint(3, 3), QSize(18, 18)), qRgb(0, 0, 0)) > 3;
+  }
+};
+
+TEST_P(MapRedrawKept, ObjectSectionsShowTheirKeptEntries) {
+  Keep(GetParam().Section, rig.CellAt(3, 4), "ZZTK");
+  rig.Redraw();
+  EXPECT_EQ(MarkerAt(Corner(3, 4)), GetParam().Drawn);
+  if (!GetParam().Drawn) {
+    EXPECT_EQ(rig.At(Corner(3, 4).x() + 3, Corner(3, 4).y() + 3), TemplateTileColour(1, 0));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, MapRedrawKept,
+                         ::testing::Values(KeptCase{"UNITS", true}, KeptCase{"INFANTRY", true},
+                                           KeptCase{"SHIPS", true}, KeptCase{"STRUCTURES", true},
+                                           KeptCase{"Base", true}, KeptCase{"TERRAIN", false},
+                                           KeptCase{"Trigs", false}));
+
+TEST_F(MapRedraw, KeptEntriesFollowTheUnitsFilterAndNeedACell) {
+  rig.Model->FileSections["UNITS"].KeptEntries.push_back({"a", 0, -1, "NOCELL"});
+  rig.Model->FileSections["UNITS"].KeptEntries.push_back({"b", 1, rig.CellAt(6, 6), "MYSTERY"});
+  rig.Redraw();
+  const QPoint c = Corner(6, 6);
+  EXPECT_EQ(rig.At(c.x() + 3, c.y() + 3), qRgb(150, 150, 150));
+  // The label stays inside the marker.
+  EXPECT_EQ(CountColour(QRect(c + QPoint(22, 0), QSize(24, 24)), qRgb(0, 0, 0)), 0);
+  ToggleViewFilter(rig.State.Filters, ViewFilter::Units);
+  rig.Redraw();
+  EXPECT_EQ(rig.At(c.x() + 3, c.y() + 3), TemplateTileColour(1, 0));
+  EXPECT_EQ(CountColour(QRect(0, 0, 240, 240), qRgb(150, 150, 150)), 0);
+}
+
+TEST_F(MapRedraw, PartialRedrawKeepsKeptMarkersOutsideItsRegion) {
+  rig.Redraw();
+  rig.Model->FileSections["STRUCTURES"].KeptEntries.push_back({"a", 0, rig.CellAt(2, 2), "X"});
+  rig.Model->FileSections["STRUCTURES"].KeptEntries.push_back({"b", 1, rig.CellAt(7, 7), "Y"});
+  rig.State.RedrawRegion = {24, 24};
+  rig.Redraw(rig.CellAt(2, 2));
+  EXPECT_EQ(rig.At(Corner(2, 2).x() + 3, Corner(2, 2).y() + 3), qRgb(150, 150, 150));
+  EXPECT_EQ(rig.At(Corner(7, 7).x() + 3, Corner(7, 7).y() + 3), TemplateTileColour(1, 0));
+}
+
 TEST(MapExport, FullPictureMatchesAFullRedrawWithEveryFilterOn) {
   RenderRig rig;
   ASSERT_TRUE(rig.Prepare());

@@ -1,5 +1,5 @@
-// Loading and saving scenarios: the largest real file, and generated content at one and two
-// times a large mission's size, to show that the time grows with the content, not faster.
+// Loading and saving scenarios: the largest real file, and generated content at one, ten and a
+// hundred times a small mission's size, to show that the time grows with the content, not faster.
 
 #include <benchmark/benchmark.h>
 
@@ -59,7 +59,7 @@ class BenchDir {
 
 // A mission with the given numbers of objects (a quarter of each kind), triggers and team types,
 // each object and team referring to triggers by name or position.
-std::string GeneratedScenario(int objects, int triggers, int teams) {
+std::string GeneratedScenario(int objects, int triggers, int teams, int cellTriggers) {
   std::ostringstream out;
   out << "[Basic]\nName=Generated\nPlayer=Greece\n[Map]\nTheater=TEMPERATE\nX=1\nY=1\n"
          "Width=126\nHeight=126\n[Greece]\nCredits=100\nPlayerControl=yes\n[USSR]\nIQ=3\n";
@@ -76,7 +76,7 @@ std::string GeneratedScenario(int objects, int triggers, int teams) {
   out << "[Waypoints]\n";
   for (int i = 0; i < 100; ++i) out << i << "=" << 2000 + i * 37 << "\n";
   out << "[CellTriggers]\n";
-  for (int i = 0; i < objects / 10; ++i) out << 3000 + i << "=trg" << i % triggers << "\n";
+  for (int i = 0; i < cellTriggers; ++i) out << i << "=trg" << i % triggers << "\n";
   const char* sections[] = {"UNITS", "INFANTRY", "SHIPS", "STRUCTURES"};
   const char* lines[] = {"USSR,3TNK,256,%d,64,Guard,%s", "USSR,E1,256,%d,2,Guard,128,%s",
                          "Greece,SS,256,%d,0,Hunt,%s", "USSR,POWR,256,%d,0,%s,0,1"};
@@ -95,7 +95,7 @@ std::string GeneratedScenario(int objects, int triggers, int teams) {
 fs::path WriteGenerated(const fs::path& dir, int factor) {
   fs::path file = dir / ("generated" + std::to_string(factor) + ".ini");
   std::ofstream(file, std::ios::binary)
-      << GeneratedScenario(1000 * factor, 300 * factor, 100 * factor);
+      << GeneratedScenario(10 * factor, 30 * factor, 10 * factor, 40 * factor);
   return file;
 }
 
@@ -134,7 +134,8 @@ constexpr const char* kLargest =
 void BM_LoadLargestCorpusFile(benchmark::State& state) { Load(state, CorpusFile(kLargest)); }
 void BM_SaveLargestCorpusFile(benchmark::State& state) { Save(state, CorpusFile(kLargest)); }
 
-// factor 1: 1000 objects, 300 triggers, 100 team types; factor 2 doubles all of them.
+// factor 1: 10 objects, 30 triggers, 10 team types and 40 cell triggers; factor 100 stays below
+// the 1024 objects a scenario holds.
 void BM_LoadGenerated(benchmark::State& state) {
   BenchDir dir;
   Load(state, WriteGenerated(dir.Path(), static_cast<int>(state.range(0))));
@@ -146,8 +147,8 @@ void BM_SaveGenerated(benchmark::State& state) {
 
 BENCHMARK(BM_LoadLargestCorpusFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveLargestCorpusFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadGenerated)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveGenerated)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGenerated)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveGenerated)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace brindle

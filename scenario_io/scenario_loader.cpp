@@ -355,10 +355,9 @@ void ReadTriggers(Scenario& s, const IniFile& ini) {
   s.FileSections[std::string(kTrigsSection)].OtherLines = group.Rest();
 }
 
-void ReadCellTriggers(Scenario& s, const IniFile& ini) {
+void ReadCellTriggers(Scenario& s, const IniFile& ini, const TriggerLookup& triggers) {
   SectionGroup group(ini, kCellTriggersSection);
   DeleteAllCellTriggers(s);
-  TriggerLookup triggers(s);
   for (const auto& line : group.Lines()) {
     if (!IsEntry(line)) continue;
     TCellTrg& ct = s.CellTriggerList.Items(NewCellTriggerRecord(s));
@@ -439,7 +438,31 @@ void ReadCountries(Scenario& s, const Catalogue& c, const IniFile& ini) {
   }
 }
 
-void ReadObjects(Scenario& s, const Catalogue& c, const IniFile& ini, Feedback& feedback) {
+// Every entry of the object section (all sections of that name, in file order) into UnitList;
+// entries the model cannot hold are kept in FileSections.
+void ReadObjectSection(Scenario& s, const Catalogue& c, const IniFile& ini,
+                       const TriggerLookup& triggers, int kind) {
+  SectionGroup group(ini, ObjectSectionOf(kind));
+  TFileSection& kept = s.FileSections[std::string(ObjectSectionOf(kind))];
+  bool full = false;
+  int order = 0;
+  for (const auto& line : group.Lines()) {
+    if (!IsEntry(line)) continue;
+    group.Use(line);
+    // Every entry counts, but its value is that of the key's first line, as the game reads it.
+    const SectionGroup::Line& first = group.FirstOf(line);
+    if (full || !ReadObject(s, c, triggers, kind, first)) {
+      kept.KeptEntries.push_back(KeptEntryOf(first, order, 1, 3));
+    } else if (s.UnitList.Count() >= kUnitLimit) {
+      full = true;
+    }
+    ++order;
+  }
+  kept.OtherLines = group.Rest();
+}
+
+void ReadObjects(Scenario& s, const Catalogue& c, const IniFile& ini,
+                 const TriggerLookup& triggers, Feedback& feedback) {
   DeleteAllUnits(s);
   struct Stage {
     std::string_view Text;
@@ -453,7 +476,7 @@ void ReadObjects(Scenario& s, const Catalogue& c, const IniFile& ini, Feedback& 
     const Stage& stage = stages[kind - 1];
     feedback.ShowStage(stage.Text);
     if (stage.Progress) feedback.SetProgress(stage.Progress);
-    LoadObjectSection(s, c, ini, ObjectSectionOf(kind), kind);
+    ReadObjectSection(s, c, ini, triggers, kind);
   }
   feedback.SetProgress(85);
 }
@@ -478,11 +501,12 @@ void ReadSections(Scenario& s, const Catalogue& c, const IniFile& ini, Feedback&
   feedback.ShowStage("Load Triggers");
   ReadTriggers(s, ini);
   feedback.SetProgress(50);
+  const TriggerLookup triggers(s);  // once: the names do not change while loading
   feedback.ShowStage("Load CellTriggers");
-  ReadCellTriggers(s, ini);
+  ReadCellTriggers(s, ini, triggers);
   feedback.ShowStage("Load Terrain");
   ReadTerrain(s, c, ini);
-  ReadObjects(s, c, ini, feedback);
+  ReadObjects(s, c, ini, triggers, feedback);
   feedback.ShowStage("Load BASE");
   ReadBase(s, c, ini);
 }
@@ -517,27 +541,6 @@ int TriggerIndexOf(const Scenario& s, std::string_view name) {
   return -1;
 }
 
-void LoadObjectSection(Scenario& s, const Catalogue& c, const IniFile& ini,
-                       std::string_view section, int kind) {
-  SectionGroup group(ini, section);
-  TFileSection& kept = s.FileSections[std::string(ObjectSectionOf(kind))];
-  TriggerLookup triggers(s);
-  bool full = false;
-  int order = 0;
-  for (const auto& line : group.Lines()) {
-    if (!IsEntry(line)) continue;
-    group.Use(line);
-    // Every entry counts, but its value is that of the key's first line, as the game reads it.
-    const SectionGroup::Line& first = group.FirstOf(line);
-    if (full || !ReadObject(s, c, triggers, kind, first)) {
-      kept.KeptEntries.push_back(KeptEntryOf(first, order, 1, 3));
-    } else if (s.UnitList.Count() >= kUnitLimit) {
-      full = true;
-    }
-    ++order;
-  }
-  kept.OtherLines = group.Rest();
-}
 
 LoadResult LoadScenario(Scenario& s, const Catalogue& c, const fs::path& path,
                         const fs::path& levelDir, Feedback& feedback) {

@@ -35,11 +35,6 @@ LoadResult LoadScenario(Scenario& s, const Catalogue& c, const std::filesystem::
 void ShowLoadFailures(const LoadResult& result, const std::filesystem::path& path,
                       Feedback& feedback);
 
-// Reads every entry of the object section (all sections of that name, in file order) into
-// UnitList; entries the model cannot hold are kept in FileSections.
-void LoadObjectSection(Scenario& s, const Catalogue& c, const IniFile& ini,
-                       std::string_view section, int kind);
-
 // Position of the first trigger whose name equals name without regard to case, or -1.
 int TriggerIndexOf(const Scenario& s, std::string_view name);
 

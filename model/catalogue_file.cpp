@@ -57,6 +57,14 @@ class CatalogueReader {
     return value;
   }
 
+  // A parameter kind field: a number that names no kind is malformed like text that is no number.
+  std::optional<ParamKind> Kind(const std::string& field) {
+    std::optional<ParamKind> kind;
+    if (auto number = Integer(field)) kind = ParamKindFromNumber(*number);
+    if (!kind) failed_ = true;
+    return kind;
+  }
+
   template <size_t N>
   void ReadPairs(const char* section, std::array<NamePair, N>& table) {
     for (size_t k = 0; k < N; ++k) {
@@ -89,7 +97,7 @@ class CatalogueReader {
     for (size_t k = 0; k < c_.TeamActionTable.size(); ++k) {
       auto f = Fields("TeamTypeActions", k, 2);
       if (!f) continue;
-      if (auto kind = Integer((*f)[1])) c_.TeamActionTable[k] = {(*f)[0], *kind};
+      if (auto kind = Kind((*f)[1])) c_.TeamActionTable[k] = {(*f)[0], *kind};
     }
   }
 
@@ -107,11 +115,9 @@ class CatalogueReader {
     for (size_t k = 0; k < c_.EventTypeTable.size(); ++k) {
       auto f = Fields("TriggerEvents", k, 3);
       if (!f) continue;
-      auto p1 = Integer((*f)[1]);
-      auto p2 = Integer((*f)[2]);
-      if (p1 && p2) {
-        c_.EventTypeTable[k] = {(*f)[0], static_cast<int16_t>(*p1), static_cast<int16_t>(*p2)};
-      }
+      auto p1 = Kind((*f)[1]);
+      auto p2 = Kind((*f)[2]);
+      if (p1 && p2) c_.EventTypeTable[k] = {(*f)[0], *p1, *p2};
     }
   }
 
@@ -119,13 +125,10 @@ class CatalogueReader {
     for (size_t k = 0; k < c_.ActionTypeTable.size(); ++k) {
       auto f = Fields("TriggerActions", k, 4);
       if (!f) continue;
-      auto p1 = Integer((*f)[1]);
-      auto p2 = Integer((*f)[2]);
-      auto p3 = Integer((*f)[3]);
-      if (p1 && p2 && p3) {
-        c_.ActionTypeTable[k] = {(*f)[0], static_cast<int16_t>(*p1), static_cast<int16_t>(*p2),
-                                 static_cast<int16_t>(*p3)};
-      }
+      auto p1 = Kind((*f)[1]);
+      auto p2 = Kind((*f)[2]);
+      auto p3 = Kind((*f)[3]);
+      if (p1 && p2 && p3) c_.ActionTypeTable[k] = {(*f)[0], *p1, *p2, *p3};
     }
   }
 
@@ -171,11 +174,11 @@ class CatalogueReader {
     for (size_t k = 0; k < c_.BasicTable.size(); ++k) {
       auto f = Fields("BASIC", k + 1, 4);
       if (!f) continue;
-      auto kind = Integer((*f)[1]);
+      auto kind = Kind((*f)[1]);
       if (!kind) continue;
       BasicEntry& e = c_.BasicTable[k];
       e.Key = (*f)[0];
-      e.Kind = static_cast<int16_t>(*kind);
+      e.Kind = *kind;
       e.Help = (*f)[2];
       e.Default = (*f)[3];
     }

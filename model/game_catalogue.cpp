@@ -61,29 +61,156 @@ std::optional<int> FindObjectType(const Catalogue& c, FindMode mode, std::string
   return std::nullopt;
 }
 
-struct Range {
+enum class Column { Ident, Display };
+
+std::string_view TextOf(const NamePair& p, Column column) {
+  return column == Column::Ident ? p.Ident : p.Display;
+}
+std::string_view TextOf(const ObjectType& t, Column column) {
+  return column == Column::Ident ? t.Ident : t.Display;
+}
+std::string_view TextOf(const std::string& text, Column) { return text; }
+template <class Entry>
+std::string_view TextOf(const Entry& e, Column) {
+  return e.Name;
+}
+
+template <class Table>
+std::string TextAt(const Table& table, Column column, int index) {
+  if (index < 0 || index >= static_cast<int>(table.size())) return {};
+  return std::string(TextOf(table[static_cast<size_t>(index)], column));
+}
+
+// A table's text at an index; tables of one text per entry give it for either column.
+std::string TableTextAt(const Catalogue& c, TableId table, Column column, int index) {
+  switch (table) {
+    case TableId::YesNo: return TextAt(c.YesNoTable, column, index);
+    case TableId::House: return TextAt(c.HouseTable, column, index);
+    case TableId::Music: return TextAt(c.MusicTable, column, index);
+    case TableId::CarryOver: return TextAt(c.CarryOverTable, column, index);
+    case TableId::Video: return TextAt(c.VideoTable, column, index);
+    case TableId::Command: return TextAt(c.CommandTable, column, index);
+    case TableId::Terrain: return TextAt(c.TerrainTable, column, index);
+    case TableId::Special: return TextAt(c.SpecialTable, column, index);
+    case TableId::Sound: return TextAt(c.SoundTable, column, index);
+    case TableId::Speech: return TextAt(c.SpeechTable, column, index);
+    case TableId::TeamAction: return TextAt(c.TeamActionTable, column, index);
+    case TableId::EventType: return TextAt(c.EventTypeTable, column, index);
+    case TableId::ActionType: return TextAt(c.ActionTypeTable, column, index);
+    case TableId::ObjectType: return TextAt(c.ObjectTypeTable, column, index);
+  }
+  return {};
+}
+
+// What a kind's list holds (FillParamChoice).
+enum class ChoiceList {
+  Hidden,       // with the number field: both controls hidden
+  NumberField,  // with the number field: the value in it, no list
+  Empty,
+  Table,  // the Display column of the row's table
+  OneToFifteen,
+  WaypointsInUse,
+  Triggers,
+  TeamTypes,
+  ObjectsOfKind,  // Display of the types of the row's object kind
+  Briefings,      // "[NO TEXT]", the tutorial texts, the scenario's own briefings
+};
+// How ParamIndexOf turns a text into a value.
+enum class IndexRule { Zero, Number, Bounded, Lookup };
+// What ParamFileText gives for a list position.
+enum class FileRule { Empty, TableIdent, ObjectIdent, Briefing };
+// What ParamDisplayText gives for a value.
+enum class ShownRule { Empty, Decimal, TableDisplay, TriggerName, ObjectDisplay };
+
+struct ParamKindRow {
+  ParamKind Kind;
   int32_t Low;
   int32_t High;
+  ChoiceList List;
+  std::optional<TableId> Table;
+  uint16_t Objects;  // the ObjectKind of ObjectsOfKind, ObjectIdent and ObjectDisplay
+  IndexRule Index;
+  FileRule File;
+  ShownRule Shown;
 };
 
-// Ranges of ParseBounded; kinds without a range of their own (17-21, 23, 27) use a global
-// object type index for 17-21 and an open range otherwise.
-constexpr std::array<Range, kParamKindCount> kRanges{{
-    {0, 0},     {0, 0},  {0, 1},  {0, 101}, {0, 19},  {0, 30}, {0, 3},
-    {0, 0},     {1, 15}, {0, 99}, {0, std::numeric_limits<int32_t>::max()},
-    {0, 23},    {0, 32}, {0, 36}, {0, 139}, {0, 115},
-    {0, std::numeric_limits<int32_t>::max()},
-    {0, kObjectTypeCount - 1}, {0, kObjectTypeCount - 1}, {0, kObjectTypeCount - 1},
-    {0, kObjectTypeCount - 1}, {0, kObjectTypeCount - 1},
-    {0, 3},     {0, std::numeric_limits<int32_t>::max()},
-    {0, 7},     {0, kObjectTypeCount - 1}, {0, 16},
-    {0, std::numeric_limits<int32_t>::max()},
+constexpr int32_t kOpen = std::numeric_limits<int32_t>::max();
+constexpr int32_t kLastType = kObjectTypeCount - 1;
+constexpr std::nullopt_t kNoTable = std::nullopt;
+
+// Kinds 17-21 are bounded as a global object type index; the other kinds the game leaves
+// unbounded (23, 27) take any value that is not negative.
+constexpr std::array<ParamKindRow, kParamKindCount> kParamKinds{{
+    {ParamKind::None, 0, 0, ChoiceList::Hidden, kNoTable, 0, IndexRule::Zero, FileRule::Empty,
+     ShownRule::Empty},
+    {ParamKind::Number, 0, 0, ChoiceList::NumberField, kNoTable, 0, IndexRule::Number,
+     FileRule::Empty, ShownRule::Decimal},
+    {ParamKind::YesNo, 0, 1, ChoiceList::Table, TableId::YesNo, 0, IndexRule::Lookup,
+     FileRule::TableIdent, ShownRule::TableDisplay},
+    {ParamKind::Video, 0, 101, ChoiceList::Table, TableId::Video, 0, IndexRule::Lookup,
+     FileRule::TableIdent, ShownRule::TableDisplay},
+    {ParamKind::House, 0, 19, ChoiceList::Table, TableId::House, 0, IndexRule::Lookup,
+     FileRule::TableIdent, ShownRule::TableDisplay},
+    {ParamKind::Music, 0, 30, ChoiceList::Table, TableId::Music, 0, IndexRule::Lookup,
+     FileRule::TableIdent, ShownRule::TableDisplay},
+    {ParamKind::CarryOver, 0, 3, ChoiceList::Table, TableId::CarryOver, 0, IndexRule::Lookup,
+     FileRule::TableIdent, ShownRule::TableDisplay},
+    {ParamKind::Value, 0, 0, ChoiceList::Empty, kNoTable, 0, IndexRule::Zero, FileRule::Empty,
+     ShownRule::Empty},
+    {ParamKind::OneToFifteen, 1, 15, ChoiceList::OneToFifteen, kNoTable, 0, IndexRule::Bounded,
+     FileRule::Empty, ShownRule::Decimal},
+    {ParamKind::Waypoint, 0, kWaypointCount - 1, ChoiceList::WaypointsInUse, kNoTable, 0,
+     IndexRule::Bounded, FileRule::Empty, ShownRule::Decimal},
+    {ParamKind::Trigger, 0, kOpen, ChoiceList::Triggers, kNoTable, 0, IndexRule::Zero,
+     FileRule::Empty, ShownRule::TriggerName},
+    {ParamKind::Command, 0, 23, ChoiceList::Table, TableId::Command, 0, IndexRule::Lookup,
+     FileRule::TableIdent, ShownRule::TableDisplay},
+    {ParamKind::EventType, 0, 32, ChoiceList::Table, TableId::EventType, 0, IndexRule::Lookup,
+     FileRule::Empty, ShownRule::TableDisplay},
+    {ParamKind::ActionType, 0, 36, ChoiceList::Table, TableId::ActionType, 0, IndexRule::Lookup,
+     FileRule::Empty, ShownRule::TableDisplay},
+    {ParamKind::Sound, 0, 139, ChoiceList::Table, TableId::Sound, 0, IndexRule::Lookup,
+     FileRule::TableIdent, ShownRule::Empty},
+    {ParamKind::Speech, 0, 115, ChoiceList::Table, TableId::Speech, 0, IndexRule::Lookup,
+     FileRule::TableIdent, ShownRule::Empty},
+    {ParamKind::TeamType, 0, kOpen, ChoiceList::TeamTypes, kNoTable, 0, IndexRule::Bounded,
+     FileRule::Empty, ShownRule::Decimal},
+    {ParamKind::VehicleType, 0, kLastType, ChoiceList::ObjectsOfKind, TableId::ObjectType,
+     kKindVehicle, IndexRule::Lookup, FileRule::ObjectIdent, ShownRule::ObjectDisplay},
+    {ParamKind::InfantryType, 0, kLastType, ChoiceList::ObjectsOfKind, TableId::ObjectType,
+     kKindInfantry, IndexRule::Lookup, FileRule::ObjectIdent, ShownRule::ObjectDisplay},
+    {ParamKind::ShipType, 0, kLastType, ChoiceList::ObjectsOfKind, TableId::ObjectType, kKindShip,
+     IndexRule::Lookup, FileRule::ObjectIdent, ShownRule::ObjectDisplay},
+    {ParamKind::StructureType, 0, kLastType, ChoiceList::ObjectsOfKind, TableId::ObjectType,
+     kKindStructure, IndexRule::Lookup, FileRule::ObjectIdent, ShownRule::ObjectDisplay},
+    {ParamKind::AircraftType, 0, kLastType, ChoiceList::ObjectsOfKind, TableId::ObjectType,
+     kKindAircraft, IndexRule::Lookup, FileRule::ObjectIdent, ShownRule::ObjectDisplay},
+    {ParamKind::ZeroToThree, 0, 3, ChoiceList::Empty, kNoTable, 0, IndexRule::Zero,
+     FileRule::Empty, ShownRule::Empty},
+    {ParamKind::OpenValue, 0, kOpen, ChoiceList::Empty, kNoTable, 0, IndexRule::Zero,
+     FileRule::Empty, ShownRule::Empty},
+    {ParamKind::SpecialWeapon, 0, 7, ChoiceList::Table, TableId::Special, 0, IndexRule::Lookup,
+     FileRule::Empty, ShownRule::TableDisplay},
+    {ParamKind::ObjectTypeIndex, 0, kLastType, ChoiceList::Empty, kNoTable, 0, IndexRule::Zero,
+     FileRule::Empty, ShownRule::Empty},
+    {ParamKind::TeamActionType, 0, 16, ChoiceList::Empty, kNoTable, 0, IndexRule::Zero,
+     FileRule::Empty, ShownRule::Empty},
+    {ParamKind::BriefingText, 0, kOpen, ChoiceList::Briefings, kNoTable, 0, IndexRule::Zero,
+     FileRule::Briefing, ShownRule::Empty},
 }};
 
-bool IsObjectKind(int kind) { return kind >= 17 && kind <= 21; }
+constexpr bool RowsFollowTheKinds() {
+  for (size_t i = 0; i < kParamKinds.size(); ++i) {
+    if (static_cast<size_t>(kParamKinds[i].Kind) != i) return false;
+  }
+  return true;
+}
+static_assert(RowsFollowTheKinds(), "a kind's row sits at the kind's number");
 
-// Global indexes of the object types of one kind, in table order: the list of kinds 17-21.
-std::vector<int> TypesOfKind(const Catalogue& c, int objectKind) {
+const ParamKindRow& RowOf(ParamKind kind) { return kParamKinds[static_cast<size_t>(kind)]; }
+
+// Global indexes of the object types of one kind, in table order.
+std::vector<int> TypesOfKind(const Catalogue& c, uint16_t objectKind) {
   std::vector<int> out;
   for (size_t i = 0; i < c.ObjectTypeTable.size(); ++i) {
     if (c.ObjectTypeTable[i].Kind == objectKind) out.push_back(static_cast<int>(i));
@@ -91,110 +218,63 @@ std::vector<int> TypesOfKind(const Catalogue& c, int objectKind) {
   return out;
 }
 
-template <class Table>
-std::vector<std::string> Displays(const Table& table) {
+std::vector<std::string> Decimals(int from, int to) {
   std::vector<std::string> out;
-  out.reserve(table.size());
-  for (const auto& e : table) out.push_back(e.Display);
+  for (int n = from; n <= to; ++n) out.push_back(std::to_string(n));
   return out;
 }
 
-template <class Table>
-std::vector<std::string> Names(const Table& table) {
+template <class List>
+std::vector<std::string> NamesIn(const List& list) {
   std::vector<std::string> out;
-  out.reserve(table.size());
-  for (const auto& e : table) out.push_back(e.Name);
+  for (int i = 0; i < list.Count(); ++i) out.push_back(list.Items(i).Name);
   return out;
 }
 
-std::vector<std::string> ChoiceItems(const Catalogue& c, const Scenario& s, int kind) {
-  switch (kind) {
-    case 2: return Displays(c.YesNoTable);
-    case 3: return Displays(c.VideoTable);
-    case 4: return Displays(c.HouseTable);
-    case 5: return Displays(c.MusicTable);
-    case 6: return Displays(c.CarryOverTable);
-    case 8: {
-      std::vector<std::string> out;
-      for (int n = 1; n <= 15; ++n) out.push_back(std::to_string(n));
-      return out;
-    }
-    case 9: {
-      std::vector<std::string> out;
+std::vector<std::string> ChoiceItems(const Catalogue& c, const Scenario& s,
+                                     const ParamKindRow& row) {
+  std::vector<std::string> out;
+  switch (row.List) {
+    case ChoiceList::Hidden:
+    case ChoiceList::NumberField:
+    case ChoiceList::Empty: break;
+    case ChoiceList::Table:
+      for (int i = 0; i < TableSize(*row.Table); ++i) {
+        out.push_back(TableTextAt(c, *row.Table, Column::Display, i));
+      }
+      break;
+    case ChoiceList::OneToFifteen: return Decimals(1, 15);
+    case ChoiceList::WaypointsInUse:
       for (int n = 0; n < kWaypointCount; ++n) {
         if (s.Waypoints[static_cast<size_t>(n)] >= 0) out.push_back(std::to_string(n));
       }
-      return out;
-    }
-    case 10: {
-      std::vector<std::string> out;
-      for (int i = 0; i < s.TriggerList.Count(); ++i) out.push_back(s.TriggerList.Items(i).Name);
-      return out;
-    }
-    case 11: return Displays(c.CommandTable);
-    case 12: return Names(c.EventTypeTable);
-    case 13: return Names(c.ActionTypeTable);
-    case 14: return Displays(c.SoundTable);
-    case 15: return Displays(c.SpeechTable);
-    case 16: {
-      std::vector<std::string> out;
-      for (int i = 0; i < s.TeamList.Count(); ++i) out.push_back(s.TeamList.Items(i).Name);
-      return out;
-    }
-    case 24: return {c.SpecialTable.begin(), c.SpecialTable.end()};
-    case 27: {
-      std::vector<std::string> out{"[NO TEXT]"};
+      break;
+    case ChoiceList::Triggers: return NamesIn(s.TriggerList);
+    case ChoiceList::TeamTypes: return NamesIn(s.TeamList);
+    case ChoiceList::ObjectsOfKind:
+      for (int i : TypesOfKind(c, row.Objects)) out.push_back(c.ObjectTypeTable[i].Display);
+      break;
+    case ChoiceList::Briefings:
+      out.push_back("[NO TEXT]");
       out.insert(out.end(), c.TutorialTexts.begin(), c.TutorialTexts.end());
       for (int i = 1; i <= s.CustomBriefingCount && i <= kCustomBriefingMax; ++i) {
         out.push_back(s.CustomBriefings[static_cast<size_t>(i)]);
       }
-      return out;
-    }
-    default:
-      if (IsObjectKind(kind)) {
-        std::vector<std::string> out;
-        for (int i : TypesOfKind(c, kind - 16)) out.push_back(c.ObjectTypeTable[i].Display);
-        return out;
-      }
-      return {};
+      break;
   }
+  return out;
 }
 
-template <class Table>
-std::string IdentAt(const Table& table, int position) {
-  if (position < 0 || position >= static_cast<int>(table.size())) return {};
-  return table[static_cast<size_t>(position)].Ident;
-}
-
-template <class Table>
-std::string DisplayAt(const Table& table, int32_t value) {
-  if (value < 0 || value >= static_cast<int32_t>(table.size())) return {};
-  return table[static_cast<size_t>(value)].Display;
-}
-
-template <class Table>
-std::string NameAt(const Table& table, int32_t value) {
-  if (value < 0 || value >= static_cast<int32_t>(table.size())) return {};
-  return table[static_cast<size_t>(value)].Name;
-}
-
-std::optional<TableId> LookupTable(int kind) {
-  switch (kind) {
-    case 2: return TableId::YesNo;
-    case 3: return TableId::Video;
-    case 4: return TableId::House;
-    case 5: return TableId::Music;
-    case 6: return TableId::CarryOver;
-    case 11: return TableId::Command;
-    case 12: return TableId::EventType;
-    case 13: return TableId::ActionType;
-    case 14: return TableId::Sound;
-    case 15: return TableId::Speech;
-    case 24: return TableId::Special;
-    default:
-      if (IsObjectKind(kind)) return TableId::ObjectType;
-      return std::nullopt;
+std::string BriefingAt(const Catalogue& c, const Scenario& s, int position) {
+  const int tutorials = static_cast<int>(c.TutorialTexts.size());
+  if (position >= 1 && position <= tutorials) {
+    return c.TutorialTexts[static_cast<size_t>(position - 1)];
   }
+  const int own = position - tutorials;
+  if (own >= 1 && own <= s.CustomBriefingCount && own <= kCustomBriefingMax) {
+    return s.CustomBriefings[static_cast<size_t>(own)];
+  }
+  return {};
 }
 
 }  // namespace
@@ -285,33 +365,38 @@ uint8_t GraphicsIndexOf(const Catalogue& c, uint16_t templateNumber) {
   return 255;
 }
 
-int32_t ParseBounded(int kind, std::string_view text) {
-  int32_t value = ParseNumber(text, 1);
-  if (kind < 0 || kind >= kParamKindCount) return 1;
-  const Range& r = kRanges[static_cast<size_t>(kind)];
-  return RangeOrMin(value, r.Low, r.High) == value ? value : 1;
+std::optional<ParamKind> ParamKindFromNumber(int32_t number) {
+  if (number < 0 || number >= kParamKindCount) return std::nullopt;
+  return static_cast<ParamKind>(number);
 }
 
-ParamChoice FillParamChoice(const Catalogue& c, const Scenario& s, int32_t value, int kind,
+int32_t ParseBounded(ParamKind kind, std::string_view text) {
+  int32_t value = ParseNumber(text, 1);
+  const ParamKindRow& row = RowOf(kind);
+  return value >= row.Low && value <= row.High ? value : 1;
+}
+
+ParamChoice FillParamChoice(const Catalogue& c, const Scenario& s, int32_t value, ParamKind kind,
                             bool useNumberField) {
+  const ParamKindRow& row = RowOf(kind);
   ParamChoice choice;
   if (useNumberField) {
     choice.NumberVisible = true;
-    if (kind == 0) {
+    if (row.List == ChoiceList::Hidden) {
       choice.ListVisible = false;
       choice.NumberVisible = false;
       return choice;
     }
-    if (kind == 1) {
+    if (row.List == ChoiceList::NumberField) {
       choice.ListVisible = false;
       choice.NumberText = std::to_string(value);
       return choice;
     }
   }
-  choice.Items = ChoiceItems(c, s, kind);
-  if (kind == 9) {
-    std::string wanted = std::to_string(value);
-    auto it = std::find(choice.Items.begin(), choice.Items.end(), wanted);
+  choice.Items = ChoiceItems(c, s, row);
+  if (row.List == ChoiceList::WaypointsInUse) {
+    // Only some waypoints are listed, so the value names an item, not a position.
+    auto it = std::find(choice.Items.begin(), choice.Items.end(), std::to_string(value));
     if (it != choice.Items.end()) choice.Selected = static_cast<int>(it - choice.Items.begin());
     return choice;
   }
@@ -319,78 +404,53 @@ ParamChoice FillParamChoice(const Catalogue& c, const Scenario& s, int32_t value
   return choice;
 }
 
-int32_t ParamIndexOf(const Catalogue& c, int kind, FindMode mode, std::string_view text) {
-  switch (kind) {
-    case 1: return ParseNumber(text, 0);
-    case 8:
-    case 9:
-    case 16: return ParseBounded(kind, text);
-    default: break;
+int32_t ParamIndexOf(const Catalogue& c, ParamKind kind, FindMode mode, std::string_view text) {
+  const ParamKindRow& row = RowOf(kind);
+  switch (row.Index) {
+    case IndexRule::Zero: return 0;
+    case IndexRule::Number: return ParseNumber(text, 0);
+    case IndexRule::Bounded: return ParseBounded(kind, text);
+    case IndexRule::Lookup: break;
   }
-  std::optional<TableId> table = LookupTable(kind);
-  if (!table) return 0;
-  std::optional<int> index = FindInTable(c, *table, mode, text);
+  std::optional<int> index = FindInTable(c, *row.Table, mode, text, row.Objects);
   if (!index) return 1;
   return ParseBounded(kind, std::to_string(*index));
 }
 
-std::string ParamFileText(const Catalogue& c, const Scenario& s, int kind, int position) {
-  switch (kind) {
-    case 2: return IdentAt(c.YesNoTable, position);
-    case 3: return IdentAt(c.VideoTable, position);
-    case 4: return IdentAt(c.HouseTable, position);
-    case 5: return IdentAt(c.MusicTable, position);
-    case 6: return IdentAt(c.CarryOverTable, position);
-    case 11: return IdentAt(c.CommandTable, position);
-    case 14: return IdentAt(c.SoundTable, position);
-    case 15: return IdentAt(c.SpeechTable, position);
-    case 27:
-      if (position >= 1 && position <= 65) return c.TutorialTexts[static_cast<size_t>(position - 1)];
-      if (position >= 66 && position - 65 <= s.CustomBriefingCount &&
-          position - 65 <= kCustomBriefingMax) {
-        return s.CustomBriefings[static_cast<size_t>(position - 65)];
-      }
-      return {};
-    default:
-      if (IsObjectKind(kind)) {
-        std::vector<int> types = TypesOfKind(c, kind - 16);
-        if (position < 0 || position >= static_cast<int>(types.size())) return {};
-        return c.ObjectTypeTable[static_cast<size_t>(types[static_cast<size_t>(position)])].Ident;
-      }
-      return {};
+std::string ParamFileText(const Catalogue& c, const Scenario& s, ParamKind kind, int position) {
+  const ParamKindRow& row = RowOf(kind);
+  switch (row.File) {
+    case FileRule::Empty: return {};
+    case FileRule::TableIdent: return TableTextAt(c, *row.Table, Column::Ident, position);
+    case FileRule::ObjectIdent: {
+      std::vector<int> types = TypesOfKind(c, row.Objects);
+      if (position < 0 || position >= static_cast<int>(types.size())) return {};
+      return c.ObjectTypeTable[static_cast<size_t>(types[static_cast<size_t>(position)])].Ident;
+    }
+    case FileRule::Briefing: return BriefingAt(c, s, position);
   }
+  return {};
 }
 
-std::string ParamDisplayText(const Catalogue& c, const Scenario& s, int kind, int32_t value) {
-  switch (kind) {
-    case 1:
-    case 8:
-    case 9:
-    case 16: return std::to_string(value);
-    case 2: return DisplayAt(c.YesNoTable, value);
-    case 3: return DisplayAt(c.VideoTable, value);
-    case 4: return DisplayAt(c.HouseTable, value);
-    case 5: return DisplayAt(c.MusicTable, value);
-    case 6: return DisplayAt(c.CarryOverTable, value);
-    case 10:
+std::string ParamDisplayText(const Catalogue& c, const Scenario& s, ParamKind kind,
+                             int32_t value) {
+  const ParamKindRow& row = RowOf(kind);
+  switch (row.Shown) {
+    case ShownRule::Empty: return {};
+    case ShownRule::Decimal: return std::to_string(value);
+    case ShownRule::TableDisplay: return TableTextAt(c, *row.Table, Column::Display, value);
+    case ShownRule::TriggerName:
       if (value < 0 || value >= s.TriggerList.Count()) return {};
       return s.TriggerList.Items(value).Name;
-    case 11: return DisplayAt(c.CommandTable, value);
-    case 12: return NameAt(c.EventTypeTable, value);
-    case 13: return NameAt(c.ActionTypeTable, value);
-    case 24:
-      if (value < 0 || value >= static_cast<int32_t>(c.SpecialTable.size())) return {};
-      return c.SpecialTable[static_cast<size_t>(value)];
-    default:
-      if (IsObjectKind(kind)) {
-        std::optional<int> index =
-            FindInTable(c, TableId::ObjectType, FindMode::ByKindNumber, std::to_string(value),
-                        kind - 16);
-        if (!index || *index >= kObjectTypeCount) return {};
-        return c.ObjectTypeTable[static_cast<size_t>(*index)].Display;
-      }
-      return {};
+    case ShownRule::ObjectDisplay: {
+      // The value is the type's number within its section, not a global index.
+      std::optional<int> index = FindInTable(c, TableId::ObjectType, FindMode::ByKindNumber,
+                                             std::to_string(value), row.Objects);
+      if (!index || *index >= kObjectTypeCount) return {};
+      return c.ObjectTypeTable[static_cast<size_t>(*index)].Display;
+    }
   }
+  return {};
 }
 
 }  // namespace brindle

@@ -43,6 +43,44 @@ struct ObjectType {
   int16_t Power = 0;
 };
 
+// What a trigger parameter, a team action's value or a basic property holds: it decides the list
+// the user chooses from, how the choice is stored and how it is shown. "init.dat" stores the
+// kind's number (the enumerator's position).
+enum class ParamKind : uint8_t {
+  None,
+  Number,
+  YesNo,
+  Video,
+  House,
+  Music,
+  CarryOver,
+  Value,
+  OneToFifteen,
+  Waypoint,
+  Trigger,
+  Command,
+  EventType,
+  ActionType,
+  Sound,
+  Speech,
+  TeamType,
+  VehicleType,
+  InfantryType,
+  ShipType,
+  StructureType,
+  AircraftType,
+  ZeroToThree,
+  OpenValue,
+  SpecialWeapon,
+  ObjectTypeIndex,
+  TeamActionType,
+  BriefingText,
+};
+constexpr int kParamKindCount = 28;
+
+// The kind that "init.dat" names by its number; nullopt for a number that names none.
+std::optional<ParamKind> ParamKindFromNumber(int32_t number);
+
 struct GraphicsEntry {
   uint16_t TemplateNumber = 0;  // as stored in [MapPack]
   std::string ResourceName;     // picture that draws the template
@@ -50,7 +88,7 @@ struct GraphicsEntry {
 
 struct TeamActionEntry {
   std::string Name;
-  int ParamKind = 0;
+  ParamKind Kind = ParamKind::None;
 };
 
 struct LevelEntry {
@@ -61,20 +99,20 @@ struct LevelEntry {
 
 struct EventTypeEntry {
   std::string Name;
-  int16_t Param1Kind = 0;
-  int16_t Param2Kind = 0;
+  ParamKind Param1Kind = ParamKind::None;
+  ParamKind Param2Kind = ParamKind::None;
 };
 
 struct ActionTypeEntry {
   std::string Name;
-  int16_t Param1Kind = 0;
-  int16_t Param2Kind = 0;
-  int16_t Param3Kind = 0;
+  ParamKind Param1Kind = ParamKind::None;
+  ParamKind Param2Kind = ParamKind::None;
+  ParamKind Param3Kind = ParamKind::None;
 };
 
 struct BasicEntry {
   std::string Key;
-  int16_t Kind = 0;
+  ParamKind Kind = ParamKind::None;
   std::string Help;
   std::string Default;
 };
@@ -82,7 +120,7 @@ struct BasicEntry {
 struct Catalogue {
   std::array<NamePair, 2> YesNoTable;
   std::array<std::string, 65> TutorialTexts;  // text k (1..65) at index k - 1
-  std::array<std::string, 28> ParamKindLabels;
+  std::array<std::string, kParamKindCount> ParamKindLabels;  // caption per kind
   std::array<NamePair, 31> MusicTable;
   std::array<NamePair, 20> HouseTable;
   std::array<NamePair, 116> SpeechTable;
@@ -105,6 +143,10 @@ struct Catalogue {
   uint32_t WaypointColour = 0xFFFFFF;  // 0x00BBGGRR
   uint32_t CellTriggerColour = 0x000080;
 };
+
+inline const std::string& ParamKindLabel(const Catalogue& catalogue, ParamKind kind) {
+  return catalogue.ParamKindLabels[static_cast<size_t>(kind)];
+}
 
 // Reads every table and the four options from the file. On a malformed file shows message 12
 // and returns false; the caller then ends the program.
@@ -145,8 +187,8 @@ int TableSize(TableId table);
 
 uint8_t GraphicsIndexOf(const Catalogue& catalogue, uint16_t templateNumber);
 
-constexpr int kParamKindCount = 28;
-int32_t ParseBounded(int kind, std::string_view text);
+// ParseNumber(text, 1) when it lies inside the kind's range, else 1.
+int32_t ParseBounded(ParamKind kind, std::string_view text);
 
 // The data side of preparing a parameter's input controls.
 struct ParamChoice {
@@ -157,12 +199,16 @@ struct ParamChoice {
   int Selected = -1;  // -1 nothing selected
 };
 ParamChoice FillParamChoice(const Catalogue& catalogue, const Scenario& scenario, int32_t value,
-                            int kind, bool useNumberField);
+                            ParamKind kind, bool useNumberField);
 
-int32_t ParamIndexOf(const Catalogue& catalogue, int kind, FindMode mode, std::string_view text);
-std::string ParamFileText(const Catalogue& catalogue, const Scenario& scenario, int kind,
+// The value stored for a parameter text; 1 for a text the kind's table does not hold.
+int32_t ParamIndexOf(const Catalogue& catalogue, ParamKind kind, FindMode mode,
+                     std::string_view text);
+// The text a scenario file stores for a position of the kind's list.
+std::string ParamFileText(const Catalogue& catalogue, const Scenario& scenario, ParamKind kind,
                           int position);
-std::string ParamDisplayText(const Catalogue& catalogue, const Scenario& scenario, int kind,
+// The text shown for a stored value.
+std::string ParamDisplayText(const Catalogue& catalogue, const Scenario& scenario, ParamKind kind,
                              int32_t value);
 
 }  // namespace brindle

@@ -106,7 +106,7 @@ std::optional<int> LookUp(const Catalogue& c, TableId table, std::string_view te
   return index;
 }
 
-int BoundedIndex(int kind, std::optional<int> index) {
+int BoundedIndex(ParamKind kind, std::optional<int> index) {
   return ParseBounded(kind, std::to_string(index.value_or(-1)));
 }
 
@@ -123,7 +123,8 @@ void ReadUnitFields(TUnits& u, const std::vector<std::string>& f, const Catalogu
   };
   auto order = [&](size_t i) {
     if (auto field = FieldAt(f, i)) {
-      u.Action = static_cast<uint16_t>(BoundedIndex(11, LookUp(c, TableId::Command, *field)));
+      u.Action = static_cast<uint16_t>(
+          BoundedIndex(ParamKind::Command, LookUp(c, TableId::Command, *field)));
     }
   };
   auto trigger = [&](size_t i) {
@@ -159,8 +160,8 @@ bool ReadObject(Scenario& s, const Catalogue& c, const TriggerLookup& triggers, 
   if (!house || !type) return false;
   TUnits& u = s.UnitList.Items(NewUnitRecord(s, -1, -1, -1));
   u.Kind = static_cast<uint16_t>(kind);
-  u.House = static_cast<uint16_t>(BoundedIndex(4, house));
-  u.UnitType = static_cast<uint16_t>(BoundedIndex(25, type));
+  u.House = static_cast<uint16_t>(BoundedIndex(ParamKind::House, house));
+  u.UnitType = static_cast<uint16_t>(BoundedIndex(ParamKind::ObjectTypeIndex, type));
   ReadUnitFields(u, f, c, triggers);
   u.FileText = AsRead(entry);
   return true;
@@ -284,7 +285,8 @@ void ReadTeamEntries(TTeams& t, const std::vector<std::string>& f, const Catalog
   for (int k = 1; k <= units && k <= kTeamEntryMax && 7u + k < f.size(); ++k, ++stored) {
     std::vector<std::string> entry = SplitFields(f[7u + k], ':');
     std::string_view type = entry.empty() ? std::string_view() : std::string_view(entry[0]);
-    t.UnitTypes[k] = BoundedIndex(25, LookUp(c, TableId::ObjectType, type));
+    t.UnitTypes[k] =
+        BoundedIndex(ParamKind::ObjectTypeIndex, LookUp(c, TableId::ObjectType, type));
     t.UnitNumbers[k] = entry.size() > 1 ? ParseNumber(entry[1], 0) : 0;
   }
   t.UnitCount = static_cast<uint16_t>(stored);
@@ -305,7 +307,7 @@ void ReadTeamType(TTeams& t, std::string_view value, const Catalogue& c) {
     auto field = FieldAt(f, i);
     return field ? ParseNumber(*field, fallback) : fallback;
   };
-  t.House = ParseBounded(4, FieldAt(f, 0).value_or(""));
+  t.House = ParseBounded(ParamKind::House, FieldAt(f, 0).value_or(""));
   t.TeamFlags = static_cast<uint8_t>(number(1, 0) & 0xFF);
   t.Priority = number(2, 0);
   t.PassValue = number(3, 0);
@@ -389,7 +391,7 @@ bool ReadBaseEntry(Scenario& s, const Catalogue& c, const SectionGroup::Line& li
   TUnits& u = s.UnitList.Items(NewUnitRecord(s, -1, -1, -1));
   u.Kind = kKindStructure;
   u.House = 0;
-  u.UnitType = static_cast<uint16_t>(BoundedIndex(25, type));
+  u.UnitType = static_cast<uint16_t>(BoundedIndex(ParamKind::ObjectTypeIndex, type));
   u.Cell = static_cast<uint16_t>(RangeOrMin(ParseNumber(f[1], 0), 1, 16384));
   u.IsBase = true;
   u.FileText = AsRead(line);
@@ -404,7 +406,7 @@ void ReadBase(Scenario& s, const Catalogue& c, const IniFile& ini) {
   int entries = 0;
   if (TextOf(player, kNoPlayer) != kNoPlayer) {
     std::optional<int> owner = LookUp(c, TableId::House, TextOf(player, ""));
-    s.BaseOwner = static_cast<uint16_t>(BoundedIndex(4, owner));
+    s.BaseOwner = static_cast<uint16_t>(BoundedIndex(ParamKind::House, owner));
     int32_t n = std::min(IntegerOf(count, 0), kBaseKeyLimit);
     for (int j = 0; j < n; ++j) {
       const SectionGroup::Line* line = group.Take(ThreeDigitKey(j));

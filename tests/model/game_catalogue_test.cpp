@@ -99,7 +99,11 @@ TEST(LoadCatalogue, WellFormedFileFillsEveryTable) {
   EXPECT_EQ(c.VideoTable[5].Display, "MOVIE5");  // videos show field 1
   EXPECT_EQ(c.GraphicsTable[3].TemplateNumber, 1003);
   EXPECT_EQ(c.LevelTable[4].Group, 1);
-  EXPECT_EQ(c.ActionTypeTable[36].Param3Kind, 16);
+  EXPECT_EQ(c.ActionTypeTable[36].Param2Kind, ParamKind::Waypoint);
+  EXPECT_EQ(c.ActionTypeTable[36].Param3Kind, ParamKind::TeamType);
+  EXPECT_EQ(c.EventTypeTable[0].Param1Kind, ParamKind::House);
+  EXPECT_EQ(c.TeamActionTable[16].Kind, ParamKind::Number);
+  EXPECT_EQ(ParamKindLabel(c, ParamKind::TeamType), "Label 16");
   EXPECT_EQ(c.TutorialTexts[64], "Tutorial text 65");
   const ObjectType& firstInfantry = c.ObjectTypeTable[22];
   EXPECT_EQ(firstInfantry.Kind, kKindInfantry);
@@ -141,6 +145,11 @@ TEST(LoadCatalogue, MalformedValidatedEntriesShowMessage12) {
       {"66 tutorial keys", [](CatalogueText& t) { t.Set("Tutorial", 66, "extra"); }},
       {"template number not a number", [](CatalogueText& t) { t.Set("Graphics", 9, "x*PIC"); }},
       {"basic with three fields", [](CatalogueText& t) { t.Set("BASIC", 24, "Key*1*Help"); }},
+      {"event kind past the last", [](CatalogueText& t) { t.Set("TriggerEvents", 2, "E*28*0"); }},
+      {"action kind negative", [](CatalogueText& t) { t.Set("TriggerActions", 5, "A*0*-1*0"); }},
+      {"team action kind 99", [](CatalogueText& t) { t.Set("TeamTypeActions", 1, "T*99"); }},
+      {"basic kind not a number", [](CatalogueText& t) { t.Set("BASIC", 3, "K*two*H*D"); }},
+      {"basic kind past the last", [](CatalogueText& t) { t.Set("BASIC", 3, "K*255*H*D"); }},
   };
   for (const Case& c : cases) {
     CatalogueText text;
@@ -149,6 +158,18 @@ TEST(LoadCatalogue, MalformedValidatedEntriesShowMessage12) {
     EXPECT_FALSE(l->ok) << c.name;
     EXPECT_TRUE(ShowedMessage12(*l)) << c.name;
   }
+}
+
+TEST(LoadCatalogue, AnEntryWithAnUnknownKindStaysEmpty) {
+  CatalogueText text;
+  text.Set("TriggerEvents", 2, "Strange*28*0");
+  text.Set("BASIC", 3, "Odd*30*Help*D");
+  auto l = LoadText(text);
+  EXPECT_FALSE(l->ok);
+  EXPECT_EQ(l->catalogue.EventTypeTable[2].Name, "");
+  EXPECT_EQ(l->catalogue.EventTypeTable[2].Param2Kind, ParamKind::None);
+  EXPECT_EQ(l->catalogue.BasicTable[2].Key, "");
+  EXPECT_EQ(l->catalogue.EventTypeTable[3].Name, "Event 3");
 }
 
 TEST(LoadCatalogue, TolerantWhereTheFormatAllows) {
@@ -230,74 +251,171 @@ TEST_F(Lookups, GraphicsIndexOfGives255ForUnknownNumbers) {
 }
 
 TEST_F(Lookups, ParseBoundedUsesTheKindsRange) {
-  EXPECT_EQ(ParseBounded(4, "25"), 1);
-  EXPECT_EQ(ParseBounded(4, "19"), 19);
-  EXPECT_EQ(ParseBounded(8, "0"), 1);
-  EXPECT_EQ(ParseBounded(9, ""), 1);
-  EXPECT_EQ(ParseBounded(9, "0"), 0);
-  EXPECT_EQ(ParseBounded(25, "121"), 121);
-  EXPECT_EQ(ParseBounded(25, "122"), 1);
+  struct Case {
+    ParamKind kind;
+    const char* text;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {ParamKind::House, "25", 1},          {ParamKind::House, "19", 19},
+      {ParamKind::OneToFifteen, "0", 1},    {ParamKind::OneToFifteen, "15", 15},
+      {ParamKind::OneToFifteen, "16", 1},   {ParamKind::Waypoint, "", 1},
+      {ParamKind::Waypoint, "0", 0},        {ParamKind::Waypoint, "100", 1},
+      {ParamKind::ObjectTypeIndex, "121", 121}, {ParamKind::ObjectTypeIndex, "122", 1},
+      {ParamKind::TeamActionType, "17", 1}, {ParamKind::ZeroToThree, "3", 3},
+      {ParamKind::None, "0", 0},            {ParamKind::None, "5", 1},
+      {ParamKind::TeamType, "5000", 5000},  {ParamKind::TeamType, "-1", 1},
+  };
+  for (const Case& t : cases) {
+    EXPECT_EQ(ParseBounded(t.kind, t.text), t.expected)
+        << static_cast<int>(t.kind) << " \"" << t.text << "\"";
+  }
 }
 
 TEST_F(Lookups, ParamIndexOfLooksUpOrFallsBackTo1) {
-  EXPECT_EQ(ParamIndexOf(c, 4, FindMode::ByDisplay, "Greece (Allies)"), 3);
-  EXPECT_EQ(ParamIndexOf(c, 4, FindMode::ByDisplay, "nowhere"), 1);
-  EXPECT_EQ(ParamIndexOf(c, 14, FindMode::ByIdent, "anything"), 1);  // mode not answered
-  EXPECT_EQ(ParamIndexOf(c, 1, FindMode::ByDisplay, "-3"), 253);
-  EXPECT_EQ(ParamIndexOf(c, 10, FindMode::ByDisplay, "x"), 0);
-  EXPECT_EQ(ParamIndexOf(c, 18, FindMode::ByIdent, "INF3"), 25);
+  struct Case {
+    ParamKind kind;
+    FindMode mode;
+    const char* text;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {ParamKind::House, FindMode::ByDisplay, "Greece (Allies)", 3},
+      {ParamKind::House, FindMode::ByIdent, "GREECE", 3},
+      {ParamKind::House, FindMode::ByDisplay, "nowhere", 1},
+      {ParamKind::Sound, FindMode::ByIdent, "anything", 1},  // mode not answered
+      {ParamKind::Sound, FindMode::ByDisplay, "SoundEffects 7", 7},
+      {ParamKind::EventType, FindMode::ByDisplay, "Event 32", 32},
+      {ParamKind::Number, FindMode::ByDisplay, "-3", 253},
+      {ParamKind::Trigger, FindMode::ByDisplay, "x", 0},
+      {ParamKind::InfantryType, FindMode::ByIdent, "INF3", 25},
+      {ParamKind::InfantryType, FindMode::ByKindNumber, "3", 25},
+      {ParamKind::OneToFifteen, FindMode::ByDisplay, "16", 1},
+  };
+  for (const Case& t : cases) {
+    EXPECT_EQ(ParamIndexOf(c, t.kind, t.mode, t.text), t.expected)
+        << static_cast<int>(t.kind) << " \"" << t.text << "\"";
+  }
+}
+
+TEST_F(Lookups, EveryKindListsItsOwnChoices) {
+  s.Waypoints.fill(-1);
+  s.Waypoints[4] = 10;
+  s.TriggerList.Items(NewTriggerRecord(s)).Name = "alarm";
+  s.TeamList.Items(NewTeamRecord(s)).Name = "raiders";
+  s.CustomBriefingCount = 1;
+  s.CustomBriefings[1] = "own";
+  struct Case {
+    int number;
+    size_t count;
+    const char* first;
+  };
+  const Case cases[] = {
+      {0, 0, ""},           {1, 0, ""},           {2, 2, "JaNein 0"},
+      {3, 102, "MOVIE0"},   {4, 20, "Country 0"}, {5, 31, "Music 0"},
+      {6, 4, "CarryOverM 0"}, {7, 0, ""},         {8, 15, "1"},
+      {9, 1, "4"},          {10, 1, "alarm"},     {11, 24, "UCommands 0"},
+      {12, 33, "Event 0"},  {13, 37, "Action 0"}, {14, 140, "SoundEffects 0"},
+      {15, 116, "Speech 0"}, {16, 1, "raiders"},  {17, 22, "VEH0 name"},
+      {18, 26, "INF0 name"}, {19, 6, "SHI0 name"}, {20, 61, "STR0 name"},
+      {21, 7, "AIR0 name"}, {22, 0, ""},          {23, 0, ""},
+      {24, 8, "Special 0"}, {25, 0, ""},          {26, 0, ""},
+      {27, 67, "[NO TEXT]"},
+  };
+  ASSERT_EQ(std::size(cases), static_cast<size_t>(kParamKindCount));
+  for (const Case& t : cases) {
+    std::optional<ParamKind> kind = ParamKindFromNumber(t.number);
+    ASSERT_TRUE(kind) << t.number;
+    ParamChoice choice = FillParamChoice(c, s, 0, *kind, false);
+    ASSERT_EQ(choice.Items.size(), t.count) << t.number;
+    if (t.count > 0) {
+      EXPECT_EQ(choice.Items.front(), t.first) << t.number;
+    }
+  }
+  EXPECT_EQ(FillParamChoice(c, s, 0, ParamKind::BriefingText, false).Items.back(), "own");
+}
+
+TEST_F(Lookups, KindNumbersOutsideTheCatalogueNameNoKind) {
+  EXPECT_EQ(ParamKindFromNumber(0), ParamKind::None);
+  EXPECT_EQ(ParamKindFromNumber(16), ParamKind::TeamType);
+  EXPECT_EQ(ParamKindFromNumber(27), ParamKind::BriefingText);
+  EXPECT_EQ(ParamKindFromNumber(28), std::nullopt);
+  EXPECT_EQ(ParamKindFromNumber(-1), std::nullopt);
 }
 
 TEST_F(Lookups, FillParamChoiceForWaypointsSelectsOnlyUsedOnes) {
   s.Waypoints.fill(-1);
   s.Waypoints[2] = 100;
   s.Waypoints[7] = 200;
-  ParamChoice used = FillParamChoice(c, s, 7, 9, true);
+  ParamChoice used = FillParamChoice(c, s, 7, ParamKind::Waypoint, true);
   EXPECT_EQ(used.Items, (std::vector<std::string>{"2", "7"}));
   EXPECT_EQ(used.Selected, 1);
   EXPECT_TRUE(used.NumberVisible);
   EXPECT_TRUE(used.NumberText.empty());
   s.Waypoints[7] = -1;
-  EXPECT_EQ(FillParamChoice(c, s, 7, 9, true).Selected, -1);
+  EXPECT_EQ(FillParamChoice(c, s, 7, ParamKind::Waypoint, true).Selected, -1);
 }
 
 TEST_F(Lookups, FillParamChoiceHidesOrShowsByKind) {
-  ParamChoice none = FillParamChoice(c, s, 3, 0, true);
+  ParamChoice none = FillParamChoice(c, s, 3, ParamKind::None, true);
   EXPECT_FALSE(none.ListVisible);
   EXPECT_FALSE(none.NumberVisible);
-  ParamChoice number = FillParamChoice(c, s, 42, 1, true);
+  ParamChoice number = FillParamChoice(c, s, 42, ParamKind::Number, true);
   EXPECT_FALSE(number.ListVisible);
   EXPECT_EQ(number.NumberText, "42");
-  ParamChoice plain = FillParamChoice(c, s, 42, 1, false);
+  ParamChoice plain = FillParamChoice(c, s, 42, ParamKind::Number, false);
   EXPECT_TRUE(plain.ListVisible);
   EXPECT_TRUE(plain.Items.empty());
-  ParamChoice houses = FillParamChoice(c, s, 3, 4, false);
-  EXPECT_EQ(houses.Items.size(), 20u);
+  ParamChoice houses = FillParamChoice(c, s, 3, ParamKind::House, true);
+  EXPECT_TRUE(houses.ListVisible);
+  EXPECT_TRUE(houses.NumberVisible);
+  EXPECT_TRUE(houses.NumberText.empty());
   EXPECT_EQ(houses.Selected, 3);
-  EXPECT_EQ(FillParamChoice(c, s, 25, 4, false).Selected, -1);
-  ParamChoice numbers = FillParamChoice(c, s, 0, 8, false);
-  EXPECT_EQ(numbers.Items.front(), "1");
-  EXPECT_EQ(numbers.Items.size(), 15u);
-  EXPECT_EQ(FillParamChoice(c, s, 0, 19, false).Items.size(), 6u);  // ships
+  EXPECT_EQ(FillParamChoice(c, s, 25, ParamKind::House, false).Selected, -1);
+  EXPECT_EQ(FillParamChoice(c, s, -1, ParamKind::House, false).Selected, -1);
 }
 
 TEST_F(Lookups, FileAndDisplayTexts) {
   s.CustomBriefingCount = 2;
   s.CustomBriefings[1] = "first own";
   s.CustomBriefings[2] = "second own";
-  EXPECT_EQ(ParamFileText(c, s, 27, 66), "first own");
-  EXPECT_EQ(ParamFileText(c, s, 27, 1), "Tutorial text 1");
-  EXPECT_EQ(ParamFileText(c, s, 27, 68), "");
-  EXPECT_EQ(ParamFileText(c, s, 18, 0), "INF0");
-  EXPECT_EQ(ParamFileText(c, s, 4, 3), "Greece");
-  EXPECT_EQ(ParamFileText(c, s, 12, 3), "");
-  EXPECT_EQ(ParamDisplayText(c, s, 4, 3), "Greece (Allies)");
-  EXPECT_EQ(ParamDisplayText(c, s, 18, 2), "INF2 name");
-  EXPECT_EQ(ParamDisplayText(c, s, 9, 12), "12");
-  EXPECT_EQ(ParamDisplayText(c, s, 4, 99), "");
   s.TriggerList.Items(NewTriggerRecord(s)).Name = "alarm";
-  EXPECT_EQ(ParamDisplayText(c, s, 10, 0), "alarm");
-  EXPECT_EQ(ParamDisplayText(c, s, 10, 1), "");
+  struct Case {
+    ParamKind kind;
+    int value;
+    const char* file;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {ParamKind::BriefingText, 66, "first own", ""},
+      {ParamKind::BriefingText, 1, "Tutorial text 1", ""},
+      {ParamKind::BriefingText, 65, "Tutorial text 65", ""},
+      {ParamKind::BriefingText, 68, "", ""},
+      {ParamKind::InfantryType, 0, "INF0", "INF0 name"},
+      {ParamKind::InfantryType, 2, "INF2", "INF2 name"},
+      {ParamKind::AircraftType, 6, "AIR6", "AIR6 name"},
+      {ParamKind::AircraftType, 7, "", ""},
+      {ParamKind::House, 3, "Greece", "Greece (Allies)"},
+      {ParamKind::House, 99, "", ""},
+      {ParamKind::Video, 5, "MOVIE5", "MOVIE5"},
+      {ParamKind::Sound, 4, "SoundEffectsId4", ""},
+      {ParamKind::Speech, 4, "SpeechId4", ""},
+      {ParamKind::EventType, 3, "", "Event 3"},
+      {ParamKind::ActionType, 36, "", "Action 36"},
+      {ParamKind::SpecialWeapon, 2, "", "Special 2"},
+      {ParamKind::Waypoint, 12, "", "12"},
+      {ParamKind::TeamType, 3, "", "3"},
+      {ParamKind::Number, -5, "", "-5"},
+      {ParamKind::Trigger, 0, "", "alarm"},
+      {ParamKind::Trigger, 1, "", ""},
+      {ParamKind::ObjectTypeIndex, 3, "", ""},
+  };
+  for (const Case& t : cases) {
+    EXPECT_EQ(ParamFileText(c, s, t.kind, t.value), t.file)
+        << static_cast<int>(t.kind) << " at " << t.value;
+    EXPECT_EQ(ParamDisplayText(c, s, t.kind, t.value), t.shown)
+        << static_cast<int>(t.kind) << " of " << t.value;
+  }
 }
 
 }  // namespace

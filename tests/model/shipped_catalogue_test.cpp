@@ -110,35 +110,30 @@ TEST(ShippedCatalogueTest, ObjectTypesKeepTheGameNumberingFootprintsAndPower) {
 
 TEST(ShippedCatalogueTest, ParameterKindsOfferTheRightChoices) {
   const Catalogue& c = Shipped().Tables;
-  auto inRange = [](int kind) { return kind >= 0 && kind < kParamKindCount; };
-  for (const auto& e : c.EventTypeTable) {
-    EXPECT_TRUE(inRange(e.Param1Kind) && inRange(e.Param2Kind)) << e.Name;
-  }
-  for (const auto& a : c.ActionTypeTable) {
-    EXPECT_TRUE(inRange(a.Param1Kind) && inRange(a.Param2Kind) && inRange(a.Param3Kind)) << a.Name;
-  }
-  for (const auto& t : c.TeamActionTable) EXPECT_TRUE(inRange(t.ParamKind)) << t.Name;
-  for (const auto& b : c.BasicTable) EXPECT_TRUE(inRange(b.Kind)) << b.Key;
-
   // Trigger parameters are stored as the game's numbers: team, trigger, then data.
+  using K = ParamKind;
   struct ActionCase {
     int Type;
-    int Team, Trigger, Data;
+    K Team, Trigger, Data;
   };
-  const ActionCase actions[] = {{1, 0, 0, 4},   {4, 16, 0, 0},  {8, 0, 0, 9},   {10, 0, 0, 3},
-                                {11, 0, 0, 27}, {12, 0, 10, 0}, {19, 0, 0, 14}, {20, 0, 0, 5},
-                                {21, 0, 0, 15}, {22, 0, 10, 0}, {27, 0, 0, 1},  {33, 0, 0, 24}};
+  const ActionCase actions[] = {
+      {1, K::None, K::None, K::House},         {4, K::TeamType, K::None, K::None},
+      {8, K::None, K::None, K::Waypoint},      {10, K::None, K::None, K::Video},
+      {11, K::None, K::None, K::BriefingText}, {12, K::None, K::Trigger, K::None},
+      {19, K::None, K::None, K::Sound},        {20, K::None, K::None, K::Music},
+      {21, K::None, K::None, K::Speech},       {22, K::None, K::Trigger, K::None},
+      {27, K::None, K::None, K::Number},       {33, K::None, K::None, K::SpecialWeapon}};
   for (const ActionCase& a : actions) {
     const ActionTypeEntry& entry = c.ActionTypeTable[a.Type];
     EXPECT_EQ(entry.Param1Kind, a.Team) << entry.Name;
     EXPECT_EQ(entry.Param2Kind, a.Trigger) << entry.Name;
     EXPECT_EQ(entry.Param3Kind, a.Data) << entry.Name;
   }
-  EXPECT_EQ(c.EventTypeTable[23].Param1Kind, 16);  // a team leaves the map
-  EXPECT_EQ(c.EventTypeTable[21].Param2Kind, 18);  // infantry type built
-  EXPECT_EQ(c.EventTypeTable[32].Param2Kind, 20);  // building exists
-  EXPECT_EQ(c.TeamActionTable[3].ParamKind, 9);    // move to waypoint
-  EXPECT_EQ(c.TeamActionTable[11].ParamKind, 11);  // "Do this..." takes an order number
+  EXPECT_EQ(c.EventTypeTable[23].Param1Kind, K::TeamType);       // a team leaves the map
+  EXPECT_EQ(c.EventTypeTable[21].Param2Kind, K::InfantryType);   // infantry type built
+  EXPECT_EQ(c.EventTypeTable[32].Param2Kind, K::StructureType);  // building exists
+  EXPECT_EQ(c.TeamActionTable[3].Kind, K::Waypoint);             // move to waypoint
+  EXPECT_EQ(c.TeamActionTable[11].Kind, K::Command);  // "Do this..." takes an order number
   ExpectUniqueColumn(
       c.EventTypeTable, [](const auto& e) { return e.Name; }, "event");
   ExpectUniqueColumn(
@@ -187,7 +182,7 @@ TEST(ShippedCatalogueTest, BasicEntriesDefaultToValuesTheirListsHold) {
   ExpectUniqueColumn(
       c.BasicTable, [](const BasicEntry& b) { return b.Key; }, "basic key");
   EXPECT_EQ(c.BasicTable[7].Key, "Player");  // the statistics read the player from entry 8
-  EXPECT_EQ(c.BasicTable[7].Kind, 4);
+  EXPECT_EQ(c.BasicTable[7].Kind, ParamKind::House);
   EXPECT_EQ(c.BasicTable[13].Key, "NewINIFormat");
   EXPECT_EQ(c.BasicTable[13].Default, "3");  // the writer uses the current layouts
   for (const BasicEntry& b : c.BasicTable) {
@@ -195,16 +190,16 @@ TEST(ShippedCatalogueTest, BasicEntriesDefaultToValuesTheirListsHold) {
     EXPECT_FALSE(b.Default.empty()) << b.Key;
     TableId table;
     switch (b.Kind) {
-      case 2:
+      case ParamKind::YesNo:
         table = TableId::YesNo;
         break;
-      case 3:
+      case ParamKind::Video:
         table = TableId::Video;
         break;
-      case 4:
+      case ParamKind::House:
         table = TableId::House;
         break;
-      case 6:
+      case ParamKind::CarryOver:
         table = TableId::CarryOver;
         break;
       default:

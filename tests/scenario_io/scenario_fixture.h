@@ -38,9 +38,9 @@ inline Catalogue SmallCatalogue() {
   c.CommandTable[10] = {"Area Guard", "Area Guard"};
   c.TerrainTable[0] = {"T01", "Tree 1"};
   c.TerrainTable[1] = {"MINE", "Ore mine"};
-  c.BasicTable[0] = {"Name", 1, "Title", "<none>"};
-  c.BasicTable[1] = {"Player", 4, "Country", "Greece"};
-  c.BasicTable[2] = {"NewINIFormat", 1, "Format", "3"};
+  c.BasicTable[0] = {"Name", ParamKind::Number, "Title", "<none>"};
+  c.BasicTable[1] = {"Player", ParamKind::House, "Country", "Greece"};
+  c.BasicTable[2] = {"NewINIFormat", ParamKind::Number, "Format", "3"};
   return c;
 }
 

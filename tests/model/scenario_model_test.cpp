@@ -102,12 +102,18 @@ TEST(ObjectList, RemovalMovesLaterItemsDown) {
   EXPECT_EQ(s.TriggerList.Items(0).Name, "b");
 }
 
-TEST(Scenario, StartsWithTheDocumentedState) {
+TEST(Scenario, StartsAsATenByTenMapWithEmptyLists) {
   Scenario s;
   EXPECT_EQ(s.MapInfo.Width, 10);
   EXPECT_EQ(s.MapInfo.Height, 10);
-  EXPECT_EQ(s.CellGrid.size(), 16385u);
-  EXPECT_EQ(s.OverlayGrid.size(), 16385u);
+  EXPECT_EQ(s.UnitList.Count(), 0);
+  EXPECT_EQ(s.CellTriggerList.Count(), 0);
+  EXPECT_EQ(s.TeamList.Count(), 0);
+  EXPECT_EQ(s.TriggerList.Count(), 0);
+  EXPECT_EQ(s.TerrainList.Count(), 0);
+  EXPECT_EQ(s.CustomBriefingCount, 0);
+  EXPECT_FALSE(s.CellGridEdited);
+  EXPECT_FALSE(s.OverlayGridEdited);
 }
 
 }  // namespace

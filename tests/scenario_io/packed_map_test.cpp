@@ -559,7 +559,7 @@ TEST(DecodePackedTextTest, OverlayBlocksAreWrittenOverTemplateData) {
   EXPECT_EQ(grids.Overlays[16383], 5);
 }
 
-TEST(DecodePackedTextTest, FailuresKeepTheGridsAsDocumented) {
+TEST(DecodePackedTextTest, FailuresFillOnlyTheSectionsThatDecoded) {
   MapFixture map;
   map.Templates[3] = 4;
   map.Overlays[3] = 22;

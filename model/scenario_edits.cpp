@@ -214,6 +214,29 @@ bool InBase(const TUnits& u) { return u.Kind == kKindStructure && u.IsBase; }
 
 }  // namespace
 
+ParamReferences ParamReferencesOf(const Catalogue& c) {
+  auto kindOf = [&c](bool isEvent, int type, int parameter) {
+    if (type < 0) return ParamKind::None;
+    auto t = static_cast<size_t>(type);
+    if (isEvent) {
+      if (t >= c.EventTypeTable.size() || parameter > 2) return ParamKind::None;
+      const EventTypeEntry& e = c.EventTypeTable[t];
+      return parameter == 1 ? e.Param1Kind : e.Param2Kind;
+    }
+    if (t >= c.ActionTypeTable.size()) return ParamKind::None;
+    const ActionTypeEntry& a = c.ActionTypeTable[t];
+    return parameter == 1 ? a.Param1Kind : parameter == 2 ? a.Param2Kind : a.Param3Kind;
+  };
+  ParamReferences refs;
+  refs.NamesTrigger = [kindOf](bool isEvent, int type, int parameter) {
+    return kindOf(isEvent, type, parameter) == ParamKind::Trigger;
+  };
+  refs.NamesTeam = [kindOf](bool isEvent, int type, int parameter) {
+    return kindOf(isEvent, type, parameter) == ParamKind::TeamType;
+  };
+  return refs;
+}
+
 std::vector<std::string> KeptObjectSections() {
   return {"UNITS", "INFANTRY", "SHIPS", "STRUCTURES", "Base"};
 }

@@ -32,6 +32,9 @@ struct ParamReferences {
   std::function<bool(bool isEvent, int type, int parameter)> NamesTeam;
 };
 
+// The references the catalogue's event and action types make by their parameter kinds.
+ParamReferences ParamReferencesOf(const Catalogue& c);
+
 int InsertTeam(Scenario& s, EditStep& step, int position, TTeams team);
 void ReplaceTeam(Scenario& s, EditStep& step, int position, TTeams team);
 // Trigger parameters naming the team type become none, later ones move down by one.

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "model/edit_history.h"
+#include "model/game_catalogue.h"
 #include "model/scenario_edits.h"
 
 namespace brindle::test {
@@ -79,6 +80,29 @@ TEST_F(ScenarioEdits, DeletingATriggerRenumbersEveryReference) {
   EXPECT_FALSE(s.UnitList.Items(1).FileText.Edited);
   EXPECT_EQ(s.TeamList.Items(0).Trigger, 2);
   EXPECT_EQ(s.FileSections["INFANTRY"].KeptEntries[0].Line, "4=Atlantis,E1,256,10,0,Guard,0,B ;x");
+}
+
+TEST_F(ScenarioEdits, DeletingATeamFollowsTheCatalogueParameterKinds) {
+  auto c = std::make_unique<Catalogue>();
+  c->ActionTypeTable[4] = {"Create Team", ParamKind::TeamType, ParamKind::None, ParamKind::None};
+  c->ActionTypeTable[5] = {"Force Trigger", ParamKind::Trigger, ParamKind::None, ParamKind::None};
+  c->EventTypeTable[6] = {"Destroyed", ParamKind::TeamType, ParamKind::Number};
+  TTeams second;
+  second.Name = "u";
+  s.TeamList.Add(second);
+  TTriggers user = Trigger("d");
+  user.Event1 = {6, 1, 1};
+  user.Action1 = {4, 0, -1, -1};
+  user.Action2 = {5, 0, -1, -1};
+  s.TriggerList.Add(user);
+  EditStep step;
+  DeleteTeam(s, step, 0, ParamReferencesOf(*c));
+  const TTriggers& after = s.TriggerList.Items(3);
+  EXPECT_EQ(after.Event1.Param1, 0);   // the team after the deleted one moved down
+  EXPECT_EQ(after.Event1.Param2, 1);   // a number, not a team
+  EXPECT_EQ(after.Action1.Param1, -1);  // named the deleted team
+  EXPECT_EQ(after.Action2.Param1, 0);   // a trigger, not a team
+  EXPECT_TRUE(after.FileText.Edited);
 }
 
 TEST_F(ScenarioEdits, RenamingATriggerRenamesItInKeptEntriesAndMarksItsUsers) {

@@ -1,49 +1,41 @@
-// The editor's entry: records the program folder, reads the catalogue, prepares the pictures and
-// reports what it read until the main window takes over.
+// The editor's entry: `brindlewood [FILE]`.
 #include <QApplication>
-#include <QMessageBox>
+#include <QGuiApplication>
+#include <cstdio>
 
-#include "app/progress_window.h"
-#include "app/qt_feedback.h"
-#include "mapview/tile_atlas.h"
-#include "model/game_catalogue.h"
+#include "app/startup.h"
+#include "model/message_catalogue.h"
 
 namespace {
 
-QString CatalogueSummary(const brindle::Catalogue& c, const std::filesystem::path& dir) {
-  int types = 0;
-  for (const auto& t : c.ObjectTypeTable) types += t.Kind != brindle::kKindNone;
-  return QString("Catalogue read from %1init.dat:\n%2 countries, %3 object types, %4 unit orders,\n"
-                 "%5 trigger events, %6 trigger actions, %7 team actions, %8 campaign levels,\n"
-                 "%9 terrain template pictures.")
-      .arg(QString::fromStdString(dir.string()))
-      .arg(c.HouseTable.size())
-      .arg(types)
-      .arg(c.CommandTable.size())
-      .arg(c.EventTypeTable.size())
-      .arg(c.ActionTypeTable.size())
-      .arg(c.TeamActionTable.size())
-      .arg(c.LevelTable.size())
-      .arg(c.GraphicsTable.size());
-}
+// On a platform without a screen nobody can answer a box: it goes to stderr and counts as No.
+class StderrFeedback : public brindle::Feedback {
+ public:
+  int ShowBox(std::string_view caption, std::string_view text, int style) override {
+    std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),
+                 static_cast<int>(text.size()), text.data());
+    return (style & 0x0F) == brindle::kStyleYesNo ? brindle::kButtonNo : brindle::kButtonOk;
+  }
+  void ShowStage(std::string_view) override {}
+  void SetProgress(int) override {}
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName("Brindlewood");
-  const std::filesystem::path programDir =
-      brindle::ProgramDirFor(QCoreApplication::applicationFilePath().toStdString());
+  QApplication::setApplicationName(brindle::kProgramTitle);
+  QApplication::setOrganizationName(brindle::kProgramTitle);
 
-  brindle::TForm3 progress;
-  brindle::QtFeedback feedback(nullptr, &progress);
-  brindle::Catalogue catalogue;
-  if (!brindle::LoadCatalogue(catalogue, programDir / "init.dat", feedback)) return 0;
-  auto view = std::make_unique<brindle::MapViewState>();
-  brindle::ResourcePictureSource pictures;
-  if (!brindle::BuildTileAtlas(*view, catalogue, pictures, feedback)) return 0;
-  progress.SetBackground(view->Hintergr);
+  brindle::StartupInputs inputs;
+  inputs.ProgramDir = brindle::FindProgramDir(QCoreApplication::applicationFilePath());
+  inputs.UserConfigDir = brindle::UserConfigDir();
+  const QStringList arguments = QCoreApplication::arguments();
+  if (arguments.size() > 1) inputs.OpenAtStart = arguments.at(1).toStdString();
 
-  QMessageBox::information(nullptr, "Brindlewood", CatalogueSummary(catalogue, programDir));
-  return 0;
+  StderrFeedback headless;
+  const bool noScreen = QGuiApplication::platformName() == "offscreen";
+  brindle::Editor editor(noScreen ? &headless : nullptr);
+  if (int failed = editor.Start(inputs)) return failed;
+  return QApplication::exec();
 }

@@ -15,10 +15,17 @@ BoxLook LookOfStyle(int style) {
     default: break;
   }
   if ((style & 0x0F) == kStyleYesNo) look.Buttons = QMessageBox::Yes | QMessageBox::No;
+  if ((style & 0x0F) == kStyleYesNoCancel) {
+    look.Buttons = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+  }
   return look;
 }
 
 int ButtonCodeOf(QMessageBox::StandardButton pressed, int style) {
+  if ((style & 0x0F) == kStyleYesNoCancel) {
+    if (pressed == QMessageBox::Save) return kButtonYes;
+    return pressed == QMessageBox::Discard ? kButtonNo : kButtonCancel;
+  }
   if ((style & 0x0F) != kStyleYesNo) return kButtonOk;
   return pressed == QMessageBox::Yes ? kButtonYes : kButtonNo;
 }
@@ -33,6 +40,7 @@ int QtFeedback::ShowBox(std::string_view caption, std::string_view text, int sty
   BoxLook look = LookOfStyle(style);
   QMessageBox box(look.Icon, DisplayText(caption), DisplayText(text), look.Buttons, owner_);
   if (look.Buttons & QMessageBox::No) box.setEscapeButton(QMessageBox::No);
+  if (look.Buttons & QMessageBox::Cancel) box.setEscapeButton(QMessageBox::Cancel);
   box.exec();
   auto pressed = static_cast<QMessageBox::StandardButton>(box.result());
   return ButtonCodeOf(pressed, style);

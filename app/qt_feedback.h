@@ -11,6 +11,11 @@ namespace brindle {
 
 class TForm3;
 
+// The Windows style and answer of a question with a third way out: Yes saves, No discards,
+// Cancel goes back.
+inline constexpr int kStyleYesNoCancel = 0x03;
+inline constexpr int kButtonCancel = 2;
+
 struct BoxLook {
   QMessageBox::Icon Icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons Buttons = QMessageBox::Ok;

@@ -1,0 +1,28 @@
+#pragma once
+// Where the editor reads its catalogue and where it may write: level.tmp and the options stay
+// beside init.dat unless that folder is read-only (an installed program), in which case they go
+// to the user's configuration folder.
+
+#include <filesystem>
+
+namespace brindle {
+
+struct AppPaths {
+  std::filesystem::path ProgramDir;   // holds init.dat; ends in the separator
+  std::filesystem::path WritableDir;  // level.tmp goes here; ends in the separator
+  std::filesystem::path CatalogueFile() const { return ProgramDir / "init.dat"; }
+  // init.dat itself when ProgramDir is writable, else the user's copy of it.
+  std::filesystem::path OptionsFile() const { return WritableDir / "init.dat"; }
+  std::filesystem::path LevelCopy() const { return WritableDir / "level.tmp"; }
+  bool OptionsApart() const { return WritableDir != ProgramDir; }
+};
+
+bool DirectoryWritable(const std::filesystem::path& dir);
+// programDir as found at start; userConfigDir is used only when programDir is read-only.
+AppPaths ResolveAppPaths(const std::filesystem::path& programDir,
+                         const std::filesystem::path& userConfigDir);
+// The options file outside ProgramDir starts as a copy of init.dat, so it holds the option
+// sections the options page reads and writes. False when it cannot be made.
+bool PrepareOptionsFile(const AppPaths& paths);
+
+}  // namespace brindle

@@ -1,0 +1,193 @@
+#pragma once
+// TMap: the main window with the map, its menus, toolbar and status bar.
+
+#include <QMainWindow>
+#include <QStringList>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/app_paths.h"
+#include "app/game_directories.h"
+#include "mapview/map_view_state.h"
+#include "mapview/picture_source.h"
+#include "mapview/theater_art.h"
+#include "model/edit_history.h"
+#include "model/feedback.h"
+#include "model/game_catalogue.h"
+#include "model/scenario_edits.h"
+#include "model/scenario_model.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QStatusBar;
+class QToolButton;
+class QUrl;
+
+namespace brindle {
+
+class TForm3;
+class TMapView;
+class TOpenF;
+class THelpWindow;
+
+// What the application owns and hands to its main window; all of it outlives the window.
+struct EditorContext {
+  const AppPaths& Paths;
+  const Catalogue& Tables;
+  Scenario& Model;
+  MapViewState& View;
+  PreparedArt& Art;
+  PictureSource& Pictures;
+  EditHistory& History;
+  GameDirectories& Directories;
+  Feedback& Messages;
+  TForm3& Progress;
+};
+
+// Which trigger event and action parameters name a trigger (kind 10) or a team type (kind 16).
+ParamReferences ParamReferencesOf(const Catalogue& catalogue);
+
+inline constexpr const char* kUnsavedQuestion =
+    "The scenario has changes that are not saved.\rSave them now?";
+
+class TMap : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TMap(EditorContext context, QWidget* parent = nullptr);
+  ~TMap() override;  // FormDestroy: level.tmp goes
+
+  // The windows created after the main window, the Scenario Explorer last.
+  void CreateLaterWindows();
+
+  // Commands, named after their menu items.
+  void Scenarioffnen1Click();
+  void Scenariospeichern1Click();  // "Save Scenario...": asks for the file
+  void Speichern1Click();          // "Save": the open file's own path
+  void Hintergrundimportieren1Click();
+  void Beenden1Click();
+  void Undo1Click();
+  void Redo1Click();
+  void AlleEinheiten1Click();
+  void AlleWegpunkte1Click();
+  void AlleZelltrigger1Click();
+  void AlleTrigger1Click();
+  void AlleTeams1Click();
+  void Wegpunkte1Click(QAction* item);  // the four filter items
+  void Alle1Click();
+  void Keine1Click();
+  void Aktualisieren1Click();
+
+  // Opens a file as the user asks for it (command line, drop, recent list): unsaved changes
+  // are asked about first. False when nothing was opened.
+  bool OpenFile(const std::filesystem::path& path);
+  // Reads ScenarioPath into the model and refreshes every view.
+  bool OpenScenario(const std::filesystem::path& path);
+  void EnableEditing();
+  bool OpenDroppedUrls(const QList<QUrl>& urls);
+  // Save, Discard or Cancel for unsaved changes; true when the caller may go on.
+  bool ConfirmDiscardChanges();
+
+  bool ScenarioLoaded() const;
+  void RefreshRecentMenu();
+  QStringList RecentScenarios() const { return recent_; }
+
+  // The file dialogs; tests answer them. An empty text means the user cancelled.
+  std::function<QString()> AskSavePath;
+  std::function<QString()> AskImportPath;
+
+  TMapView* MapView = nullptr;
+
+  QMenu* Datei1 = nullptr;
+  QMenu* RecentScenarios1 = nullptr;
+  QMenu* Bearbeiten1 = nullptr;
+  QMenu* Loeschen1 = nullptr;
+  QMenu* Filter1 = nullptr;
+  QMenu* Ansicht1 = nullptr;
+  QMenu* Tools1 = nullptr;
+  QMenu* Hilfe1 = nullptr;
+
+  QAction* Scenarioffnen1 = nullptr;
+  QAction* Speichern1 = nullptr;
+  QAction* Scenariospeichern1 = nullptr;
+  QAction* InAlarmstufeRotinstallieren1 = nullptr;
+  QAction* Hintergrundimportieren1 = nullptr;
+  QAction* Beenden1 = nullptr;
+  QAction* Undo1 = nullptr;
+  QAction* Redo1 = nullptr;
+  QAction* AlleEinheiten1 = nullptr;
+  QAction* AlleWegpunkte1 = nullptr;
+  QAction* AlleZelltrigger1 = nullptr;
+  QAction* AlleTrigger1 = nullptr;
+  QAction* AlleTeams1 = nullptr;
+  QAction* Alles1 = nullptr;
+  QAction* Keine1 = nullptr;
+  QAction* Einheiten1 = nullptr;
+  QAction* Zelltrigger1 = nullptr;
+  QAction* Wegpunkte1 = nullptr;
+  QAction* Terrain1 = nullptr;
+  QAction* Allgemein1 = nullptr;
+  QAction* Teams1 = nullptr;
+  QAction* Trigger1 = nullptr;
+  QAction* Lnder1 = nullptr;
+  QAction* Karteninfo1 = nullptr;
+  QAction* WegpunkteZelltrigger1 = nullptr;
+  QAction* bersichtskarte1 = nullptr;
+  QAction* Statistiken1 = nullptr;
+  QAction* Aktualisieren1 = nullptr;
+  QAction* RulesEditor1 = nullptr;
+  QAction* Karteneditor1 = nullptr;
+  QAction* AlarmstufeRot1 = nullptr;
+  QAction* Liesmich1 = nullptr;
+  QAction* Disclaimer1 = nullptr;
+  QAction* ber1 = nullptr;
+
+  QWidget* Panel1 = nullptr;
+  QToolButton* OpenB = nullptr;
+  QToolButton* SaveB = nullptr;
+  QToolButton* HelpB = nullptr;
+  QStatusBar* Status = nullptr;
+  QLabel* StatusPanels[6] = {};
+
+  TOpenF* Explorer() const { return explorer_; }
+  THelpWindow* Help() const { return help_; }
+
+ protected:
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildFileMenu();
+  void BuildEditMenu();
+  void BuildFilterMenu();
+  void BuildViewMenu();
+  void BuildToolsAndHelpMenus();
+  void BuildToolbar();
+  void BuildStatusBar();
+  QAction* Item(QMenu* menu, const QString& caption, const QString& hint,
+                const QKeySequence& shortcut = {});
+
+  bool SaveTo(const std::filesystem::path& path);
+  void ApplyStep(EditStep step);
+  void AfterModelChange();
+  void UpdateCaption();
+  void UpdateUndoItems();
+  void SyncFiltersFromItems();
+  void RememberRecent(const std::filesystem::path& path);
+  void ShowHelpTopic(int topic);
+  bool AskToQuit();
+
+  EditorContext c_;
+  ParamReferences references_;
+  TOpenF* explorer_ = nullptr;
+  THelpWindow* help_ = nullptr;
+  QStringList recent_;
+  bool quitting_ = false;  // Exit answered Yes: closing asks nothing more
+};
+
+}  // namespace brindle

@@ -1,0 +1,69 @@
+#pragma once
+// Start-up in its fixed order: the program folder, the catalogue, the pictures, then the windows,
+// each created once. The Editor owns the state and hands references to the windows.
+
+#include <QString>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/app_paths.h"
+#include "app/game_directories.h"
+#include "mapview/map_view_state.h"
+#include "mapview/picture_source.h"
+#include "mapview/theater_art.h"
+#include "model/edit_history.h"
+#include "model/feedback.h"
+#include "model/game_catalogue.h"
+#include "model/scenario_model.h"
+
+namespace brindle {
+
+class TForm3;
+class TMap;
+class QtFeedback;
+
+struct StartupInputs {
+  std::filesystem::path ProgramDir;
+  std::filesystem::path UserConfigDir;  // for level.tmp and the options when ProgramDir is read-only
+  std::optional<std::filesystem::path> OpenAtStart;  // `brindlewood FILE`
+};
+
+// Exit codes of a start that cannot go on.
+inline constexpr int kExitCatalogue = 2;
+inline constexpr int kExitPictures = 3;
+
+class Editor {
+ public:
+  // boxes answers what start-up asks and the windows show; null: message boxes on screen.
+  explicit Editor(Feedback* boxes = nullptr);
+  ~Editor();
+  Editor(const Editor&) = delete;
+  Editor& operator=(const Editor&) = delete;
+
+  // 0 once the main window is shown; otherwise the exit code, after the failure's box.
+  int Start(const StartupInputs& inputs);
+
+  AppPaths Paths;
+  Catalogue Tables;
+  Scenario Model;
+  MapViewState View;
+  PreparedArt Art;
+  ResourcePictureSource Pictures;
+  EditHistory History;
+  GameDirectories Directories;
+  std::unique_ptr<TForm3> Progress;
+  std::unique_ptr<TMap> Map;
+  Feedback& Messages() { return *messages_; }
+
+ private:
+  std::unique_ptr<QtFeedback> ownFeedback_;
+  Feedback* messages_;
+};
+
+// The program folder as the program finds it: the current folder when it holds init.dat, else
+// the executable's folder.
+std::filesystem::path FindProgramDir(const QString& applicationFilePath);
+std::filesystem::path UserConfigDir();
+
+}  // namespace brindle

@@ -1,0 +1,123 @@
+// The editor as a user meets it: from the explorer's Open to the map on screen for the largest
+// corpus file, and one scroll step of the map view.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QScrollBar>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/main_window.h"
+#include "app/map_view_widget.h"
+#include "app/startup.h"
+
+namespace brindle {
+namespace {
+
+class QuietFeedback : public Feedback {
+ public:
+  int ShowBox(std::string_view, std::string_view, int style) override {
+    return (style & 0x0F) == kStyleYesNo ? kButtonNo : kButtonOk;
+  }
+  void ShowStage(std::string_view) override {}
+  void SetProgress(int) override {}
+};
+
+std::filesystem::path CorpusDir() {
+  const char* env = std::getenv("BRINDLE_CORPUS");
+  return env && *env ? std::filesystem::path(env) : std::filesystem::path(BRINDLE_DEFAULT_CORPUS);
+}
+
+std::filesystem::path LargestCorpusFile() {
+  std::filesystem::path largest;
+  std::uintmax_t size = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(CorpusDir(), ec)) {
+    if (entry.is_regular_file() && entry.file_size() > size) {
+      size = entry.file_size();
+      largest = entry.path();
+    }
+  }
+  return largest;
+}
+
+// One editor for all runs, started in a program folder of its own.
+struct Session {
+  std::filesystem::path Dir;
+  QuietFeedback Boxes;
+  std::unique_ptr<Editor> App;
+  std::filesystem::path File = LargestCorpusFile();
+
+  Session() {
+    Dir = std::filesystem::temp_directory_path() /
+          ("brindle-app-bench-" + std::to_string(QCoreApplication::applicationPid()));
+    std::filesystem::create_directories(Dir / "missions");
+    std::filesystem::copy_file(std::filesystem::path(BRINDLE_SOURCE_DIR) / "resources" / "init.dat",
+                               Dir / "init.dat",
+                               std::filesystem::copy_options::overwrite_existing);
+    App = std::make_unique<Editor>(&Boxes);
+    StartupInputs inputs;
+    inputs.ProgramDir = Dir;
+    inputs.UserConfigDir = Dir / "config";
+    if (App->Start(inputs) != 0) App.reset();
+  }
+  ~Session() {
+    App.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(Dir, ec);
+  }
+};
+
+Session& TheSession() {
+  static Session session;
+  return session;
+}
+
+void BM_OpenToMapOnScreen(benchmark::State& state) {
+  Session& s = TheSession();
+  if (!s.App || s.File.empty()) {
+    state.SkipWithError("no editor or no corpus");
+    return;
+  }
+  for (auto _ : state) {
+    s.App->Map->OpenFile(s.File);
+    QCoreApplication::processEvents();
+  }
+  state.SetLabel(s.File.filename().string());
+}
+BENCHMARK(BM_OpenToMapOnScreen)->Unit(benchmark::kMillisecond);
+
+void BM_ScrollStepRepaint(benchmark::State& state) {
+  Session& s = TheSession();
+  if (!s.App || s.File.empty()) {
+    state.SkipWithError("no editor or no corpus");
+    return;
+  }
+  s.App->Map->OpenFile(s.File);
+  TMapView& view = *s.App->Map->MapView;
+  int direction = -1;
+  for (auto _ : state) {
+    view.ScrollByWheel(direction, false);
+    if (view.VScroll->value() == 0 || view.VScroll->value() == view.VScroll->maximum()) {
+      direction = -direction;
+    }
+  }
+}
+BENCHMARK(BM_ScrollStepRepaint)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace brindle
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,83 @@
+#include "app/editor_fixture.h"
+
+#include <QSettings>
+#include <sstream>
+
+namespace brindle::test {
+
+std::string InitDatWithDirectories(const std::filesystem::path& dir) {
+  std::istringstream in(ReadFileBytes(ShippedInitDat()));
+  std::string out;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("RA=", 0) == 0) {
+      line = "RA=" + (dir / "game").string() + "/";
+    } else if (line.rfind("Rules=", 0) == 0) {
+      line = "Rules=" + (dir / "game" / "rules-editor.exe").string() + "\r\nMap=" +
+             (dir / "missions").string() + "/";
+    }
+    out += line + "\r\n";
+  }
+  return out;
+}
+
+std::filesystem::path LargeCorpusFile() {
+  std::filesystem::path largest;
+  std::uintmax_t size = 0;
+  for (const auto& file : CorpusFiles()) {
+    if (std::filesystem::file_size(file) > size) {
+      size = std::filesystem::file_size(file);
+      largest = file;
+    }
+  }
+  return largest;
+}
+
+std::filesystem::path SmallCorpusFile() {
+  for (const auto& file : CorpusFiles()) {
+    if (file.filename().string().find("123d4ea") != std::string::npos) return file;
+  }
+  return {};
+}
+
+void EditorTest::SetUp() {
+  programDir = dir / "prog";
+  missionDir = dir / "missions";
+  std::filesystem::create_directories(programDir);
+  std::filesystem::create_directories(missionDir);
+  std::filesystem::create_directories(dir / "game");
+  WriteFileBytes(programDir / "init.dat", InitDatWithDirectories(dir.Path()));
+  QSettings(QSettings::IniFormat, QSettings::UserScope, "Brindlewood", "Brindlewood").clear();
+  editor = std::make_unique<Editor>(&feedback);
+  StartupInputs inputs;
+  inputs.ProgramDir = programDir;
+  inputs.UserConfigDir = dir / "config";
+  ASSERT_EQ(editor->Start(inputs), 0);
+}
+
+void EditorTest::TearDown() { editor.reset(); }
+
+std::filesystem::path EditorTest::CopyToMissions(const std::filesystem::path& source,
+                                                 const std::string& name) {
+  const std::filesystem::path target = missionDir / (name.empty() ? source.filename().string() : name);
+  std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing);
+  // The corpus may be read-only; the copy is the test's to change.
+  std::filesystem::permissions(target, std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+  return target;
+}
+
+bool EditorTest::Open(const std::filesystem::path& path) {
+  if (path.empty()) return false;
+  return Map().OpenFile(path);
+}
+
+std::string EditorTest::SaveBytes(const std::string& name) {
+  const std::filesystem::path out = dir / name;
+  Map().AskSavePath = [out] { return QString::fromStdString(out.string()); };
+  Map().Scenariospeichern1Click();
+  return ReadFileBytes(out);
+}
+
+}  // namespace brindle::test

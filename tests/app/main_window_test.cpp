@@ -1,0 +1,440 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+
+#include "app/editor_fixture.h"
+#include "app/recent_scenarios.h"
+#include "mapview/map_view.h"
+
+namespace brindle::test {
+namespace {
+
+#define REQUIRE_CORPUS(path)                                   \
+  if ((path).empty()) GTEST_SKIP() << "corpus folder absent"
+
+bool AllOneColour(const QImage& image) {
+  const QRgb first = image.pixel(0, 0);
+  for (int y = 0; y < image.height(); y += 7) {
+    for (int x = 0; x < image.width(); x += 7) {
+      if (image.pixel(x, y) != first) return false;
+    }
+  }
+  return true;
+}
+
+TEST_F(EditorTest, MenuItemsStartAsListed) {
+  struct Case {
+    QAction* item;
+    const char* caption;
+    const char* shortcut;
+    const char* hint;
+    bool enabled;
+  };
+  TMap& m = Map();
+  const Case cases[] = {
+      {m.Scenarioffnen1, "Scenario Explorer...", "", "Open an existing mission", true},
+      {m.Scenariospeichern1, "Save Scenario...", "", "Save current mission", false},
+      {m.Speichern1, "Save", "Ctrl+S", "Save current mission to its file", false},
+      {m.InAlarmstufeRotinstallieren1, "Scenario Manager...", "Ctrl+M",
+       "Start the Scenario Manager", false},
+      {m.Hintergrundimportieren1, "Import Map...", "", "Imports a map from a mission", false},
+      {m.Beenden1, "Exit", "Ctrl+Q", "Quit the application", true},
+      {m.AlleTrigger1, "All Trigger", "", "Delete all Trigger", true},
+      {m.AlleTeams1, "All TeamTypes", "", "Delete all TeamTypes", true},
+      {m.Alles1, "Show All", "Ctrl+A", "Show all objects", true},
+      {m.Keine1, "Show None", "Ctrl+K", "Hide all objects", true},
+      {m.Einheiten1, "Units", "Ctrl+E", "Show/hide Units", true},
+      {m.Zelltrigger1, "CellTrigger", "Ctrl+G", "Show/hide ZellTrigger", true},
+      {m.Wegpunkte1, "Waypoints", "Ctrl+W", "Show/hide Waypoints", true},
+      {m.Terrain1, "Terrain", "Ctrl+T", "Show/hide Terrain data", true},
+      {m.Allgemein1, "Basic Values", "", "Edit Basic values", false},
+      {m.Teams1, "TeamTypes", "F3", "Edit TeamTypes", false},
+      {m.Trigger1, "Triggers", "F4", "Edit Triggers", false},
+      {m.WegpunkteZelltrigger1, "Waypoints and CellTriggers", "F5",
+       "Edit Waypoint and CellTrigger", false},
+      {m.bersichtskarte1, "Minimap", "F6", "Show Minimap", true},
+      {m.Statistiken1, "Statistics and Options", "F9", "Edit Statistics and Options", true},
+      {m.Aktualisieren1, "Refresh", "F8", "Refresh the map", false},
+      {m.RulesEditor1, "&Rules Editor", "", "Run the editor for rules.ini files", true},
+      {m.AlarmstufeRot1, "Red Alert (Win 95)", "", "Run Red Alert for 32Bit Windows", true},
+      {m.ber1, "About BRINDLE...", "", "Show Info about this prog", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.item->text(), c.caption);
+    EXPECT_EQ(c.item->shortcut().toString(), c.shortcut) << c.caption;
+    EXPECT_EQ(c.item->statusTip(), c.hint) << c.caption;
+    EXPECT_EQ(c.item->isEnabled(), c.enabled) << c.caption;
+  }
+  EXPECT_EQ(m.Einheiten1->isChecked(), true);
+  EXPECT_EQ(m.Zelltrigger1->isChecked(), false);
+  EXPECT_FALSE(m.Bearbeiten1->menuAction()->isVisible());
+  EXPECT_FALSE(m.Filter1->menuAction()->isVisible());
+  EXPECT_FALSE(m.SaveB->isEnabled());
+  EXPECT_FALSE(m.MapView->KarteP->isEnabled());
+  EXPECT_EQ(m.windowTitle(), "Brindlewood");
+  EXPECT_TRUE(m.isMaximized());
+}
+
+TEST_F(EditorTest, HintsGoToTheLastStatusPanel) {
+  QStatusTipEvent tip("Show Minimap");
+  QCoreApplication::sendEvent(&Map(), &tip);
+  EXPECT_EQ(Map().StatusPanels[5]->text(), "Show Minimap");
+  EXPECT_EQ(Map().StatusPanels[0]->width(), 60);
+  EXPECT_EQ(Map().StatusPanels[1]->width(), 150);
+}
+
+TEST_F(EditorTest, OpeningShowsTheMapAndEnablesEditing) {
+  const auto file = LargeCorpusFile();
+  REQUIRE_CORPUS(file);
+  ASSERT_TRUE(Open(file));
+  TMap& m = Map();
+  EXPECT_EQ(m.windowTitle(), "Brindlewood - " + QString::fromStdString(file.filename().string()));
+  EXPECT_TRUE(m.Bearbeiten1->menuAction()->isVisible());
+  EXPECT_TRUE(m.Filter1->menuAction()->isVisible());
+  for (QAction* a : {m.Speichern1, m.Scenariospeichern1, m.Hintergrundimportieren1,
+                     m.Allgemein1, m.Karteninfo1, m.Aktualisieren1}) {
+    EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+  }
+  EXPECT_TRUE(m.SaveB->isEnabled());
+  EXPECT_TRUE(m.MapView->KarteP->isEnabled());
+  const Scenario& s = editor->Model;
+  EXPECT_EQ(editor->View.MapPicture.width(), (s.MapInfo.Width + 1) * 24);
+  EXPECT_EQ(editor->View.MapPicture.height(), (s.MapInfo.Height + 1) * 24);
+  EXPECT_FALSE(AllOneColour(m.MapView->ShownPicture()));
+  EXPECT_TRUE(std::filesystem::exists(programDir / "level.tmp"));
+  const std::vector<std::string> firstStages(feedback.Stages.begin(), feedback.Stages.begin() + 3);
+  EXPECT_EQ(firstStages,
+            (std::vector<std::string>{"Start loading...", "Delete All Data", "Decompress MapPack"}));
+  EXPECT_EQ(feedback.Stages.back(), "Fill Lists");
+}
+
+TEST_F(EditorTest, NothingIsDrawnBeforeAScenarioOpens) {
+  EXPECT_TRUE(AllOneColour(Map().MapView->ShownPicture()));
+  const int before = Map().MapView->RedrawCount();
+  Map().Alle1Click();
+  Map().Wegpunkte1Click(Map().Zelltrigger1);
+  EXPECT_EQ(Map().MapView->RedrawCount(), before);
+  Map().SaveB->click();  // disabled: nothing happens
+  EXPECT_TRUE(feedback.Boxes.empty());
+}
+
+TEST_F(EditorTest, MissingMissionFolderAsksMessage41) {
+  std::filesystem::remove_all(missionDir);
+  feedback.Answers = {kButtonYes};
+  Map().Scenarioffnen1Click();
+  ASSERT_FALSE(feedback.Boxes.empty());
+  EXPECT_EQ(feedback.Boxes.front().Number, 41);
+  EXPECT_EQ(feedback.Boxes.front().Style, kIconQuestion | kStyleYesNo);
+}
+
+TEST_F(EditorTest, SaveThenReopenGivesTheSameFile) {
+  const auto file = LargeCorpusFile();
+  REQUIRE_CORPUS(file);
+  ASSERT_TRUE(Open(file));
+  const std::string first = SaveBytes("first.ini");
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(editor->Model.ScenarioPath, (dir / "first.ini").string());
+  ASSERT_TRUE(Open(dir / "first.ini"));
+  EXPECT_EQ(Map().windowTitle(), "Brindlewood - first.ini");
+  EXPECT_EQ(SaveBytes("second.ini"), first);
+}
+
+TEST_F(EditorTest, FailedSaveShowsTheSaveFileBox) {
+  const auto file = SmallCorpusFile();
+  REQUIRE_CORPUS(file);
+  ASSERT_TRUE(Open(file));
+  Map().AskSavePath = [this] { return QString::fromStdString((dir / "no" / "such.ini").string()); };
+  Map().Scenariospeichern1Click();
+  ASSERT_EQ(feedback.CountOf("Save File"), 1);
+  EXPECT_EQ(feedback.Boxes.back().Text, "An error occured while saving");
+  EXPECT_EQ(feedback.Boxes.back().Style, kIconStop | kStyleOk);
+}
+
+TEST_F(EditorTest, CtrlSSavesToTheOpenFileAndClearsTheMark) {
+  const auto source = LargeCorpusFile();
+  REQUIRE_CORPUS(source);
+  const auto file = CopyToMissions(source);
+  ASSERT_TRUE(Open(file));
+  const std::string before = ReadFileBytes(file);
+  Map().AlleEinheiten1Click();
+  EXPECT_TRUE(Map().windowTitle().endsWith("*"));
+  Map().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Map()));
+  QTest::keySequence(&Map(), QKeySequence("Ctrl+S"));
+  EXPECT_NE(ReadFileBytes(file), before);
+  EXPECT_FALSE(Map().windowTitle().endsWith("*"));
+  EXPECT_TRUE(feedback.Boxes.empty());
+}
+
+TEST_F(EditorTest, UnsavedChangesAreAskedAboutBeforeOpening) {
+  struct Case {
+    int answer;
+    bool opensOther;
+    bool fileSaved;
+  };
+  const auto source = LargeCorpusFile();
+  const auto other = SmallCorpusFile();
+  REQUIRE_CORPUS(other);
+  for (const Case c : {Case{kButtonYes, true, true}, Case{kButtonNo, true, false},
+                       Case{kButtonCancel, false, false}}) {
+    const auto file = CopyToMissions(source);
+    ASSERT_TRUE(Open(file));
+    const std::string before = ReadFileBytes(file);
+    Map().AlleTrigger1Click();
+    feedback.Boxes.clear();
+    feedback.Answers = {c.answer};
+    EXPECT_EQ(Map().OpenFile(other), c.opensOther) << c.answer;
+    ASSERT_EQ(feedback.Boxes.size(), 1u);
+    EXPECT_EQ(feedback.Boxes[0].Text, kUnsavedQuestion);
+    EXPECT_EQ(editor->Model.ScenarioPath == other.string(), c.opensOther);
+    EXPECT_EQ(ReadFileBytes(file) != before, c.fileSaved) << c.answer;
+    EXPECT_EQ(editor->History.CanUndo(), !c.opensOther);
+  }
+}
+
+TEST_F(EditorTest, UndoAndRedoOfEveryCommandGiveByteIdenticalSaves) {
+  const auto source = LargeCorpusFile();
+  const auto mapSource = SmallCorpusFile();
+  REQUIRE_CORPUS(mapSource);
+  struct Case {
+    const char* name;
+    std::function<void(TMap&)> command;
+  };
+  const Case cases[] = {
+      {"Delete All Units", [](TMap& m) { m.AlleEinheiten1Click(); }},
+      {"Delete All Waypoints", [](TMap& m) { m.AlleWegpunkte1Click(); }},
+      {"Delete All CellTrigger", [](TMap& m) { m.AlleZelltrigger1Click(); }},
+      {"Delete All Trigger", [](TMap& m) { m.AlleTrigger1Click(); }},
+      {"Delete All TeamTypes", [](TMap& m) { m.AlleTeams1Click(); }},
+      {"Import Map",
+       [&mapSource](TMap& m) {
+         m.AskImportPath = [&mapSource] { return QString::fromStdString(mapSource.string()); };
+         m.Hintergrundimportieren1Click();
+       }},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Open(CopyToMissions(source)));
+    const std::string original = SaveBytes("original.ini");
+    feedback.Answers = {kButtonYes};  // message 39 of Import Map
+    const int redraws = Map().MapView->RedrawCount();
+    c.command(Map());
+    EXPECT_GT(Map().MapView->RedrawCount(), redraws) << c.name;
+    EXPECT_EQ(Map().Undo1->text(), QString("Undo ") + c.name);
+    EXPECT_TRUE(Map().windowTitle().endsWith("*")) << c.name;
+    const std::string changed = SaveBytes("changed.ini");
+    EXPECT_NE(changed, original) << c.name;
+    Map().Undo1Click();
+    EXPECT_EQ(Map().Redo1->text(), QString("Redo ") + c.name);
+    EXPECT_EQ(SaveBytes("undone.ini"), original) << c.name;
+    Map().Redo1Click();
+    EXPECT_EQ(SaveBytes("redone.ini"), changed) << c.name;
+    Map().Undo1Click();
+    EXPECT_TRUE(Map().windowTitle().endsWith("*")) << c.name;  // the last save holds the change
+  }
+}
+
+TEST_F(EditorTest, UndoToTheSavedStateClearsTheMark) {
+  const auto file = LargeCorpusFile();
+  REQUIRE_CORPUS(file);
+  ASSERT_TRUE(Open(file));
+  Map().AlleTeams1Click();
+  EXPECT_TRUE(Map().windowTitle().endsWith("*"));
+  Map().Undo1Click();
+  EXPECT_FALSE(Map().windowTitle().endsWith("*"));
+  EXPECT_FALSE(Map().Undo1->isEnabled());
+  EXPECT_EQ(Map().Undo1->text(), "Undo");
+}
+
+TEST_F(EditorTest, AllTriggerLeavesNoReferenceToATrigger) {
+  const auto file = LargeCorpusFile();
+  REQUIRE_CORPUS(file);
+  ASSERT_TRUE(Open(file));
+  const Scenario& s = editor->Model;
+  std::vector<int32_t> waypoints;
+  for (int i = 0; i < s.TeamList.Count(); ++i) waypoints.push_back(s.TeamList.Items(i).Waypoint);
+  ASSERT_GT(s.CellTriggerList.Count(), 0);
+  Map().AlleTrigger1Click();
+  EXPECT_EQ(s.TriggerList.Count(), 0);
+  for (int i = 0; i < s.UnitList.Count(); ++i) EXPECT_EQ(s.UnitList.Items(i).Trigger, -1);
+  for (int i = 0; i < s.TeamList.Count(); ++i) {
+    EXPECT_EQ(s.TeamList.Items(i).Trigger, -1);
+    EXPECT_EQ(s.TeamList.Items(i).Waypoint, waypoints[static_cast<size_t>(i)]);
+  }
+  for (int i = 0; i < s.CellTriggerList.Count(); ++i) {
+    EXPECT_EQ(s.CellTriggerList.Items(i).Trigger, -1);
+  }
+  EXPECT_FALSE(SaveBytes("no-triggers.ini").empty());
+  EXPECT_EQ(feedback.CountOf("Save File"), 0);
+}
+
+TEST_F(EditorTest, ExitAnsweredNoStaysAndYesClosesAskingOnce) {
+  feedback.Answers = {kButtonNo};
+  Map().Beenden1Click();
+  EXPECT_TRUE(Map().isVisible());
+  ASSERT_EQ(feedback.CountOf("Terminate program"), 1);
+  EXPECT_EQ(feedback.Boxes[0].Text, "Attention! All changes will be lost\rClose BRINDLE?");
+  EXPECT_EQ(feedback.Boxes[0].Style, kIconStop | kStyleYesNo);
+  feedback.Answers = {kButtonYes};
+  Map().Beenden1Click();
+  EXPECT_FALSE(Map().isVisible());
+  EXPECT_EQ(feedback.CountOf("Terminate program"), 2);
+}
+
+TEST_F(EditorTest, ClosingTheWindowAsksTheSameQuestion) {
+  feedback.Answers = {kButtonNo};
+  EXPECT_FALSE(Map().close());
+  feedback.Answers = {kButtonYes};
+  EXPECT_TRUE(Map().close());
+  EXPECT_EQ(feedback.CountOf("Terminate program"), 2);
+}
+
+TEST_F(EditorTest, QuittingWithChangesAsksToSaveInstead) {
+  const auto source = LargeCorpusFile();
+  REQUIRE_CORPUS(source);
+  const auto file = CopyToMissions(source);
+  ASSERT_TRUE(Open(file));
+  const std::string before = ReadFileBytes(file);
+  Map().AlleWegpunkte1Click();
+  feedback.Answers = {kButtonCancel};
+  EXPECT_FALSE(Map().close());
+  feedback.Answers = {kButtonYes};
+  EXPECT_TRUE(Map().close());
+  EXPECT_EQ(feedback.CountOf("Terminate program"), 0);
+  EXPECT_NE(ReadFileBytes(file), before);
+}
+
+TEST_F(EditorTest, LevelCopyIsGoneAfterTheEditorEnds) {
+  const auto file = SmallCorpusFile();
+  REQUIRE_CORPUS(file);
+  ASSERT_TRUE(Open(file));
+  ASSERT_TRUE(std::filesystem::exists(programDir / "level.tmp"));
+  editor.reset();
+  EXPECT_FALSE(std::filesystem::exists(programDir / "level.tmp"));
+}
+
+TEST_F(EditorTest, FiltersFlipAndRedrawOnceOpen) {
+  const auto file = LargeCorpusFile();
+  REQUIRE_CORPUS(file);
+  ASSERT_TRUE(Open(file));
+  TMap& m = Map();
+  const QImage without = m.MapView->ShownPicture();
+  int redraws = m.MapView->RedrawCount();
+  m.Wegpunkte1Click(m.Zelltrigger1);
+  EXPECT_TRUE(editor->View.Filters.CellTrigger);
+  EXPECT_EQ(m.MapView->RedrawCount(), redraws + 1);
+  m.Keine1Click();
+  EXPECT_EQ((std::array{m.Einheiten1->isChecked(), m.Zelltrigger1->isChecked(),
+                        m.Wegpunkte1->isChecked(), m.Terrain1->isChecked()}),
+            (std::array{false, false, false, false}));
+  const QImage none = m.MapView->ShownPicture();
+  m.Alle1Click();
+  EXPECT_TRUE(editor->View.Filters.Units && editor->View.Filters.Terrain);
+  EXPECT_NE(m.MapView->ShownPicture(), none);
+  EXPECT_NE(without, none);
+  redraws = m.MapView->RedrawCount();
+  m.Aktualisieren1Click();
+  EXPECT_EQ(m.MapView->RedrawCount(), redraws + 1);
+}
+
+TEST_F(EditorTest, ScrollingMovesByWholeCells) {
+  const auto file = LargeCorpusFile();
+  REQUIRE_CORPUS(file);
+  ASSERT_TRUE(Open(file));
+  TMapView& v = *Map().MapView;
+  ScrollOffset& offset = editor->View.ViewOffset;
+  struct Case {
+    int position;
+    int offset;
+  };
+  for (const Case c : {Case{-5, 0}, Case{50, 48}, Case{24, 24}, Case{0, 0}}) {
+    v.HScrollScroll(c.position);
+    EXPECT_EQ(offset.ScrollX, c.offset) << c.position;
+    v.VScrollScroll(c.position);
+    EXPECT_EQ(offset.ScrollY, c.offset) << c.position;
+  }
+  v.VScroll->setValue(0);
+  v.HScroll->setValue(0);
+  v.ScrollByWheel(-2, false);  // two notches towards the user: down
+  EXPECT_EQ(offset.ScrollY, 48);
+  EXPECT_EQ(v.VScroll->value(), 48);
+  v.ScrollByWheel(-1, true);
+  EXPECT_EQ(offset.ScrollX, 24);
+  v.ScrollByWheel(1, false);
+  EXPECT_EQ(offset.ScrollY, 24);
+  const QImage shown = v.ShownPicture();
+  EXPECT_EQ(shown.pixel(0, 0), editor->View.MapPicture.pixel(24, 24));
+  EXPECT_EQ(v.VScroll->height(), v.VPanel->height() - 9);
+  EXPECT_EQ(v.HScroll->width(), v.HPanel->width() - 25);
+  const int visible = v.KarteP->width() / 24 * 24;
+  EXPECT_EQ(v.HScroll->maximum(), std::max(editor->Model.MapInfo.Width * 24 - visible, 0));
+}
+
+TEST_F(EditorTest, ShiftWheelScrollsSideways) {
+  const auto file = LargeCorpusFile();
+  REQUIRE_CORPUS(file);
+  ASSERT_TRUE(Open(file));
+  TMapView& v = *Map().MapView;
+  QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::ShiftModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(v.KarteP, &wheel);
+  EXPECT_EQ(editor->View.ViewOffset.ScrollX, 24);
+  EXPECT_EQ(editor->View.ViewOffset.ScrollY, 0);
+}
+
+TEST_F(EditorTest, RecentScenariosListOpenedFilesAndGreyMissingOnes) {
+  const auto source = SmallCorpusFile();
+  REQUIRE_CORPUS(source);
+  const auto gone = CopyToMissions(source, "gone.mpr");
+  ASSERT_TRUE(Open(gone));
+  ASSERT_TRUE(Open(source));
+  std::filesystem::remove(gone);
+  Map().RefreshRecentMenu();
+  const QList<QAction*> items = Map().RecentScenarios1->actions();
+  ASSERT_EQ(items.size(), 2);
+  EXPECT_EQ(items[0]->data().toString(),
+            QDir::cleanPath(QString::fromStdString(std::filesystem::absolute(source).string())));
+  EXPECT_TRUE(items[0]->isEnabled());
+  EXPECT_FALSE(items[1]->isEnabled());
+  EXPECT_EQ(LoadRecentScenarios().size(), 2);
+}
+
+TEST(RecentScenarios, KeepEightNewestFirstWithoutDoubles) {
+  QStringList list;
+  for (int i = 0; i < 10; ++i) list = WithRecent(list, QString("/m/%1.ini").arg(i));
+  EXPECT_EQ(list.size(), 8);
+  EXPECT_EQ(list.front(), "/m/9.ini");
+  list = WithRecent(list, "/m/5.ini");
+  EXPECT_EQ(list.front(), "/m/5.ini");
+  EXPECT_EQ(list.count("/m/5.ini"), 1);
+  EXPECT_EQ(list.size(), 8);
+}
+
+TEST_F(EditorTest, DroppedScenarioOpensAndOtherFilesDoNot) {
+  const auto file = SmallCorpusFile();
+  REQUIRE_CORPUS(file);
+  EXPECT_FALSE(Map().OpenDroppedUrls({QUrl::fromLocalFile("/tmp/notes.txt")}));
+  EXPECT_FALSE(Map().ScenarioLoaded());
+  EXPECT_TRUE(Map().OpenDroppedUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))}));
+  EXPECT_EQ(editor->Model.ScenarioPath, file.string());
+}
+
+TEST_F(EditorTest, AnUnreadableFileLeavesTheOpenScenario) {
+  const auto file = SmallCorpusFile();
+  REQUIRE_CORPUS(file);
+  ASSERT_TRUE(Open(file));
+  const int units = editor->Model.UnitList.Count();
+  EXPECT_FALSE(Map().OpenFile(dir / "missing.ini"));
+  EXPECT_EQ(feedback.CountOf("Error while loading"), 1);
+  EXPECT_EQ(editor->Model.ScenarioPath, file.string());
+  EXPECT_EQ(editor->Model.UnitList.Count(), units);
+}
+
+}  // namespace
+}  // namespace brindle::test

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QThread>
+
+#include "app/app_paths.h"
+#include "app/editor_fixture.h"
+
+namespace brindle::test {
+namespace {
+
+// The catalogue with one event line cut short.
+std::string DamagedInitDat() {
+  std::string text = ReadFileBytes(ShippedInitDat());
+  const size_t events = text.find("[TriggerEvents]");
+  const size_t line = text.find('\n', events) + 1;
+  const size_t star = text.find('*', line);
+  text.erase(star, text.find('\n', star) - star);
+  return text;
+}
+
+QProcess* StartProgram(const std::filesystem::path& programDir, const QStringList& arguments) {
+  auto* process = new QProcess;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("XDG_CONFIG_HOME", QString::fromStdString((programDir / "config").string()));
+  process->setProcessEnvironment(env);
+  process->setWorkingDirectory(QString::fromStdString(programDir.string()));
+  process->start(BRINDLE_EXECUTABLE, arguments);
+  return process;
+}
+
+TEST(Startup, DamagedCatalogueShowsMessage12AndEndsWithAFailure) {
+  TempDir dir;
+  WriteFileBytes(dir / "init.dat", DamagedInitDat());
+  ScriptedFeedback feedback;
+  Editor editor(&feedback);
+  StartupInputs inputs;
+  inputs.ProgramDir = dir.Path();
+  EXPECT_EQ(editor.Start(inputs), kExitCatalogue);
+  ASSERT_EQ(feedback.Boxes.size(), 1u);
+  EXPECT_EQ(feedback.Boxes[0].Number, 12);
+  EXPECT_EQ(feedback.Boxes[0].Style, kIconStop | kStyleOk);
+  EXPECT_EQ(editor.Map, nullptr);
+}
+
+TEST(Startup, ProgramEndsWithANonZeroCodeOnADamagedCatalogue) {
+  TempDir dir;
+  WriteFileBytes(dir / "init.dat", DamagedInitDat());
+  std::unique_ptr<QProcess> program(StartProgram(dir.Path(), {}));
+  ASSERT_TRUE(program->waitForFinished(20000));
+  EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program->exitCode(), kExitCatalogue);
+  EXPECT_TRUE(program->readAllStandardError().contains("init.dat"));
+}
+
+TEST(Startup, ProgramOpensTheFileNamedOnItsCommandLine) {
+  const auto file = SmallCorpusFile();
+  if (file.empty()) GTEST_SKIP() << "corpus folder absent";
+  TempDir dir;
+  std::filesystem::create_directories(dir / "missions");
+  WriteFileBytes(dir / "init.dat", InitDatWithDirectories(dir.Path()));
+  std::unique_ptr<QProcess> program(
+      StartProgram(dir.Path(), {QString::fromStdString(file.string())}));
+  ASSERT_TRUE(program->waitForStarted(5000));
+  // The copy of the opened file appears beside init.dat once the scenario is read.
+  bool opened = false;
+  for (int i = 0; i < 200 && !opened; ++i) {
+    program->waitForFinished(50);
+    opened = std::filesystem::exists(dir / "level.tmp");
+  }
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(program->state(), QProcess::Running);
+  program->kill();
+  program->waitForFinished(5000);
+}
+
+TEST(AppPaths, ReadOnlyProgramFolderWritesToTheUserFolder) {
+  TempDir dir;
+  struct Case {
+    std::filesystem::path program;
+    bool apart;
+  };
+  // /proc refuses writes even to root.
+  for (const Case& c : {Case{dir.Path(), false}, Case{"/proc/self", true}}) {
+    const AppPaths paths = ResolveAppPaths(c.program, dir / "config");
+    EXPECT_EQ(paths.OptionsApart(), c.apart) << c.program;
+    const auto expected = c.apart ? (dir / "config" / "level.tmp") : (dir / "level.tmp");
+    EXPECT_EQ(paths.LevelCopy(), expected);
+    EXPECT_EQ(paths.CatalogueFile().parent_path(), std::filesystem::path(c.program));
+  }
+}
+
+TEST(AppPaths, TheUserOptionsStartAsACopyOfInitDat) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "prog");
+  WriteFileBytes(dir / "prog" / "init.dat", "[DIR]\r\nRA=\r\n");
+  AppPaths paths{dir / "prog/", dir / "config/"};
+  std::filesystem::create_directories(dir / "config");
+  ASSERT_TRUE(PrepareOptionsFile(paths));
+  EXPECT_EQ(ReadFileBytes(dir / "config" / "init.dat"), "[DIR]\r\nRA=\r\n");
+  WriteFileBytes(dir / "config" / "init.dat", "[DIR]\r\nRA=/games/\r\n");
+  ASSERT_TRUE(PrepareOptionsFile(paths));  // an existing copy is the user's: it stays
+  EXPECT_EQ(ReadFileBytes(dir / "config" / "init.dat"), "[DIR]\r\nRA=/games/\r\n");
+}
+
+}  // namespace
+}  // namespace brindle::test

@@ -1,13 +1,16 @@
 #include "scenario_io/ini_file.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <random>
-#include <sstream>
 
 #include "model/text_rules.h"
+#include "scenario_io/file_layer.h"
+#include "scenario_io/packed_map.h"
 
 namespace brindle {
 namespace {
@@ -22,16 +25,15 @@ std::string_view Trim(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
-// Name of a section header line, or nullopt when the line is no header.
-std::optional<std::string_view> HeaderName(std::string_view line) {
+}  // namespace
+
+std::optional<std::string_view> IniHeaderName(std::string_view line) {
   std::string_view trimmed = Trim(line);
   if (trimmed.empty() || trimmed.front() != '[') return std::nullopt;
-  trimmed.remove_prefix(1);
   size_t close = trimmed.find(']');
-  return Trim(trimmed.substr(0, close));
+  if (close == std::string_view::npos) return std::nullopt;  // neither a header nor an entry
+  return Trim(trimmed.substr(1, close - 1));
 }
-
-}  // namespace
 
 std::optional<std::pair<std::string_view, std::string_view>> SplitIniLine(std::string_view line) {
   std::string_view trimmed = Trim(line);
@@ -62,58 +64,62 @@ std::optional<int32_t> ParseProfileInteger(std::string_view text) {
   return ParseSignedDecimal(text);
 }
 
+void IniFile::AddSection(IniSection section) {
+  byName_[LowerAscii(section.Name)].Sections.push_back(sections_.size());
+  sections_.push_back(std::move(section));
+}
+
 IniFile IniFile::Parse(std::string_view text) {
+  // Two passes: the first counts, so that every vector is allocated once at its final size.
+  std::vector<size_t> counts{0};  // lines of the preamble, then of each section
+  ForEachLine(text, [&](std::string_view line) {
+    if (IniHeaderName(line)) {
+      counts.push_back(0);
+    } else {
+      ++counts.back();
+    }
+  });
   IniFile file;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    size_t next = end == std::string_view::npos ? text.size() : end + 1;
-    std::string_view line = text.substr(pos, (end == std::string_view::npos ? text.size() : end) - pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (auto name = HeaderName(line)) {
+  file.preamble_.reserve(counts[0]);
+  file.sections_.reserve(counts.size() - 1);
+  std::vector<std::string>* target = &file.preamble_;
+  ForEachLine(text, [&](std::string_view line) {
+    if (auto name = IniHeaderName(line)) {
       IniSection section;
       section.Name = std::string(*name);
       section.Header = std::string(line);
-      file.byName_[LowerAscii(section.Name)].push_back(file.sections_.size());
-      file.sections_.push_back(std::move(section));
-    } else if (file.sections_.empty()) {
-      file.preamble_.emplace_back(line);
+      section.Lines.reserve(counts[file.sections_.size() + 1]);
+      file.AddSection(std::move(section));
+      target = &file.sections_.back().Lines;
     } else {
-      file.sections_.back().Lines.emplace_back(line);
+      target->emplace_back(line);
     }
-    pos = next;
-  }
-  file.keyIndex_.resize(file.sections_.size());
+  });
   return file;
 }
 
 std::optional<IniFile> IniFile::Load(const std::filesystem::path& path, std::string* error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    if (error) *error = path.string() + ": is a folder, not a file";
+  std::string text, reason;
+  if (ReadScenarioText(path, text, reason) != kPackedOk) {
+    if (error) *error = path.string() + ": " + reason;
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = path.string() + ": " + std::strerror(errno);
-    return std::nullopt;
-  }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) {
-    if (error) *error = path.string() + ": read error";
-    return std::nullopt;
-  }
-  return Parse(buffer.str());
+  return Parse(text);
 }
 
 int IniFile::FindSectionIndex(std::string_view section) const {
   auto it = byName_.find(LowerAscii(section));
   if (it == byName_.end()) return -1;
-  for (size_t index : it->second) {
-    if (!sections_[index].Removed) return static_cast<int>(index);
+  const NameEntry& entry = it->second;
+  for (size_t i = entry.FirstLive; i < entry.Sections.size(); ++i) {
+    if (!sections_[entry.Sections[i]].Removed) return static_cast<int>(entry.Sections[i]);
   }
   return -1;
+}
+
+const std::vector<size_t>* IniFile::SectionIndexes(std::string_view section) const {
+  auto it = byName_.find(LowerAscii(section));
+  return it == byName_.end() ? nullptr : &it->second.Sections;
 }
 
 const IniSection* IniFile::FindSection(std::string_view section) const {
@@ -186,9 +192,7 @@ void IniFile::WriteKey(std::string_view section, std::string_view key, std::stri
     added.Name = std::string(Trim(section));
     added.Header = "[" + added.Name + "]";
     index = static_cast<int>(sections_.size());
-    byName_[LowerAscii(added.Name)].push_back(sections_.size());
-    sections_.push_back(std::move(added));
-    keyIndex_.emplace_back();
+    AddSection(std::move(added));
   }
   auto& target = sections_[static_cast<size_t>(index)];
   if (auto line = FindKeyLine(static_cast<size_t>(index), key)) {
@@ -201,11 +205,12 @@ void IniFile::WriteKey(std::string_view section, std::string_view key, std::stri
   while (at > 0 && Trim(target.Lines[at - 1]).empty()) --at;
   target.Lines.insert(target.Lines.begin() + static_cast<std::ptrdiff_t>(at),
                       std::string(Trim(key)) + "=" + std::string(value));
-  KeyIndex& keys = keyIndex_[static_cast<size_t>(index)];
+  auto keys = keyIndex_.find(static_cast<size_t>(index));
+  if (keys == keyIndex_.end()) return;
   if (at != target.Lines.size() - 1) {
-    keys = KeyIndex{};  // positions after the insertion moved
-  } else if (keys.Built) {
-    keys.FirstLine.emplace(LowerAscii(Trim(key)), at);
+    keyIndex_.erase(keys);  // positions after the insertion moved
+  } else {
+    keys->second.FirstLine.emplace(LowerAscii(Trim(key)), at);
   }
 }
 
@@ -214,8 +219,11 @@ bool IniFile::RemoveSection(std::string_view section) {
   if (index < 0) return false;
   auto& removed = sections_[static_cast<size_t>(index)];
   removed.Removed = true;
-  removed.Lines.clear();
-  keyIndex_[static_cast<size_t>(index)] = KeyIndex{};
+  std::vector<std::string>().swap(removed.Lines);
+  keyIndex_.erase(static_cast<size_t>(index));
+  NameEntry& entry = byName_.find(LowerAscii(section))->second;
+  while (entry.FirstLive < entry.Sections.size() && sections_[entry.Sections[entry.FirstLive]].Removed)
+    ++entry.FirstLive;
   return true;
 }
 
@@ -248,59 +256,178 @@ bool IniFile::Save(const std::filesystem::path& path, std::string* error) const 
 
 namespace {
 
-constexpr auto kAnyWrite = std::filesystem::perms::owner_write |
-                           std::filesystem::perms::group_write |
-                           std::filesystem::perms::others_write;
+namespace fs = std::filesystem;
 
-// The file the save must replace: a link's target rather than the link itself.
-std::filesystem::path SaveTarget(const std::filesystem::path& path) {
+constexpr auto kAnyWrite = fs::perms::owner_write | fs::perms::group_write |
+                           fs::perms::others_write;
+constexpr int kLinkHops = 40;
+
+std::string SystemReason(int number) { return std::strerror(number); }
+
+// The file a save must replace: a link's final target, followed link by link so that a link
+// whose target does not exist yet is written through rather than replaced.
+bool ResolveLinks(const fs::path& requested, fs::path& target, std::string& reason) {
+  target = requested;
+  for (int hop = 0; hop < kLinkHops; ++hop) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(target, ec))) return true;
+    fs::path next = fs::read_symlink(target, ec);
+    if (ec) {
+      reason = "cannot follow the link: " + ec.message();
+      return false;
+    }
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  reason = "too many levels of links";
+  return false;
+}
+
+bool IsOurTemporary(std::string_view name, long& pid) {
+  if (name.size() < kTemporaryPrefix.size() + 5 || name.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix ||
+      name.substr(name.size() - 4) != ".tmp") {
+    return false;
+  }
+  std::string digits(name.substr(kTemporaryPrefix.size(), name.size() - kTemporaryPrefix.size() - 4));
+  size_t dash = digits.find('-');
+  if (dash == 0 || dash == std::string::npos) return false;
+  pid = 0;
+  for (size_t i = 0; i < dash; ++i) {
+    if (digits[i] < '0' || digits[i] > '9' || pid > 100000000) return false;
+    pid = pid * 10 + (digits[i] - '0');
+  }
+  return true;
+}
+
+// Temporary files of saves whose process is gone (killed while saving) go with the next save.
+void RemoveStaleTemporaries(const fs::path& folder) {
   std::error_code ec;
-  if (!std::filesystem::is_symlink(path, ec)) return path;
-  std::filesystem::path target = std::filesystem::weakly_canonical(path, ec);
-  return ec ? path : target;
+  fs::directory_iterator it(folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    long pid = 0;
+    if (!IsOurTemporary(it->path().filename().string(), pid)) continue;
+    if (pid == static_cast<long>(::getpid())) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;  // still saving
+    std::error_code removeError;
+    if (it->is_regular_file(removeError)) fs::remove(it->path(), removeError);
+  }
 }
 
-bool WriteTemporary(const std::filesystem::path& temp, std::string_view data) {
-  std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(data.data(), static_cast<std::streamsize>(data.size()));
-  out.close();
-  return !out.fail();
+bool WriteAll(FileLayer& layer, int fd, std::string_view data, int& number) {
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = layer.Write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      number = n < 0 ? errno : ENOSPC;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
 }
+
+void SyncFolder(const fs::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Removes the temporary file on every way out, and keeps it registered for the signal handler
+// while it exists.
+class Temporary {
+ public:
+  explicit Temporary(fs::path path) : path_(std::move(path)) {
+    slot_ = RegisterTemporaryPath(path_.c_str());
+  }
+  ~Temporary() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!kept_) ::unlink(path_.c_str());
+    UnregisterTemporaryPath(slot_);
+  }
+  Temporary(const Temporary&) = delete;
+  Temporary& operator=(const Temporary&) = delete;
+  bool Open(mode_t mode) {
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    kept_ = fd_ < 0;  // not ours to remove
+    return fd_ >= 0;
+  }
+  int Fd() const { return fd_; }
+  bool Close() {
+    int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+  void Keep() { kept_ = true; }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+  int fd_ = -1;
+  int slot_ = -1;
+  bool kept_ = false;
+};
 
 }  // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& requested, std::string_view data,
-                         std::string* error) {
-  namespace fs = std::filesystem;
+bool WriteFileAtomically(const fs::path& requested, std::string_view data, std::string* error) {
   auto fail = [&](const std::string& reason) {
     if (error) *error = requested.string() + ": " + reason;
     return false;
   };
-  const fs::path path = SaveTarget(requested);
-  std::error_code ec;
-  fs::file_status existing = fs::status(path, ec);
-  if (fs::is_directory(existing)) return fail("is a folder, not a file");
-  // A write-protected file stays as it is, as the platform's own editors leave it.
-  bool exists = fs::exists(existing);
-  if (exists && (existing.permissions() & kAnyWrite) == fs::perms::none) {
-    return fail("the file is write-protected");
+  fs::path path;
+  std::string reason;
+  if (!ResolveLinks(requested, path, reason)) return fail(reason);
+  struct stat existing {};
+  bool exists = ::lstat(path.c_str(), &existing) == 0;
+  if (!exists && errno != ENOENT) return fail(SystemReason(errno));
+  if (exists && S_ISDIR(existing.st_mode)) return fail("is a folder, not a file");
+  if (exists && !S_ISREG(existing.st_mode)) {
+    return fail("is not a regular file (a device, a pipe or a socket); only files are replaced");
   }
   fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-  std::random_device rd;
-  fs::path temp = folder / ("." + path.filename().string() + "." + std::to_string(rd()) + ".tmp");
-  if (!WriteTemporary(temp, data)) {
-    int saved = errno;
-    fs::remove(temp, ec);
-    return fail("cannot write in " + folder.string() + ": " + std::strerror(saved));
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    if (path != requested) return fail("the link points into a folder that does not exist: " + folder.string());
+    return fail("the folder " + folder.string() + " does not exist");
   }
-  if (exists) fs::permissions(temp, existing.permissions(), ec);
-  fs::rename(temp, path, ec);
-  if (ec) {
-    std::string reason = ec.message();
-    fs::remove(temp, ec);
-    return fail(reason);
+  if (exists) {
+    // A write-protected file stays as it is, as the platform's own editors leave it, even for
+    // a user who could replace it.
+    if ((static_cast<fs::perms>(existing.st_mode) & kAnyWrite) == fs::perms::none) {
+      return fail("the file is write-protected");
+    }
+    if (::access(path.c_str(), W_OK) != 0) {
+      return fail("you may not write this file (" + SystemReason(errno) + ")");
+    }
   }
+  RemoveStaleTemporaries(folder);
+  static unsigned sequence = 0;
+  // Short whatever the file's name, so that a name near the system's limit can still be saved.
+  Temporary temp(folder / (std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
+                           std::to_string(++sequence) + ".tmp"));
+  if (!temp.Open(exists ? (existing.st_mode & 07777) : 0666)) {
+    return fail("cannot write in " + folder.string() + ": " + SystemReason(errno));
+  }
+  FileLayer& layer = CurrentFileLayer();
+  int number = 0;
+  if (!WriteAll(layer, temp.Fd(), data, number)) {
+    return fail("cannot write in " + folder.string() + ": " + SystemReason(number));
+  }
+  if (exists) {
+    // The owner may not be given away by a user; the group then still may be.
+    if (::fchown(temp.Fd(), existing.st_uid, existing.st_gid) != 0) {
+      [[maybe_unused]] int ignored = ::fchown(temp.Fd(), static_cast<uid_t>(-1), existing.st_gid);
+    }
+    ::fchmod(temp.Fd(), existing.st_mode & 07777);
+  }
+  if (layer.Fsync(temp.Fd()) != 0) {
+    return fail("cannot write in " + folder.string() + ": " + SystemReason(errno));
+  }
+  if (!temp.Close()) return fail("cannot write in " + folder.string() + ": " + SystemReason(errno));
+  if (layer.Rename(temp.Path().c_str(), path.c_str()) != 0) return fail(SystemReason(errno));
+  temp.Keep();
+  SyncFolder(folder);
   return true;
 }
 

@@ -28,6 +28,27 @@ std::string ProfileValue(std::string_view raw);
 // Decimal, "$" hex or "0x"/"0X" hex, with an optional sign for decimal; nullopt otherwise.
 std::optional<int32_t> ParseProfileInteger(std::string_view text);
 
+// Calls onLine for each line of text without its line end. LF, CR LF and a lone CR each end a
+// line; a last line without a line end counts, an empty text has no lines.
+template <typename OnLine>
+void ForEachLine(std::string_view text, OnLine&& onLine) {
+  size_t pos = 0;
+  const size_t size = text.size();
+  while (pos < size) {
+    size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) {
+      onLine(text.substr(pos));
+      return;
+    }
+    onLine(text.substr(pos, end - pos));
+    pos = end + (text[end] == '\r' && end + 1 < size && text[end + 1] == '\n' ? 2 : 1);
+  }
+}
+
+// A line is a section header when, blanks trimmed, it starts with "[" and holds a "]"; the name
+// is the text between them, blanks trimmed. nullopt for any other line.
+std::optional<std::string_view> IniHeaderName(std::string_view line);
+
 class IniFile {
  public:
   static constexpr size_t kValueLimit = 1023;
@@ -55,6 +76,9 @@ class IniFile {
   const std::vector<IniSection>& Sections() const { return sections_; }
   // The first live section of that name, or nullptr.
   const IniSection* FindSection(std::string_view section) const;
+  // Positions in Sections() of every section of that name (any letter case) in file order,
+  // removed ones included; nullptr when there is none.
+  const std::vector<size_t>* SectionIndexes(std::string_view section) const;
 
   // The whole file with CR LF line ends.
   std::string Text() const;
@@ -70,15 +94,28 @@ class IniFile {
   const KeyIndex& IndexOf(size_t sectionIndex) const;
   std::optional<size_t> FindKeyLine(size_t sectionIndex, std::string_view key) const;
 
+  struct NameEntry {
+    std::vector<size_t> Sections;
+    size_t FirstLive = 0;  // sections before it are removed: removing stays linear
+  };
+  void AddSection(IniSection section);
+
   std::vector<std::string> preamble_;  // lines before the first section
   std::vector<IniSection> sections_;
-  std::unordered_map<std::string, std::vector<size_t>> byName_;  // lower-case name -> sections
-  mutable std::vector<KeyIndex> keyIndex_;
+  std::unordered_map<std::string, NameEntry> byName_;  // lower-case name -> sections
+  // Built on the first lookup in a section, so that a file of many sections costs no index each.
+  mutable std::unordered_map<size_t, KeyIndex> keyIndex_;
 };
 
-// Writes data to path through a temporary file in the same folder, flushed, then renamed, so
-// that a failure leaves the old file as it was.
+// Writes data to path through a temporary file in the same folder, flushed to the disk, then
+// renamed, so that a failure leaves the old file as it was. Only a regular file (or a new one) is
+// replaced, only when the user may write it; it keeps its mode and, where the system allows, its
+// owner and group. A link is written through to its target. Temporary files of earlier saves
+// that died are removed first.
+
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view data,
                          std::string* error);
+// The temporary file names a save uses start with this and end in ".tmp".
+inline constexpr std::string_view kTemporaryPrefix = ".bw~";
 
 }  // namespace brindle

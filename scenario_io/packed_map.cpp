@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -348,29 +352,59 @@ int OpenErrorCode(int error, const std::filesystem::path& path) {
   }
 }
 
-// The system's error number of a failed read, 0 at the end of the file.
-int AppendWholeFile(std::FILE* file, std::string& text) {
-  std::array<char, 65536> chunk;
-  for (;;) {
-    size_t n = std::fread(chunk.data(), 1, chunk.size(), file);
-    text.append(chunk.data(), n);
-    if (n < chunk.size()) return std::ferror(file) ? (errno != 0 ? errno : EIO) : 0;
-  }
-}
-
 }  // namespace
 
 int ReadScenarioText(const std::filesystem::path& path, std::string& text) {
+  std::string reason;
+  return ReadScenarioText(path, text, reason);
+}
+
+int ReadScenarioText(const std::filesystem::path& path, std::string& text, std::string& reason) {
   text.clear();
-  errno = 0;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                       &std::fclose);
-  if (!file) return OpenErrorCode(errno, path);
+  reason.clear();
+  auto failed = [&](int number) {
+    int code = OpenErrorCode(number, path);
+    reason = number == EISDIR ? "is a folder, not a file" : std::strerror(number);
+    text = std::string();
+    return code;
+  };
+  // Without O_NONBLOCK, opening a pipe would wait for a writer before the check below.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return failed(errno);
+  std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { ::close(*f); });
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return failed(errno);
+  if (S_ISDIR(info.st_mode)) return failed(EISDIR);
+  if (!S_ISREG(info.st_mode)) {
+    reason = "is not a regular file (a device, a pipe or a socket); only files are read";
+    return kPackedAccessDenied;
+  }
+  auto tooLarge = [&] {
+    reason = "larger than " + std::to_string(kScenarioSizeLimit >> 20) + " MB, too large for a scenario";
+    text = std::string();
+    return kPackedOutOfMemory;
+  };
+  if (static_cast<uintmax_t>(info.st_size) > kScenarioSizeLimit) return tooLarge();
   try {
-    int error = AppendWholeFile(file.get(), text);
-    return error == 0 ? kPackedOk : OpenErrorCode(error, path);
+    // A file may grow while it is read: never more than the limit is taken from it.
+    text.resize(static_cast<size_t>(info.st_size) + 1);
+    size_t done = 0;
+    for (;;) {
+      if (done == text.size()) {
+        if (text.size() > kScenarioSizeLimit) return tooLarge();
+        text.resize(std::min<size_t>(text.size() * 2, kScenarioSizeLimit + 1));
+      }
+      ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return failed(errno);
+      if (n == 0) break;
+      done += static_cast<size_t>(n);
+    }
+    text.resize(done);
+    return kPackedOk;
   } catch (const std::bad_alloc&) {
     text = std::string();
+    reason = "not enough memory";
     return kPackedOutOfMemory;
   }
 }

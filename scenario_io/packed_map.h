@@ -46,6 +46,10 @@ std::string_view DecodeResultText(int code);
 // Reads the whole file into text; kPackedOk, or the Windows number of the system's error (with
 // the folder checked to tell a missing file from a missing folder).
 int ReadScenarioText(const std::filesystem::path& path, std::string& text);
+// As above, with the reason in words. Only a regular file is read, and at most
+// kScenarioSizeLimit bytes (kPackedOutOfMemory beyond).
+int ReadScenarioText(const std::filesystem::path& path, std::string& text, std::string& reason);
+inline constexpr uintmax_t kScenarioSizeLimit = 64u << 20;
 
 // Decodes both sections of a scenario's text into the grids, as far as it gets; returns the
 // result code. Walls are left unlinked.

@@ -20,12 +20,16 @@ bool SectionGroup::NoCaseEqual::operator()(std::string_view a, std::string_view 
 }
 
 SectionGroup::SectionGroup(const IniFile& ini, std::string_view name) {
+  // Only the sections of that name: a file of many sections costs each group nothing more.
   std::vector<const IniSection*> sections;
   size_t count = 0;
-  for (const IniSection& section : ini.Sections()) {
-    if (section.Removed || !EqualsNoCase(section.Name, name)) continue;
-    sections.push_back(&section);
-    count += section.Lines.size();
+  if (const std::vector<size_t>* indexes = ini.SectionIndexes(name)) {
+    for (size_t index : *indexes) {
+      const IniSection& section = ini.Sections()[index];
+      if (section.Removed) continue;
+      sections.push_back(&section);
+      count += section.Lines.size();
+    }
   }
   lines_.reserve(count);
   first_.reserve(count);

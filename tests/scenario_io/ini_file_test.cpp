@@ -179,3 +179,255 @@ TEST(WriteFileAtomically, RespectsTheFileItReplaces) {
 
 }  // namespace
 }  // namespace brindle
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "scenario_io/file_layer.h"
+#include "scenario_io/packed_map.h"
+#include "scenario_io/section_group.h"
+
+namespace brindle {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every line end a tool may write gives the same sections and keys; nothing is lost on writing.
+TEST(IniFileLines, LfCrLfAndLoneCrEndLines) {
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const std::string lines[] = {"[Basic]", "Name=x", "[Trigs]", "t1=0,1", "[UNITS]", "0=a"};
+  for (const char* end : {"\n", "\r\n", "\r"}) {
+    std::string text;
+    for (const auto& line : lines) text += line + end;
+    IniFile ini = IniFile::Parse(text);
+    ASSERT_EQ(ini.Sections().size(), 3u) << testing::PrintToString(end);
+    EXPECT_EQ(ini.ReadText("Trigs", "t1", ""), "0,1");
+    EXPECT_EQ(ini.ReadText("units", "0", ""), "a");
+    EXPECT_EQ(ini.Text(), "[Basic]\r\nName=x\r\n[Trigs]\r\nt1=0,1\r\n[UNITS]\r\n0=a\r\n");
+  }
+  // Mixed ends, a CR before CR LF and a last line without an end.
+  IniFile mixed = IniFile::Parse("[A]\rk=1\r\r\nj=2\n[B]\r\nx=3");
+  EXPECT_EQ(mixed.Text(), "[A]\r\nk=1\r\n\r\nj=2\r\n[B]\r\nx=3\r\n");
+  EXPECT_EQ(mixed.ReadText("A", "j", ""), "2");
+  EXPECT_EQ(IniFile::Parse(mixed.Text()).Text(), mixed.Text());
+}
+
+TEST(IniFileLines, HeadersAsTheGameReadsThem) {
+  struct Case {
+    const char* line;
+    const char* name;  // nullptr: no header
+  };
+  const Case cases[] = {
+      {"[Basic]", "Basic"},  {"  [ Basic ]  ", "Basic"}, {"[Ju;nk]", "Ju;nk"},
+      {"[T] [U]", "T"},      {"[x]trailing", "x"},      {"[", nullptr},
+      {"[Junk", nullptr},    {" x[Y]", nullptr},        {"]", nullptr},
+      {"[]", ""},
+  };
+  for (const Case& c : cases) {
+    auto name = IniHeaderName(c.line);
+    if (c.name) {
+      ASSERT_TRUE(name) << c.line;
+      EXPECT_EQ(*name, c.name) << c.line;
+    } else {
+      EXPECT_FALSE(name) << c.line;
+    }
+  }
+  // A stray "[" line stays inside its section and is no entry.
+  IniFile ini = IniFile::Parse("[INFANTRY]\n0=a\n[Junk\n1=b\n[\n2=c\n[Map]\nX=3\n");
+  EXPECT_EQ(ini.KeyList("INFANTRY"), (std::vector<std::string>{"0", "1", "2"}));
+  EXPECT_EQ(ini.ReadInteger("Map", "X", 0), 3);
+  EXPECT_FALSE(ini.HasSection("Junk"));
+}
+
+// Many copies of one section: all of them are removed, every line is seen by a group.
+TEST(IniFileLines, ManyRepeatedSections) {
+  std::string text = "[Other]\nkeep=1\n";
+  constexpr int kCopies = 100000;
+  for (int i = 0; i < kCopies; ++i) text += "[Basic]\nk" + std::to_string(i % 7) + "=v\n";
+  IniFile ini = IniFile::Parse(text);
+  SectionGroup group(ini, "BASIC");
+  EXPECT_EQ(group.Lines().size(), static_cast<size_t>(kCopies));
+  int removed = 0;
+  while (ini.RemoveSection("basic")) ++removed;
+  EXPECT_EQ(removed, kCopies);
+  EXPECT_EQ(ini.Text(), "[Other]\r\nkeep=1\r\n");
+}
+
+int MakeFifo(const fs::path& path) { return ::mkfifo(path.c_str(), 0600); }
+
+// Reading takes regular files only, never more than the limit, and never waits on a pipe.
+TEST(ReadScenarioTextLimits, OnlyRegularFilesUpToTheLimit) {
+  test::TempDir dir;
+  std::string text, reason;
+  ASSERT_EQ(MakeFifo(dir / "pipe"), 0);
+  EXPECT_NE(ReadScenarioText(dir / "pipe", text, reason), kPackedOk);
+  EXPECT_NE(reason.find("not a regular file"), std::string::npos) << reason;
+  fs::create_directory(dir / "folder");
+  EXPECT_EQ(ReadScenarioText(dir / "folder", text, reason), kPackedAccessDenied);
+  EXPECT_NE(reason.find("folder"), std::string::npos) << reason;
+  {
+    std::ofstream big(dir / "big.ini", std::ios::binary);  // sparse: takes no disk space
+  }
+  fs::resize_file(dir / "big.ini", kScenarioSizeLimit + 1);
+  EXPECT_EQ(ReadScenarioText(dir / "big.ini", text, reason), kPackedOutOfMemory);
+  EXPECT_TRUE(text.empty());
+  fs::resize_file(dir / "big.ini", 3);
+  EXPECT_EQ(ReadScenarioText(dir / "big.ini", text, reason), kPackedOk);
+  EXPECT_EQ(text, std::string(3, '\0'));
+  EXPECT_EQ(ReadScenarioText(dir / "none.ini", text, reason), kPackedFileNotFound);
+}
+
+// Counts calls and fails the chosen one, as a full disk or a broken rename would.
+class FailingLayer : public FileLayer {
+ public:
+  size_t WriteBudget = SIZE_MAX;  // bytes written before the disk is full
+  bool FailRename = false;
+  std::vector<std::string> Calls;
+  ssize_t Write(int fd, const void* data, size_t size) override {
+    Calls.push_back("write");
+    if (WriteBudget == 0) {
+      errno = ENOSPC;
+      return -1;
+    }
+    size_t n = std::min(size, WriteBudget);
+    WriteBudget -= n;
+    return FileLayer::Write(fd, data, n);
+  }
+  int Fsync(int fd) override {
+    Calls.push_back("fsync");
+    return FileLayer::Fsync(fd);
+  }
+  int Rename(const char* from, const char* to) override {
+    Calls.push_back("rename");
+    if (FailRename) {
+      errno = EXDEV;
+      return -1;
+    }
+    return FileLayer::Rename(from, to);
+  }
+};
+
+struct LayerScope {
+  explicit LayerScope(FileLayer& layer) { SetFileLayer(&layer); }
+  ~LayerScope() { SetFileLayer(nullptr); }
+};
+
+size_t EntriesIn(const fs::path& folder) {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++n;
+  return n;
+}
+
+TEST(WriteFileAtomically, FailuresLeaveTheFileAndNoTemporary) {
+  test::TempDir dir;
+  const fs::path target = dir / "mission.ini";
+  test::WriteFileBytes(target, "old contents");
+  struct Case {
+    const char* name;
+    size_t budget;
+    bool failRename;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"disk full at once", 0, false, "No space left"},
+                        Case{"disk full midway", 5, false, "No space left"},
+                        Case{"rename refused", SIZE_MAX, true, "cross-device"}}) {
+    FailingLayer layer;
+    layer.WriteBudget = c.budget;
+    layer.FailRename = c.failRename;
+    LayerScope scope(layer);
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(target, std::string(100, 'n'), &error)) << c.name;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    EXPECT_EQ(test::ReadFileBytes(target), "old contents") << c.name;
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u) << c.name;
+  }
+  // The data reaches the disk before the rename makes it the file.
+  FailingLayer layer;
+  LayerScope scope(layer);
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(target, "new", &error)) << error;
+  EXPECT_EQ(layer.Calls, (std::vector<std::string>{"write", "fsync", "rename"}));
+}
+
+TEST(WriteFileAtomically, RefusesWhatIsNoRegularFile) {
+  test::TempDir dir;
+  std::string error;
+  ASSERT_EQ(MakeFifo(dir / "pipe"), 0);
+  EXPECT_FALSE(WriteFileAtomically(dir / "pipe", "x", &error));
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  EXPECT_FALSE(fs::is_regular_file(dir / "pipe"));
+  // A link to a pipe is refused the same way; the link stays.
+  fs::create_symlink(dir / "pipe", dir / "to-pipe");
+  EXPECT_FALSE(WriteFileAtomically(dir / "to-pipe", "x", &error));
+  EXPECT_TRUE(fs::is_symlink(dir / "to-pipe"));
+  EXPECT_FALSE(WriteFileAtomically(dir / "missing" / "a.ini", "x", &error));
+  EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
+}
+
+TEST(WriteFileAtomically, DanglingLinkIsWrittenThroughOrRefused) {
+  test::TempDir dir;
+  std::string error;
+  fs::create_symlink("target.ini", dir / "relative-link.ini");
+  ASSERT_TRUE(WriteFileAtomically(dir / "relative-link.ini", "data", &error)) << error;
+  EXPECT_TRUE(fs::is_symlink(dir / "relative-link.ini"));
+  EXPECT_EQ(test::ReadFileBytes(dir / "target.ini"), "data");
+  fs::create_symlink(dir / "gone" / "x.ini", dir / "nowhere.ini");
+  EXPECT_FALSE(WriteFileAtomically(dir / "nowhere.ini", "data", &error));
+  EXPECT_NE(error.find("link points into a folder"), std::string::npos) << error;
+  EXPECT_TRUE(fs::is_symlink(dir / "nowhere.ini"));
+}
+
+TEST(WriteFileAtomically, LongNamesAndStaleTemporaries) {
+  test::TempDir dir;
+  std::string error;
+  const std::string longName = std::string(250, 'm') + ".ini";  // 254 bytes
+  ASSERT_TRUE(WriteFileAtomically(dir / longName, "long", &error)) << error;
+  EXPECT_EQ(test::ReadFileBytes(dir / longName), "long");
+  // A temporary file left by a save that was killed (its process is gone) goes with the next
+  // save; another program's file of a similar name stays.
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::string stale = std::string(kTemporaryPrefix) + std::to_string(child) + "-1.tmp";
+  test::WriteFileBytes(dir / stale, "half a file");
+  test::WriteFileBytes(dir / ".bw~notes.tmp", "not ours");
+  ASSERT_TRUE(WriteFileAtomically(dir / "a.ini", "a", &error)) << error;
+  EXPECT_FALSE(fs::exists(dir / stale));
+  EXPECT_TRUE(fs::exists(dir / ".bw~notes.tmp"));
+  EXPECT_EQ(EntriesIn(dir.Path()), 3u);
+}
+
+// The handler removes the registered paths and the process still dies of the signal.
+TEST(TemporaryPaths, SignalsRemoveThem) {
+  for (int number : {SIGINT, SIGTERM, SIGHUP}) {
+    test::TempDir dir;
+    const fs::path folder = dir / "private";
+    fs::create_directory(folder);
+    test::WriteFileBytes(folder / "level.tmp", "copy");
+    test::WriteFileBytes(dir / "other.tmp", "not registered");
+    pid_t child = ::fork();
+    if (child == 0) {
+      RemoveTemporaryPathsOnSignals();
+      RegisterTemporaryPath((folder / "level.tmp").c_str());
+      RegisterTemporaryPath(folder.c_str(), true);
+      ::raise(number);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == number) << number;
+    EXPECT_FALSE(fs::exists(folder)) << number;
+    EXPECT_TRUE(fs::exists(dir / "other.tmp")) << number;
+  }
+}
+
+}  // namespace
+}  // namespace brindle

@@ -1,0 +1,31 @@
+#pragma once
+// The few system calls a save goes through, replaceable by tests (a disk that fills up, a rename
+// that fails), and a registry of temporary paths that a signal handler removes before the
+// process dies.
+
+#include <cstddef>
+#include <sys/types.h>
+
+namespace brindle {
+
+class FileLayer {
+ public:
+  virtual ~FileLayer() = default;
+  virtual ssize_t Write(int fd, const void* data, size_t size);
+  virtual int Fsync(int fd);
+  virtual int Rename(const char* from, const char* to);
+};
+
+// The layer saves use; the system's unless a test set another.
+FileLayer& CurrentFileLayer();
+// nullptr restores the system's layer. Not thread-safe: for tests.
+void SetFileLayer(FileLayer* layer);
+
+// Temporary paths to remove when SIGINT, SIGTERM or SIGHUP ends the process. Files are unlinked
+// first, then folders (which must be empty by then) removed. Returns a slot, -1 when full.
+int RegisterTemporaryPath(const char* path, bool isFolder = false);
+void UnregisterTemporaryPath(int slot);
+// Installs the handlers; each removes the registered paths, then dies of the signal as usual.
+void RemoveTemporaryPathsOnSignals();
+
+}  // namespace brindle

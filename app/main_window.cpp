@@ -37,25 +37,6 @@ namespace {
 constexpr int kToolbarHeight = 73;
 constexpr std::array<int, 6> kStatusWidths{60, 150, 100, 100, 100, 50};
 
-std::optional<ParamKind> ParamKindOf(const Catalogue& c, bool isEvent, int type, int parameter) {
-  if (type < 0) return std::nullopt;
-  if (isEvent) {
-    if (type >= static_cast<int>(c.EventTypeTable.size())) return std::nullopt;
-    const EventTypeEntry& e = c.EventTypeTable[static_cast<size_t>(type)];
-    if (parameter == 1) return e.Param1Kind;
-    if (parameter == 2) return e.Param2Kind;
-    return std::nullopt;
-  }
-  if (type >= static_cast<int>(c.ActionTypeTable.size())) return std::nullopt;
-  const ActionTypeEntry& a = c.ActionTypeTable[static_cast<size_t>(type)];
-  switch (parameter) {
-    case 1: return a.Param1Kind;
-    case 2: return a.Param2Kind;
-    case 3: return a.Param3Kind;
-    default: return std::nullopt;
-  }
-}
-
 QString FileNameOf(const std::string& path) {
   return QString::fromStdString(std::filesystem::path(path).filename().string());
 }
@@ -90,15 +71,6 @@ QString RunImportDialog(QWidget* owner, const std::string& current) {
 }
 
 }  // namespace
-
-ParamReferences ParamReferencesOf(const Catalogue& catalogue) {
-  return {[&catalogue](bool isEvent, int type, int parameter) {
-            return ParamKindOf(catalogue, isEvent, type, parameter) == ParamKind::Trigger;
-          },
-          [&catalogue](bool isEvent, int type, int parameter) {
-            return ParamKindOf(catalogue, isEvent, type, parameter) == ParamKind::TeamType;
-          }};
-}
 
 TMap::TMap(EditorContext context, QWidget* parent)
     : QMainWindow(parent), c_(context), references_(ParamReferencesOf(context.Tables)) {

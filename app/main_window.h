@@ -46,9 +46,6 @@ struct EditorContext {
   TForm3& Progress;
 };
 
-// Which trigger event and action parameters name a trigger (kind 10) or a team type (kind 16).
-ParamReferences ParamReferencesOf(const Catalogue& catalogue);
-
 inline constexpr const char* kUnsavedQuestion =
     "The scenario has changes that are not saved.\rSave them now?";
 

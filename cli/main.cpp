@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "cli/cli_commands.h"
+#include "scenario_io/file_layer.h"
+#include "scenario_io/scenario_loader.h"
 
 namespace {
 
@@ -36,6 +38,10 @@ int Run(int argc, char** argv) {
     return kExitFailure;
   }
   PrivateDir levelDir;
+  // An interrupted command leaves neither its copy nor its folder behind.
+  brindle::RegisterTemporaryPath((levelDir.Path() / brindle::kLevelCopyName).c_str());
+  brindle::RegisterTemporaryPath(levelDir.Path().c_str(), true);
+  brindle::RemoveTemporaryPathsOnSignals();
   Context context{catalogue, levelDir.Path(), feedback, std::cout, std::cerr};
   return command->Run(context, std::span<const std::string>(args).subspan(1));
 }

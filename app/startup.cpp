@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <QScreen>
 #include <QStandardPaths>
 
 #include "app/main_window.h"
@@ -35,6 +36,8 @@ int Editor::Start(const StartupInputs& inputs) {
   // Where the statistics and options window is created: the directory options are read.
   ReadDirectories(Paths.OptionsFile(), Paths.ProgramDir, Directories, *messages_);
   Map->CreateLaterWindows();
+  // Without a window manager a maximised window keeps its hinted size: give it the screen.
+  if (QScreen* screen = Map->screen()) Map->setGeometry(screen->availableGeometry());
   Map->showMaximized();
   Map->MapView->FormResize();
   if (inputs.OpenAtStart) Map->OpenFile(*inputs.OpenAtStart);

@@ -9,6 +9,7 @@
 
 #include "cli/json_text.h"
 #include "scenario_io/ini_file.h"
+#include "scenario_io/mission_check.h"
 #include "scenario_io/packed_map.h"
 #include "scenario_io/scenario_loader.h"
 #include "scenario_io/scenario_writer.h"
@@ -18,8 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<Command, 3> kCommands{{
+constexpr std::array<Command, 4> kCommands{{
     {"info", "FILE", 1, 1, "print a JSON summary of the scenario", RunInfo},
+    {"check", "FILE [--json]", 1, 2,
+     "check the mission as the Errors page does: one line per finding (A: missing essential, "
+     "B: broken link), exit 1 when any, 2 when the file cannot be read",
+     RunCheck},
     {"roundtrip", "IN OUT", 2, 2, "load IN and save it to OUT as the editor's save does",
      RunRoundtrip},
     {"render", "FILE -o OUT.png [--preview] [--filters LIST]", 3, 6,
@@ -232,6 +237,70 @@ int RunRoundtrip(Context& context, std::span<const std::string> args) {
     return kExitFailure;
   }
   return kExitOk;
+}
+
+namespace {
+
+char StatusLetter(FindingStatus status) { return status == FindingStatus::Missing ? 'A' : 'B'; }
+
+void WriteFindingsJson(std::ostream& out, const Scenario& s,
+                       const std::vector<MissionFinding>& findings) {
+  JsonWriter json;
+  json.BeginArray();
+  for (const MissionFinding& f : findings) {
+    json.BeginObject();
+    json.Key("rule");
+    json.String(f.Rule);
+    json.Key("status");
+    json.String(std::string(1, StatusLetter(f.Status)));
+    json.Key("text");
+    json.String(f.Text);
+    if (f.Cell >= 0) {
+      json.Key("cell");
+      json.Number(f.Cell);
+    }
+    if (f.TriggerIndex >= 0 && f.TriggerIndex < s.TriggerList.Count()) {
+      json.Key("trigger");
+      json.String(s.TriggerList.Items(f.TriggerIndex).Name);
+    }
+    if (f.TeamIndex >= 0 && f.TeamIndex < s.TeamList.Count()) {
+      json.Key("team");
+      json.String(s.TeamList.Items(f.TeamIndex).Name);
+    }
+    if (!f.Section.empty()) {
+      json.Key("section");
+      json.String(f.Section);
+    }
+    json.EndObject();
+  }
+  json.EndArray();
+  out << json.Text() << "\n";
+}
+
+}  // namespace
+
+int RunCheck(Context& context, std::span<const std::string> args) {
+  bool asJson = args.size() == 2 && args[1] == "--json";
+  if (args.size() == 2 && !asJson) {
+    context.err << "brindle-cli: check takes FILE and an optional --json, not " << args[1]
+                << "\n";
+    return kExitUsage;
+  }
+  auto scenario = std::make_unique<Scenario>();
+  LoadResult result;
+  if (!LoadScenarioFile(context, args[0], *scenario, result)) return kExitUnreadable;
+  std::string levelText, error;
+  int code = 0;
+  ReadScenarioFile(context.levelDir / kLevelCopyName, levelText, code, error);
+  std::vector<MissionFinding> findings = CheckMission(*scenario, context.catalogue, levelText);
+  if (asJson) {
+    WriteFindingsJson(context.out, *scenario, findings);
+  } else {
+    for (const MissionFinding& f : findings) {
+      context.out << StatusLetter(f.Status) << " " << f.Text << "\n";
+    }
+  }
+  return findings.empty() ? kExitOk : kExitFailure;
 }
 
 }  // namespace brindle::cli

@@ -61,6 +61,8 @@ std::span<const Command> Commands();
 const Command* FindCommand(std::string_view name);
 
 int RunInfo(Context& context, std::span<const std::string> args);
+// Exit 0 when no rule fires, 1 when any does, kExitUnreadable for a file it cannot read.
+int RunCheck(Context& context, std::span<const std::string> args);
 int RunRoundtrip(Context& context, std::span<const std::string> args);
 int RunRender(Context& context, std::span<const std::string> args);
 
@@ -72,5 +74,6 @@ bool LoadScenarioFile(Context& context, const std::string& file, Scenario& scena
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitUnreadable = 2;
 
 }  // namespace brindle::cli

@@ -108,14 +108,6 @@ bool RenumberParams(TTriggers& t, int deleted,
   return changed;
 }
 
-// The field of a kept object line that names its trigger; -1 for lines without one.
-int KeptTriggerField(std::string_view section) {
-  if (section == "UNITS" || section == "SHIPS") return 6;
-  if (section == "INFANTRY") return 7;
-  if (section == "STRUCTURES") return 5;
-  return -1;
-}
-
 std::string TrimmedField(std::string_view text) {
   size_t b = text.find_first_not_of(" \t");
   if (b == std::string_view::npos) return {};
@@ -127,7 +119,7 @@ std::string TrimmedField(std::string_view text) {
 // line is then written as the game reads it, its comment cut off.
 bool RenameKeptTrigger(TKeptEntry& entry, std::string_view section, std::string_view from,
                        std::string_view to) {
-  int field = KeptTriggerField(section);
+  int field = ObjectTriggerField(section);
   size_t eq = entry.Line.find('=');
   if (field < 0 || eq == std::string::npos) return false;
   std::string value = entry.Line.substr(eq + 1);
@@ -213,6 +205,13 @@ void MarkBaseCount(Scenario& s, EditStep& step) {
 bool InBase(const TUnits& u) { return u.Kind == kKindStructure && u.IsBase; }
 
 }  // namespace
+
+int ObjectTriggerField(std::string_view section) {
+  if (section == "UNITS" || section == "SHIPS") return 6;
+  if (section == "INFANTRY") return 7;
+  if (section == "STRUCTURES") return 5;
+  return -1;
+}
 
 ParamReferences ParamReferencesOf(const Catalogue& c) {
   auto kindOf = [&c](bool isEvent, int type, int parameter) {

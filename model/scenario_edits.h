@@ -82,6 +82,10 @@ void SetCells(Scenario& s, EditStep& step, const std::vector<CellChange>& change
 // A section the imported file lacked keeps the scenario's lines (map.X.Present false).
 void ImportPackedMap(Scenario& s, EditStep& step, TImportedMap map);
 
+// The field of an object line of the section (as the writer names it) that names its trigger,
+// counted from 0; -1 for a section whose lines name none ([Base]).
+int ObjectTriggerField(std::string_view section);
+
 // Section names whose kept entries hold objects, as the writer names them.
 std::vector<std::string> KeptObjectSections();
 

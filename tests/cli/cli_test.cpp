@@ -85,6 +85,35 @@ TEST_F(Cli, MissingOrUnreadableInputFails) {
   EXPECT_FALSE(fs::exists(dir / "out.ini"));
 }
 
+TEST_F(Cli, CheckPrintsOneLinePerFindingAndExitsByThem) {
+  WriteFileBytes(dir / "small.ini", kSmallScenario);
+  CliRun run = RunCli(dir.Path(), {"check", "small.ini"});
+  EXPECT_EQ(run.Exit, 1) << run.Err;
+  EXPECT_NE(run.Out.find("A Waypoint 98 not set\n"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("B Entry of [UNITS] the editor cannot hold, kept as written: "
+                         "1=Atlantis,1TNK,256,601,0,Guard,None\n"),
+            std::string::npos)
+      << run.Out;
+  CliRun json = RunCli(dir.Path(), {"check", "small.ini", "--json"});
+  EXPECT_EQ(json.Exit, 1);
+  EXPECT_NE(json.Out.find("\"rule\": \"kept-entry\""), std::string::npos) << json.Out;
+  EXPECT_NE(json.Out.find("\"cell\": 601"), std::string::npos) << json.Out;
+  EXPECT_NE(json.Out.find("\"section\": \"UNITS\""), std::string::npos) << json.Out;
+
+  const std::string good =
+      "[Basic]\nPlayer=Greece\n[Map]\nX=1\nY=1\nWidth=100\nHeight=50\n[Greece]\nCredits=10\n"
+      "[Waypoints]\n98=200\n[Trigs]\nwin=0,1,0,0,1,-1,-1,0,-1,-1,1,-1,-1,-1,2,-1,-1,-1\n"
+      "[UNITS]\n0=Greece,1TNK,256,300,0,Guard,None\n";
+  WriteFileBytes(dir / "good.ini", good);
+  run = RunCli(dir.Path(), {"check", "good.ini"});
+  EXPECT_EQ(run.Exit, 0) << run.Out << run.Err;
+  EXPECT_EQ(run.Out, "");
+  run = RunCli(dir.Path(), {"check", "absent.ini"});
+  EXPECT_EQ(run.Exit, 2);
+  EXPECT_NE(run.Err.find("cannot read"), std::string::npos);
+  EXPECT_EQ(RunCli(dir.Path(), {"check", "good.ini", "--xml"}).Exit, 2);
+}
+
 TEST_F(Cli, RoundtripSavesAsTheEditorDoes) {
   std::vector<fs::path> inputs = CorpusFiles();
   WriteFileBytes(dir / "small.ini", kSmallScenario);

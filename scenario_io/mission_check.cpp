@@ -1,0 +1,321 @@
+#include "scenario_io/mission_check.h"
+
+#include <map>
+#include <optional>
+
+#include "model/scenario_edits.h"
+#include "model/text_rules.h"
+#include "scenario_io/ini_file.h"
+#include "scenario_io/scenario_format.h"
+#include "scenario_io/scenario_writer.h"
+
+namespace brindle {
+namespace {
+
+using Findings = std::vector<MissionFinding>;
+
+struct Context {
+  const Scenario& s;
+  const Catalogue& c;
+  std::string_view levelText;
+  Findings& out;
+
+  MissionFinding& Add(std::string rule, FindingStatus status, std::string text) {
+    out.push_back({std::move(rule), status, std::move(text)});
+    return out.back();
+  }
+};
+
+bool WritesTrigger(const TTriggers& t, int actionType) {
+  return t.Action1.Type == actionType || t.Action2.Type == actionType;
+}
+
+bool AnyTrigger(const Scenario& s, int actionType) {
+  for (int i = 0; i < s.TriggerList.Count(); ++i) {
+    if (WritesTrigger(s.TriggerList.Items(i), actionType)) return true;
+  }
+  return false;
+}
+
+// The essentials of a mission, in the order the Errors page has always listed them.
+void CheckEssentials(Context& x) {
+  const Scenario& s = x.s;
+  if (s.UnitList.Count() == 0) x.Add("no-units", FindingStatus::Missing, "Not Units added");
+  int player = PlayerCountry(s, x.c);
+  if (player >= 0 && s.Countries[static_cast<size_t>(player)].Credits == 0) {
+    x.Add("no-credits", FindingStatus::Missing, "Player is out of credits");
+  }
+  if (s.Waypoints[98] == -1) {
+    x.Add("no-start", FindingStatus::Missing, "Waypoint 98 not set");
+  }
+  if (s.MapInfo.Width > 125 && s.MapInfo.Height > 125) {
+    x.Add("fullsize", FindingStatus::Missing, "Fullsize Maps only available with Mission-CD 2");
+  }
+  if (!AnyTrigger(s, 1)) x.Add("no-win", FindingStatus::Missing, "No Win-Trigger added");
+  if (!AnyTrigger(s, 2)) x.Add("no-lose", FindingStatus::Missing, "No Loose-Trigger added");
+}
+
+void CheckTriggerLinks(Context& x) {
+  const Scenario& s = x.s;
+  int last = s.TriggerList.Count() - 1;
+  for (int i = 0; i < s.UnitList.Count(); ++i) {
+    const TUnits& u = s.UnitList.Items(i);
+    if (u.Trigger > last) {
+      x.Add("unit-trigger", FindingStatus::BrokenLink,
+            "Wrong Trigger connected with Unit at cell: " + std::to_string(u.Cell))
+          .Cell = u.Cell;
+    }
+  }
+  for (int i = 0; i < s.TeamList.Count(); ++i) {
+    if (s.TeamList.Items(i).Trigger > last) {
+      x.Add("team-trigger", FindingStatus::BrokenLink,
+            "Wrong Trigger connected with Team Nr." + std::to_string(i))
+          .TeamIndex = i;
+    }
+  }
+}
+
+bool InsideMap(const TMapInfo& m, int cell) {
+  if (cell < 0 || cell >= kGridCells - 1) return false;
+  int x = cell % kGridColumns, y = cell / kGridColumns;
+  return x >= m.X && x < m.X + m.Width && y >= m.Y && y < m.Y + m.Height;
+}
+
+void CheckOutsideMap(Context& x) {
+  const Scenario& s = x.s;
+  auto outside = [&](const std::string& what, int cell) {
+    x.Add("outside-map", FindingStatus::BrokenLink,
+          what + " outside the map rectangle at cell: " + std::to_string(cell))
+        .Cell = cell;
+  };
+  for (int i = 0; i < s.UnitList.Count(); ++i) {
+    const TUnits& u = s.UnitList.Items(i);
+    if (u.Kind >= kKindVehicle && u.Kind <= kKindStructure && !InsideMap(s.MapInfo, u.Cell)) {
+      outside("Object", u.Cell);
+    }
+  }
+  for (int n = 0; n < kWaypointCount; ++n) {
+    int cell = s.Waypoints[static_cast<size_t>(n)];
+    if (cell >= 0 && !InsideMap(s.MapInfo, cell)) outside("Waypoint " + std::to_string(n), cell);
+  }
+  for (int i = 0; i < s.CellTriggerList.Count(); ++i) {
+    const TCellTrg& ct = s.CellTriggerList.Items(i);
+    if (ct.Trigger >= 0 && !InsideMap(s.MapInfo, ct.Cell)) outside("CellTrigger", ct.Cell);
+  }
+}
+
+std::string FieldOf(std::string_view line, int field) {
+  auto kv = SplitIniLine(line);
+  if (!kv || field < 0) return {};
+  std::string value = ProfileValue(kv->second.substr(0, kv->second.find(';')));
+  std::vector<std::string> f = SplitFields(value, ',');
+  return static_cast<size_t>(field) < f.size() ? f[static_cast<size_t>(field)] : std::string();
+}
+
+bool NamesATrigger(std::string_view name) {
+  return !name.empty() && !EqualsNoCase(name, "None");
+}
+
+bool TriggerExists(const Scenario& s, std::string_view name) {
+  for (int i = 0; i < s.TriggerList.Count(); ++i) {
+    if (EqualsNoCase(s.TriggerList.Items(i).Name, name)) return true;
+  }
+  return false;
+}
+
+void CheckMissingNames(Context& x) {
+  const Scenario& s = x.s;
+  const ParamReferences refs = ParamReferencesOf(x.c);
+  auto param = [&](int i, bool isEvent, int type, int number, int32_t value) {
+    const TTriggers& t = s.TriggerList.Items(i);
+    if (value < 0) return;
+    if (refs.NamesTrigger(isEvent, type, number) && value >= s.TriggerList.Count()) {
+      x.Add("missing-trigger", FindingStatus::BrokenLink,
+            "Trigger " + t.Name + " names trigger Nr." + std::to_string(value) +
+                ", which does not exist")
+          .TriggerIndex = i;
+    }
+    if (refs.NamesTeam(isEvent, type, number) && value >= s.TeamList.Count()) {
+      x.Add("missing-team", FindingStatus::BrokenLink,
+            "Trigger " + t.Name + " names team type Nr." + std::to_string(value) +
+                ", which does not exist")
+          .TriggerIndex = i;
+    }
+  };
+  for (int i = 0; i < s.TriggerList.Count(); ++i) {
+    const TTriggers& t = s.TriggerList.Items(i);
+    param(i, true, t.Event1.Type, 1, t.Event1.Param1);
+    param(i, true, t.Event1.Type, 2, t.Event1.Param2);
+    param(i, true, t.Event2.Type, 1, t.Event2.Param1);
+    param(i, true, t.Event2.Type, 2, t.Event2.Param2);
+    for (const TTriggerAction* a : {&t.Action1, &t.Action2}) {
+      param(i, false, a->Type, 1, a->Param1);
+      param(i, false, a->Type, 2, a->Param2);
+      param(i, false, a->Type, 3, a->Param3);
+    }
+  }
+  // Lines kept as read still name a trigger the loader could not find.
+  for (int i = 0; i < s.UnitList.Count(); ++i) {
+    const TUnits& u = s.UnitList.Items(i);
+    if (u.Trigger >= 0 || u.FileText.Edited || u.IsBase) continue;
+    std::string name = FieldOf(u.FileText.Line, ObjectTriggerField(ObjectSectionOf(u.Kind)));
+    if (NamesATrigger(name) && !TriggerExists(s, name)) {
+      x.Add("missing-trigger", FindingStatus::BrokenLink,
+            "Object at cell " + std::to_string(u.Cell) + " names trigger " + name +
+                ", which does not exist")
+          .Cell = u.Cell;
+    }
+  }
+  for (int i = 0; i < s.CellTriggerList.Count(); ++i) {
+    const TCellTrg& ct = s.CellTriggerList.Items(i);
+    if (ct.Trigger >= 0 || ct.FileText.Edited) continue;
+    auto kv = SplitIniLine(ct.FileText.Line);
+    std::string name = kv ? ProfileValue(kv->second.substr(0, kv->second.find(';'))) : "";
+    if (NamesATrigger(name) && !TriggerExists(s, name)) {
+      x.Add("missing-trigger", FindingStatus::BrokenLink,
+            "CellTrigger at cell " + std::to_string(ct.Cell) + " names trigger " + name +
+                ", which does not exist")
+          .Cell = ct.Cell;
+    }
+  }
+  for (const std::string& section : KeptObjectSections()) {
+    auto it = s.FileSections.find(section);
+    if (it == s.FileSections.end()) continue;
+    for (const TKeptEntry& e : it->second.KeptEntries) {
+      std::string name = FieldOf(e.Line, ObjectTriggerField(section));
+      if (NamesATrigger(name) && !TriggerExists(s, name)) {
+        MissionFinding& f = x.Add("missing-trigger", FindingStatus::BrokenLink,
+                                  "Entry of [" + section + "] names trigger " + name +
+                                      ", which does not exist: " + e.Line);
+        f.Cell = e.Cell;
+        f.Section = section;
+      }
+    }
+  }
+}
+
+void CheckKeptEntries(Context& x) {
+  for (const std::string& section : KeptObjectSections()) {
+    auto it = x.s.FileSections.find(section);
+    if (it == x.s.FileSections.end()) continue;
+    for (const TKeptEntry& e : it->second.KeptEntries) {
+      MissionFinding& f =
+          x.Add("kept-entry", FindingStatus::BrokenLink,
+                "Entry of [" + section + "] the editor cannot hold, kept as written: " + e.Line);
+      f.Cell = e.Cell;
+      f.Section = section;
+    }
+  }
+}
+
+void CheckLineLengths(Context& x) {
+  if (x.levelText.empty()) return;
+  std::optional<std::string> text = ScenarioText(x.s, x.c, x.levelText, nullptr);
+  if (!text) return;  // a broken trigger reference, reported above
+  IniFile saved = IniFile::Parse(*text);
+  for (const IniSection& section : saved.Sections()) {
+    for (const std::string& line : section.Lines) {
+      if (line.size() <= kGameLineLimit) continue;
+      auto kv = SplitIniLine(line);
+      std::string key = kv ? std::string(kv->first) : line.substr(0, 20);
+      x.Add("long-line", FindingStatus::BrokenLink,
+            "Line longer than " + std::to_string(kGameLineLimit) + " characters in [" +
+                section.Name + "]: " + key)
+          .Section = section.Name;
+    }
+  }
+}
+
+void CheckCountryLimits(Context& x) {
+  const Scenario& s = x.s;
+  std::map<std::pair<int, int>, int> counts;  // (house, kind) -> objects
+  for (int i = 0; i < s.UnitList.Count(); ++i) {
+    const TUnits& u = s.UnitList.Items(i);
+    if (u.Kind >= kKindVehicle && u.Kind <= kKindStructure) ++counts[{u.House, u.Kind}];
+  }
+  struct Limit {
+    int Kind;
+    const char* What;
+    const char* Key;
+    uint16_t TCountryData::*Max;
+  };
+  const Limit limits[] = {{kKindVehicle, "vehicles", "MaxUnit", &TCountryData::MaxUnit},
+                          {kKindInfantry, "infantry", "MaxInfantry", &TCountryData::MaxInfantry},
+                          {kKindShip, "ships", "MaxVessel", &TCountryData::MaxVessel},
+                          {kKindStructure, "structures", "MaxBuilding", &TCountryData::MaxBuilding}};
+  for (int house = 0; house < kCountryCount; ++house) {
+    const TCountryData& country = s.Countries[static_cast<size_t>(house)];
+    for (const Limit& l : limits) {
+      auto it = counts.find({house, l.Kind});
+      int n = it == counts.end() ? 0 : it->second;
+      if (n <= country.*l.Max) continue;
+      x.Add("country-limit", FindingStatus::BrokenLink,
+            "Country " + x.c.HouseTable[static_cast<size_t>(house)].Display + " has " +
+                std::to_string(n) + " " + l.What + ", more than its " + l.Key + " of " +
+                std::to_string(country.*l.Max));
+    }
+  }
+}
+
+void CheckRepeatedSections(Context& x) {
+  if (x.levelText.empty()) return;
+  IniFile loaded = IniFile::Parse(x.levelText);
+  std::map<std::string, std::pair<std::string, int>> withEntries;  // lower name -> (name, count)
+  for (const IniSection& section : loaded.Sections()) {
+    bool entries = false;
+    for (const std::string& line : section.Lines) entries = entries || SplitIniLine(line);
+    if (!entries) continue;
+    auto& [name, count] = withEntries[LowerAscii(section.Name)];
+    if (name.empty()) name = section.Name;
+    ++count;
+  }
+  for (const auto& [lower, entry] : withEntries) {
+    if (entry.second < 2) continue;
+    x.Add("repeated-section", FindingStatus::BrokenLink,
+          "Section [" + entry.first + "] appears " + std::to_string(entry.second) +
+              " times with entries; the game reads only one of them")
+        .Section = entry.first;
+  }
+}
+
+}  // namespace
+
+int PlayerCountry(const Scenario& s, const Catalogue& c) {
+  std::optional<int> index =
+      FindInTable(c, TableId::House, FindMode::ByIdent, s.BasicValues[7]);
+  if (!index || *index >= kCountryCount || s.BasicValues[7].empty()) return -1;
+  return *index;
+}
+
+std::vector<PowerBalance> PowerBalances(const Scenario& s, const Catalogue& c) {
+  std::vector<PowerBalance> balances(kCountryCount);
+  for (int i = 0; i < s.UnitList.Count(); ++i) {
+    const TUnits& u = s.UnitList.Items(i);
+    if (u.House >= kCountryCount || u.UnitType >= c.ObjectTypeTable.size()) continue;
+    int power = c.ObjectTypeTable[u.UnitType].Power;
+    PowerBalance& b = balances[u.House];
+    if (power < -1) {
+      b.Usage -= power;
+    } else {
+      b.Production += power;
+    }
+  }
+  return balances;
+}
+
+std::vector<MissionFinding> CheckMission(const Scenario& s, const Catalogue& c,
+                                         std::string_view levelText) {
+  Findings out;
+  Context x{s, c, levelText, out};
+  CheckEssentials(x);
+  CheckTriggerLinks(x);
+  CheckOutsideMap(x);
+  CheckMissingNames(x);
+  CheckKeptEntries(x);
+  CheckLineLengths(x);
+  CheckCountryLimits(x);
+  CheckRepeatedSections(x);
+  return out;
+}
+
+}  // namespace brindle

@@ -26,6 +26,7 @@ class CatalogueReader {
     ReadPairs("SoundEffects", c_.SoundTable);
     ReadPairs("CarryOverM", c_.CarryOverTable);
     ReadGraphics();
+    CheckGraphics();
     ReadTeamActions();
     ReadLevels();
     ReadEvents();
@@ -93,6 +94,16 @@ class CatalogueReader {
     }
   }
 
+  // A table that gives every template the same number would draw any map as one template.
+  void CheckGraphics() {
+    const uint16_t first = c_.GraphicsTable.front().TemplateNumber;
+    bool allEqual = true;
+    for (const GraphicsEntry& entry : c_.GraphicsTable) {
+      allEqual = allEqual && entry.TemplateNumber == first;
+    }
+    if (allEqual) failed_ = true;
+  }
+
   void ReadTeamActions() {
     for (size_t k = 0; k < c_.TeamActionTable.size(); ++k) {
       auto f = Fields("TeamTypeActions", k, 2);
@@ -150,6 +161,8 @@ class CatalogueReader {
     static constexpr std::array<const char*, 6> kSections{"",      "VEHICLE",    "INFANTRY",
                                                           "SHIPS", "STRUCTURES", "AIRCRAFT"};
     for (int kind = kKindVehicle; kind <= kKindAircraft; ++kind) {
+      // Without its section a whole kind of object would vanish from every scenario.
+      if (!ini_.HasSection(kSections[static_cast<size_t>(kind)])) failed_ = true;
       for (int n = 0; n < kKindCount[static_cast<size_t>(kind)]; ++n) {
         auto f = SplitFields(ini_.ReadText(kSections[static_cast<size_t>(kind)],
                                            std::to_string(n), kMissing),
@@ -201,7 +214,12 @@ class CatalogueReader {
 
 bool LoadCatalogue(Catalogue& catalogue, const std::filesystem::path& initDat,
                    Feedback& feedback) {
-  std::optional<IniFile> ini = IniFile::Load(initDat, nullptr);
+  // The program's own file is small; anything far larger is not it.
+  constexpr uintmax_t kCatalogueSizeLimit = 1u << 20;
+  std::error_code ec;
+  uintmax_t size = std::filesystem::file_size(initDat, ec);
+  std::optional<IniFile> ini;
+  if (!ec && size <= kCatalogueSizeLimit) ini = IniFile::Load(initDat, nullptr);
   bool ok = ini && CatalogueReader(*ini, catalogue).Read();
   if (!ok) feedback.ShowCatalogueMessage(12, kIconStop | kStyleOk);
   return ok;

@@ -1,0 +1,406 @@
+// Hostile files and failing disks: every case loads without a crash, tells its failure once, and
+// a failed save leaves the destination byte for byte as it was.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "model/text_rules.h"
+#include "scenario_io/file_layer.h"
+#include "scenario_io/ini_file.h"
+#include "scenario_io/packed_map.h"
+#include "scenario_io/scenario_loader.h"
+#include "scenario_io/scenario_writer.h"
+#include "scenario_io/section_group.h"
+#include "support/test_support.h"
+
+namespace brindle {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFileBytes;
+using test::ScriptedFeedback;
+using test::TempDir;
+using test::WriteFileBytes;
+
+std::string Base64(const std::vector<uint8_t>& bytes) {
+  static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    size_t have = std::min<size_t>(3, bytes.size() - i);
+    uint32_t n = 0;
+    for (size_t k = 0; k < 3; ++k) n = n << 8 | (k < have ? bytes[i + k] : 0);
+    for (size_t k = 0; k < 4; ++k) out += k <= have ? digits[(n >> (18 - 6 * k)) & 63] : '=';
+  }
+  return out;
+}
+
+std::string RepeatLines(const std::string& section, int count,
+                        const std::function<std::string(int)>& line) {
+  std::string text = "[" + section + "]\n";
+  for (int i = 0; i < count; ++i) text += line(i) + "\n";
+  return text;
+}
+
+bool Renumbered(std::string_view section) {
+  for (std::string_view name : {"UNITS", "INFANTRY", "SHIPS", "STRUCTURES", "Base"}) {
+    if (EqualsNoCase(section, name)) return true;
+  }
+  return false;
+}
+
+// The lines of the input an unedited save lost: every line stays as written, except [Digest],
+// blank lines, the headers of the editor's sections and, in the sections it numbers anew, the
+// keys (the value stays) and the count.
+std::vector<std::string> LostLines(const std::string& input, const std::string& saved) {
+  const IniFile before = IniFile::Parse(input);
+  const IniFile after = IniFile::Parse(saved);
+  std::unordered_set<std::string> lines, values;
+  for (const std::string& line : after.Preamble()) lines.insert(line);
+  for (const IniSection& section : after.Sections()) {
+    for (const std::string& line : section.Lines) {
+      lines.insert(line);
+      if (auto kv = SplitIniLine(line)) values.emplace(kv->second);
+    }
+  }
+  std::vector<std::string> lost;
+  std::unordered_set<std::string> seen;
+  for (const std::string& line : before.Preamble()) {
+    if (!IsBlankLine(line) && !lines.count(line)) lost.push_back(line);
+  }
+  for (const IniSection& section : before.Sections()) {
+    if (EqualsNoCase(section.Name, "Digest")) continue;
+    for (const std::string& line : section.Lines) {
+      auto kv = SplitIniLine(line);
+      bool repeated =
+          kv && !seen.insert(LowerAscii(section.Name) + '\n' + LowerAscii(kv->first)).second;
+      if (IsBlankLine(line) || lines.count(line)) continue;
+      if (Renumbered(section.Name) && kv &&
+          (repeated || EqualsNoCase(kv->first, "Count") || values.count(std::string(kv->second))))
+        continue;
+      lost.push_back("[" + section.Name + "] " + line.substr(0, 80));
+      if (lost.size() > 5) return lost;
+    }
+  }
+  return lost;
+}
+
+class Hostile : public ::testing::Test {
+ protected:
+  TempDir dir;
+  const Catalogue& catalogue = test::ShippedCatalogue();
+  std::unique_ptr<Scenario> scenario = std::make_unique<Scenario>();
+  ScriptedFeedback feedback;
+
+  LoadResult LoadFile(const fs::path& path) {
+    scenario = std::make_unique<Scenario>();
+    ClearScenario(*scenario);
+    feedback = ScriptedFeedback();
+    return LoadScenario(*scenario, catalogue, path, dir.Path(), feedback);
+  }
+  LoadResult Load(const std::string& text) {
+    WriteFileBytes(dir / "in.ini", text);
+    return LoadFile(dir / "in.ini");
+  }
+  bool Save(const fs::path& path, std::string& error) {
+    return SaveScenario(*scenario, catalogue, path, dir.Path(), feedback, &error);
+  }
+};
+
+struct InputCase {
+  const char* name;
+  std::function<std::string()> text;
+  std::function<void(const Scenario&, const LoadResult&)> check;
+};
+
+std::string Scenario20MB() {
+  std::string text = "[Basic]\nName=Big\nNewINIFormat=3\n[Map]\nWidth=50\nHeight=50\n";
+  for (int s = 0; text.size() < (20u << 20); ++s) {
+    text += "[Rules" + std::to_string(s) + "]\n";
+    for (int k = 0; k < 200; ++k) text += "Key" + std::to_string(k) + "=some rule value, 12, 34\n";
+  }
+  return text;
+}
+
+std::vector<InputCase> InputCases() {
+  using namespace std::string_literals;
+  auto none = [](const Scenario&, const LoadResult&) {};
+  return {
+      {"empty", [] { return std::string(); },
+       [](const Scenario& s, const LoadResult& r) {
+         EXPECT_TRUE(r.FileRead);
+         EXPECT_EQ(r.PackedMap, kPackedNoMapPack);
+         EXPECT_EQ(s.UnitList.Count(), 0);
+       }},
+      {"binary",
+       [] {
+         std::mt19937 random(7);
+         std::string bytes(1 << 16, '\0');
+         for (char& ch : bytes) ch = static_cast<char>(random());
+         return bytes;
+       },
+       none},
+      {"20 MB", Scenario20MB, [](const Scenario& s, const LoadResult& r) {
+         EXPECT_TRUE(r.FileRead) << r.Error;
+         EXPECT_EQ(s.MapInfo.Width, 50);
+       }},
+      {"single 10 MB line",
+       [] { return "[Basic]\nName=" + std::string(10u << 20, 'n') + "\n[Map]\nWidth=20\n"; },
+       [](const Scenario& s, const LoadResult&) { EXPECT_EQ(s.MapInfo.Width, 20); }},
+      {"NUL bytes in values",
+       [] { return "[Basic]\nName=a\0b\n[UNITS]\n0=Greece,1TNK,256,4\0" "00,0,Guard,None\n"s; },
+       none},
+      {"base64 with foreign characters",
+       [] { return "[MapPack]\n1=\xe4\xf6\xfc!!**~~QAAA\n2=\x01\x02\x03====\n[OverlayPack]\n1=@@@@\n"s; },
+       [](const Scenario&, const LoadResult& r) { EXPECT_NE(r.PackedMap, kPackedOk); }},
+      {"packed lengths past the data",
+       [] {
+         // A chunk that claims 30000 compressed bytes and holds six.
+         std::vector<uint8_t> chunk{0x30, 0x75, 0x00, 0x20, 0x81, 0x41, 0x81, 0x42, 0x80, 0x00};
+         return "[MapPack]\n1=" + Base64(chunk) + "\n[OverlayPack]\n1=" + Base64(chunk) + "\n";
+       },
+       [](const Scenario&, const LoadResult& r) {
+         EXPECT_EQ(r.PackedMap, kPackedMapPackCorrupt);
+       }},
+      {"1500 objects in one section",
+       [] {
+         return RepeatLines("UNITS", 1500, [](int i) {
+           return std::to_string(i) + "=Greece,1TNK,256," + std::to_string(200 + i) +
+                  ",0,Guard,None";
+         });
+       },
+       [](const Scenario& s, const LoadResult&) { EXPECT_EQ(s.UnitList.Count(), 1024); }},
+      {"100000 triggers",
+       [] {
+         return RepeatLines("Trigs", 100000, [](int i) {
+           return "t" + std::to_string(i) + "=0,1,0,0,1,0,0,0,-1,-1,1,0,0,0,0,-1,-1,-1";
+         });
+       },
+       [](const Scenario& s, const LoadResult&) { EXPECT_EQ(s.TriggerList.Count(), 100000); }},
+      {"team type counts beyond its fields",
+       [] {
+         return "[TeamTypes]\nbig=1,0,0,0,0,-1,0,65535,E1:2\nneg=1,0,0,0,0,-1,0,-5,E1:2,99999\n"
+                "many=1,0,0,0,0,-1,0,40," +
+                [] {
+                  std::string units;
+                  for (int i = 0; i < 40; ++i) units += "E1:1,";
+                  return units;
+                }() +
+                "40\n";
+       },
+       [](const Scenario& s, const LoadResult&) { EXPECT_EQ(s.TeamList.Count(), 3); }},
+      {"keys repeated thousands of times",
+       [] {
+         std::string text;
+         for (const char* section : {"Basic", "UNITS", "Waypoints", "Trigs", "Other"}) {
+           text += RepeatLines(section, 5000, [](int i) {
+             return i % 2 ? "0=Greece,1TNK,256,300,0,Guard,None" : "0=1";
+           });
+         }
+         return text;
+       },
+       none},
+  };
+}
+
+TEST_F(Hostile, InputsLoadAndSurviveAnUneditedSave) {
+  for (const InputCase& c : InputCases()) {
+    SCOPED_TRACE(c.name);
+    const std::string text = c.text();
+    LoadResult result = Load(text);
+    EXPECT_TRUE(result.FileRead) << result.Error;
+    c.check(*scenario, result);
+    std::string error;
+    ASSERT_TRUE(Save(dir / "out.ini", error)) << error;
+    const std::vector<std::string> lost = LostLines(text, ReadFileBytes(dir / "out.ini"));
+    EXPECT_TRUE(lost.empty()) << testing::PrintToString(lost);
+    // What the save wrote loads again as it did.
+    LoadResult again = LoadFile(dir / "out.ini");
+    EXPECT_TRUE(again.FileRead) << again.Error;
+  }
+}
+
+// A packed map that does not decode is told once, in words, by the editor's boxes.
+TEST_F(Hostile, BrokenPackedMapIsToldOnce) {
+  std::vector<uint8_t> chunk{0x30, 0x75, 0x00, 0x20, 0x81, 0x41};
+  LoadResult result = Load("[MapPack]\n1=" + Base64(chunk) + "\n");
+  ShowLoadFailures(result, dir / "in.ini", feedback);
+  ASSERT_EQ(feedback.Boxes.size(), 1u);
+  EXPECT_NE(feedback.Boxes[0].Text.find("MapPack"), std::string::npos) << feedback.Boxes[0].Text;
+}
+
+TEST_F(Hostile, PathWithSpacesAndNonAscii) {
+  const fs::path folder = dir / "Mes missions d\xc3\xa9j\xc3\xa0 faites";
+  fs::create_directory(folder);
+  const fs::path path = folder / "Sc\xc3\xa9nario \xe2\x84\x96 1.ini";
+  WriteFileBytes(path, "[Basic]\nName=Accents\n[Map]\nWidth=33\n");
+  LoadResult result = LoadFile(path);
+  ASSERT_TRUE(result.FileRead) << result.Error;
+  EXPECT_EQ(scenario->MapInfo.Width, 33);
+  std::string error;
+  ASSERT_TRUE(Save(folder / "copie \xc3\xa9t\xc3\xa9.ini", error)) << error;
+  EXPECT_NE(ReadFileBytes(folder / "copie \xc3\xa9t\xc3\xa9.ini").find("Width=33"),
+            std::string::npos);
+}
+
+TEST_F(Hostile, InputsThatAreNoFilesAreRefusedInWords) {
+  ASSERT_EQ(::mkfifo((dir / "pipe.ini").c_str(), 0600), 0);
+  fs::create_directory(dir / "folder.ini");
+  for (const char* name : {"pipe.ini", "folder.ini"}) {
+    LoadResult result = LoadFile(dir / name);
+    EXPECT_FALSE(result.FileRead) << name;
+    EXPECT_NE(result.Error.find(name), std::string::npos) << result.Error;
+  }
+}
+
+// A file layer whose disk is full after a few bytes.
+class FullDisk : public FileLayer {
+ public:
+  ssize_t Write(int fd, const void* data, size_t size) override {
+    if (budget_ == 0) {
+      errno = ENOSPC;
+      return -1;
+    }
+    size_t n = std::min(size, budget_);
+    budget_ -= n;
+    return FileLayer::Write(fd, data, n);
+  }
+
+ private:
+  size_t budget_ = 10;
+};
+
+struct DestinationCase {
+  const char* name;
+  std::function<fs::path(const TempDir&)> prepare;  // returns the destination
+  const char* reason;
+};
+
+TEST_F(Hostile, FailedSavesLeaveTheDestinationAsItWas) {
+  const std::string original = "[Basic]\nName=Original\n";
+  std::vector<DestinationCase> cases{
+      {"read-only file",
+       [&](const TempDir& d) {
+         WriteFileBytes(d / "ro.ini", original);
+         fs::permissions(d / "ro.ini", fs::perms::owner_read | fs::perms::group_read);
+         return d / "ro.ini";
+       },
+       "write-protected"},
+      {"a folder", [](const TempDir& d) {
+         fs::create_directory(d / "dir.ini");
+         return d / "dir.ini";
+       },
+       "folder"},
+      {"a FIFO",
+       [](const TempDir& d) {
+         ::mkfifo((d / "fifo.ini").c_str(), 0600);
+         return d / "fifo.ini";
+       },
+       "not a regular file"},
+      {"a folder that does not exist", [](const TempDir& d) { return d / "gone" / "x.ini"; },
+       "does not exist"},
+      {"a disk that fills up",
+       [&](const TempDir& d) {
+         WriteFileBytes(d / "full.ini", original);
+         return d / "full.ini";
+       },
+       "No space left"},
+  };
+  Load("[Basic]\nName=New one\n[Map]\nWidth=40\n");
+  for (const DestinationCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir target;
+    const fs::path path = c.prepare(target);
+    struct stat before {};
+    bool existed = ::lstat(path.c_str(), &before) == 0;
+    const std::string bytes = existed && S_ISREG(before.st_mode) ? ReadFileBytes(path) : "";
+    FullDisk full;
+    if (std::string(c.name) == "a disk that fills up") SetFileLayer(&full);
+    std::string error;
+    EXPECT_FALSE(Save(path, error));
+    SetFileLayer(nullptr);
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    struct stat after {};
+    EXPECT_EQ(::lstat(path.c_str(), &after) == 0, existed);
+    if (existed) {
+      EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+      if (S_ISREG(before.st_mode)) EXPECT_EQ(ReadFileBytes(path), bytes);
+    }
+    // Nothing but the destination is left in its folder.
+    size_t entries = 0;
+    if (fs::is_directory(path.parent_path())) {
+      for ([[maybe_unused]] const auto& e : fs::directory_iterator(path.parent_path())) ++entries;
+    }
+    EXPECT_EQ(entries, existed ? 1u : 0u);
+    if (existed) fs::permissions(path, fs::perms::owner_all);
+  }
+}
+
+// The copy the save starts from gone, or a folder in its place: the save stops and says why.
+TEST_F(Hostile, LevelCopyGoneBetweenLoadAndSave) {
+  const std::string original = "[Basic]\nName=Kept\n";
+  for (bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "a folder" : "deleted");
+    Load("[Basic]\nName=Loaded\n");
+    fs::remove(dir / std::string(kLevelCopyName));
+    if (folder) fs::create_directory(dir / std::string(kLevelCopyName));
+    WriteFileBytes(dir / "dest.ini", original);
+    std::string error;
+    EXPECT_FALSE(Save(dir / "dest.ini", error));
+    EXPECT_NE(error.find("copy"), std::string::npos) << error;
+    EXPECT_EQ(ReadFileBytes(dir / "dest.ini"), original);
+    fs::remove_all(dir / std::string(kLevelCopyName));
+  }
+}
+
+// init.dat is the program's own file: a damaged one is refused with message 12.
+TEST(HostileCatalogue, DamagedCataloguesAreRefused) {
+  const std::string shipped = ReadFileBytes(test::ShippedInitDat());
+  auto without = [&](const std::string& section) {
+    IniFile ini = IniFile::Parse(shipped);
+    EXPECT_TRUE(ini.RemoveSection(section));
+    return ini.Text();
+  };
+  auto sameTemplates = [&] {
+    IniFile ini = IniFile::Parse(shipped);
+    for (int k = 0; k < 256; ++k) ini.WriteKey("Graphics", std::to_string(k), "7*SAME");
+    return ini.Text();
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  std::vector<Case> cases{{"no [VEHICLE]", without("VEHICLE")},
+                          {"no [AIRCRAFT]", without("AIRCRAFT")},
+                          {"no [STRUCTURES]", without("STRUCTURES")},
+                          {"one template number", sameTemplates()},
+                          {"over 1 MB", shipped + "[Padding]\n" + std::string(1u << 20, 'p') + "\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFileBytes(dir / "init.dat", c.text);
+    Catalogue catalogue;
+    ScriptedFeedback feedback;
+    EXPECT_FALSE(LoadCatalogue(catalogue, dir / "init.dat", feedback));
+    ASSERT_EQ(feedback.Boxes.size(), 1u);
+    EXPECT_EQ(feedback.Boxes[0].Number, 12);
+  }
+  // The shipped file itself passes.
+  TempDir dir;
+  WriteFileBytes(dir / "init.dat", shipped);
+  Catalogue catalogue;
+  ScriptedFeedback feedback;
+  EXPECT_TRUE(LoadCatalogue(catalogue, dir / "init.dat", feedback));
+  EXPECT_TRUE(feedback.Boxes.empty());
+}
+
+}  // namespace
+}  // namespace brindle

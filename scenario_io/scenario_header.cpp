@@ -30,7 +30,9 @@ std::optional<ScenarioHeader> ReadScenarioHeaderValues(const IniFile& ini) {
   header.RectWidth = static_cast<uint16_t>(header.Width);
   header.RectHeight = static_cast<uint16_t>(header.Height);
   header.Name = ini.ReadText("Basic", "Name", "[None]");
-  header.Theater = TheaterInWords(ini.ReadText("Map", "Theater", "[Unknown]"));
+  const std::string theater = ini.ReadText("Map", "Theater", "[Unknown]");
+  header.Theater = TheaterInWords(theater);
+  header.Snow = EqualsNoCase(theater, "Snow");
   return header;
 }
 

@@ -20,6 +20,7 @@ struct ScenarioHeader {
   uint16_t RectHeight = 0;
   std::string Name;     // [Basic] Name, "[None]" when absent
   std::string Theater;  // [Map] Theater in words, "[Unknown]" when absent
+  bool Snow = false;    // drawn with the snow pictures, as the loader decides
 };
 
 // nullopt for a file without a non-zero [Basic] NewINIFormat: it is no scenario the editor opens.

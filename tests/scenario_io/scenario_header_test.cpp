@@ -46,6 +46,7 @@ TEST(ScenarioHeader, ReadsTheExplorersValues) {
     EXPECT_EQ(header->Y, c.y) << c.text;
     EXPECT_EQ(header->RectWidth, c.w) << c.text;
     EXPECT_EQ(header->RectHeight, c.h) << c.text;
+    EXPECT_EQ(header->Snow, c.theater == "Theater: Very cold (Snow)") << c.text;
   }
 }
 

@@ -1,0 +1,77 @@
+#include "app/help_window.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+#include <algorithm>
+
+// Q_INIT_RESOURCE must be used outside any namespace; the pages live in a static library.
+static void InitHelpResources() { Q_INIT_RESOURCE(brindle_help); }
+
+namespace brindle {
+namespace {
+
+void EnsureHelpResources() {
+  static const bool done = (InitHelpResources(), true);
+  (void)done;
+}
+
+}  // namespace
+
+bool HasHelpTopic(int topic) {
+  return std::find(kHelpTopics.begin(), kHelpTopics.end(), topic) != kHelpTopics.end();
+}
+
+QUrl HelpTopicUrl(int topic) {
+  if (!HasHelpTopic(topic)) topic = kHelpContents;
+  return QUrl(QString("qrc:/help/topic%1.html").arg(topic));
+}
+
+QString HelpPageText(const QUrl& page) {
+  EnsureHelpResources();
+  QFile file(":" + page.path());
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll());
+}
+
+THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+  EnsureHelpResources();
+  setWindowTitle("Brindlewood Help");
+  Browser = new QTextBrowser(this);
+  Browser->setOpenLinks(true);
+  Browser->setOpenExternalLinks(true);
+  ContentsB = new QPushButton("Contents", this);
+  BackB = new QPushButton("Back", this);
+  ForwardB = new QPushButton("Forward", this);
+  BackB->setEnabled(false);
+  ForwardB->setEnabled(false);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(ContentsB);
+  buttons->addWidget(BackB);
+  buttons->addWidget(ForwardB);
+  buttons->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(buttons);
+  layout->addWidget(Browser);
+  resize(640, 560);
+
+  connect(ContentsB, &QPushButton::clicked, this, [this] { ShowHelpTopic(kHelpContents); });
+  connect(BackB, &QPushButton::clicked, Browser, &QTextBrowser::backward);
+  connect(ForwardB, &QPushButton::clicked, Browser, &QTextBrowser::forward);
+  connect(Browser, &QTextBrowser::backwardAvailable, BackB, &QPushButton::setEnabled);
+  connect(Browser, &QTextBrowser::forwardAvailable, ForwardB, &QPushButton::setEnabled);
+  connect(Browser, &QTextBrowser::sourceChanged, this,
+          [this] { setWindowTitle("Brindlewood Help - " + Browser->documentTitle()); });
+}
+
+void THelpWindow::ShowHelpTopic(int topic) {
+  Browser->setSource(HelpTopicUrl(topic));
+  show();
+  raise();
+  activateWindow();
+}
+
+}  // namespace brindle

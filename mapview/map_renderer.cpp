@@ -6,7 +6,9 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "mapview/map_geometry.h"
 #include "mapview/tile_atlas.h"
@@ -136,33 +138,98 @@ void DrawObjectOn(Canvas& canvas, const MapObject& object) {
   DrawLabel(painter, at, object.Label, colour);
 }
 
-// True when the terrain layer will overwrite the whole cell at (x, y) of MapPicture.
-bool TemplateCoversCell(const Scenario& model, const TheaterArt& art, int x, int y) {
-  const TMapOrigin& origin = model.MapOrigin;
-  const int column = (origin.X + x) / kCellPixels;
-  const int cell = (origin.Y + y) / kCellPixels * kGridColumns + column;
-  if (column >= kGridColumns || cell >= kGridCells) return false;
-  const TMapCell& entry = model.CellGrid[static_cast<size_t>(cell)];
-  if (entry.Template >= 255) return false;
+void DrawTemplateCell(Canvas& canvas, int cell, int t, int icon);
+
+// Where one 24 by 24 square of the ground comes from: its first row and the row stride.
+struct GroundSource {
+  const uchar* Row = nullptr;
+  qsizetype Stride = 0;
+};
+
+// The whole-tile source of a cell's template, or none when the full redraw leaves the
+// background there (255, no such template) or only part of the tile lies in the atlas.
+GroundSource TemplateSource(const TheaterArt& art, const TMapCell& entry) {
+  if (entry.Template >= 255) return {};
   const TAtlasEntry& at = art.AtlasEntry[entry.Template];
   const int sx = static_cast<uint16_t>(at.X + entry.Icon * kCellPixels);
-  return sx + kCellPixels <= art.TileAtlas.width() && at.Y + kCellPixels <= art.TileAtlas.height();
+  if (sx + kCellPixels > art.TileAtlas.width() || at.Y + kCellPixels > art.TileAtlas.height()) {
+    return {};
+  }
+  const QImage& atlas = art.TileAtlas;
+  return {atlas.constBits() + at.Y * atlas.bytesPerLine() + sx * 4, atlas.bytesPerLine()};
 }
 
-// The background shows only where no template will be drawn, so only those cells get it.
-void PaintBackground(Canvas& canvas) {
-  QImage& picture = canvas.Target();
-  const TheaterArt& art = canvas.Art();
-  const QImage& tile = art.BackgroundTile;
-  if (tile.isNull()) return;
+bool PartlyInAtlas(const TMapCell& entry) {
+  return entry.Template < 255 && entry.Template < kTemplateCount;
+}
+
+// Background and templates of a full redraw, one band of cells at a time and each pixel row
+// of the band left to right, so the picture is written in long runs of whole cache lines
+// instead of 24 short rows per tile far apart. Needs a map origin on whole cells.
+bool PaintGroundInRows(Canvas& canvas) {
   const Scenario& model = canvas.Scene().Model;
   const TMapOrigin& origin = model.MapOrigin;
-  const bool aligned = origin.X >= 0 && origin.Y >= 0 && origin.X % kCellPixels == 0 &&
-                       origin.Y % kCellPixels == 0 && tile.width() >= kBackgroundPixels &&
-                       tile.height() >= kBackgroundPixels;
+  const TheaterArt& art = canvas.Art();
+  const QImage& tile = art.BackgroundTile;
+  QImage& picture = canvas.Target();
+  if (origin.X < 0 || origin.Y < 0 || origin.X % kCellPixels != 0 || origin.Y % kCellPixels != 0 ||
+      tile.width() < kBackgroundPixels || tile.height() < kBackgroundPixels ||
+      picture.depth() != 32 || tile.depth() != 32 || art.TileAtlas.depth() != 32) {
+    return false;
+  }
+  const int width = picture.width();
+  const int height = picture.height();
+  const int columns = (width + kCellPixels - 1) / kCellPixels;
+  std::vector<GroundSource> band(static_cast<size_t>(columns));
+  std::vector<int> partial;  // cells whose tile the atlas holds only in part
+  uchar* bits = picture.bits();
+  const qsizetype stride = picture.bytesPerLine();
+  for (int top = 0; top < height; top += kCellPixels) {
+    const int row = (origin.Y + top) / kCellPixels;
+    for (int c = 0; c < columns; ++c) {
+      const int x = c * kCellPixels;
+      const int column = (origin.X + x) / kCellPixels;
+      const int cell = row * kGridColumns + column;
+      GroundSource source;
+      if (column < kGridColumns && cell < kGridCells) {
+        const TMapCell& entry = model.CellGrid[static_cast<size_t>(cell)];
+        source = TemplateSource(art, entry);
+        if (source.Row == nullptr && PartlyInAtlas(entry)) partial.push_back(cell);
+      }
+      if (source.Row == nullptr) {
+        source = {tile.constBits() + top % kBackgroundPixels * tile.bytesPerLine() +
+                      x % kBackgroundPixels * 4,
+                  tile.bytesPerLine()};
+      }
+      band[static_cast<size_t>(c)] = source;
+    }
+    const int rows = std::min(kCellPixels, height - top);
+    const int lastWidth = width - (columns - 1) * kCellPixels;
+    for (int y = 0; y < rows; ++y) {
+      uchar* out = bits + (top + y) * stride;
+      for (int c = 0; c + 1 < columns; ++c) {
+        const GroundSource& source = band[static_cast<size_t>(c)];
+        std::memcpy(out + c * kCellPixels * 4, source.Row + y * source.Stride, kCellPixels * 4);
+      }
+      const GroundSource& last = band[static_cast<size_t>(columns - 1)];
+      std::memcpy(out + (columns - 1) * kCellPixels * 4, last.Row + y * last.Stride,
+                  static_cast<size_t>(lastWidth) * 4);
+    }
+  }
+  for (int cell : partial) {
+    const TMapCell& entry = model.CellGrid[static_cast<size_t>(cell)];
+    DrawTemplateCell(canvas, cell, entry.Template, entry.Icon);
+  }
+  return true;
+}
+
+// The general full-redraw ground: background everywhere, then every template on top.
+void PaintBackground(Canvas& canvas) {
+  QImage& picture = canvas.Target();
+  const QImage& tile = canvas.Art().BackgroundTile;
+  if (tile.isNull()) return;
   for (int y = 0; y < picture.height(); y += kCellPixels) {
     for (int x = 0; x < picture.width(); x += kCellPixels) {
-      if (aligned && TemplateCoversCell(model, art, x, y)) continue;
       CopyOpaque(picture, x, y, tile, x % kBackgroundPixels, y % kBackgroundPixels, kCellPixels,
                  kCellPixels);
     }
@@ -299,9 +366,12 @@ void DrawObjectLayers(Canvas& canvas) {
 }
 
 void DrawLayers(Canvas& canvas) {
-  if (canvas.Clip() == -1) PaintBackground(canvas);
-  DrawTerrainLayer(canvas);
-  FinishPictureCopies();
+  if (canvas.Clip() != -1) {
+    DrawTerrainLayer(canvas);
+  } else if (!PaintGroundInRows(canvas)) {
+    PaintBackground(canvas);
+    DrawTerrainLayer(canvas);
+  }
   DrawOverlayLayer(canvas);
   if (canvas.Clip() == -1) DrawBlackBorder(canvas);
   DrawObjectLayers(canvas);

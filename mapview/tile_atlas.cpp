@@ -4,10 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace brindle {
 namespace {
 
@@ -66,7 +62,6 @@ bool PackTemplates(TheaterArt& art, Theater theater, const Catalogue& catalogue,
         pictures.Load(theater, catalogue.GraphicsTable[static_cast<size_t>(t)].ResourceName);
     if (picture.isNull() || !PackTemplate(art, t, picture, at)) return false;
   }
-  FinishPictureCopies();
   art.PreviewAtlas = art.TileAtlas.scaled(art.TileAtlas.width() / 3, art.TileAtlas.height() / 3,
                                           Qt::IgnoreAspectRatio, Qt::FastTransformation);
   return true;
@@ -111,31 +106,6 @@ bool LoadImageLists(TheaterArt& art, Theater theater, PictureSource& pictures) {
 
 }  // namespace
 
-namespace {
-
-// Whole tiles are most copies. A full redraw writes far more than the caches hold, so on x86
-// the rows go straight to memory instead of being read in first.
-void CopyWholeTile(uchar* out, qsizetype outStride, const uchar* in, qsizetype inStride) {
-  constexpr size_t kRowBytes = kCellPixels * 4;
-#if defined(__SSE2__)
-  if ((reinterpret_cast<uintptr_t>(out) | static_cast<uintptr_t>(outStride)) % 16 == 0) {
-    for (int row = 0; row < kCellPixels; ++row) {
-      auto* target = reinterpret_cast<__m128i*>(out + row * outStride);
-      const auto* source = reinterpret_cast<const __m128i*>(in + row * inStride);
-      for (size_t k = 0; k < kRowBytes / 16; ++k) {
-        _mm_stream_si128(target + k, _mm_loadu_si128(source + k));
-      }
-    }
-    return;
-  }
-#endif
-  for (int row = 0; row < kCellPixels; ++row) {
-    std::memcpy(out + row * outStride, in + row * inStride, kRowBytes);
-  }
-}
-
-}  // namespace
-
 void CopyOpaque(QImage& target, int x, int y, const QImage& source, int sx, int sy, int w, int h) {
   const int left = std::max({0, -x, -sx});
   const int top = std::max({0, -y, -sy});
@@ -144,20 +114,10 @@ void CopyOpaque(QImage& target, int x, int y, const QImage& source, int sx, int 
   if (left >= right || top >= bottom) return;
   uchar* out = target.bits() + (y + top) * target.bytesPerLine() + (x + left) * 4;
   const uchar* in = source.constBits() + (sy + top) * source.bytesPerLine() + (sx + left) * 4;
-  if (right - left == kCellPixels && bottom - top == kCellPixels) {
-    CopyWholeTile(out, target.bytesPerLine(), in, source.bytesPerLine());
-    return;
-  }
   const size_t bytes = static_cast<size_t>(right - left) * 4;
   for (int row = 0; row < bottom - top; ++row) {
     std::memcpy(out + row * target.bytesPerLine(), in + row * source.bytesPerLine(), bytes);
   }
-}
-
-void FinishPictureCopies() {
-#if defined(__SSE2__)
-  _mm_sfence();
-#endif
 }
 
 bool BuildTheaterArt(TheaterArt& art, Theater theater, const Catalogue& catalogue,

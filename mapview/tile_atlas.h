@@ -33,10 +33,8 @@ const TheaterArt* EnsureTheaterArt(PreparedArt& art, Theater theater, const Cata
 bool BuildTileAtlas(PreparedArt& art, const Catalogue& catalogue, PictureSource& pictures,
                     Feedback& feedback);
 
-// Opaque copy of a w by h rectangle between two 32-bit pictures, clipped to both. Whole
-// 24 by 24 tiles bypass the caches; FinishPictureCopies orders those writes before whatever
-// another thread does with the picture next.
+// Opaque copy of a w by h rectangle between two 32-bit pictures, clipped to both. Rows go
+// through plain memcpy: streaming stores of 96-byte tile rows leave cache lines half written.
 void CopyOpaque(QImage& target, int x, int y, const QImage& source, int sx, int sy, int w, int h);
-void FinishPictureCopies();
 
 }  // namespace brindle

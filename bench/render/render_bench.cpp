@@ -1,4 +1,6 @@
-// Full redraw of a 126 by 126 map with 500 placed objects, and the explorer's preview.
+// Full redraw of a 126 by 126 map with 500 placed objects and of the largest real scenario
+// (by file size, from BRINDLE_CORPUS or the shared corpus), each into a 64-byte aligned picture
+// and into one whose buffer starts 16 bytes past such a boundary; and the explorer's preview.
 // Draws with the generated art when the build has it and the shipped catalogue loads,
 // otherwise with solid pictures of the same sizes.
 
@@ -7,14 +9,18 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "mapview/map_renderer.h"
 #include "mapview/map_view.h"
+#include "mapview/picture_buffer.h"
 #include "mapview/preview_renderer.h"
 #include "mapview/tile_atlas.h"
+#include "scenario_io/scenario_loader.h"
 
 namespace brindle {
 namespace {
@@ -75,6 +81,8 @@ struct World {
   Catalogue Tables;
   std::unique_ptr<PictureSource> Pictures;
   std::unique_ptr<Scenario> Model = std::make_unique<Scenario>();
+  std::unique_ptr<Scenario> Largest;  // the largest corpus file, when there is a corpus
+  std::string LargestName;
   PreparedArt Art;
   MapViewState State;
   std::unique_ptr<ScenarioPreview> Document = std::make_unique<ScenarioPreview>();
@@ -82,12 +90,14 @@ struct World {
   bool RealArt = false;
 };
 
+struct QuietFeedback : Feedback {
+  int ShowBox(std::string_view, std::string_view, int) override { return kButtonOk; }
+  void ShowStage(std::string_view) override {}
+  void SetProgress(int) override {}
+};
+
 void ChoosePictures(World& world) {
-  struct Quiet : Feedback {
-    int ShowBox(std::string_view, std::string_view, int) override { return kButtonOk; }
-    void ShowStage(std::string_view) override {}
-    void SetProgress(int) override {}
-  } quiet;
+  QuietFeedback quiet;
   Feedback* none = &quiet;
   const auto initDat = std::filesystem::path(BRINDLE_SOURCE_DIR) / "resources" / "init.dat";
   if (LoadCatalogue(world.Tables, initDat, *none)) {
@@ -152,22 +162,94 @@ World& TheWorld() {
   return world;
 }
 
+std::filesystem::path LargestCorpusFile() {
+  const char* env = std::getenv("BRINDLE_CORPUS");
+  const std::filesystem::path dir =
+      env != nullptr && *env != 0
+          ? std::filesystem::path(env)
+          : std::filesystem::path(BRINDLE_SOURCE_DIR) / ".." / "shared" / "corpus" / "ra1";
+  std::error_code error;
+  std::filesystem::path largest;
+  std::uintmax_t size = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+    if (!entry.is_regular_file() || entry.file_size() <= size) continue;
+    size = entry.file_size();
+    largest = entry.path();
+  }
+  return largest;
+}
+
+void LoadLargest(World& world, Feedback& feedback) {
+  const std::filesystem::path file = LargestCorpusFile();
+  if (file.empty() || !world.RealArt) return;
+  const std::filesystem::path levelDir =
+      std::filesystem::temp_directory_path() / "brindle_render_bench";
+  std::filesystem::create_directories(levelDir);
+  auto scenario = std::make_unique<Scenario>();
+  ClearScenario(*scenario);
+  if (!LoadScenario(*scenario, world.Tables, file, levelDir, feedback).FileRead) return;
+  world.Largest = std::move(scenario);
+  world.LargestName = file.filename().string();
+}
+
 void Prepare() {
   World& world = TheWorld();
   ChoosePictures(world);
   FillMap(world);
-  std::fprintf(stderr, "render_bench: %s pictures\n",
-               world.RealArt ? "generated" : "solid fixture");
+  QuietFeedback quiet;
+  LoadLargest(world, quiet);
+  std::fprintf(stderr, "render_bench: %s pictures; largest corpus file: %s\n",
+               world.RealArt ? "generated" : "solid fixture",
+               world.Largest ? world.LargestName.c_str() : "none");
 }
 
-void BM_FullRedraw(benchmark::State& state) {
+// A picture of the map's size whose buffer starts `offset` bytes past a 64-byte boundary, rows
+// packed as QImage packs them; offset -1 gives the editor's aligned picture with aligned rows.
+class PlacedPicture {
+ public:
+  PlacedPicture(const Scenario& s, int offset) {
+    const QSize size((s.MapInfo.Width + 1) * kCellPixels, (s.MapInfo.Height + 1) * kCellPixels);
+    if (offset < 0) {
+      picture_ = NewAlignedPicture(size);
+      return;
+    }
+    const qsizetype rowBytes = size.width() * 4;
+    buffer_.resize(static_cast<size_t>(rowBytes * size.height() + 2 * kPictureAlignment));
+    auto base = reinterpret_cast<uintptr_t>(buffer_.data());
+    base = (base + kPictureAlignment - 1) / kPictureAlignment * kPictureAlignment + offset;
+    picture_ = QImage(reinterpret_cast<uchar*>(base), size.width(), size.height(), rowBytes,
+                      QImage::Format_RGB32);
+  }
+  QImage& Picture() { return picture_; }
+
+ private:
+  std::vector<uchar> buffer_;
+  QImage picture_;
+};
+
+void FullRedrawInto(benchmark::State& state, const Scenario& s) {
   World& world = TheWorld();
+  PlacedPicture placed(s, static_cast<int>(state.range(0)));
+  const MapScene scene{s, world.Tables, world.Art, {true, true, true, true}};
   for (auto _ : state) {
-    RedrawView(world.State, *world.Model, world.Tables, world.Art);
-    benchmark::DoNotOptimize(world.State.MapPicture.constBits());
+    RebuildOccupancy(world.State.OccupancyGrid, s, world.Tables);
+    DrawFullMap(placed.Picture(), scene);
+    benchmark::DoNotOptimize(placed.Picture().constBits());
   }
 }
-BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
+
+// Argument: -1 the editor's aligned picture, 0 and 16 bytes past a boundary with packed rows.
+void BM_FullRedrawSynthetic(benchmark::State& state) { FullRedrawInto(state, *TheWorld().Model); }
+BENCHMARK(BM_FullRedrawSynthetic)->Arg(-1)->Arg(0)->Arg(16)->Unit(benchmark::kMillisecond);
+
+void BM_FullRedrawLargestCorpusFile(benchmark::State& state) {
+  if (!TheWorld().Largest) {
+    state.SkipWithError("no corpus or no generated art");
+    return;
+  }
+  FullRedrawInto(state, *TheWorld().Largest);
+}
+BENCHMARK(BM_FullRedrawLargestCorpusFile)->Arg(-1)->Arg(0)->Arg(16)->Unit(benchmark::kMillisecond);
 
 // The same map with every object layer filtered out: templates, overlays and border only.
 void BM_FullRedrawWithoutObjects(benchmark::State& state) {

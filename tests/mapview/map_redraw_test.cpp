@@ -84,6 +84,17 @@ TEST_F(MapRedraw, IconPastTheAtlasEdgeLeavesTheBackground) {
   EXPECT_EQ(rig.At(Corner(3, 2).x() + 1, Corner(3, 2).y() + 1), TemplateTileColour(76, 0));
 }
 
+TEST_F(MapRedraw, IconPartlyInTheAtlasCoversTheBackgroundWithWhatLiesThere) {
+  // 5538 * 24 wraps to 1840 in 16 bits: the last 8 pixels of the atlas row, template 76's.
+  rig.Model->CellGrid[static_cast<size_t>(rig.CellAt(2, 2))] = {0, 5538};
+  rig.Redraw();
+  const QPoint c = Corner(2, 2);
+  EXPECT_EQ(rig.At(c.x(), c.y() + 5), TemplateTileColour(76, 0));
+  EXPECT_EQ(rig.At(c.x() + 7, c.y() + 23), TemplateTileColour(76, 0));
+  EXPECT_EQ(rig.At(c.x() + 8, c.y() + 5), BackgroundColour(Theater::Temperate));
+  EXPECT_EQ(rig.At(c.x() + 24, c.y() + 5), TemplateTileColour(1, 0));
+}
+
 TEST(MapRedrawEdge, ColumnsPastTheGridShowTheBackground) {
   RenderRig rig(120, 1, 10, 10);
   ASSERT_TRUE(rig.Prepare());

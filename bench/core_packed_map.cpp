@@ -1,18 +1,24 @@
-// Decoding a scenario's packed map from its text already in memory, as the loader does.
+// Decoding a scenario's packed map from its text already in memory, as the loader does, against
+// a zlib inflate of the same decoded bytes as the yardstick.
 
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "scenario_io/packed_map.h"
 
 namespace brindle {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 std::string CorpusText(const char* name) {
   const char* env = std::getenv("BRINDLE_CORPUS");
@@ -33,23 +39,111 @@ Catalogue SpreadCatalogue() {
   return catalogue;
 }
 
-void DecodeCorpusFile(benchmark::State& state, const char* name) {
-  const std::string text = CorpusText(name);
-  if (text.empty()) {
-    state.SkipWithError("corpus file not found");
-    return;
+// The bytes both sections decode to, one after the other (49152 and 16384); empty when a
+// section does not decode.
+std::vector<uint8_t> DecodedBytes(const std::string& text) {
+  std::vector<uint8_t> all;
+  const std::pair<std::string_view, int> sections[] = {{"[MapPack]", kMapPackBlocks},
+                                                       {"[OverlayPack]", kOverlayPackBlocks}};
+  for (const auto& [header, blocks] : sections) {
+    std::string packedText;
+    std::vector<uint8_t> packed(kPackedBytesSize), output(kBlockOutputSize);
+    if (!ReadPackedText(text, header, packedText)) return {};
+    Base64ToBytes(packedText, packed);
+    if (!DecodeBlocks(packed, blocks, output)) return {};
+    all.insert(all.end(), output.begin(), output.begin() + blocks * kPackedBlockSize);
   }
+  return all;
+}
+
+struct Subject {
+  std::string Text;
+  std::vector<uint8_t> Decoded;
+  std::vector<uint8_t> Deflated;  // Decoded through zlib at its default level
+};
+
+bool Prepare(benchmark::State& state, const char* name, Subject& subject) {
+  subject.Text = CorpusText(name);
+  subject.Decoded = DecodedBytes(subject.Text);
+  if (subject.Decoded.empty()) {
+    state.SkipWithError("corpus file not found or not decodable");
+    return false;
+  }
+  uLongf size = compressBound(subject.Decoded.size());
+  subject.Deflated.resize(size);
+  if (compress(subject.Deflated.data(), &size, subject.Decoded.data(), subject.Decoded.size()) !=
+      Z_OK) {
+    state.SkipWithError("zlib compress failed");
+    return false;
+  }
+  subject.Deflated.resize(size);
+  return true;
+}
+
+struct Decoder {
   const Catalogue catalogue = SpreadCatalogue();
-  auto cells = std::make_unique<CellGridArray>();
-  auto overlays = std::make_unique<OverlayGridArray>();
-  for (auto _ : state) {
-    if (DecodePackedText(text, catalogue, *cells, *overlays) != kPackedOk) {
-      state.SkipWithError("decoding failed");
-    }
+  std::unique_ptr<CellGridArray> cells = std::make_unique<CellGridArray>();
+  std::unique_ptr<OverlayGridArray> overlays = std::make_unique<OverlayGridArray>();
+  bool operator()(const std::string& text) {
+    bool ok = DecodePackedText(text, catalogue, *cells, *overlays) == kPackedOk;
     benchmark::DoNotOptimize(cells->data());
     benchmark::DoNotOptimize(overlays->data());
+    return ok;
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+};
+
+struct Inflater {
+  std::vector<uint8_t> out;
+  bool operator()(const std::vector<uint8_t>& deflated) {
+    uLongf size = out.size();
+    bool ok = uncompress(out.data(), &size, deflated.data(), deflated.size()) == Z_OK;
+    benchmark::DoNotOptimize(out.data());
+    return ok && size == out.size();
+  }
+};
+
+void DecodeCorpusFile(benchmark::State& state, const char* name) {
+  Subject subject;
+  if (!Prepare(state, name, subject)) return;
+  Decoder decode;
+  for (auto _ : state) {
+    if (!decode(subject.Text)) state.SkipWithError("decoding failed");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * subject.Decoded.size()));
+}
+
+void InflateCorpusFile(benchmark::State& state, const char* name) {
+  Subject subject;
+  if (!Prepare(state, name, subject)) return;
+  Inflater inflate{std::vector<uint8_t>(subject.Decoded.size())};
+  for (auto _ : state) {
+    if (!inflate(subject.Deflated)) state.SkipWithError("zlib uncompress failed");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * subject.Decoded.size()));
+}
+
+// Decode and inflate taken in turn, so that both see the same machine state; the time shown is
+// the decode's, the counter "vs_zlib" its share of the inflate's (the target is 0.4 at most).
+void DecodeOverInflate(benchmark::State& state, const char* name) {
+  Subject subject;
+  if (!Prepare(state, name, subject)) return;
+  Decoder decode;
+  Inflater inflate{std::vector<uint8_t>(subject.Decoded.size())};
+  Clock::duration decoding{}, inflating{};
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    bool decoded = decode(subject.Text);
+    auto t1 = Clock::now();
+    bool inflated = inflate(subject.Deflated);
+    auto t2 = Clock::now();
+    if (!decoded || !inflated) state.SkipWithError("decoding or inflating failed");
+    decoding += t1 - t0;
+    inflating += t2 - t1;
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+  }
+  state.counters["vs_zlib"] =
+      std::chrono::duration<double>(decoding) / std::chrono::duration<double>(inflating);
+  state.counters["deflated_bytes"] = static_cast<double>(subject.Deflated.size());
 }
 
 constexpr const char* kLongestSections = "tmthomsen__RedAlert-MapPack__IcePirates_v1.0.mpr";
@@ -62,9 +156,27 @@ void BM_PackedMapLongestSections(benchmark::State& state) {
 }
 BENCHMARK(BM_PackedMapLongestSections)->Unit(benchmark::kMicrosecond);
 
+void BM_ZlibInflateLongestSections(benchmark::State& state) {
+  InflateCorpusFile(state, kLongestSections);
+}
+BENCHMARK(BM_ZlibInflateLongestSections)->Unit(benchmark::kMicrosecond);
+
+void BM_PackedMapOverZlibLongestSections(benchmark::State& state) {
+  DecodeOverInflate(state, kLongestSections);
+}
+BENCHMARK(BM_PackedMapOverZlibLongestSections)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // The largest file of the corpus: most lines to pass over around the sections.
 void BM_PackedMapLargestFile(benchmark::State& state) { DecodeCorpusFile(state, kLargestFile); }
 BENCHMARK(BM_PackedMapLargestFile)->Unit(benchmark::kMicrosecond);
+
+void BM_ZlibInflateLargestFile(benchmark::State& state) { InflateCorpusFile(state, kLargestFile); }
+BENCHMARK(BM_ZlibInflateLargestFile)->Unit(benchmark::kMicrosecond);
+
+void BM_PackedMapOverZlibLargestFile(benchmark::State& state) {
+  DecodeOverInflate(state, kLargestFile);
+}
+BENCHMARK(BM_PackedMapOverZlibLargestFile)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace brindle

@@ -1,11 +1,12 @@
 #include "scenario_io/packed_map.h"
 
-#include <algorithm>
-#include <array>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -39,8 +40,7 @@ constexpr std::array<std::pair<int, std::string_view>, 12> kResultTexts{{
 }};
 constexpr size_t kIconOffset = 2 * kMapCells;
 
-constexpr size_t kTemplateNumbers = 0x10000;
-using TemplateIndexes = std::array<uint8_t, kTemplateNumbers>;
+constexpr uint16_t kDirectNumbers = 1024;  // above every real template type
 
 // Lines end in LF or CR LF; the last one may lack its line end.
 class LineCursor {
@@ -71,24 +71,6 @@ bool IsHeaderLine(std::string_view line, std::string_view header) {
   if (first == std::string_view::npos) return false;
   line = line.substr(first, line.find_last_not_of(' ') - first + 1);
   return line == header;
-}
-
-// Offset just past the first line that holds the header, npos when none does. Only lines that
-// contain the header's text are judged, each once, so this runs at the speed of a text search.
-size_t AfterHeaderLine(std::string_view text, std::string_view header) {
-  for (size_t at = text.find(header); at != std::string_view::npos;) {
-    size_t start = text.rfind('\n', at);
-    start = start == std::string_view::npos ? 0 : start + 1;
-    size_t end = text.find('\n', at);
-    std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
-    if (end != std::string_view::npos && !line.empty() && line.back() == '\r') {
-      line.remove_suffix(1);
-    }
-    if (IsHeaderLine(line, header)) return end == std::string_view::npos ? text.size() : end + 1;
-    if (end == std::string_view::npos) break;
-    at = text.find(header, end + 1);
-  }
-  return std::string_view::npos;
 }
 
 constexpr std::string_view kBlanks = " \t";
@@ -126,18 +108,42 @@ bool SectionHoldsEntry(std::string_view text, size_t start, size_t& end) {
   return false;
 }
 
-// Offset of the data of the copy of the section the game reads: the game drops a section
-// without entries, so the first copy holding one wins, else the first copy; npos when no line
-// holds the header.
-size_t ChosenSectionStart(std::string_view text, std::string_view header) {
-  const size_t first = AfterHeaderLine(text, header);
-  for (size_t at = first; at != std::string_view::npos;) {
-    size_t end = at;
-    if (SectionHoldsEntry(text, at, end)) return at;
-    size_t next = AfterHeaderLine(text.substr(end), header);
-    at = next == std::string_view::npos ? next : end + next;
+// Offsets of the data of the copies of the sections the game reads, npos for a section no
+// line heads, found in one pass over the text: the first copy that holds an entry, else the
+// first copy, since the game drops a section without entries.
+template <size_t N>
+std::array<size_t, N> ChosenSectionStarts(std::string_view text,
+                                          const std::array<std::string_view, N>& headers) {
+  constexpr size_t npos = std::string_view::npos;
+  std::array<size_t, N> first, chosen;
+  first.fill(npos);
+  chosen.fill(npos);
+  size_t open = N;
+  for (size_t at = text.find('['); at != npos && open > 0; at = text.find('[', at + 1)) {
+    // Only a "[" with nothing but spaces before it on its line can begin a header.
+    size_t lineStart = at;
+    while (lineStart > 0 && text[lineStart - 1] == ' ') --lineStart;
+    if (lineStart > 0 && text[lineStart - 1] != '\n') continue;
+    for (size_t k = 0; k < N; ++k) {
+      if (chosen[k] != npos || !text.substr(at).starts_with(headers[k])) continue;
+      size_t lineEnd = text.find('\n', at);
+      std::string_view line = text.substr(lineStart, std::min(lineEnd, text.size()) - lineStart);
+      if (lineEnd != npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (!IsHeaderLine(line, headers[k])) break;
+      size_t next = lineEnd == npos ? text.size() : lineEnd + 1;
+      if (first[k] == npos) first[k] = next;
+      size_t end = next;
+      if (SectionHoldsEntry(text, next, end)) {
+        chosen[k] = next;
+        --open;
+      }
+      break;
+    }
   }
-  return first;
+  for (size_t k = 0; k < N; ++k) {
+    if (chosen[k] == npos) chosen[k] = first[k];
+  }
+  return chosen;
 }
 
 // Appends what fits of the line's value, with every "=" read as "A" (zero bits).
@@ -151,6 +157,17 @@ void AppendDataLine(std::string_view line, std::string& packedText) {
     if (padding == std::string_view::npos) break;
     packedText += 'A';
     line.remove_prefix(padding + 1);
+  }
+}
+
+// Joins the section's data lines from its first line on, up to the next line that begins
+// with "[".
+void JoinDataLines(std::string_view fileText, size_t start, std::string& packedText) {
+  packedText.clear();
+  LineCursor lines(fileText.substr(start));
+  std::string_view line;
+  while (lines.Next(line) && (line.empty() || line.front() != '[')) {
+    if (!line.empty() && packedText.size() < kPackedTextSize) AppendDataLine(line, packedText);
   }
 }
 
@@ -184,6 +201,19 @@ inline bool DecodeGroup(const char* group, uint8_t* out) {
   return goesOn;
 }
 
+// Groups that hold no NUL, so none ends the text: three bytes from each four characters.
+void DecodeWholeGroups(const char* __restrict text, size_t groups, uint8_t* __restrict out) {
+  for (size_t g = 0; g < groups; ++g, text += 4, out += 3) {
+    uint32_t v = (kBase64Values[static_cast<uint8_t>(text[0])] << 18) |
+                 (kBase64Values[static_cast<uint8_t>(text[1])] << 12) |
+                 (kBase64Values[static_cast<uint8_t>(text[2])] << 6) |
+                 kBase64Values[static_cast<uint8_t>(text[3])];
+    out[0] = static_cast<uint8_t>(v >> 16);
+    out[1] = static_cast<uint8_t>(v >> 8);
+    out[2] = static_cast<uint8_t>(v);
+  }
+}
+
 constexpr int16_t CodeOfOverlayByte(int overlayByte) {
   if (overlayByte <= 4 || overlayByte == 24) return 5;
   if (overlayByte <= 8) return 0;
@@ -198,6 +228,35 @@ constexpr std::array<int16_t, 256> kOverlayCodes = [] {
   for (int b = 0; b < 256; ++b) codes[b] = CodeOfOverlayByte(b);
   return codes;
 }();
+
+// Copies n bytes between ranges that do not overlap, in a few wide moves for the short copies
+// that make up most blocks, writing nothing outside the destination range.
+inline void CopyApart(uint8_t* out, const uint8_t* from, size_t n) {
+  auto move = [&](auto word, size_t at) {
+    std::memcpy(&word, from + at, sizeof word);
+    std::memcpy(out + at, &word, sizeof word);
+  };
+  if (n >= 16 && n <= 64) {
+    for (size_t at = 0; at + 16 < n; at += 16) {
+      move(uint64_t{}, at);
+      move(uint64_t{}, at + 8);
+    }
+    move(uint64_t{}, n - 16);
+    move(uint64_t{}, n - 8);
+  } else if (n >= 8 && n < 16) {
+    move(uint64_t{}, 0);
+    move(uint64_t{}, n - 8);
+  } else if (n >= 4 && n < 8) {
+    move(uint32_t{}, 0);
+    move(uint32_t{}, n - 4);
+  } else if (n > 0 && n < 4) {
+    out[0] = from[0];
+    out[n / 2] = from[n / 2];
+    out[n - 1] = from[n - 1];
+  } else if (n > 64) {
+    std::memcpy(out, from, n);
+  }
+}
 
 // Reads commands of one block; every read and write is checked against its span.
 class Format80Reader {
@@ -249,7 +308,7 @@ class Format80Reader {
 
   bool Literal(size_t count) {
     if (!Has(count) || limit_ - o_ < count) return false;
-    std::memcpy(dst_.data() + o_, src_.data() + s_, count);
+    CopyApart(dst_.data() + o_, src_.data() + s_, count);
     s_ += count;
     o_ += count;
     return true;
@@ -274,13 +333,21 @@ class Format80Reader {
     if (limit_ - o_ < n || end >= limit_) return false;
     uint8_t* out = dst_.data() + o_;
     const uint8_t* from = dst_.data() + start;
-    bool apart = start + n <= o_;
+    size_t distance = o_ - start;
     o_ += n;
-    if (apart && n > 16) {
-      std::memcpy(out, from, n);
-      return true;
+    if (start >= o_ - n) {
+      std::memmove(out, from, n);  // a copy from ahead reads the old bytes
+    } else if (distance >= n) {
+      CopyApart(out, from, n);
+    } else if (distance == 1) {
+      std::memset(out, *from, n);
+    } else {
+      // The range reaches the bytes it produces, so they repeat with the period distance.
+      CopyApart(out, from, distance);
+      for (size_t done = distance; done < n; done *= 2) {
+        CopyApart(out + done, out, std::min(done, n - done));
+      }
     }
-    for (size_t j = 0; j < n; ++j) out[j] = from[j];  // an overlapping range repeats its bytes
     return true;
   }
 
@@ -291,36 +358,81 @@ class Format80Reader {
   size_t o_ = 0;
 };
 
-// The answers of GraphicsIndexOf for every template number at once: the table is scanned once
-// per decode instead of once per cell. The lowest index wins, 255 where no entry matches.
-void FillTemplateIndexes(const Catalogue& catalogue, TemplateIndexes& indexes) {
-  indexes.fill(255);
-  for (size_t i = catalogue.GraphicsTable.size(); i-- > 0;) {
-    indexes[catalogue.GraphicsTable[i].TemplateNumber] = static_cast<uint8_t>(i);
+// GraphicsIndexOf for any template number with the table scanned once per decode instead of
+// once per cell: a direct table for the numbers of the real types and, as the last entry, the
+// answer for every larger number when the catalogue has none; otherwise a search among those.
+// The lowest index wins, 255 where no entry matches.
+class TemplateIndexer {
+ public:
+  explicit TemplateIndexer(const Catalogue& catalogue) {
+    direct_.fill(255);
+    const auto& table = catalogue.GraphicsTable;
+    for (size_t i = table.size(); i-- > 0;) {
+      uint16_t number = table[i].TemplateNumber;
+      if (number < kDirectNumbers) {
+        direct_[number] = static_cast<uint8_t>(i);
+      } else {
+        large_[largeCount_++] = {number, static_cast<uint8_t>(i)};
+      }
+    }
+    std::sort(large_.begin(), large_.begin() + static_cast<std::ptrdiff_t>(largeCount_));
   }
-}
 
-void StoreTemplatesWith(std::span<const uint8_t> blockOutput, const TemplateIndexes& indexes,
-                        CellGridArray& cells) {
+  bool AllDirect() const { return largeCount_ == 0; }
+  // Only when AllDirect(): without a branch that runs of clear cells would mispredict.
+  uint8_t Direct(uint16_t number) const { return direct_[std::min(number, kDirectNumbers)]; }
+  uint8_t operator()(uint16_t number) const {
+    if (number < kDirectNumbers) return direct_[number];
+    auto end = large_.begin() + static_cast<std::ptrdiff_t>(largeCount_);
+    auto it = std::lower_bound(large_.begin(), end, std::pair<uint16_t, uint8_t>{number, 0});
+    return it != end && it->first == number ? it->second : 255;
+  }
+
+ private:
+  std::array<uint8_t, kDirectNumbers + 1> direct_;
+  std::array<std::pair<uint16_t, uint8_t>, std::tuple_size_v<decltype(Catalogue::GraphicsTable)>>
+      large_;
+  size_t largeCount_ = 0;
+};
+
+template <typename IndexOf>
+void StoreCells(std::span<const uint8_t> blockOutput, IndexOf indexOf, CellGridArray& cells) {
+  const uint8_t* __restrict numbers = blockOutput.data();
+  const uint8_t* __restrict icons = numbers + kIconOffset;
+  TMapCell* __restrict out = cells.data();
   for (int i = 0; i < kMapCells; ++i) {
-    cells[i] = {indexes[blockOutput[2 * i] | (blockOutput[2 * i + 1] << 8)],
-                blockOutput[kIconOffset + i]};
+    uint16_t number;
+    std::memcpy(&number, numbers + 2 * i, 2);
+    if constexpr (std::endian::native == std::endian::big)
+      number = static_cast<uint16_t>((number >> 8) | (number << 8));
+    out[i] = {indexOf(number), icons[i]};
   }
 }
 
-// The working buffers of one decode, zero-filled; the block output keeps the template data
-// under the overlay blocks.
+void StoreTemplatesWith(std::span<const uint8_t> blockOutput, const TemplateIndexer& indexer,
+                        CellGridArray& cells) {
+  if (indexer.AllDirect()) {
+    StoreCells(
+        blockOutput, [&](uint16_t n) { return indexer.Direct(n); }, cells);
+  } else {
+    StoreCells(blockOutput, indexer, cells);
+  }
+}
+
+// The working buffers of one decode. The block output starts zero-filled and keeps the template
+// data under the overlay blocks; the others are written in full before they are read.
 struct Buffers {
   Buffers() { Text.reserve(kPackedTextSize); }
   std::string Text;
-  std::array<uint8_t, kPackedBytesSize> Bytes{};
+  std::array<uint8_t, kPackedBytesSize> Bytes;
   std::array<uint8_t, kBlockOutputSize> Output{};
-  TemplateIndexes Indexes;
 };
 
-bool ReadSection(std::string_view fileText, std::string_view header, std::string& text,
-                 std::span<uint8_t> packedBytes) {
-  if (!ReadPackedText(fileText, header, text)) return false;
+// False when no line heads the section (start is npos).
+bool ReadSectionAt(std::string_view fileText, size_t start, std::string& text,
+                   std::span<uint8_t> packedBytes) {
+  if (start == std::string_view::npos) return false;
+  JoinDataLines(fileText, start, text);
   Base64ToBytes(text, packedBytes);
   return true;
 }
@@ -380,7 +492,8 @@ int ReadScenarioText(const std::filesystem::path& path, std::string& text, std::
     return kPackedAccessDenied;
   }
   auto tooLarge = [&] {
-    reason = "larger than " + std::to_string(kScenarioSizeLimit >> 20) + " MB, too large for a scenario";
+    reason =
+        "larger than " + std::to_string(kScenarioSizeLimit >> 20) + " MB, too large for a scenario";
     text = std::string();
     return kPackedOutOfMemory;
   };
@@ -420,11 +533,12 @@ int DecodePackedText(std::string_view fileText, const Catalogue& catalogue, Cell
                      OverlayGridArray& overlays) {
   try {
     auto b = std::make_unique<Buffers>();
-    if (!ReadSection(fileText, kMapPackHeader, b->Text, b->Bytes)) return kPackedNoMapPack;
+    const auto [mapStart, overlayStart] =
+        ChosenSectionStarts<2>(fileText, {kMapPackHeader, kOverlayPackHeader});
+    if (!ReadSectionAt(fileText, mapStart, b->Text, b->Bytes)) return kPackedNoMapPack;
     if (!DecodeBlocks(b->Bytes, kMapPackBlocks, b->Output)) return kPackedMapPackCorrupt;
-    FillTemplateIndexes(catalogue, b->Indexes);
-    StoreTemplatesWith(b->Output, b->Indexes, cells);
-    if (!ReadSection(fileText, kOverlayPackHeader, b->Text, b->Bytes)) return kPackedNoOverlayPack;
+    StoreTemplatesWith(b->Output, TemplateIndexer(catalogue), cells);
+    if (!ReadSectionAt(fileText, overlayStart, b->Text, b->Bytes)) return kPackedNoOverlayPack;
     if (!DecodeBlocks(b->Bytes, kOverlayPackBlocks, b->Output)) return kPackedOverlayPackCorrupt;
     StoreOverlays(b->Output, overlays);
     return kPackedOk;
@@ -455,29 +569,30 @@ int UnpackMap(Feedback& feedback, const std::filesystem::path& path, int readRes
 }
 
 bool ReadPackedText(std::string_view fileText, std::string_view header, std::string& packedText) {
+  size_t start = ChosenSectionStarts<1>(fileText, {header})[0];
   packedText.clear();
-  size_t start = ChosenSectionStart(fileText, header);
   if (start == std::string_view::npos) return false;
-  LineCursor lines(fileText.substr(start));
-  std::string_view line;
-  while (lines.Next(line) && (line.empty() || line.front() != '[')) {
-    if (!line.empty() && packedText.size() < kPackedTextSize) AppendDataLine(line, packedText);
-  }
+  JoinDataLines(fileText, start, packedText);
   return true;
 }
 
 void Base64ToBytes(std::string_view packedText, std::span<uint8_t> packedBytes) {
-  std::fill(packedBytes.begin(), packedBytes.end(), 0);
   packedText = packedText.substr(0, kPackedTextSize);
   const size_t groups = std::min(kPackedTextSize / 4, packedBytes.size() / 3);
-  size_t g = 0;
-  for (; g < groups && g * 4 + 4 <= packedText.size(); ++g) {
-    if (!DecodeGroup(packedText.data() + g * 4, packedBytes.data() + g * 3)) return;
+  const char* text = packedText.data();
+  uint8_t* out = packedBytes.data();
+  // Only a NUL ends the text early, so the groups before the first one need no check.
+  const size_t clean = std::min({packedText.find('\0'), packedText.size(), groups * 4}) / 4;
+  DecodeWholeGroups(text, clean, out);
+  size_t g = clean;
+  size_t written = g * 3;
+  for (bool goesOn = true; goesOn && g < groups && g * 4 < packedText.size(); ++g) {
+    std::array<char, 4> group{};  // the text's end reads as zeros
+    packedText.substr(g * 4).copy(group.data(), group.size());
+    goesOn = DecodeGroup(group.data(), out + g * 3);
+    written = g * 3 + 3;
   }
-  if (g == groups) return;
-  std::array<char, 4> last{};  // the text's end reads as zeros
-  packedText.substr(g * 4).copy(last.data(), last.size());
-  DecodeGroup(last.data(), packedBytes.data() + g * 3);
+  std::fill(packedBytes.begin() + static_cast<std::ptrdiff_t>(written), packedBytes.end(), 0);
 }
 
 bool DecodeBlocks(std::span<const uint8_t> packedBytes, int blockCount,
@@ -502,16 +617,16 @@ bool Format80Decode(std::span<const uint8_t> source, std::span<uint8_t> destinat
 void StoreTemplates(std::span<const uint8_t> blockOutput, const Catalogue& catalogue,
                     CellGridArray& cells) {
   if (blockOutput.size() < kBlockOutputSize) return;
-  auto indexes = std::make_unique<TemplateIndexes>();
-  FillTemplateIndexes(catalogue, *indexes);
-  StoreTemplatesWith(blockOutput, *indexes, cells);
+  StoreTemplatesWith(blockOutput, TemplateIndexer(catalogue), cells);
 }
 
 int16_t OverlayCodeOf(uint8_t overlayByte) { return kOverlayCodes[overlayByte]; }
 
 void StoreOverlays(std::span<const uint8_t> blockOutput, OverlayGridArray& overlays) {
   if (blockOutput.size() < static_cast<size_t>(kMapCells)) return;
-  for (int i = 0; i < kMapCells; ++i) overlays[i] = kOverlayCodes[blockOutput[i]];
+  const uint8_t* __restrict bytes = blockOutput.data();
+  int16_t* __restrict codes = overlays.data();
+  for (int i = 0; i < kMapCells; ++i) codes[i] = kOverlayCodes[bytes[i]];
 }
 
 void ConnectWalls(OverlayGridArray& overlays) {

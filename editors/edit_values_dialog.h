@@ -1,0 +1,179 @@
+#pragma once
+// TForm1, the Edit Values window: basic values, team types, triggers, countries and the map
+// rectangle with its descriptive texts. Every change goes through the core's edit operations,
+// one step per user action, handed to the application's history.
+
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <cstdint>
+
+#include "editors/param_widgets.h"
+#include "model/feedback.h"
+#include "model/game_catalogue.h"
+#include "model/scenario_model.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QTreeWidget;
+
+namespace brindle {
+
+// A description field: no line breaks and a limit of characters, as the file keeps one line.
+class TDescriptionEdit : public QPlainTextEdit {
+  Q_OBJECT
+
+ public:
+  static constexpr int kMaxLength = 255;
+  explicit TDescriptionEdit(QWidget* parent = nullptr);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void insertFromMimeData(const QMimeData* source) override;
+
+ private:
+  void KeepToLimit();
+};
+
+class TForm1 : public QDialog {  // the Edit Values window
+  Q_OBJECT
+
+ public:
+  enum Page { kBasicPage, kTeamTypesPage, kTriggersPage, kCountriesPage, kMapPage };
+  static constexpr int kHelpTopic = 9;
+  static constexpr int kMapLimit = 126;  // last column and row a map may use
+
+  TForm1(Scenario& scenario, const Catalogue& catalogue, Feedback& feedback, StepSink steps,
+         QWidget* parent = nullptr);
+
+  // Chooses the page 0..4; any other number leaves the page as it is.
+  void SelectPage(int page);
+
+  // After a load: the lists and fields from the model, the team and trigger buttons that need a
+  // selection disabled.
+  void ScenarioLoaded();
+  // After an undo or redo: the lists and fields from the model.
+  void RefreshFromModel();
+  void RefreshBasicList();
+  void RefreshCountryList();
+  void LoadMapPage();     // the rectangle and the theater, as on every showing
+  void LoadLegalTexts();  // the three texts
+
+  // Page "Basic".
+  void BasicLChange();
+  void BasicCChange(int position);  // the user chose an item
+  void BasicEKeyPress();            // Enter in the field
+
+  // Page "Countries".
+  void LaenderLChange();
+  void HinzuBClick();
+  void LoeschenBClick();
+  void BitBtn1Click();
+
+  // Page "Map and Copyrights".
+  void MapRectangleChange(QSpinBox* changed);
+  void OKBClick();
+  void BitBtn2Click();
+
+  int CurrentBasic = 1;    // 1-based
+  int CurrentCountry = 0;  // index into Countries
+  int CurrentTeam = -1;    // the team type and trigger the wizards act on
+  int CurrentTrigger = -1;
+
+  QTabWidget* Pages;
+
+  QTreeWidget* BasicL;
+  TParamField* BasicP;  // holds BasicC and BasicE in one place
+  QComboBox* BasicC;
+  QLineEdit* BasicE;
+  QLabel* BasicHilfeL;
+  QLabel* Label8;
+
+  // The team type and trigger pages; their lists and buttons are run by the wizards' code.
+  QTreeWidget* TeamL;
+  QListWidget* EinheitenL;
+  QListWidget* AuftraegeL;
+  QPushButton* NewTeamsB;
+  QPushButton* EditTeamsB;
+  QPushButton* CopyTeamsB;
+  QPushButton* DeleteTeamsB;
+  QTreeWidget* TriggerL;
+  QPushButton* NewTriggerB;
+  QPushButton* EditTriggerB;
+  QPushButton* CopyTriggerB;
+  QPushButton* DeleteTriggerB;
+
+  QTreeWidget* LaenderL;
+  QSpinBox* CreditsV;
+  QSpinBox* MaxInfantryV;
+  QSpinBox* MaxUnitV;
+  QSpinBox* MaxStructV;
+  QSpinBox* MaxVesselV;
+  QComboBox* TechLevelC;
+  QComboBox* IQC;
+  QCheckBox* PlayerControlC;
+  QCheckBox* BaseC;
+  QComboBox* AllieVon;
+  QListWidget* AlliNach;
+  QPushButton* HinzuB;
+  QPushButton* LoeschenB;
+  QPushButton* BitBtn1;
+
+  QSpinBox* KAnfangXV;
+  QSpinBox* KAnfangYV;
+  QSpinBox* KGroesseXV;
+  QSpinBox* KGroesseYV;
+  QRadioButton* Green;
+  QRadioButton* Snow;
+  QPushButton* OKB;
+  QLineEdit* CopyE;
+  QLineEdit* VersionE;
+  TDescriptionEdit* DescrM;
+  QPushButton* BitBtn2;
+
+ signals:
+  // The map rectangle or theater was stored: the whole map is to be drawn again.
+  void mapRedrawRequested();
+  void helpRequested(int topic);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  QWidget* BuildBasicPage();
+  QWidget* BuildTeamTypesPage();
+  QWidget* BuildTriggersPage();
+  QWidget* BuildCountriesPage();
+  QWidget* BuildMapPage();
+  void StoreBasicValue(std::string value);
+  void StoreAllies(const char* action);
+  void Hand(EditStep&& step);
+
+  Scenario& s_;
+  const Catalogue& c_;
+  Feedback& feedback_;
+  StepSink steps_;
+  bool applyingRectangleRule_ = false;
+};
+
+// The rectangle rule: shortens the size so the last cell stays at most kMapLimit, never moving
+// the start; a start that leaves no room for the smallest size moves back.
+struct MapSpan {
+  int Start = 1;
+  int Size = 2;
+};
+MapSpan KeepInsideMap(MapSpan span);
+
+// Allies as the country's list shows them and as the file stores them. A name the country table
+// does not hold is shown and kept as written.
+std::vector<std::string> AlliesShown(const Catalogue& catalogue, const std::string& allies);
+std::string AlliesStored(const Catalogue& catalogue, const std::vector<std::string>& shown);
+
+}  // namespace brindle

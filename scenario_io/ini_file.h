@@ -34,14 +34,13 @@ template <typename OnLine>
 void ForEachLine(std::string_view text, OnLine&& onLine) {
   size_t pos = 0;
   const size_t size = text.size();
+  const char* data = text.data();
   while (pos < size) {
-    size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) {
-      onLine(text.substr(pos));
-      return;
-    }
+    size_t end = pos;
+    while (end < size && data[end] != '\n' && data[end] != '\r') ++end;
     onLine(text.substr(pos, end - pos));
-    pos = end + (text[end] == '\r' && end + 1 < size && text[end + 1] == '\n' ? 2 : 1);
+    if (end == size) return;
+    pos = end + (data[end] == '\r' && end + 1 < size && data[end + 1] == '\n' ? 2 : 1);
   }
 }
 

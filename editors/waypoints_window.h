@@ -1,0 +1,110 @@
+#pragma once
+// TForm7, the waypoints and cell triggers tool window, and the operations the map view's popup
+// menu and keys share with it. The operations work while the window is hidden; drawing is left
+// to the map view, which hears what changed through the signals.
+
+#include <QWidget>
+#include <cstdint>
+
+#include "editors/param_widgets.h"
+#include "mapview/map_view_state.h"
+#include "model/feedback.h"
+#include "model/game_catalogue.h"
+#include "model/scenario_model.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTreeWidget;
+
+namespace brindle {
+
+enum class UsedKind { Waypoint, CellTrigger };
+bool IsCellUsed(const Scenario& s, UsedKind kind, int cell);
+// The lowest waypoint number that names no cell, -1 when all are in use.
+int FreeWaypointNumber(const Scenario& s);
+
+class TForm7 : public QWidget {  // the waypoints and cell triggers window
+  Q_OBJECT
+
+ public:
+  static constexpr int kHelpTopic = 10;
+  static constexpr int kWaypointMessage = 18;
+
+  // The selection (SelectedWaypoint, SelectedCellTrigger) is the map view's, shared here.
+  TForm7(Scenario& scenario, const Catalogue& catalogue, MapViewState& view, Feedback& feedback,
+         StepSink steps, QWidget* parent = nullptr);
+
+  // Left edge from the main window's width, as the window first appears.
+  void PlaceBeside(const QWidget& mainWindow);
+
+  // The map's popup and keys. Each hands one step; a refused one hands none.
+  // Returns the number given, -1 when refused (message 18 when all numbers are in use).
+  int AddWaypoint(int cell);
+  void DeleteWaypoint(int number);
+  // Returns the new cell trigger's index, -1 when the cell has one already.
+  int AddCellTrigger(int cell);
+  void DeleteCellTrigger(int index);
+  void DeleteAllCellTriggers();
+  void DeleteAllWaypoints();
+
+  void FillWaypointList();
+  // Names of the scenario's triggers in CTC, keeping the chosen one where it still exists.
+  void FillTriggerChoice();
+  // After a load, an undo or a redo.
+  void RefreshFromModel();
+
+  // A selection on the map: the cell-trigger part edits that cell trigger.
+  void ShowCellTrigger(int index);
+  // "Edit Waypoint": selects the waypoint's row; false when there is no such row.
+  bool ShowWaypoint(int number);
+
+  void WaypointLChange();
+  void WaypointEChange();
+  void WegAnwendenBClick();
+  void CTEChange();
+  void ZellAnwendenBClick();
+  void ToTriggerBClick();
+  void WaypointZoomBClick();
+  void ZellTZoomBClick();
+
+  QTreeWidget* WaypointL;
+  QSpinBox* WaypointV;  // WaypointE with its up-down
+  QPushButton* WegAnwendenB;
+  QLabel* WaypointLabel;
+  QPushButton* WaypointZoomB;
+  QSpinBox* CTV;  // CTE with its up-down
+  QComboBox* CTC;
+  QPushButton* ZellAnwendenB;
+  QLabel* CellTriggerLabel;
+  QPushButton* ZellTZoomB;
+  QPushButton* ToTriggerB;
+
+ signals:
+  // What the map view draws: a new mark at once (whatever its filter says), one cell again, or
+  // the whole map.
+  void waypointAdded(int number, int cell);
+  void cellTriggerAdded(int index, int cell);
+  void cellRedrawRequested(int cell);
+  void mapRedrawRequested();
+  void scrollToCellRequested(int cell);
+  void showTriggerRequested(int index);  // ShowTrigger: the trigger page of Edit Values
+  void helpRequested(int topic);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  bool HasSelectedCellTrigger() const;
+  void Hand(EditStep&& step);
+
+  Scenario& s_;
+  const Catalogue& c_;
+  MapViewState& view_;
+  Feedback& feedback_;
+  StepSink steps_;
+};
+
+}  // namespace brindle

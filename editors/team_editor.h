@@ -1,0 +1,134 @@
+#pragma once
+// The team type list of the "TeamTypes" page of Edit Values and TForm2, the TeamType Wizard.
+// The wizard edits a copy (its trigger check box included): OK hands one step to the history,
+// Cancel leaves the model and the history as they were.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include "editors/param_widgets.h"
+#include "editors/trigger_editor.h"
+
+namespace brindle {
+
+// The unit line "3>Light Tank" and the action line "Attack Waypoint...>5" of the lists.
+std::string TeamUnitLine(int32_t number, std::string_view display);
+std::string TeamActionLine(const Catalogue& c, const Scenario& s, int32_t type, int32_t value);
+
+// ShowTeamDetails: the unit and action lines of team type `team` in the two lists.
+void ShowTeamDetails(QListWidget& units, QListWidget& actions, const Catalogue& c,
+                     const Scenario& s, const TTeams& team);
+
+// Reads the lists' lines into the team type: a line that is not two fields around ">" keeps its
+// slot's former values; the counts become the numbers of lines.
+void ReadTeamLines(TTeams& team, const Catalogue& c, const QListWidget& units,
+                   const QListWidget& actions);
+
+class TForm2 : public QDialog {  // the TeamType Wizard
+  Q_OBJECT
+
+ public:
+  explicit TForm2(EditorLinks links, QWidget* parent = nullptr);
+
+  // OpenTeamWizard: mode 1 a new team type, 2 team type `team`, 3 a copy of it.
+  void OpenTeamWizard(int mode, int team);
+  int Mode() const { return mode_; }
+  int CurrentTeam() const { return current_; }
+  // What the trigger check box has made of the team type's trigger so far.
+  int32_t WorkingTrigger() const { return working_.Trigger; }
+  void CheckStillValid();
+
+  // Handlers.
+  void TriggerCheckClick();
+  void UnitAddBClick();
+  void UnitDeleteBClick();
+  void ActionsCChange();
+  void ActionAddBClick();
+  void ActionDeleteBClick();
+  void OKBClick();
+  void CancelBClick();
+  void HelpBClick();
+
+  QLineEdit* NameE;
+  QComboBox* CountryC;
+  QComboBox* WaypointC;
+  QCheckBox* TriggerCheck;
+  QComboBox* TriggerC;
+  QCheckBox* ReplaceC;
+  QCheckBox* DuplicateC;
+  QCheckBox* AutocreateC;
+  QCheckBox* RegardlessC;
+  QCheckBox* EvasiveC;
+  QSpinBox* InstancesCE;  // with its up-down InstancesV
+  QSpinBox* PriorityE;    // with its up-down PriorityV
+  QComboBox* UnitsC;
+  QSpinBox* UnitsVE;  // with its up-down UnitsV
+  QListWidget* UnitsL;
+  QPushButton* UnitAddB;
+  QPushButton* UnitDeleteB;
+  QComboBox* ActionsC;
+  TParamField* Actions2;  // Actions2C and ActionsE in one place
+  QListWidget* ActionsL;
+  QPushButton* ActionAddB;
+  QPushButton* ActionDeleteB;
+  QPushButton* OKB;
+  QPushButton* CancelB;
+  QPushButton* HelpB;
+
+ signals:
+  void Stored();
+
+ private:
+  void LoadTeamWizard();
+  void FillTriggerChoice();
+  TTeams Collected() const;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override { CancelBClick(); }
+
+  EditorLinks links_;
+  int mode_ = kWizardEdit;
+  int current_ = -1;
+  TTeams working_;
+};
+
+// The team type list (TeamL) with its filter, the chosen team's units and actions and the
+// buttons, for the "TeamTypes" page.
+class TTeamListPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  TTeamListPage(EditorLinks links, TForm2& wizard, QWidget* parent = nullptr);
+
+  void RefreshTeamList();
+  int CurrentTeam() const { return current_; }
+
+  void TeamLSelectItem();
+  void FilterEChange();
+  void NewTeamBClick();
+  void EditTeamBClick();
+  void CopyTeamBClick();
+  void DeleteTeamBClick();
+
+  QLineEdit* FilterE;
+  QTreeWidget* TeamL;
+  QListWidget* EinheitenL;  // "Units:"
+  QListWidget* AuftraegeL;  // "Actions:"
+  QPushButton* NewTeamB;
+  QPushButton* EditTeamB;
+  QPushButton* CopyTeamB;
+  QPushButton* DeleteTeamB;
+
+ private:
+  EditorLinks links_;
+  TForm2& wizard_;
+  int current_ = -1;
+};
+
+}  // namespace brindle

@@ -1,0 +1,452 @@
+#include "editors/trigger_editor.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QVBoxLayout>
+
+#include "editors/editor_controls.h"
+#include "editors/reference_choices.h"
+#include "model/scenario_edits.h"
+#include "model/trigger_edits.h"
+
+namespace brindle {
+namespace {
+
+constexpr int kTriggerHelpTopic = 13;
+
+// The position a list shows, -1 when nothing is chosen.
+int32_t PositionOf(const QComboBox* box) { return box->currentIndex(); }
+
+void SelectPosition(QComboBox* box, int32_t position) {
+  box->setCurrentIndex(position >= 0 && position < box->count() ? position : -1);
+}
+
+// Stored parameter n (0-based) of an event or an action.
+int32_t& EventParam(TTriggerEvent& e, int n) { return n == 0 ? e.Param1 : e.Param2; }
+int32_t& ActionParam(TTriggerAction& a, int n) {
+  return n == 0 ? a.Param1 : n == 1 ? a.Param2 : a.Param3;
+}
+
+bool SameEvent(const TTriggerEvent& a, const TTriggerEvent& b) {
+  return a.Type == b.Type && a.Param1 == b.Param1 && a.Param2 == b.Param2;
+}
+bool SameAction(const TTriggerAction& a, const TTriggerAction& b) {
+  return a.Type == b.Type && a.Param1 == b.Param1 && a.Param2 == b.Param2 && a.Param3 == b.Param3;
+}
+bool SameTrigger(const TTriggers& a, const TTriggers& b) {
+  return a.Name == b.Name && a.RepeatKind == b.RepeatKind && a.House == b.House &&
+         a.Activation == b.Activation && a.ActionsToFire == b.ActionsToFire &&
+         SameEvent(a.Event1, b.Event1) && SameEvent(a.Event2, b.Event2) &&
+         SameAction(a.Action1, b.Action1) && SameAction(a.Action2, b.Action2);
+}
+
+// The entry of a table whose name equals the chosen text exactly, first match; -1 for none.
+template <class Table>
+int EntryNamed(const Table& table, const QComboBox* box) {
+  if (box->currentIndex() < 0) return -1;
+  const std::string chosen = Latin1Bytes(box->currentText());
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (table[i].Name == chosen) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+template <class Table>
+QString TypeName(const Table& table, int32_t type) {
+  if (type < 0 || type >= static_cast<int32_t>(table.size())) return QString::number(type);
+  return Latin1Text(table[static_cast<size_t>(type)].Name);
+}
+
+}  // namespace
+
+int32_t ParamRowValue(const TParamField& row, ParamKind kind) {
+  const QLineEdit* field = row.Field();
+  if (field->isVisibleTo(&row) && !field->text().isEmpty()) {
+    bool ok = false;
+    int32_t number = field->text().trimmed().toInt(&ok);
+    return ok ? number : 0;
+  }
+  const QComboBox* choice = row.Choice();
+  const int at = choice->currentIndex();
+  if (at < 0 || !choice->isVisibleTo(&row)) return -1;
+  QVariant value = choice->itemData(at, Qt::UserRole);
+  if (value.isValid()) return value.toInt();
+  return ParamValueOf(kind, *choice, nullptr).value_or(-1);
+}
+
+TForm5::TForm5(EditorLinks links, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      links_(std::move(links)) {
+  setObjectName("TForm5");
+  setWindowTitle("Trigger Wizard");
+  setModal(false);
+
+  auto* general = new QGroupBox("General:", this);
+  NameE = new QLineEdit(general);
+  NameE->setObjectName("NameE");
+  NameE->setMaxLength(7);
+  NameE->setToolTip("Name for Trigger (max. 5 characters!)");
+  RepeatableC = MakeChoice(general, "RepeatableC", "Should this Trigger be repeated?",
+                           {"Non Repeating", "Once for all Targs", "Free Repeater"});
+  CountryC = MakeChoice(general, "CountryC", "Owner of Trigger");
+  auto* g = new QGridLayout(general);
+  g->addWidget(new QLabel("Name:", general), 0, 0);
+  g->addWidget(NameE, 0, 1);
+  g->addWidget(new QLabel("Repeatable", general), 1, 0);
+  g->addWidget(RepeatableC, 1, 1);
+  g->addWidget(new QLabel("Country:", general), 2, 0);
+  g->addWidget(CountryC, 2, 1);
+
+  auto* activation = new QGroupBox("Activation:", this);
+  WhenToActivateC =
+      MakeChoice(activation, "WhenToActivateC", "Condition to activate this Trigger",
+                 {"Only Event1", "Event1 & Event2", "Event1 or Event2", "E1>A1 or E2>A2"});
+  ActionsToActivateC = MakeChoice(activation, "ActionsToActivateC", "Actions to be fired",
+                                  {"Action1", "Action1 & Action2"});
+  auto* a = new QGridLayout(activation);
+  a->addWidget(new QLabel("Event:", activation), 0, 0);
+  a->addWidget(WhenToActivateC, 0, 1);
+  a->addWidget(new QLabel("Active Trigger:", activation), 1, 0);
+  a->addWidget(ActionsToActivateC, 1, 1);
+
+  auto makeGroup = [this](const QString& title, QComboBox*& typeChoice, const char* typeName,
+                          ParamRow* rows, int count, const char* captionPrefix,
+                          const char* fieldPrefix) {
+    auto* group = new QGroupBox(title, this);
+    typeChoice = MakeChoice(group, typeName, "");
+    auto* layout = new QGridLayout(group);
+    layout->addWidget(typeChoice, 0, 0, 1, 2);
+    layout->setColumnStretch(1, 1);
+    for (int j = 0; j < count; ++j) {
+      ParamRow& row = rows[j];
+      row.Caption = new QLabel("Parameter 1:", group);
+      row.Caption->setObjectName(QString("%1Param%2").arg(captionPrefix).arg(j + 1));
+      row.Field = new TParamField(group);
+      row.Field->Choice()->setObjectName(QString("%1%2C").arg(fieldPrefix).arg(j + 1));
+      row.Field->Field()->setObjectName(QString("%1%2E").arg(fieldPrefix).arg(j + 1));
+      row.Field->Choice()->setMinimumContentsLength(18);
+      layout->addWidget(row.Caption, j + 1, 0);
+      layout->addWidget(row.Field, j + 1, 1);
+    }
+    return group;
+  };
+  QGroupBox* event1 = makeGroup("Event 1:", Event1C, "Event1C", EventPar[0], 2, "E1", "EventPar1");
+  QGroupBox* event2 = makeGroup("Event 2:", Event2C, "Event2C", EventPar[1], 2, "E2", "EventPar2");
+  QGroupBox* action1 =
+      makeGroup("Action 1:", Action1C, "Action1C", ActionPar[0], 3, "A1", "ActionPar1");
+  QGroupBox* action2 =
+      makeGroup("Action 2:", Action2C, "Action2C", ActionPar[1], 3, "A2", "ActionPar2");
+
+  OKB = MakeButton(this, "OKB", "OK", "Edit/Add Trigger");
+  CancelB = MakeButton(this, "CancelB", "Cancel", "Cancel operation");
+  HelpB = MakeButton(this, "HelpB", "Help", "Help");
+  OKB->setDefault(true);
+
+  auto* grid = new QGridLayout;
+  grid->addWidget(general, 0, 0);
+  grid->addWidget(activation, 0, 1);
+  grid->addWidget(event1, 1, 0);
+  grid->addWidget(event2, 1, 1);
+  grid->addWidget(action1, 2, 0);
+  grid->addWidget(action2, 2, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(OKB);
+  buttons->addWidget(CancelB);
+  buttons->addWidget(HelpB);
+  auto* outer = new QVBoxLayout(this);
+  outer->addLayout(grid);
+  outer->addLayout(buttons);
+
+  connect(Event1C, &QComboBox::activated, this, &TForm5::Event1CChange);
+  connect(Event2C, &QComboBox::activated, this, &TForm5::Event2CChange);
+  connect(Action1C, &QComboBox::activated, this, &TForm5::Action1CChange);
+  connect(Action2C, &QComboBox::activated, this, &TForm5::Action2CChange);
+  connect(ActionsToActivateC, &QComboBox::activated, this, &TForm5::ActionsToActivateCChange);
+  connect(OKB, &QPushButton::clicked, this, &TForm5::OKBClick);
+  connect(CancelB, &QPushButton::clicked, this, &TForm5::CancelBClick);
+  connect(HelpB, &QPushButton::clicked, this, &TForm5::HelpBClick);
+}
+
+void TForm5::OpenTriggerWizard(int mode, int trigger) {
+  const TTriggerData& list = links_.Model.TriggerList;
+  if (mode == kWizardNew) {
+    working_ = TTriggers{};
+    current_ = list.Count();
+  } else {
+    if (trigger < 0 || trigger >= list.Count()) return;
+    working_ = list.Items(trigger);
+    current_ = trigger;
+    if (mode == kWizardCopy) {
+      working_.Name = "Copy";
+      working_.FileText = {};
+      current_ = list.Count();
+    }
+  }
+  mode_ = mode;
+  LoadTriggerWizard();
+  show();
+  raise();
+  activateWindow();
+}
+
+void TForm5::LoadTriggerWizard() {
+  const Catalogue& c = links_.Tables;
+  const Scenario& s = links_.Model;
+  NameE->setText(Latin1Text(working_.Name));
+  ::brindle::FillParamChoice(*CountryC, nullptr, c, s, working_.House, ParamKind::House, false);
+  SelectPosition(RepeatableC, working_.RepeatKind);
+  SelectPosition(WhenToActivateC, working_.Activation);
+  ::brindle::FillParamChoice(*Event1C, nullptr, c, s, working_.Event1.Type, ParamKind::EventType,
+                             false);
+  ::brindle::FillParamChoice(*Event2C, nullptr, c, s, working_.Event2.Type, ParamKind::EventType,
+                             false);
+  ShowEventParams(0);
+  ShowEventParams(1);
+  ::brindle::FillParamChoice(*Action1C, nullptr, c, s, working_.Action1.Type,
+                             ParamKind::ActionType, false);
+  ::brindle::FillParamChoice(*Action2C, nullptr, c, s, working_.Action2.Type,
+                             ParamKind::ActionType, false);
+  ShowActionParams(0);
+  ShowActionParams(1);
+  SelectPosition(ActionsToActivateC, working_.ActionsToFire);
+  ActionsToActivateCChange();
+}
+
+void TForm5::FillRow(ParamRow& row, ParamKind kind, int32_t value) {
+  row.Kind = kind;
+  row.Field->Fill(links_.Tables, links_.Model, value, kind, true);
+  DescribeReferenceChoice(*row.Field->Choice(), kind, links_.Tables, links_.Model);
+  row.Caption->setText(Latin1Text(ParamKindLabel(links_.Tables, kind)));
+}
+
+void TForm5::ShowEventParams(int event) {
+  const Catalogue& c = links_.Tables;
+  TTriggerEvent& stored = event == 0 ? working_.Event1 : working_.Event2;
+  const int type = EntryNamed(c.EventTypeTable, event == 0 ? Event1C : Event2C);
+  for (int j = 0; j < 2; ++j) {
+    // A stored type the catalogue lacks: its values stay visible as plain numbers.
+    ParamKind kind = type < 0 ? ParamKind::Number : TriggerParamKind(c, true, type, j + 1);
+    FillRow(EventPar[event][j], kind, EventParam(stored, j));
+  }
+}
+
+void TForm5::ShowActionParams(int action) {
+  const Catalogue& c = links_.Tables;
+  TTriggerAction& stored = action == 0 ? working_.Action1 : working_.Action2;
+  const int type = EntryNamed(c.ActionTypeTable, action == 0 ? Action1C : Action2C);
+  for (int j = 0; j < 3; ++j) {
+    ParamKind kind = type < 0 ? ParamKind::Number : TriggerParamKind(c, false, type, j + 1);
+    FillRow(ActionPar[action][j], kind, ActionParam(stored, j));
+  }
+}
+
+void TForm5::ActionsToActivateCChange() {
+  const bool second = ActionsToActivateC->currentIndex() != 0;
+  Event2C->setVisible(second);
+  Action2C->setVisible(second);
+}
+
+TTriggers TForm5::Collected() const {
+  TTriggers t = working_;
+  t.Name = Latin1Bytes(NameE->text());
+  t.House = PositionOf(CountryC);
+  t.RepeatKind = PositionOf(RepeatableC);
+  t.Activation = PositionOf(WhenToActivateC);
+  t.ActionsToFire = PositionOf(ActionsToActivateC);
+  t.Event1.Type = PositionOf(Event1C);
+  t.Event2.Type = PositionOf(Event2C);
+  for (int j = 0; j < 2; ++j) {
+    EventParam(t.Event1, j) = ParamRowValue(*EventPar[0][j].Field, EventPar[0][j].Kind);
+    EventParam(t.Event2, j) = ParamRowValue(*EventPar[1][j].Field, EventPar[1][j].Kind);
+  }
+  t.Action1.Type = PositionOf(Action1C);
+  t.Action2.Type = PositionOf(Action2C);
+  for (int j = 0; j < 3; ++j) {
+    ActionParam(t.Action1, j) = ParamRowValue(*ActionPar[0][j].Field, ActionPar[0][j].Kind);
+    ActionParam(t.Action2, j) = ParamRowValue(*ActionPar[1][j].Field, ActionPar[1][j].Kind);
+  }
+  return t;
+}
+
+void TForm5::OKBClick() {
+  Scenario& s = links_.Model;
+  TTriggers t = Collected();
+  const bool appends = mode_ != kWizardEdit;
+  if ((!appends && current_ >= s.TriggerList.Count()) ||
+      !NameIsFree(s.TriggerList, appends ? -1 : current_, t.Name)) {
+    links_.Messages.ShowCatalogueMessage(4, kIconInformation | kStyleOk);
+    return;
+  }
+  const char* names[] = {"", "New Trigger", "Edit Trigger", "Copy Trigger"};
+  EditStep step(names[mode_]);
+  if (appends) {
+    InsertTrigger(s, step, s.TriggerList.Count(), std::move(t));
+  } else if (!SameTrigger(t, s.TriggerList.Items(current_))) {
+    ReplaceTrigger(s, step, current_, std::move(t));
+  }
+  hide();
+  if (!step.Empty()) links_.Commit(std::move(step));
+  emit Stored();
+}
+
+void TForm5::CancelBClick() { hide(); }
+
+void TForm5::HelpBClick() {
+  if (links_.ShowHelp) links_.ShowHelp(kTriggerHelpTopic);
+}
+
+void TForm5::CheckStillValid() {
+  if (isVisible() && mode_ == kWizardEdit && current_ >= links_.Model.TriggerList.Count()) {
+    hide();
+  }
+}
+
+void TForm5::closeEvent(QCloseEvent* event) {
+  // No close box: the wizard is left through OK or Cancel.
+  event->ignore();
+}
+
+TTriggerListPage::TTriggerListPage(EditorLinks links, TForm5& wizard, QWidget* parent)
+    : QWidget(parent), links_(std::move(links)), wizard_(wizard) {
+  FilterE = new QLineEdit(this);
+  FilterE->setObjectName("FilterE");
+  FilterE->setPlaceholderText("Filter: part of a name");
+  FilterE->setClearButtonEnabled(true);
+  TriggerL = new QTreeWidget(this);
+  TriggerL->setObjectName("TriggerL");
+  TriggerL->setRootIsDecorated(false);
+  TriggerL->setUniformRowHeights(true);
+  TriggerL->setSelectionMode(QAbstractItemView::SingleSelection);
+  TriggerL->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  TriggerL->setHeaderLabels(
+      {"Name", "Rep.", "Country", "Event1", "Event2", "Action1", "Action2", "Links"});
+  const int widths[] = {50, 35, 90, 110, 100, 100, 100, 40};
+  for (int i = 0; i < 8; ++i) TriggerL->setColumnWidth(i, widths[i]);
+  TriggerL->headerItem()->setToolTip(7, "References to this trigger, cleared when it is deleted");
+  NewTriggerB = MakeButton(this, "NewTriggerB", "New Trigger", "Add a new Trigger");
+  EditTriggerB = MakeButton(this, "EditTriggerB", "Edit Trigger", "Edit the chosen Trigger");
+  CopyTriggerB = MakeButton(this, "CopyTriggerB", "Copy Trigger", "Copy the chosen Trigger");
+  DeleteTriggerB =
+      MakeButton(this, "DeleteTriggerB", "Delete Trigger", "Delete the chosen Trigger");
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* b : {NewTriggerB, EditTriggerB, CopyTriggerB, DeleteTriggerB}) {
+    buttons->addWidget(b);
+  }
+  buttons->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(FilterE);
+  layout->addWidget(TriggerL, 1);
+  layout->addLayout(buttons);
+
+  connect(TriggerL, &QTreeWidget::itemSelectionChanged, this,
+          &TTriggerListPage::TriggerLSelectItem);
+  connect(FilterE, &QLineEdit::textChanged, this, &TTriggerListPage::FilterEChange);
+  connect(NewTriggerB, &QPushButton::clicked, this, &TTriggerListPage::NewTriggerBClick);
+  connect(EditTriggerB, &QPushButton::clicked, this, &TTriggerListPage::EditTriggerBClick);
+  connect(CopyTriggerB, &QPushButton::clicked, this, &TTriggerListPage::CopyTriggerBClick);
+  connect(DeleteTriggerB, &QPushButton::clicked, this, &TTriggerListPage::DeleteTriggerBClick);
+  connect(TriggerL, &QTreeWidget::itemDoubleClicked, this, &TTriggerListPage::EditTriggerBClick);
+  connect(&wizard_, &TForm5::Stored, this, &TTriggerListPage::RefreshTriggerList);
+  RefreshTriggerList();
+}
+
+void TTriggerListPage::RefreshTriggerList() {
+  const Scenario& s = links_.Model;
+  const Catalogue& c = links_.Tables;
+  const int keep = current_;
+  {
+    QSignalBlocker block(TriggerL);
+    TriggerL->clear();
+    for (int i = 0; i < s.TriggerList.Count(); ++i) {
+      const TTriggers& t = s.TriggerList.Items(i);
+      auto* row = new QTreeWidgetItem(TriggerL);
+      row->setText(0, Latin1Text(t.Name));
+      row->setText(1, QString::number(t.RepeatKind));
+      row->setText(2, t.House >= 0 && t.House < kCountryCount
+                          ? Latin1Text(c.HouseTable[static_cast<size_t>(t.House)].Display)
+                          : QString::number(t.House));
+      row->setText(3, TypeName(c.EventTypeTable, t.Event1.Type));
+      row->setText(4, TypeName(c.EventTypeTable, t.Event2.Type));
+      row->setText(5, TypeName(c.ActionTypeTable, t.Action1.Type));
+      row->setText(6, TypeName(c.ActionTypeTable, t.Action2.Type));
+      row->setText(7, QString::number(TriggerReferenceCount(s, c, i)));
+      row->setTextAlignment(7, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    current_ = -1;
+    if (keep >= 0 && keep < s.TriggerList.Count()) {
+      TriggerL->setCurrentItem(TriggerL->topLevelItem(keep));
+      current_ = keep;
+    }
+  }
+  FilterEChange();
+  TriggerLSelectItem();
+  wizard_.CheckStillValid();
+}
+
+void TTriggerListPage::FilterEChange() {
+  const std::string filter = Latin1Bytes(FilterE->text());
+  const Scenario& s = links_.Model;
+  for (int i = 0; i < TriggerL->topLevelItemCount() && i < s.TriggerList.Count(); ++i) {
+    QTreeWidgetItem* row = TriggerL->topLevelItem(i);
+    const bool shown = NameMatchesFilter(s.TriggerList.Items(i).Name, filter);
+    row->setHidden(!shown);
+    if (!shown && row->isSelected()) row->setSelected(false);
+  }
+}
+
+void TTriggerListPage::TriggerLSelectItem() {
+  QList<QTreeWidgetItem*> chosen = TriggerL->selectedItems();
+  current_ = chosen.isEmpty() ? -1 : TriggerL->indexOfTopLevelItem(chosen.first());
+  const bool any = current_ >= 0;
+  EditTriggerB->setEnabled(any);
+  CopyTriggerB->setEnabled(any);
+  DeleteTriggerB->setEnabled(any);
+}
+
+void TTriggerListPage::ShowTrigger(int index) {
+  if (index < 0 || index >= links_.Model.TriggerList.Count()) return;
+  if (RevealPage) RevealPage();
+  if (TriggerL->topLevelItemCount() != links_.Model.TriggerList.Count()) RefreshTriggerList();
+  QTreeWidgetItem* row = TriggerL->topLevelItem(index);
+  if (row != nullptr && row->isHidden()) FilterE->clear();
+  if (row == nullptr || row->isHidden()) {
+    links_.Messages.ShowCatalogueMessage(24, kIconQuestion | kStyleOk);
+    return;
+  }
+  TriggerL->setCurrentItem(row);
+  row->setSelected(true);
+  TriggerL->scrollToItem(row);
+  TriggerL->setFocus();
+  if (current_ != index) links_.Messages.ShowCatalogueMessage(24, kIconQuestion | kStyleOk);
+}
+
+void TTriggerListPage::NewTriggerBClick() { wizard_.OpenTriggerWizard(kWizardNew, -1); }
+
+void TTriggerListPage::EditTriggerBClick() {
+  if (current_ >= 0) wizard_.OpenTriggerWizard(kWizardEdit, current_);
+}
+
+void TTriggerListPage::CopyTriggerBClick() {
+  if (current_ >= 0) wizard_.OpenTriggerWizard(kWizardCopy, current_);
+}
+
+void TTriggerListPage::DeleteTriggerBClick() {
+  Scenario& s = links_.Model;
+  if (current_ < 0 || current_ >= s.TriggerList.Count()) return;
+  if (links_.Messages.ShowCatalogueMessage(13, kIconInformation | kStyleYesNo) != kButtonYes) {
+    return;
+  }
+  // The wizard edits by position; a deletion would move its trigger under it.
+  if (wizard_.isVisible()) wizard_.CancelBClick();
+  EditStep step("Delete Trigger");
+  DeleteTriggerEverywhere(s, step, links_.Tables, current_);
+  links_.Commit(std::move(step));
+  current_ = -1;
+  RefreshTriggerList();
+}
+
+}  // namespace brindle

@@ -1,0 +1,156 @@
+#include "model/trigger_edits.h"
+
+#include <string_view>
+#include <vector>
+
+#include "model/scenario_edits.h"
+#include "model/text_rules.h"
+
+namespace brindle {
+namespace {
+
+// Team action values name records by number, so every later one changes too.
+void RenumberTeamActions(Scenario& s, EditStep& step, const Catalogue& c, ParamKind kind,
+                         int deleted) {
+  for (int i = 0; i < s.TeamList.Count(); ++i) {
+    TTeams team = s.TeamList.Items(i);
+    bool changed = false;
+    for (int j = 1; j <= team.ActionCount && j <= kTeamEntryMax; ++j) {
+      auto at = static_cast<size_t>(j);
+      if (TeamActionKind(c, team.ActionTypes[at]) != kind) continue;
+      int32_t& value = team.ActionValues[at];
+      if (value == deleted) {
+        value = -1;
+        changed = true;
+      } else if (value > deleted) {
+        --value;
+        changed = true;
+      }
+    }
+    if (changed) ReplaceTeam(s, step, i, std::move(team));
+  }
+}
+
+int TeamActionsNaming(const Scenario& s, const Catalogue& c, ParamKind kind, int position) {
+  int count = 0;
+  for (int i = 0; i < s.TeamList.Count(); ++i) {
+    const TTeams& team = s.TeamList.Items(i);
+    for (int j = 1; j <= team.ActionCount && j <= kTeamEntryMax; ++j) {
+      auto at = static_cast<size_t>(j);
+      if (TeamActionKind(c, team.ActionTypes[at]) == kind && team.ActionValues[at] == position) {
+        ++count;
+      }
+    }
+  }
+  return count;
+}
+
+int TriggerParamsNaming(const Scenario& s, const Catalogue& c, ParamKind kind, int position) {
+  int count = 0;
+  auto check = [&](bool isEvent, int type, int parameter, int32_t value) {
+    if (value == position && TriggerParamKind(c, isEvent, type, parameter) == kind) ++count;
+  };
+  for (int i = 0; i < s.TriggerList.Count(); ++i) {
+    const TTriggers& t = s.TriggerList.Items(i);
+    for (const TTriggerEvent* e : {&t.Event1, &t.Event2}) {
+      check(true, e->Type, 1, e->Param1);
+      check(true, e->Type, 2, e->Param2);
+    }
+    for (const TTriggerAction* a : {&t.Action1, &t.Action2}) {
+      check(false, a->Type, 1, a->Param1);
+      check(false, a->Type, 2, a->Param2);
+      check(false, a->Type, 3, a->Param3);
+    }
+  }
+  return count;
+}
+
+// The field of a kept object line that holds its trigger's name; -1 when it has none.
+int KeptTriggerField(std::string_view section) {
+  if (section == "UNITS" || section == "SHIPS") return 6;
+  if (section == "INFANTRY") return 7;
+  if (section == "STRUCTURES") return 5;
+  return -1;
+}
+
+bool KeptLineNames(const std::string& line, int field, std::string_view name) {
+  size_t eq = line.find('=');
+  if (eq == std::string::npos) return false;
+  std::string value = line.substr(eq + 1);
+  value = value.substr(0, value.find(';'));
+  std::vector<std::string> fields = SplitFields(value, ',');
+  if (static_cast<int>(fields.size()) <= field) return false;
+  std::string_view f = fields[static_cast<size_t>(field)];
+  while (!f.empty() && (f.front() == ' ' || f.front() == '\t')) f.remove_prefix(1);
+  while (!f.empty() && (f.back() == ' ' || f.back() == '\t')) f.remove_suffix(1);
+  return EqualsNoCase(f, name);
+}
+
+int KeptEntriesNaming(const Scenario& s, std::string_view name) {
+  if (name.empty() || EqualsNoCase(name, "None")) return 0;
+  int count = 0;
+  for (const std::string& section : KeptObjectSections()) {
+    int field = KeptTriggerField(section);
+    auto it = s.FileSections.find(section);
+    if (field < 0 || it == s.FileSections.end()) continue;
+    for (const TKeptEntry& e : it->second.KeptEntries) count += KeptLineNames(e.Line, field, name);
+  }
+  return count;
+}
+
+}  // namespace
+
+ParamKind TriggerParamKind(const Catalogue& c, bool isEvent, int type, int parameter) {
+  if (type < 0) return ParamKind::None;
+  auto t = static_cast<size_t>(type);
+  if (isEvent) {
+    if (t >= c.EventTypeTable.size()) return ParamKind::None;
+    const EventTypeEntry& e = c.EventTypeTable[t];
+    return parameter == 1 ? e.Param1Kind : parameter == 2 ? e.Param2Kind : ParamKind::None;
+  }
+  if (t >= c.ActionTypeTable.size()) return ParamKind::None;
+  const ActionTypeEntry& a = c.ActionTypeTable[t];
+  switch (parameter) {
+    case 1: return a.Param1Kind;
+    case 2: return a.Param2Kind;
+    case 3: return a.Param3Kind;
+    default: return ParamKind::None;
+  }
+}
+
+ParamKind TeamActionKind(const Catalogue& c, int type) {
+  if (type < 0 || type >= static_cast<int>(c.TeamActionTable.size())) return ParamKind::None;
+  return c.TeamActionTable[static_cast<size_t>(type)].Kind;
+}
+
+void DeleteTriggerEverywhere(Scenario& s, EditStep& step, const Catalogue& c, int position) {
+  DeleteTrigger(s, step, position, ParamReferencesOf(c));
+  RenumberTeamActions(s, step, c, ParamKind::Trigger, position);
+}
+
+void DeleteTeamEverywhere(Scenario& s, EditStep& step, const Catalogue& c, int position) {
+  DeleteTeam(s, step, position, ParamReferencesOf(c));
+  RenumberTeamActions(s, step, c, ParamKind::TeamType, position);
+}
+
+int TriggerReferenceCount(const Scenario& s, const Catalogue& c, int position) {
+  if (position < 0 || position >= s.TriggerList.Count()) return 0;
+  int count = 0;
+  for (int i = 0; i < s.UnitList.Count(); ++i) count += s.UnitList.Items(i).Trigger == position;
+  for (int i = 0; i < s.CellTriggerList.Count(); ++i) {
+    count += s.CellTriggerList.Items(i).Trigger == position;
+  }
+  for (int i = 0; i < s.TeamList.Count(); ++i) count += s.TeamList.Items(i).Trigger == position;
+  count += TriggerParamsNaming(s, c, ParamKind::Trigger, position);
+  count += TeamActionsNaming(s, c, ParamKind::Trigger, position);
+  count += KeptEntriesNaming(s, s.TriggerList.Items(position).Name);
+  return count;
+}
+
+int TeamReferenceCount(const Scenario& s, const Catalogue& c, int position) {
+  if (position < 0 || position >= s.TeamList.Count()) return 0;
+  return TriggerParamsNaming(s, c, ParamKind::TeamType, position) +
+         TeamActionsNaming(s, c, ParamKind::TeamType, position);
+}
+
+}  // namespace brindle

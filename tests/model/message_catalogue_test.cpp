@@ -2,42 +2,87 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "support/test_support.h"
 
 namespace brindle {
 namespace {
 
-TEST(MessageCatalogue, ComposedTextsHaveTheirLimits) {
-  EXPECT_EQ(CatalogueMessageText(18),
-            "The maximum number of 99 Waypoints exceeded\rYou must delete a Waypoint first");
-  EXPECT_EQ(CatalogueMessageText(23),
-            "The maximum number of 100 custom\rBriefings exceeded. The next Briefings will be "
-            "ignored.");
-}
+struct Message {
+  int Number;
+  const char* Text;
+};
 
-TEST(MessageCatalogue, TextsAreExactAndReservedNumbersAreEmpty) {
-  EXPECT_EQ(CatalogueMessageText(12),
-            "An error occured while loading \"init.dat\".\rThe file is corrupt or not in the "
-            "BRINDLE directory.");
-  EXPECT_EQ(CatalogueMessageText(39), "The present background will be deleted\rAre you shure?");
-  EXPECT_EQ(CatalogueMessageText(42), "Briefing installes successfully");
-  for (int reserved : {0, 3, 6, 7, 8, 10, 11, 14, 15, 17, 26, 30, 33, 37, 43, 255}) {
-    EXPECT_EQ(CatalogueMessageText(reserved), "") << reserved;
+// Every numbered text, word for word as the user sees it, misspellings included.
+constexpr Message kMessages[] = {
+    {1, "Maximum number of custom Briefings exceeded."},
+    {2, "Please edit a Briefing text."},
+    {4, "Name is wrong. Check if the Name already exists."},
+    {5,
+     "Are you shure to delete this TeamType?\rAll links with Triggers may be disabled!\rBetter "
+     "remove all Units from the list to \"deactivate\" the Team."},
+    {9, "Error while decompressing"},
+    {12,
+     "An error occured while loading \"init.dat\".\rThe file is corrupt or not in the BRINDLE "
+     "directory."},
+    {13,
+     "Are you shure to delete this Trigger?\rAll links with TeamTypes may be disabled!\rBetter "
+     "set all actions to \"No action\"."},
+    {16, "An error occured while saving"},
+    {18, "The maximum number of 99 Waypoints exceeded\rYou must delete a Waypoint first"},
+    {19, "Now you should save the Mission and reload it"},
+    {20,
+     "Are you shure to delete the briefing?\rAll links with Triggers may be disabled!\rBetter "
+     "use a new Briefing in the Triggers and keep this"},
+    {21, "Please choose a field"},
+    {22, "Attention! All installed Missions will be deleted!\rAre you shure?"},
+    {23,
+     "The maximum number of 100 custom\rBriefings exceeded. The next Briefings will be "
+     "ignored."},
+    {24, "Can not show Trigger."},
+    {25, "Can not show Waypoint."},
+    {31, "The Red Alert Directory does not exist."},
+    {32, "The Map Directory does not exist."},
+    {38, "Are you shure to delete the Mission?"},
+    {39, "The present background will be deleted\rAre you shure?"},
+    {40, "Options saved"},
+    {41, "You did not select an existing Mission directory!\rDo you want to select it now?"},
+    {42, "Briefing installes successfully"},
+};
+
+TEST(MessageCatalogue, EveryNumberHasItsExactTextAndOthersAreEmpty) {
+  static_assert(std::size(kMessages) == 23);
+  std::set<int> numbered;
+  for (const Message& m : kMessages) {
+    EXPECT_EQ(CatalogueMessageText(m.Number), m.Text) << m.Number;
+    numbered.insert(m.Number);
+  }
+  for (int number = 0; number <= 255; ++number) {
+    if (!numbered.count(number)) EXPECT_EQ(CatalogueMessageText(number), "") << number;
   }
 }
 
-TEST(MessageCatalogue, ShownWithTheProgramCaptionAndAnswered) {
-  test::ScriptedFeedback feedback;
-  feedback.Answers = {kButtonYes};
-  EXPECT_EQ(feedback.ShowCatalogueMessage(38, kIconQuestion | kStyleYesNo), kButtonYes);
-  // A question closed without Yes counts as No.
-  EXPECT_EQ(feedback.ShowCatalogueMessage(38, kIconQuestion | kStyleYesNo), kButtonNo);
-  EXPECT_EQ(feedback.ShowCatalogueMessage(3, kIconInformation), kButtonOk);
-  ASSERT_EQ(feedback.Boxes.size(), 3u);
-  EXPECT_EQ(feedback.Boxes[0].Caption, "Brindlewood");
-  EXPECT_EQ(feedback.Boxes[0].Number, 38);
-  EXPECT_EQ(feedback.Boxes[0].Style, 0x24);
-  EXPECT_EQ(feedback.Boxes[2].Text, "");
+TEST(MessageCatalogue, ShownWithTheProgramCaptionStyleAndTheAnswerGiven) {
+  struct Case {
+    int Number;
+    int Style;
+    int Answer;
+  };
+  const Case cases[] = {{38, kIconQuestion | kStyleYesNo, kButtonYes},
+                        {22, kIconInformation | kStyleYesNo, kButtonNo},
+                        {12, kIconStop | kStyleOk, kButtonOk},
+                        {3, kIconInformation | kStyleOk, kButtonOk}};  // no text, shown all the same
+  for (const Case& c : cases) {
+    test::ScriptedFeedback feedback;
+    feedback.Answers = {c.Answer};
+    EXPECT_EQ(feedback.ShowCatalogueMessage(c.Number, c.Style), c.Answer) << c.Number;
+    ASSERT_EQ(feedback.Boxes.size(), 1u);
+    EXPECT_EQ(feedback.Boxes[0].Caption, "Brindlewood");
+    EXPECT_EQ(feedback.Boxes[0].Number, c.Number);
+    EXPECT_EQ(feedback.Boxes[0].Style, c.Style);
+    EXPECT_EQ(feedback.Boxes[0].Text, CatalogueMessageText(c.Number));
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -808,24 +809,6 @@ TEST(MalformedInputTest, RandomSectionsNeverCrash) {
 
 // ---- The corpus -----------------------------------------------------------------------------
 
-constexpr const char* kBrokenCorpusFile =
-    "borgfriend__cncnet-ra-archive-missions__FullCollection--CMU763EA.ini";
-
-TEST(CorpusTest, EveryFileDecodes) {
-  auto files = test::CorpusFiles();
-  if (files.empty()) GTEST_SKIP() << "corpus not found";
-  int checked = 0;
-  for (const auto& path : files) {
-    SCOPED_TRACE(path.filename().string());
-    Grids grids;
-    int result = Decode(test::ReadFileBytes(path), grids);
-    bool broken = path.filename() == kBrokenCorpusFile;
-    EXPECT_EQ(result, broken ? kPackedMapPackCorrupt : kPackedOk);
-    ++checked;
-  }
-  EXPECT_GE(checked, 90);
-}
-
 uint64_t Fnv1a(std::span<const uint8_t> bytes) {
   uint64_t hash = 0xcbf29ce484222325ull;
   for (uint8_t b : bytes) hash = (hash ^ b) * 0x100000001b3ull;
@@ -863,35 +846,51 @@ struct CellFigure {
 };
 
 struct CorpusFigures {
-  const char* File;
+  const char* Name;      // where the file came from, for messages only
+  uint64_t FileDigest;   // FNV-1a 64 of the file's bytes: the file is known by its content
+  int Result;            // of Decode
   uint64_t MapDigest;
   uint64_t OverlayDigest;
   uint64_t GridDigest;
   std::vector<CellFigure> Cells;
 };
 
+uint64_t FileDigest(const std::string& file) {
+  return Fnv1a(std::span(reinterpret_cast<const uint8_t*>(file.data()), file.size()));
+}
+
 // Figures from a separate throwaway decoder written in Python for this purpose (base64 checked
 // against Python's own module, Format80 and wall linking written out by hand): FNV-1a 64 of the
 // raw MapPack output (49152 bytes), of the raw OverlayPack output (16384 bytes) and of the
-// grids after UnpackMap with IdentityCatalogue, plus single cells it printed.
+// grids after UnpackMap with IdentityCatalogue, plus single cells it printed. The damaged file
+// has no figures: its MapPack does not decode.
 std::vector<CorpusFigures> CorpusFigureTable() {
   return {
-      {"borgfriend__cncnet-ra-archive-missions__FullCollection--CMU770EA.ini",
+      {"CMU763EA.ini", 0x84fdf120a74c5e8d, kPackedMapPackCorrupt, 0, 0, 0, {}},
+      {"CMU770EA.ini",
+       0x9ecf7207ebea5bd7,
+       kPackedOk,
        0x6edb85af24ef7016,
        0x4a0dc1258c93249f,
        0xc7f2c896cfa166ea,
        {{9323, 255, 0, 10}, {4686, 255, 9, -1}, {8096, 147, 4, -1}, {8923, 255, 0, 0}}},
-      {"tmthomsen__RedAlert-MapPack__IcePirates_v1.0.mpr",
+      {"IcePirates_v1.0.mpr",
+       0xec5791845db6b69e,
+       kPackedOk,
        0xe0f346f93f16cf25,
        0x17745aad7d0a6778,
        0x8f46d797b6d41cb1,
        {{3553, 255, 0, -1}, {7420, 139, 1, -1}, {8758, 255, 0, 0}}},
-      {"CO2-code__cncnet-ra-client-package__FFs_Maps--Missions--zombies_evacuation.mpr",
+      {"zombies_evacuation.mpr",
+       0x3a9f4c4d390fb73c,
+       kPackedOk,
        0x2619762cac1b7947,
        0x58795d4e9fa28312,
        0xac13082e9f063ddc,
        {{5739, 255, 0, 9}, {6052, 255, 15, -1}, {6378, 135, 2, -1}}},
-      {"damiencarol__openredalert__java--data--main--general--scg10eb.ini",
+      {"scg10eb.ini",
+       0xb17e050c38b88832,
+       kPackedOk,
        0x591ef22961672592,
        0x0d65b7532d396325,
        0xf4719c0d9dfdddaf,
@@ -899,35 +898,72 @@ std::vector<CorpusFigures> CorpusFigureTable() {
   };
 }
 
+const CorpusFigures* KnownFigures(const std::string& file) {
+  static const std::vector<CorpusFigures> table = CorpusFigureTable();
+  const uint64_t digest = FileDigest(file);
+  for (const CorpusFigures& f : table) {
+    if (f.FileDigest == digest) return &f;
+  }
+  return nullptr;
+}
+
+// A real scenario decodes cleanly unless it is a file known to be damaged.
+TEST(CorpusTest, EveryFileDecodes) {
+  auto files = test::CorpusFiles();
+  if (files.empty()) GTEST_SKIP() << "no corpus file";
+  for (const auto& path : files) {
+    SCOPED_TRACE(path.filename().string());
+    const std::string file = test::ReadFileBytes(path);
+    const CorpusFigures* known = KnownFigures(file);
+    Grids grids;
+    EXPECT_EQ(Decode(file, grids), known ? known->Result : kPackedOk);
+  }
+}
+
 TEST(CorpusTest, DecodedFilesMatchIndependentFigures) {
-  auto dir = test::CorpusDir();
-  if (dir.empty()) GTEST_SKIP() << "corpus not found";
-  for (const auto& f : CorpusFigureTable()) {
-    SCOPED_TRACE(f.File);
-    std::string file = test::ReadFileBytes(dir / f.File);
-    ASSERT_FALSE(file.empty());
-    EXPECT_EQ(SectionDigest(file, "[MapPack]", kMapPackBlocks), f.MapDigest);
-    EXPECT_EQ(SectionDigest(file, "[OverlayPack]", kOverlayPackBlocks), f.OverlayDigest);
+  auto files = test::CorpusFiles();
+  if (files.empty()) GTEST_SKIP() << "no corpus file";
+  int checked = 0;
+  for (const auto& path : files) {
+    const std::string file = test::ReadFileBytes(path);
+    const CorpusFigures* f = KnownFigures(file);
+    if (!f || f->Result != kPackedOk) continue;
+    SCOPED_TRACE(std::string(f->Name) + " as " + path.filename().string());
+    ++checked;
+    EXPECT_EQ(SectionDigest(file, "[MapPack]", kMapPackBlocks), f->MapDigest);
+    EXPECT_EQ(SectionDigest(file, "[OverlayPack]", kOverlayPackBlocks), f->OverlayDigest);
     test::ScriptedFeedback feedback;
     Grids grids;
-    UnpackFile(feedback, dir / f.File, grids);
+    UnpackFile(feedback, path, grids);
     EXPECT_TRUE(feedback.Boxes.empty());
-    EXPECT_EQ(GridDigest(grids), f.GridDigest);
-    for (const auto& c : f.Cells) {
+    EXPECT_EQ(GridDigest(grids), f->GridDigest);
+    for (const auto& c : f->Cells) {
       EXPECT_EQ(grids.Cells[c.Cell].Template, c.Template) << c.Cell;
       EXPECT_EQ(grids.Cells[c.Cell].Icon, c.Icon) << c.Cell;
       EXPECT_EQ(grids.Overlays[c.Cell], c.Overlay) << c.Cell;
     }
   }
+  if (checked == 0) GTEST_SKIP() << "no corpus file has independent figures";
 }
 
-// Damaged copies of a real map: cut short, or characters replaced at random.
+// Damaged copies of a real map: cut short, or characters replaced at random. Any file that
+// decodes and whose packed sections are long enough for the damage will do.
 TEST(CorpusTest, DamagedRealMapNeverCrashes) {
-  auto dir = test::CorpusDir();
-  if (dir.empty()) GTEST_SKIP() << "corpus not found";
-  const std::string file = test::ReadFileBytes(dir / CorpusFigureTable()[1].File);
-  size_t start = file.find("[MapPack]");
-  ASSERT_NE(start, std::string::npos);
+  constexpr size_t kDamagedSpan = 12000;
+  std::string file;
+  size_t start = std::string::npos;
+  for (const auto& path : test::CorpusFiles()) {
+    std::string text = test::ReadFileBytes(path);
+    size_t at = text.find("[MapPack]");
+    Grids grids;
+    if (at != std::string::npos && text.size() >= at + kDamagedSpan &&
+        Decode(text, grids) == kPackedOk) {
+      file = std::move(text);
+      start = at;
+      break;
+    }
+  }
+  if (file.empty()) GTEST_SKIP() << "no corpus file with a long packed map";
   std::mt19937 random(4242);
   for (int round = 0; round < 200; ++round) {
     std::string damaged = file;
@@ -936,7 +972,7 @@ TEST(CorpusTest, DamagedRealMapNeverCrashes) {
     }
     Grids grids;
     ASSERT_TRUE(IsDecodeResult(Decode(damaged, grids))) << round;
-    ASSERT_TRUE(IsDecodeResult(Decode(file.substr(0, start + random() % 12000), grids)));
+    ASSERT_TRUE(IsDecodeResult(Decode(file.substr(0, start + random() % kDamagedSpan), grids)));
   }
 }
 

@@ -60,8 +60,7 @@ void ExpectSameTeams(const TTeams& a, const TTeams& b) {
                      b.UnitCount, b.ActionCount));
 }
 
-void ExpectSameModel(const Scenario& a, const Catalogue& ca, const Scenario& b,
-                     const Catalogue& cb) {
+void ExpectSameModel(const Scenario& a, const Scenario& b) {
   const TMapInfo &ma = a.MapInfo, &mb = b.MapInfo;
   EXPECT_EQ(
       std::tie(ma.Width, ma.Height, ma.X, ma.Y, ma.Snow, ma.Copyright, ma.Version, ma.Description),
@@ -160,25 +159,29 @@ class CorpusFile : public ::testing::TestWithParam<fs::path> {};
 
 TEST_P(CorpusFile, SavesWhatTheGameReadsAndLoadsBackTheSame) {
   const fs::path& file = GetParam();
+  if (file.empty()) {
+    CorpusFiles();  // fails the test when the corpus is required
+    GTEST_SKIP() << "no corpus file";
+  }
   TempDir dir;
   fs::create_directory(dir / "first");
   fs::create_directory(dir / "second");
   ScriptedFeedback feedback;
-  Catalogue ca = ShippedCatalogue(), cb = ShippedCatalogue();
+  const Catalogue& c = ShippedCatalogue();
   auto a = std::make_unique<Scenario>(), b = std::make_unique<Scenario>();
-  LoadResult loaded = LoadScenario(*a, ca, file, dir / "first", feedback);
+  LoadResult loaded = LoadScenario(*a, c, file, dir / "first", feedback);
   ASSERT_TRUE(loaded.FileRead && loaded.LevelCopyMade) << loaded.Error;
   std::string error;
-  ASSERT_TRUE(SaveScenario(*a, ca, dir / "saved1.ini", dir / "first", feedback, &error)) << error;
-  ASSERT_TRUE(LoadScenario(*b, cb, dir / "saved1.ini", dir / "second", feedback).FileRead);
-  ExpectSameModel(*a, ca, *b, cb);
-  ASSERT_TRUE(SaveScenario(*b, cb, dir / "saved2.ini", dir / "second", feedback, &error)) << error;
+  ASSERT_TRUE(SaveScenario(*a, c, dir / "saved1.ini", dir / "first", feedback, &error)) << error;
+  ASSERT_TRUE(LoadScenario(*b, c, dir / "saved1.ini", dir / "second", feedback).FileRead);
+  ExpectSameModel(*a, *b);
+  ASSERT_TRUE(SaveScenario(*b, c, dir / "saved2.ini", dir / "second", feedback, &error)) << error;
   std::string first = ReadFileBytes(dir / "saved1.ini");
   EXPECT_TRUE(first == ReadFileBytes(dir / "saved2.ini")) << "the second save differs";
 
   IniFile original = IniFile::Parse(ReadFileBytes(file));
   IniFile saved = IniFile::Parse(first);
-  std::set<std::string> owned = OwnedNames(ca);
+  std::set<std::string> owned = OwnedNames(c);
   EXPECT_EQ(original.Preamble(), saved.Preamble());
   EXPECT_EQ(UnownedSections(original, owned), UnownedSections(saved, owned));
   ExpectGameReadValuesKept(original, saved, owned);
@@ -186,6 +189,7 @@ TEST_P(CorpusFile, SavesWhatTheGameReadsAndLoadsBackTheSame) {
 }
 
 std::string CorpusTestName(const ::testing::TestParamInfo<fs::path>& info) {
+  if (info.param.empty()) return "NoCorpusFile";
   std::string name = std::to_string(info.index) + "_" + info.param.stem().string();
   for (char& ch : name) {
     if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
@@ -193,8 +197,8 @@ std::string CorpusTestName(const ::testing::TestParamInfo<fs::path>& info) {
   return name.substr(0, 60);
 }
 
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusFile);
-INSTANTIATE_TEST_SUITE_P(Corpus, CorpusFile, ::testing::ValuesIn(CorpusFiles()), CorpusTestName);
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusFile, ::testing::ValuesIn(CorpusFilesOrPlaceholder()),
+                         CorpusTestName);
 
 }  // namespace
 }  // namespace brindle::test

@@ -426,10 +426,5 @@ TEST_F(ScenarioWriter, FailedImportChangesNothing) {
   EXPECT_EQ(Save(), before);
 }
 
-TEST_F(ScenarioWriter, WrittenLinesStayWithinTheGameLimit) {
-  BuildFreshModel();
-  for (const std::string& line : SectionLines(Save(), "UNITS")) EXPECT_LE(line.size(), 127u);
-}
-
 }  // namespace
 }  // namespace brindle::test

@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -29,12 +31,34 @@ int ScriptedFeedback::Answer(int style) {
   return answer;
 }
 
-std::filesystem::path CorpusDir() {
+namespace {
+
+std::filesystem::path NamedCorpusDir() {
   const char* env = std::getenv("BRINDLE_CORPUS");
-  std::filesystem::path dir = env && *env ? std::filesystem::path(env)
-                                          : std::filesystem::path(BRINDLE_DEFAULT_CORPUS);
+  return env && *env ? std::filesystem::path(env) : std::filesystem::path(BRINDLE_DEFAULT_CORPUS);
+}
+
+// Outside a test (a parameter list built before main) there is nothing to fail; the test that
+// then runs on the placeholder asks again.
+void FailWhenRequired(const std::string& problem) {
+  if (CorpusRequired() && ::testing::UnitTest::GetInstance()->current_test_info() != nullptr) {
+    ADD_FAILURE() << problem << " and BRINDLE_REQUIRE_CORPUS=1";
+  }
+}
+
+}  // namespace
+
+bool CorpusRequired() {
+  const char* env = std::getenv("BRINDLE_REQUIRE_CORPUS");
+  return env && std::string_view(env) == "1";
+}
+
+std::filesystem::path CorpusDir() {
+  std::filesystem::path dir = NamedCorpusDir();
   std::error_code ec;
-  return std::filesystem::is_directory(dir, ec) ? dir : std::filesystem::path();
+  if (std::filesystem::is_directory(dir, ec)) return dir;
+  FailWhenRequired("the corpus folder " + dir.string() + " is missing");
+  return {};
 }
 
 std::vector<std::filesystem::path> CorpusFiles() {
@@ -45,6 +69,13 @@ std::vector<std::filesystem::path> CorpusFiles() {
     if (entry.is_regular_file()) files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
+  if (files.empty()) FailWhenRequired("the corpus folder " + dir.string() + " holds no file");
+  return files;
+}
+
+std::vector<std::filesystem::path> CorpusFilesOrPlaceholder() {
+  std::vector<std::filesystem::path> files = CorpusFiles();
+  if (files.empty()) files.emplace_back();
   return files;
 }
 

@@ -43,9 +43,15 @@ class ScriptedFeedback : public Feedback {
   int pendingNumber_ = 0;
 };
 
-// The corpus folder (BRINDLE_CORPUS overrides it); empty when it is absent.
+// The corpus folder (BRINDLE_CORPUS overrides it); empty when it is absent. With
+// BRINDLE_REQUIRE_CORPUS=1 a missing or empty folder also fails the running test, so a run
+// cannot pass by skipping the real files.
 std::filesystem::path CorpusDir();
 std::vector<std::filesystem::path> CorpusFiles();
+// For parameterised tests: the corpus files, or one empty path, so that a run without them
+// still shows the test, skipped or failed, instead of losing it.
+std::vector<std::filesystem::path> CorpusFilesOrPlaceholder();
+bool CorpusRequired();
 std::filesystem::path ShippedInitDat();
 // The shipped catalogue, loaded once.
 const Catalogue& ShippedCatalogue();

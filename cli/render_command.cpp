@@ -1,6 +1,7 @@
 // brindle-cli render: the map picture or the explorer's preview as a PNG, drawn headless.
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QSaveFile>
 #include <memory>
 #include <ostream>
 
@@ -68,6 +69,27 @@ std::unique_ptr<QGuiApplication> HeadlessApplication() {
   return std::make_unique<QGuiApplication>(argc, argv);
 }
 
+// Qt maps a PNG quality of 85 to zlib level 1, its fastest that still compresses: a map
+// picture is large and mostly repeated tiles, so the file stays small while the write takes a
+// fraction of the default level's time; PNG stays lossless at any level.
+constexpr int kFastPngQuality = 85;
+
+// Written beside the old picture and renamed over it, so a failed write leaves the old one;
+// empty on success, else the system's reason.
+std::string WritePng(const QImage& picture, const std::string& path) {
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly)) return file.errorString().toStdString();
+  QImageWriter writer(&file, "png");
+  writer.setQuality(kFastPngQuality);
+  if (!writer.write(picture)) {
+    file.cancelWriting();
+    return file.error() != QFileDevice::NoError ? file.errorString().toStdString()
+                                                : writer.errorString().toStdString();
+  }
+  if (!file.commit()) return file.errorString().toStdString();
+  return {};
+}
+
 }  // namespace
 
 int RunRender(Context& context, std::span<const std::string> args) {
@@ -81,18 +103,16 @@ int RunRender(Context& context, std::span<const std::string> args) {
   LoadResult result;
   if (!LoadScenarioFile(context, options.Input, *scenario, result)) return kExitFailure;
   ResourcePictureSource pictures;
-  QImage picture = options.Preview
-                       ? RenderPreviewPicture(*scenario, context.catalogue, pictures, context.feedback)
-                       : RenderMapPicture(*scenario, context.catalogue, pictures, context.feedback,
-                                          options.Filters);
+  QImage picture = options.Preview ? RenderPreviewPicture(*scenario, context.catalogue, pictures,
+                                                          context.feedback)
+                                   : RenderMapPicture(*scenario, context.catalogue, pictures,
+                                                      context.feedback, options.Filters);
   if (picture.isNull()) {
     context.err << "brindle-cli render: the program's pictures could not be prepared\n";
     return kExitFailure;
   }
-  QImageWriter writer(QString::fromStdString(options.Output), "png");
-  if (!writer.write(picture)) {
-    context.err << "brindle-cli render: cannot write " << options.Output << ": "
-                << writer.errorString().toStdString() << "\n";
+  if (std::string error = WritePng(picture, options.Output); !error.empty()) {
+    context.err << "brindle-cli render: cannot write " << options.Output << ": " << error << "\n";
     return kExitFailure;
   }
   return kExitOk;

@@ -1,7 +1,10 @@
 #include "app/editor_fixture.h"
 
 #include <QSettings>
+#include <memory>
 #include <sstream>
+
+#include "scenario_io/packed_map.h"
 
 namespace brindle::test {
 
@@ -34,11 +37,22 @@ std::filesystem::path LargeCorpusFile() {
   return largest;
 }
 
+// The smallest real file whose packed map decodes: any corpus folder has one to offer.
 std::filesystem::path SmallCorpusFile() {
+  std::filesystem::path smallest;
+  std::uintmax_t size = 0;
+  auto cells = std::make_unique<CellGridArray>();
+  auto overlays = std::make_unique<OverlayGridArray>();
   for (const auto& file : CorpusFiles()) {
-    if (file.filename().string().find("123d4ea") != std::string::npos) return file;
+    const std::uintmax_t fileSize = std::filesystem::file_size(file);
+    if (!smallest.empty() && fileSize >= size) continue;
+    if (DecodePackedText(ReadFileBytes(file), ShippedCatalogue(), *cells, *overlays) != kPackedOk) {
+      continue;
+    }
+    smallest = file;
+    size = fileSize;
   }
-  return {};
+  return smallest;
 }
 
 void EditorTest::SetUp() {

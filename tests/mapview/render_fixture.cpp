@@ -81,6 +81,7 @@ std::string TemplateName(int t) { return "Tmpl" + std::to_string(t); }
 QImage FixturePictures::Load(Theater theater, std::string_view name) {
   const std::string key = Upper(name);
   Loaded.push_back(key);
+  ++TheaterLoads[theater];
   if (Missing.count(key) != 0) return {};
   if (key == "GRSCHNEE") return Solid(96, 96, BackgroundColour(theater));
   for (int list = 1; list <= kImageListCount; ++list) {

@@ -29,9 +29,10 @@ std::string TemplateName(int t);
 
 class FixturePictures : public PictureSource {
  public:
-  std::map<int, QSize> TemplateSizes;  // 24 by 24 unless given
-  std::set<std::string> Missing;       // names that fail to load, upper case
-  std::vector<std::string> Loaded;     // every name asked for, upper case
+  std::map<int, QSize> TemplateSizes;   // 24 by 24 unless given
+  std::set<std::string> Missing;        // names that fail to load, upper case
+  std::vector<std::string> Loaded;      // every name asked for, upper case
+  std::map<Theater, int> TheaterLoads;  // pictures asked for, per theater
   QImage Load(Theater theater, std::string_view name) override;
   QImage LoadShared(std::string_view name) override;
 };

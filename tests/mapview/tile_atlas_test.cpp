@@ -123,6 +123,49 @@ TEST(TileAtlas, LoadsTemplatesByTheCatalogueNames) {
             rig.Pictures.Loaded.end());
 }
 
+TEST(TheaterArtOnDemand, PreparesOnlyTheTheaterAskedForAndOnlyOnce) {
+  RenderRig rig;
+  const TheaterArt* snow =
+      EnsureTheaterArt(rig.Art, Theater::Snow, rig.Tables, rig.Pictures, rig.Feedback);
+  ASSERT_EQ(snow, &rig.Art.Of(Theater::Snow));
+  EXPECT_TRUE(snow->Ready);
+  EXPECT_FALSE(rig.Art.Of(Theater::Temperate).Ready);
+  EXPECT_EQ(rig.Pictures.TheaterLoads[Theater::Temperate], 0);
+  EXPECT_FALSE(rig.Art.BaseMarker.isNull());
+  const int loads = rig.Pictures.TheaterLoads[Theater::Snow];
+  EXPECT_GT(loads, kTemplateCount);
+  EXPECT_EQ(EnsureTheaterArt(rig.Art, Theater::Snow, rig.Tables, rig.Pictures, rig.Feedback), snow);
+  EXPECT_EQ(rig.Pictures.TheaterLoads[Theater::Snow], loads);
+  EXPECT_TRUE(rig.Feedback.Boxes.empty());
+}
+
+TEST(TheaterArtOnDemand, FailureShowsTheStopBoxAndLeavesTheTheaterUnprepared) {
+  RenderRig rig;
+  ASSERT_TRUE(PrepareFixedPictures(rig.Art, rig.Pictures, rig.Feedback));
+  rig.Pictures.Missing.insert("TMPL40");
+  EXPECT_EQ(EnsureTheaterArt(rig.Art, Theater::Temperate, rig.Tables, rig.Pictures, rig.Feedback),
+            nullptr);
+  ASSERT_EQ(rig.Feedback.Boxes.size(), 1u);
+  EXPECT_EQ(rig.Feedback.Boxes[0].Caption, kAtlasFailureCaption);
+  EXPECT_FALSE(rig.Art.Of(Theater::Temperate).Ready);
+  // Drawing a scenario of an unprepared theater leaves its picture as it was.
+  rig.Load();
+  const QImage before = rig.State.MapPicture.copy();
+  rig.Redraw();
+  EXPECT_EQ(rig.State.MapPicture, before);
+}
+
+TEST(TheaterArtOnDemand, StartUpNeedsOnlyTheSharedPictures) {
+  RenderRig rig;
+  ASSERT_TRUE(PrepareFixedPictures(rig.Art, rig.Pictures, rig.Feedback));
+  EXPECT_EQ(rig.Art.Hintergr.size(), QSize(62, 39));
+  EXPECT_TRUE(rig.Pictures.TheaterLoads.empty());
+  rig.Pictures.Missing.insert("HINTERGR");
+  PreparedArt other;
+  EXPECT_FALSE(PrepareFixedPictures(other, rig.Pictures, rig.Feedback));
+  EXPECT_EQ(rig.Feedback.Boxes.size(), 1u);
+}
+
 TEST(TileAtlas, ShippedArtFitsTheShippedCatalogue) {
   Catalogue catalogue;
   ScriptedFeedback feedback;

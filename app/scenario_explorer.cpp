@@ -16,6 +16,8 @@
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -183,8 +185,24 @@ void TOpenF::BuildControls() {
   setFixedSize(sizeHint());
 
   connect(DriveL, &QComboBox::activated, this, &TOpenF::DriveLChange);
+  // Both lists fill in the background: show the current folder and file once their rows exist.
+  // The tree keeps the current folder in sight while it fills and sorts its rows, until the user
+  // scrolls or picks a folder.
+  auto follow = [this] {
+    if (followFolder_) QTimer::singleShot(0, this, [this] { ScrollToCurrentFolder(); });
+  };
+  connect(dirModel_, &QFileSystemModel::directoryLoaded, this, follow);
+  connect(dirModel_, &QFileSystemModel::layoutChanged, this, follow);
+  connect(DirL->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+          [this] { followFolder_ = false; });
+  connect(filesModel_, &QFileSystemModel::directoryLoaded, this,
+          [this] { FilesL->scrollTo(FilesL->currentIndex()); });
   connect(DirL->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current) { DirLChange(dirModel_->filePath(current)); });
+          [this](const QModelIndex& current) {
+            const QString path = dirModel_->filePath(current);
+            followFolder_ = false;
+            if (path != currentDir_) DirLChange(path);
+          });
   connect(FilesL->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
             FilesLChange(current.isValid() ? filesModel_->filePath(current) : QString());
@@ -227,8 +245,21 @@ void TOpenF::ShowAtDirectory(const std::filesystem::path& directory) {
     const QSignalBlocker blocker(DirL->selectionModel());
     DirL->setCurrentIndex(folder);
   }
+  for (QModelIndex parent = folder.parent(); parent.isValid(); parent = parent.parent()) {
+    DirL->expand(parent);
+  }
+  followFolder_ = true;
   DirL->scrollTo(folder);
   DirLChange(target);
+}
+
+void TOpenF::ScrollToCurrentFolder() {
+  if (followFolder_) DirL->scrollTo(DirL->currentIndex(), QAbstractItemView::PositionAtCenter);
+}
+
+void TOpenF::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  ScrollToCurrentFolder();
 }
 
 void TOpenF::DriveLChange(int index) {
@@ -288,6 +319,7 @@ void TOpenF::Edit1Return() {
     const QSignalBlocker blocker(FilesL->selectionModel());
     FilesL->setCurrentIndex(filesModel_->index(path));
   }
+  FilesL->scrollTo(FilesL->currentIndex());
   FilesLChange(typed.exists() ? path : QString());
 }
 

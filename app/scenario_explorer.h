@@ -99,7 +99,9 @@ class TOpenF : public QDialog {  // the Scenario Explorer
   QLabel* LandschaftL = nullptr;
 
  private:
+  void showEvent(QShowEvent* event) override;
   void BuildControls();
+  void ScrollToCurrentFolder();
   void SetFileMask(const QString& mask);
   void SetButtonsEnabled(bool on);
   void ShowHeader(const ScenarioHeader& header);
@@ -115,6 +117,7 @@ class TOpenF : public QDialog {  // the Scenario Explorer
   QString selectedFile_;
   QString fileMask_;
   bool valid_ = false;
+  bool followFolder_ = false;  // keep the current folder in sight while the tree fills
   ScenarioHeader header_;
   std::unique_ptr<ScenarioPreview> document_;
   QImage preview_;

@@ -1,7 +1,8 @@
 // Shows the Scenario Explorer on its own, as the main window would, to look at it by hand:
-// explorer_demo FOLDER [FILE] [help]. With FILE the file is selected with the preview ticked.
+// explorer_demo FOLDER [FILE|-] [HELP_TOPIC]. With FILE the file is selected with the preview ticked.
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QTimer>
 #include <cstdio>
 
@@ -19,14 +20,11 @@ int main(int argc, char** argv) {
   }
   brindle::QtFeedback feedback(nullptr, nullptr);
   brindle::Catalogue catalogue;
-  const auto programDir =
-      brindle::ProgramDirFor(QCoreApplication::applicationFilePath().toStdString());
   if (!brindle::LoadCatalogue(catalogue, std::filesystem::path(BRINDLE_SOURCE_DIR) /
                                              "resources" / "init.dat",
                               feedback)) {
     return 1;
   }
-  (void)programDir;
   brindle::PreparedArt art;
   brindle::ResourcePictureSource pictures;
   brindle::THelpWindow help;
@@ -35,7 +33,11 @@ int main(int argc, char** argv) {
   explorer.ShowAtDirectory(argv[1]);
   if (argc > 2 && std::string(argv[2]) != "-") {
     explorer.VorschauC->setChecked(true);
-    QTimer::singleShot(300, [&] { explorer.FilesLChange(QString::fromLocal8Bit(argv[2])); });
+    // As a user would: type the name and press Enter.
+    QTimer::singleShot(300, [&] {
+      explorer.Edit1->setText(QString::fromLocal8Bit(argv[2]));
+      explorer.Edit1Return();
+    });
   }
   if (argc > 3) help.ShowHelpTopic(std::atoi(argv[3]));
   if (explorer.exec() == QDialog::Accepted) std::printf("%s\n", explorer.ScenarioPath().c_str());

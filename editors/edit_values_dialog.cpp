@@ -142,8 +142,8 @@ TForm1::TForm1(Scenario& scenario, const Catalogue& catalogue, Feedback& feedbac
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   Pages = new QTabWidget(this);
   Pages->addTab(BuildBasicPage(), "Basic");
-  Pages->addTab(BuildTeamTypesPage(), "TeamTypes");
-  Pages->addTab(BuildTriggersPage(), "Triggers");
+  Pages->addTab(new QWidget, "TeamTypes");
+  Pages->addTab(new QWidget, "Triggers");
   Pages->addTab(BuildCountriesPage(), "Countries");
   Pages->addTab(BuildMapPage(), "Map and Copyrights");
   auto* layout = new QVBoxLayout(this);
@@ -158,14 +158,6 @@ void TForm1::Hand(EditStep&& step) {
 
 void TForm1::SelectPage(int page) {
   if (page >= kBasicPage && page <= kMapPage) Pages->setCurrentIndex(page);
-}
-
-void TForm1::ScenarioLoaded() {
-  RefreshFromModel();
-  // Nothing is selected in the fresh lists yet.
-  for (QPushButton* b : {EditTeamsB, DeleteTeamsB, EditTriggerB, DeleteTriggerB}) {
-    b->setEnabled(false);
-  }
 }
 
 void TForm1::RefreshFromModel() {
@@ -252,68 +244,20 @@ void TForm1::BasicCChange(int position) {
 
 void TForm1::BasicEKeyPress() { StoreBasicValue(Latin1Bytes(BasicE->text())); }
 
-// Pages "TeamTypes" and "Triggers": the wizards' code fills the lists and runs the buttons.
+// Pages "TeamTypes" and "Triggers".
 
-QWidget* TForm1::BuildTeamTypesPage() {
-  auto* page = new QWidget;
-  TeamL = ReportList(page, {"Name", "Country", "Waypoint", "Trigger", "Copies"},
-                     {110, 80, 60, 110, 50});
-  EinheitenL = new QListWidget(page);
-  AuftraegeL = new QListWidget(page);
-  NewTeamsB = Button(page, "NewTeam", "Create new Team");
-  EditTeamsB = Button(page, "Edit Team", "Edit selected Team");
-  CopyTeamsB = Button(page, "Copy Team", "Copy selected Team and add to list");
-  DeleteTeamsB = Button(page, "Delete Team", "Delete selected Team");
-  EditTeamsB->setEnabled(false);
-  DeleteTeamsB->setEnabled(false);
-  connect(TeamL, &QTreeWidget::itemSelectionChanged, this, [this] {
-    if (TeamL->selectedItems().isEmpty()) return;
-    EditTeamsB->setEnabled(true);
-    DeleteTeamsB->setEnabled(true);
-  });
-
-  auto* details = new QHBoxLayout;
-  auto* units = new QVBoxLayout;
-  units->addWidget(new QLabel("Units:", page));
-  units->addWidget(EinheitenL);
-  auto* actions = new QVBoxLayout;
-  actions->addWidget(new QLabel("Actions:", page));
-  actions->addWidget(AuftraegeL);
-  details->addLayout(units);
-  details->addLayout(actions);
-  auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {NewTeamsB, EditTeamsB, CopyTeamsB, DeleteTeamsB}) buttons->addWidget(b);
-  auto* layout = new QVBoxLayout(page);
-  layout->addWidget(TeamL, 2);
-  layout->addLayout(details, 1);
-  layout->addLayout(buttons);
-  return page;
+void TForm1::InstallPage(int index, QWidget* page) {
+  const int shown = Pages->currentIndex();
+  const QString caption = Pages->tabText(index);
+  QWidget* old = Pages->widget(index);
+  Pages->removeTab(index);
+  delete old;
+  Pages->insertTab(index, page, caption);
+  Pages->setCurrentIndex(shown);
 }
 
-QWidget* TForm1::BuildTriggersPage() {
-  auto* page = new QWidget;
-  TriggerL = ReportList(page, {"Name", "Rep.", "Country", "Event1", "Event2", "Action1", "Action2"},
-                        {90, 35, 70, 100, 100, 100, 100});
-  NewTriggerB = Button(page, "New Trigger", "Create new Trigger");
-  EditTriggerB = Button(page, "Edit Trigger", "Edit selected Trigger");
-  CopyTriggerB = Button(page, "Copy Trigger", "Copy selected Trigger and add to list");
-  DeleteTriggerB = Button(page, "Delete Trigger", "Delete selected Trigger");
-  EditTriggerB->setEnabled(false);
-  DeleteTriggerB->setEnabled(false);
-  connect(TriggerL, &QTreeWidget::itemSelectionChanged, this, [this] {
-    if (TriggerL->selectedItems().isEmpty()) return;
-    EditTriggerB->setEnabled(true);
-    DeleteTriggerB->setEnabled(true);
-  });
-  auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {NewTriggerB, EditTriggerB, CopyTriggerB, DeleteTriggerB}) {
-    buttons->addWidget(b);
-  }
-  auto* layout = new QVBoxLayout(page);
-  layout->addWidget(TriggerL, 1);
-  layout->addLayout(buttons);
-  return page;
-}
+void TForm1::InstallTeamTypesPage(QWidget* page) { InstallPage(kTeamTypesPage, page); }
+void TForm1::InstallTriggersPage(QWidget* page) { InstallPage(kTriggersPage, page); }
 
 // Page "Countries".
 

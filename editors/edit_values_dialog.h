@@ -55,10 +55,13 @@ class TForm1 : public QDialog {  // the Edit Values window
   // Chooses the page 0..4; any other number leaves the page as it is.
   void SelectPage(int page);
 
-  // After a load: the lists and fields from the model, the team and trigger buttons that need a
-  // selection disabled.
-  void ScenarioLoaded();
-  // After an undo or redo: the lists and fields from the model.
+  // The pages of the team type and trigger lists (TTeamListPage, TTriggerListPage) take the
+  // places of the empty ones; the window owns them then.
+  void InstallTeamTypesPage(QWidget* page);
+  void InstallTriggersPage(QWidget* page);
+
+  // After a load, an undo or a redo: this window's lists and fields from the model (the team
+  // type and trigger pages refresh themselves).
   void RefreshFromModel();
   void RefreshBasicList();
   void RefreshCountryList();
@@ -83,8 +86,6 @@ class TForm1 : public QDialog {  // the Edit Values window
 
   int CurrentBasic = 1;    // 1-based
   int CurrentCountry = 0;  // index into Countries
-  int CurrentTeam = -1;    // the team type and trigger the wizards act on
-  int CurrentTrigger = -1;
 
   QTabWidget* Pages;
 
@@ -94,20 +95,6 @@ class TForm1 : public QDialog {  // the Edit Values window
   QLineEdit* BasicE;
   QLabel* BasicHilfeL;
   QLabel* Label8;
-
-  // The team type and trigger pages; their lists and buttons are run by the wizards' code.
-  QTreeWidget* TeamL;
-  QListWidget* EinheitenL;
-  QListWidget* AuftraegeL;
-  QPushButton* NewTeamsB;
-  QPushButton* EditTeamsB;
-  QPushButton* CopyTeamsB;
-  QPushButton* DeleteTeamsB;
-  QTreeWidget* TriggerL;
-  QPushButton* NewTriggerB;
-  QPushButton* EditTriggerB;
-  QPushButton* CopyTriggerB;
-  QPushButton* DeleteTriggerB;
 
   QTreeWidget* LaenderL;
   QSpinBox* CreditsV;
@@ -148,8 +135,7 @@ class TForm1 : public QDialog {  // the Edit Values window
 
  private:
   QWidget* BuildBasicPage();
-  QWidget* BuildTeamTypesPage();
-  QWidget* BuildTriggersPage();
+  void InstallPage(int index, QWidget* page);
   QWidget* BuildCountriesPage();
   QWidget* BuildMapPage();
   void StoreBasicValue(std::string value);

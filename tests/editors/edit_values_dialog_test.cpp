@@ -1,0 +1,403 @@
+#include "editors/edit_values_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <algorithm>
+#include <functional>
+
+#include "editor_windows_fixture.h"
+
+namespace brindle::test {
+namespace {
+
+struct SpanCase {
+  MapSpan In;
+  MapSpan Out;
+};
+
+class RectangleRule : public ::testing::TestWithParam<SpanCase> {};
+
+TEST_P(RectangleRule, ShortensTheSizeNeverMovesAFittingStart) {
+  MapSpan out = KeepInsideMap(GetParam().In);
+  EXPECT_EQ(out.Start, GetParam().Out.Start);
+  EXPECT_EQ(out.Size, GetParam().Out.Size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spans, RectangleRule,
+                         ::testing::Values(SpanCase{{100, 30}, {100, 27}},
+                                           SpanCase{{120, 10}, {120, 7}},
+                                           SpanCase{{100, 27}, {100, 27}},
+                                           SpanCase{{100, 26}, {100, 26}},
+                                           SpanCase{{1, 126}, {1, 126}},
+                                           SpanCase{{0, 10}, {1, 10}},
+                                           // The last start leaves room for no map of 2 cells.
+                                           SpanCase{{126, 2}, {125, 2}}));
+
+class EditValues : public EditorWindows {
+ protected:
+  void SetUp() override {
+    Load(SmallMission());
+    form = std::make_unique<TForm1>(S(), catalogue, feedback, Sink());
+  }
+
+  int BasicIndexOf(const std::string& key) const {
+    for (size_t k = 0; k < catalogue.BasicTable.size(); ++k) {
+      if (catalogue.BasicTable[k].Key == key) return static_cast<int>(k);
+    }
+    ADD_FAILURE() << "no basic property " << key;
+    return 0;
+  }
+  void SelectBasic(int row) { form->BasicL->setCurrentItem(form->BasicL->topLevelItem(row)); }
+  void SelectCountry(int row) {
+    form->LaenderL->setCurrentItem(form->LaenderL->topLevelItem(row));
+  }
+  int HouseNamed(const std::string& ident) const {
+    return *FindInTable(catalogue, TableId::House, FindMode::ByIdent, ident);
+  }
+
+  std::unique_ptr<TForm1> form;
+};
+
+TEST_F(EditValues, RectangleRuleHoldsForBothPairsAndStoreIsOneStepWithMessage19) {
+  QSignalSpy redraws(form.get(), &TForm1::mapRedrawRequested);
+  form->KAnfangXV->setValue(100);
+  form->KGroesseXV->setValue(30);
+  form->KAnfangYV->setValue(120);
+  form->KGroesseYV->setValue(10);
+  EXPECT_EQ(form->KGroesseXV->value(), 27);
+  EXPECT_EQ(form->KGroesseYV->value(), 7);
+  EXPECT_EQ(form->KAnfangXV->value(), 100);
+  form->Snow->setChecked(true);
+  EXPECT_TRUE(stepNames.empty()) << "typing stores nothing";
+
+  form->OKBClick();
+  EXPECT_EQ(S().MapInfo.X, 100);
+  EXPECT_EQ(S().MapInfo.Width, 27);
+  EXPECT_EQ(S().MapInfo.Y, 120);
+  EXPECT_EQ(S().MapInfo.Height, 7);
+  EXPECT_TRUE(S().MapInfo.Snow);
+  EXPECT_EQ(stepNames, std::vector<std::string>{"Store Map"});
+  ASSERT_EQ(feedback.Boxes.size(), 1u);
+  EXPECT_EQ(feedback.Boxes[0].Number, 19);
+  EXPECT_EQ(feedback.Boxes[0].Text, "Now you should save the Mission and reload it");
+  EXPECT_EQ(feedback.Boxes[0].Style, kIconInformation | kStyleOk);
+  EXPECT_EQ(redraws.count(), 1);
+}
+
+TEST_F(EditValues, ShowingTheWindowLoadsTheRectangleAndTheater) {
+  form->KAnfangXV->setValue(3);
+  form->Snow->setChecked(true);
+  form->show();
+  EXPECT_EQ(form->KAnfangXV->value(), 40);
+  EXPECT_EQ(form->KGroesseYV->value(), 40);
+  EXPECT_TRUE(form->Green->isChecked());
+}
+
+TEST_F(EditValues, AllyAddedTwiceIsListedAndStoredTwiceAndDeletingTheLastLeavesNone) {
+  const int ussr = HouseNamed("USSR");
+  SelectCountry(ussr);
+  ASSERT_EQ(form->AlliNach->count(), 1);
+  const int england = HouseNamed("England");
+  form->AllieVon->setCurrentIndex(england);
+  form->HinzuBClick();
+  form->HinzuBClick();
+  EXPECT_EQ(form->AlliNach->count(), 3);
+  EXPECT_EQ(S().Countries[static_cast<size_t>(ussr)].Allies, "USSR,England,England");
+  EXPECT_EQ(stepNames, (std::vector<std::string>{"Add Ally", "Add Ally"}));
+
+  form->LoeschenBClick();  // nothing selected: nothing happens
+  EXPECT_EQ(stepNames.size(), 2u);
+  while (form->AlliNach->count() > 0) {
+    form->AlliNach->item(0)->setSelected(true);
+    form->LoeschenBClick();
+  }
+  EXPECT_EQ(S().Countries[static_cast<size_t>(ussr)].Allies, "");
+  EXPECT_EQ(stepNames.back(), "Delete Ally");
+  EXPECT_EQ(stepNames.size(), 5u);
+}
+
+TEST_F(EditValues, AlliesNamedNowhereAreShownAndKeptAsWritten) {
+  std::vector<std::string> shown = AlliesShown(catalogue, "greece,Atlantis");
+  EXPECT_EQ(shown, (std::vector<std::string>{"Greece", "Atlantis"}));
+  EXPECT_EQ(AlliesStored(catalogue, shown), "Greece,Atlantis");
+  EXPECT_EQ(AlliesStored(catalogue, {}), "");
+}
+
+TEST_F(EditValues, BaseOwnershipMovesOnlyWhenTheBoxIsChecked) {
+  const int ussr = HouseNamed("USSR");
+  const int greece = HouseNamed("Greece");
+  ASSERT_EQ(S().BaseOwner, ussr);
+  SelectCountry(ussr);
+  EXPECT_TRUE(form->BaseC->isChecked());
+  form->BaseC->setChecked(false);
+  form->BitBtn1Click();
+  EXPECT_EQ(S().BaseOwner, ussr);
+  EXPECT_TRUE(stepNames.empty()) << "nothing changed, so no step";
+
+  SelectCountry(greece);
+  EXPECT_FALSE(form->BaseC->isChecked());
+  form->BaseC->setChecked(true);
+  form->BitBtn1Click();
+  EXPECT_EQ(S().BaseOwner, greece);
+  EXPECT_EQ(form->LaenderL->topLevelItem(greece)->text(4), "x");
+  EXPECT_EQ(form->LaenderL->topLevelItem(ussr)->text(4), "-");
+}
+
+TEST_F(EditValues, StoreWritesTheCountrysFieldsAsOneStep) {
+  const int greece = HouseNamed("Greece");
+  SelectCountry(greece);
+  EXPECT_EQ(form->CreditsV->value(), 100);
+  EXPECT_EQ(form->TechLevelC->currentIndex(), 4);
+  EXPECT_EQ(form->IQC->currentIndex(), 2);
+  form->CreditsV->setValue(450);
+  form->MaxVesselV->setValue(12);
+  form->TechLevelC->setCurrentIndex(12);
+  form->IQC->setCurrentIndex(0);
+  form->PlayerControlC->setChecked(false);
+  form->BitBtn1Click();
+  const TCountryData& d = S().Countries[static_cast<size_t>(greece)];
+  EXPECT_EQ(d.Credits, 450);
+  EXPECT_EQ(d.MaxVessel, 12);
+  EXPECT_EQ(d.TechLevel, 13);
+  EXPECT_EQ(d.IQ, 0);
+  EXPECT_FALSE(d.PlayerControl);
+  EXPECT_EQ(d.MaxUnit, 50);
+  EXPECT_EQ(stepNames, std::vector<std::string>{"Store Country"});
+  EXPECT_EQ(form->LaenderL->topLevelItem(greece)->text(1), "450");
+  EXPECT_EQ(form->LaenderL->topLevelItem(greece)->text(2), "13");
+}
+
+TEST_F(EditValues, CountryLimitsAreThoseOfThePage) {
+  EXPECT_EQ(form->CreditsV->maximum(), 32000);
+  EXPECT_EQ(form->CreditsV->singleStep(), 10);
+  for (QSpinBox* v : {form->MaxInfantryV, form->MaxUnitV, form->MaxStructV, form->MaxVesselV}) {
+    EXPECT_EQ(v->minimum(), 0);
+    EXPECT_EQ(v->maximum(), 500);
+  }
+  EXPECT_EQ(form->TechLevelC->count(), 13);
+  EXPECT_EQ(form->IQC->count(), 6);
+  EXPECT_EQ(form->AllieVon->count(), kCountryCount);
+}
+
+// How the Basic page offers each kind of property the shipped catalogue uses.
+struct BasicCase {
+  const char* Key;
+  bool ListShown;
+  int Items;         // items of the list when shown
+  int Choose;        // position chosen, or -1 to type into the field
+  const char* Typed;
+  std::function<std::string(const Catalogue&)> Stored;
+};
+
+class BasicValueChoice : public EditValues, public ::testing::WithParamInterface<BasicCase> {};
+
+TEST_P(BasicValueChoice, OffersTheKindsListAndStoresItsFileText) {
+  const BasicCase& c = GetParam();
+  const int index = BasicIndexOf(c.Key);
+  SelectBasic(index);
+  EXPECT_EQ(form->CurrentBasic, index + 1);
+  EXPECT_EQ(form->BasicC->isVisibleTo(form.get()), c.ListShown);
+  EXPECT_EQ(form->BasicE->isVisibleTo(form.get()), !c.ListShown);
+  EXPECT_EQ(form->BasicHilfeL->text().toStdString(),
+            catalogue.BasicTable[static_cast<size_t>(index)].Help);
+  const std::string before = S().BasicValues[static_cast<size_t>(index)];
+  if (c.ListShown) {
+    EXPECT_EQ(form->BasicC->count(), c.Items);
+    // The current value is the chosen item.
+    const ParamKind kind = catalogue.BasicTable[static_cast<size_t>(index)].Kind;
+    EXPECT_EQ(form->BasicC->currentIndex(),
+              ParamIndexOf(catalogue, kind, FindMode::ByIdent, before));
+    form->BasicCChange(c.Choose);
+  } else {
+    EXPECT_EQ(form->BasicE->text().toStdString(), before);
+    form->BasicE->setText(Latin1Text(c.Typed));
+    form->BasicEKeyPress();
+  }
+  const std::string stored = c.Stored(catalogue);
+  EXPECT_EQ(S().BasicValues[static_cast<size_t>(index)], stored);
+  EXPECT_EQ(stepNames, std::vector<std::string>{"Set Basic Value"});
+  // The list is rebuilt with no row selected, showing the new value.
+  EXPECT_TRUE(form->BasicL->selectedItems().isEmpty());
+  EXPECT_EQ(Latin1Bytes(form->BasicL->topLevelItem(index)->text(1)), stored);
+  EXPECT_EQ(form->CurrentBasic, index + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BasicValueChoice,
+    ::testing::Values(
+        BasicCase{"Name", false, 0, -1, "Two words \xE9",
+                  [](const Catalogue&) { return std::string("Two words \xE9"); }},
+        // Any text goes in unchecked, even in a numeric property.
+        BasicCase{"Percent", false, 0, -1, "not checked",
+                  [](const Catalogue&) { return std::string("not checked"); }},
+        BasicCase{"Intro", true, 102, 1, "",
+                  [](const Catalogue& c) { return c.VideoTable[1].Ident; }},
+        BasicCase{"Theme", true, 31, 2, "",
+                  [](const Catalogue& c) { return c.MusicTable[2].Ident; }},
+        BasicCase{"Player", true, 20, 2, "",
+                  [](const Catalogue& c) { return c.HouseTable[2].Ident; }},
+        BasicCase{"CarryOverMoney", true, 4, 3, "",
+                  [](const Catalogue& c) { return c.CarryOverTable[3].Ident; }},
+        BasicCase{"ToInherit", true, 2, 0, "",
+                  [](const Catalogue& c) { return c.YesNoTable[0].Ident; }}));
+
+TEST_F(EditValues, TheNextChangeAfterARebuildGoesToTheSameProperty) {
+  const int player = BasicIndexOf("Player");
+  SelectBasic(player);
+  form->BasicCChange(2);
+  form->BasicCChange(3);
+  EXPECT_EQ(S().BasicValues[static_cast<size_t>(player)], catalogue.HouseTable[3].Ident);
+  EXPECT_EQ(stepNames.size(), 2u);
+}
+
+TEST_F(EditValues, BriefingKindStoresTheTextItself) {
+  Catalogue withBriefing = catalogue;
+  const int name = BasicIndexOf("Name");
+  withBriefing.BasicTable[static_cast<size_t>(name)].Kind = ParamKind::BriefingText;
+  TForm1 briefed(S(), withBriefing, feedback, Sink());
+  briefed.BasicL->setCurrentItem(briefed.BasicL->topLevelItem(name));
+  ASSERT_EQ(briefed.BasicC->count(), 1 + 65 + S().CustomBriefingCount);
+  EXPECT_EQ(briefed.BasicC->itemText(0), "[NO TEXT]");
+  briefed.BasicCChange(5);
+  EXPECT_EQ(S().BasicValues[static_cast<size_t>(name)], catalogue.TutorialTexts[4]);
+}
+
+// A value set back to its default goes into the file: the edit, not the value, decides.
+struct DefaultCase {
+  const char* Mission;  // the [Basic] lines
+  const char* Key;
+  const char* Written;  // the line the save holds for the key, "" for none
+};
+
+class BasicDefaultWritten : public EditorWindows, public ::testing::WithParamInterface<DefaultCase> {
+};
+
+TEST_P(BasicDefaultWritten, ChoosingTheDefaultWritesIt) {
+  const DefaultCase& c = GetParam();
+  Load(std::string("[Basic]\n") + c.Mission + "[Map]\nX=1\nY=1\nWidth=20\nHeight=20\n");
+  std::vector<std::string> before = SectionLines(Save("before.ini"), "Basic");
+  TForm1 form(S(), catalogue, feedback, Sink());
+  int index = 0;
+  while (catalogue.BasicTable[static_cast<size_t>(index)].Key != c.Key) ++index;
+  const BasicEntry& entry = catalogue.BasicTable[static_cast<size_t>(index)];
+  form.BasicL->setCurrentItem(form.BasicL->topLevelItem(index));
+  form.BasicCChange(ParamIndexOf(catalogue, entry.Kind, FindMode::ByIdent, entry.Default));
+  EXPECT_EQ(S().BasicValues[static_cast<size_t>(index)], entry.Default);
+
+  std::vector<std::string> after = SectionLines(Save("after.ini"), "Basic");
+  const std::string prefix = std::string(c.Key) + "=";
+  std::vector<std::string> expected;
+  bool placed = false;
+  for (const std::string& line : before) {
+    if (line.rfind(prefix, 0) == 0) {
+      expected.push_back(c.Written);
+      placed = true;
+    } else {
+      expected.push_back(line);
+    }
+  }
+  if (!placed) expected.push_back(c.Written);
+  // The writer writes the owned keys in the catalogue's order; compare as sets of lines.
+  std::sort(expected.begin(), expected.end());
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, BasicDefaultWritten,
+    ::testing::Values(DefaultCase{"Name=x\nToCarryOver=yes\n", "ToCarryOver", "ToCarryOver=no"},
+                      DefaultCase{"Name=x\n", "ToCarryOver", "ToCarryOver=no"},
+                      DefaultCase{"Name=x\nIntro=MIG\n", "Intro", "Intro=<none>"},
+                      DefaultCase{"Player=USSR\n", "Player", "Player=Greece"}));
+
+TEST_F(EditValues, DescriptiveTextsAreStoredAsOneStepAndKeptToOneLine) {
+  EXPECT_EQ(form->CopyE->text(), "Someone");
+  form->CopyE->setText(Latin1Text("Another \xFC"));
+  form->DescrM->setPlainText(QString(300, QChar('d')));
+  EXPECT_EQ(form->DescrM->toPlainText().size(), TDescriptionEdit::kMaxLength);
+  form->BitBtn2Click();
+  EXPECT_EQ(S().MapInfo.Copyright, "Another \xFC");
+  EXPECT_EQ(S().MapInfo.Description, std::string(255, 'd'));
+  EXPECT_EQ(S().MapInfo.Version, "1.0");
+  EXPECT_EQ(stepNames, std::vector<std::string>{"Store Copyrights"});
+}
+
+TEST_F(EditValues, OpensAtTheChosenPage) {
+  for (int page = 0; page < 5; ++page) {
+    form->SelectPage(page);
+    EXPECT_EQ(form->Pages->currentIndex(), page);
+  }
+  form->SelectPage(7);
+  EXPECT_EQ(form->Pages->currentIndex(), 4);
+  const char* captions[] = {"Basic", "TeamTypes", "Triggers", "Countries", "Map and Copyrights"};
+  for (int page = 0; page < 5; ++page) EXPECT_EQ(form->Pages->tabText(page), captions[page]);
+  // The trigger list's page takes its place and caption; the page shown stays.
+  auto* triggers = new QWidget;
+  form->InstallTriggersPage(triggers);
+  EXPECT_EQ(form->Pages->widget(TForm1::kTriggersPage), triggers);
+  EXPECT_EQ(form->Pages->tabText(TForm1::kTriggersPage), "Triggers");
+  EXPECT_EQ(form->Pages->currentIndex(), 4);
+  EXPECT_EQ(form->Pages->count(), 5);
+}
+
+// Each window action, undone, gives the save of before it byte for byte.
+struct UndoCase {
+  const char* Step;
+  std::function<void(TForm1&)> Act;
+};
+
+class EditValuesUndo : public EditValues, public ::testing::WithParamInterface<UndoCase> {};
+
+TEST_P(EditValuesUndo, UndoGivesAByteIdenticalSave) {
+  const std::string before = Save("before.ini");
+  GetParam().Act(*form);
+  ASSERT_EQ(stepNames, std::vector<std::string>{GetParam().Step});
+  EXPECT_NE(Save("changed.ini"), before);
+  ASSERT_TRUE(history.Undo(S()));
+  EXPECT_EQ(Save("undone.ini"), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, EditValuesUndo,
+    ::testing::Values(
+        UndoCase{"Set Basic Value",
+                 [](TForm1& f) {
+                   f.BasicL->setCurrentItem(f.BasicL->topLevelItem(7));
+                   f.BasicCChange(3);
+                 }},
+        UndoCase{"Store Country",
+                 [](TForm1& f) {
+                   f.LaenderL->setCurrentItem(f.LaenderL->topLevelItem(1));
+                   f.CreditsV->setValue(990);
+                   f.BaseC->setChecked(true);
+                   f.BitBtn1Click();
+                 }},
+        UndoCase{"Add Ally",
+                 [](TForm1& f) {
+                   f.LaenderL->setCurrentItem(f.LaenderL->topLevelItem(1));
+                   f.AllieVon->setCurrentIndex(2);
+                   f.HinzuBClick();
+                 }},
+        UndoCase{"Store Map",
+                 [](TForm1& f) {
+                   f.KAnfangXV->setValue(110);
+                   f.Snow->setChecked(true);
+                   f.OKBClick();
+                 }},
+        UndoCase{"Store Copyrights", [](TForm1& f) {
+                   f.VersionE->setText("2.0");
+                   f.BitBtn2Click();
+                 }}));
+
+}  // namespace
+}  // namespace brindle::test

@@ -1,0 +1,46 @@
+#include "fuzz/fuzz_support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+namespace brindle::fuzz {
+
+namespace fs = std::filesystem;
+
+const fs::path& ScratchDir() {
+  static const fs::path dir = [] {
+    fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    fs::path d = base / ("brindle-fuzz-" + std::to_string(::getpid()));
+    fs::create_directories(d);
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(ScratchDir(), ec);
+    });
+    return d;
+  }();
+  return dir;
+}
+
+void WriteBytes(const fs::path& path, std::string_view data) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(data.data(), static_cast<std::streamsize>(data.size()));
+}
+
+const Catalogue& ShippedCatalogue() {
+  static const Catalogue* catalogue = [] {
+    auto* c = new Catalogue();
+    QuietFeedback feedback;
+    if (!LoadCatalogue(*c, BRINDLE_INIT_DAT, feedback)) Fail("cannot load the shipped init.dat");
+    return c;
+  }();
+  return *catalogue;
+}
+
+void Fail(const std::string& what) {
+  std::fprintf(stderr, "fuzz check failed: %s\n", what.c_str());
+  std::abort();
+}
+
+}  // namespace brindle::fuzz

@@ -405,6 +405,56 @@ TEST(WriteFileAtomically, LongNamesAndStaleTemporaries) {
   EXPECT_EQ(EntriesIn(dir.Path()), 3u);
 }
 
+// The system decides who may replace a file: a folder anyone may write into does not let a user
+// replace a file he may not write. As root, a child that became another user tries it.
+TEST(WriteFileAtomically, AsksTheSystemForTheRightToWrite) {
+  test::TempDir dir;
+  fs::permissions(dir.Path(), fs::perms::all);
+  const fs::path theirs = dir / "theirs.ini";
+  test::WriteFileBytes(theirs, "old");
+  // Group members may write; the owner and everyone else may not.
+  fs::permissions(theirs, fs::perms::group_read | fs::perms::group_write, fs::perm_options::replace);
+  auto attempt = [&] {
+    std::string error;
+    if (WriteFileAtomically(theirs, "new", &error)) return 1;
+    return error.find("may not write") != std::string::npos ? 0 : 2;
+  };
+  int outcome = 0;
+  if (::geteuid() == 0) {
+    pid_t child = ::fork();
+    if (child == 0) {
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+      ::_exit(attempt());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    outcome = WIFEXITED(status) ? WEXITSTATUS(status) : 4;
+  } else {
+    outcome = attempt();
+  }
+  EXPECT_EQ(outcome, 0);
+  fs::permissions(theirs, fs::perms::owner_read, fs::perm_options::add);
+  EXPECT_EQ(test::ReadFileBytes(theirs), "old");
+}
+
+TEST(WriteFileAtomically, KeepsOwnerAndGroup) {
+  test::TempDir dir;
+  const fs::path path = dir / "owned.ini";
+  test::WriteFileBytes(path, "old");
+  // Root can hand the file to another user first; a user's own file must simply stay his.
+  if (::geteuid() == 0) ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(path, "new", &error)) << error;
+  struct stat after {};
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);  // a new file took the old one's place
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  EXPECT_EQ(test::ReadFileBytes(path), "new");
+}
+
 // The handler removes the registered paths and the process still dies of the signal.
 TEST(TemporaryPaths, SignalsRemoveThem) {
   for (int number : {SIGINT, SIGTERM, SIGHUP}) {

@@ -1,10 +1,11 @@
 // IniFile: parsing anything; written text parses back to itself; no line is lost; reads and
-// writes on the parsed file keep their promises.
+// writes on the parsed file keep their promises. The explorer's header values read from it too.
 #include <cstdint>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
 #include "scenario_io/ini_file.h"
+#include "scenario_io/scenario_header.h"
 #include "scenario_io/section_group.h"
 
 using namespace brindle;
@@ -18,6 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ForEachLine(input, [&](std::string_view) { ++lines; });
   ForEachLine(text, [&](std::string_view) { ++written; });
   if (lines != written) fuzz::Fail("lines lost or added");
+  if (auto header = ReadScenarioHeaderValues(ini)) {
+    MapSizeLabel(*header);
+    MissionNameLabel(*header);
+    TheaterLabel(*header);
+  }
 
   // Look-ups and edits named by the input's own sections and keys.
   for (const IniSection& section : ini.Sections()) {

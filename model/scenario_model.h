@@ -240,6 +240,8 @@ struct Scenario {
   // Set by grid edits: the writer then encodes the grids instead of carrying the lines over.
   bool CellGridEdited = false;
   bool OverlayGridEdited = false;
+  // The packed sections' decoded bytes as read; the writer keeps those of unedited cells.
+  std::vector<uint8_t> MapPackBytes, OverlayPackBytes;
 };
 
 // Value inside low..high, otherwise low (not the nearer bound).

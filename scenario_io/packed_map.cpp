@@ -530,17 +530,20 @@ std::string_view DecodeResultText(int code) {
 }
 
 int DecodePackedText(std::string_view fileText, const Catalogue& catalogue, CellGridArray& cells,
-                     OverlayGridArray& overlays) {
+                     OverlayGridArray& overlays, PackedMapBytes* asRead) {
   try {
+    if (asRead) *asRead = {};
     auto b = std::make_unique<Buffers>();
     const auto [mapStart, overlayStart] =
         ChosenSectionStarts<2>(fileText, {kMapPackHeader, kOverlayPackHeader});
     if (!ReadSectionAt(fileText, mapStart, b->Text, b->Bytes)) return kPackedNoMapPack;
     if (!DecodeBlocks(b->Bytes, kMapPackBlocks, b->Output)) return kPackedMapPackCorrupt;
     StoreTemplatesWith(b->Output, TemplateIndexer(catalogue), cells);
+    if (asRead) asRead->Map.assign(b->Output.begin(), b->Output.end());
     if (!ReadSectionAt(fileText, overlayStart, b->Text, b->Bytes)) return kPackedNoOverlayPack;
     if (!DecodeBlocks(b->Bytes, kOverlayPackBlocks, b->Output)) return kPackedOverlayPackCorrupt;
     StoreOverlays(b->Output, overlays);
+    if (asRead) asRead->Overlay.assign(b->Output.begin(), b->Output.begin() + kMapCells);
     return kPackedOk;
   } catch (const std::bad_alloc&) {
     return kPackedOutOfMemory;
@@ -560,9 +563,11 @@ void ShowUnpackResult(Feedback& feedback, const std::filesystem::path& path, int
 
 int UnpackMap(Feedback& feedback, const std::filesystem::path& path, int readResult,
               std::string_view fileText, const Catalogue& catalogue, CellGridArray& cells,
-              OverlayGridArray& overlays) {
-  int result =
-      readResult == kPackedOk ? DecodePackedText(fileText, catalogue, cells, overlays) : readResult;
+              OverlayGridArray& overlays, PackedMapBytes* asRead) {
+  if (asRead) *asRead = {};
+  int result = readResult == kPackedOk
+                   ? DecodePackedText(fileText, catalogue, cells, overlays, asRead)
+                   : readResult;
   if (result == kPackedOk) ConnectWalls(overlays);
   ShowUnpackResult(feedback, path, result);
   return result;

@@ -1,6 +1,6 @@
 #pragma once
 // The packed terrain sections "[MapPack]" and "[OverlayPack]": base64 text spread over numbered
-// lines, over Format80 blocks of 8192 bytes. Decoding only; saving carries the text over.
+// lines, over Format80 blocks of 8192 bytes. The writer's side is packed_map_encoder.h.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/feedback.h"
 #include "model/game_catalogue.h"
@@ -51,17 +52,24 @@ int ReadScenarioText(const std::filesystem::path& path, std::string& text);
 int ReadScenarioText(const std::filesystem::path& path, std::string& text, std::string& reason);
 inline constexpr uintmax_t kScenarioSizeLimit = 64u << 20;
 
+// The decoded bytes of both sections as read, before the catalogue and the overlay table map
+// them: what lets the packed map writer give back the bytes of cells that were not edited.
+struct PackedMapBytes {
+  std::vector<uint8_t> Map;      // 49152 bytes once "[MapPack]" decoded, else empty
+  std::vector<uint8_t> Overlay;  // 16384 bytes once "[OverlayPack]" decoded, else empty
+};
+
 // Decodes both sections of a scenario's text into the grids, as far as it gets; returns the
-// result code. Walls are left unlinked.
+// result code. Walls are left unlinked. asRead, when given, receives the decoded bytes.
 int DecodePackedText(std::string_view fileText, const Catalogue& catalogue, CellGridArray& cells,
-                     OverlayGridArray& overlays);
+                     OverlayGridArray& overlays, PackedMapBytes* asRead = nullptr);
 
 // Decodes a scenario's packed map for the user: a failure becomes one box, walls are linked on
 // success. A folder that does not exist shows message 9 first. readResult is ReadScenarioText's
 // code for fileText; a failed read is shown as any other failure. Returns the result code.
 int UnpackMap(Feedback& feedback, const std::filesystem::path& path, int readResult,
               std::string_view fileText, const Catalogue& catalogue, CellGridArray& cells,
-              OverlayGridArray& overlays);
+              OverlayGridArray& overlays, PackedMapBytes* asRead = nullptr);
 // What UnpackMap shows for a result: message 9 when the file's folder is missing, then the
 // failure box unless the result is success.
 void ShowUnpackResult(Feedback& feedback, const std::filesystem::path& path, int result);

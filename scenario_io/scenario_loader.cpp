@@ -428,9 +428,13 @@ void ResetGrids(Scenario& s) {
 void DecodeMap(Scenario& s, const Catalogue& c, const std::string& text, int readResult,
                LoadResult& result) {
   ResetGrids(s);
-  result.PackedMap =
-      readResult == kPackedOk ? DecodePackedText(text, c, s.CellGrid, s.OverlayGrid) : readResult;
+  PackedMapBytes asRead;
+  result.PackedMap = readResult == kPackedOk
+                         ? DecodePackedText(text, c, s.CellGrid, s.OverlayGrid, &asRead)
+                         : readResult;
   if (result.PackedMap == kPackedOk) ConnectWalls(s.OverlayGrid);
+  s.MapPackBytes = std::move(asRead.Map);
+  s.OverlayPackBytes = std::move(asRead.Overlay);
 }
 
 void ReadCountries(Scenario& s, const Catalogue& c, const IniFile& ini) {

@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QShowEvent>
+#include <QSlider>
 #include <QStyle>
 #include <QToolButton>
 #include <QUrl>
@@ -19,12 +21,16 @@
 
 #include "app/help_window.h"
 #include "app/map_view_widget.h"
+#include "app/minimap_window.h"
+#include "app/properties_dialog.h"
 #include "app/progress_window.h"
 #include "app/qt_feedback.h"
 #include "app/recent_scenarios.h"
 #include "app/scenario_explorer.h"
 #include "app/startup.h"
 #include "app/tool_launcher.h"
+#include "app/unit_chooser.h"
+#include "editors/waypoints_window.h"
 #include "mapview/map_view.h"
 #include "mapview/tile_atlas.h"
 #include "model/message_catalogue.h"
@@ -90,6 +96,8 @@ TMap::TMap(EditorContext context, QWidget* parent)
   setCentralWidget(central);
   BuildMenus();
   BuildStatusBar();
+  BuildPopupMenu();
+  ConnectMapArea();
   recent_ = LoadRecentScenarios();
   RefreshRecentMenu();
   UpdateUndoItems();
@@ -106,6 +114,25 @@ void TMap::CreateLaterWindows() {
   explorer_ = new TOpenF({c_.Tables, c_.Messages, c_.Art, c_.Pictures,
                           [this](int topic) { ShowHelpTopic(topic); }, {}},
                          this);
+  waypoints_ = new TForm7(c_.Model, c_.Tables, c_.View, c_.Messages,
+                          [this](EditStep&& step) { RecordStep(std::move(step)); }, this);
+  waypoints_->setWindowFlag(Qt::Tool);
+  ConnectWaypointsWindow();
+  minimap_ = new TForm8(c_.Model, c_.Tables, c_.View, *MapView, this);
+  minimap_->ShowCellNumber = [this](const QString& text) { StatusPanels[0]->setText(text); };
+  MapView->RebuildMinimap = [this] { minimap_->RebuildMinimap(); };
+  MapView->PaintMinimap = [this] { minimap_->PaintMinimap(); };
+  properties_ = new TForm9(c_.Model, c_.Tables, c_.Pictures, c_.Art.BaseMarker, this);
+}
+
+void TMap::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // The minimap is visible from the start, beside the main window's bottom right corner.
+  if (minimap_ && !minimapPlaced_ && !event->spontaneous()) {
+    minimapPlaced_ = true;
+    minimap_->PlaceBeside(*this);
+    minimap_->show();
+  }
 }
 
 QAction* TMap::Item(QMenu* menu, const QString& caption, const QString& hint,
@@ -219,6 +246,7 @@ void TMap::BuildViewMenu() {
     a->setEnabled(false);
   }
   connect(Aktualisieren1, &QAction::triggered, this, [this] { Aktualisieren1Click(); });
+  connect(bersichtskarte1, &QAction::triggered, this, [this] { bersichtskarte1Click(); });
 }
 
 void TMap::BuildToolsAndHelpMenus() {
@@ -263,6 +291,7 @@ void TMap::BuildToolbar() {
   OpenB = button("OpenB", QStyle::SP_DialogOpenButton, "Open an existing mission");
   SaveB = button("SaveB", QStyle::SP_DialogSaveButton, "Save current mission");
   HelpB = button("HelpB", QStyle::SP_DialogHelpButton, "Show help");
+  BuildObjectToolbar(row);
   row->addStretch(1);
   SaveB->setEnabled(false);
   connect(OpenB, &QToolButton::clicked, this, [this] { Scenarioffnen1Click(); });
@@ -357,13 +386,21 @@ bool TMap::OpenScenario(const std::filesystem::path& path) {
   }
   c_.Model = std::move(loaded);
   c_.Model.ScenarioPath = path.string();
+  pendingHealth_.reset();
   c_.History.Clear();
   c_.View.SelectedUnit = c_.View.SelectedWaypoint = c_.View.SelectedCellTrigger = -1;
+  selectedKept_.reset();
+  dragUnit_ = -1;
+  dragging_ = false;
+  ShowNoSelection();
+  MapView->SetSelectionFrame({});
 
   ResizeMapPicture(c_.View, c_.Model, MapView->KarteP->palette().color(QPalette::Button));
   MapView->KarteP->update();
+  if (minimap_) minimap_->PlaceKarte();
   UpdateCaption();
   c_.Messages.ShowStage("Fill Lists");
+  if (waypoints_) waypoints_->RefreshFromModel();
   c_.Messages.SetProgress(95);
   c_.Messages.SetProgress(100);
   MapView->SetScenarioLoaded(true);
@@ -385,7 +422,11 @@ void TMap::EnableEditing() {
     a->setEnabled(true);
   }
   SaveB->setEnabled(true);
-  MapView->KarteP->setEnabled(true);
+  for (QWidget* w : std::initializer_list<QWidget*>{UnitZoomB, ToTriggerB, HealthT, IconC,
+                                                    MapView->KarteP}) {
+    w->setEnabled(true);
+  }
+  for (QToolButton* kind : IconTyp) kind->setEnabled(true);
 }
 
 bool TMap::ConfirmDiscardChanges() {
@@ -440,6 +481,7 @@ void TMap::Hintergrundimportieren1Click() {
 }
 
 void TMap::ApplyStep(EditStep step) {
+  PushPendingHealth();
   c_.History.Push(std::move(step));
   AfterModelChange();
 }
@@ -454,16 +496,28 @@ void TMap::AfterModelChange() {
       c_.Model.Waypoints[static_cast<size_t>(c_.View.SelectedWaypoint)] < 0) {
     c_.View.SelectedWaypoint = -1;
   }
+  if (selectedKept_ && !KeptEntryOf(c_.Model, *selectedKept_)) selectedKept_.reset();
+  if (c_.View.SelectedUnit >= 0) {
+    ShowSelectedUnit(c_.View.SelectedUnit);
+  } else if (selectedKept_) {
+    ShowKeptSelection();
+  } else {
+    ShowNoSelection();
+  }
   if (ScenarioLoaded()) MapView->RedrawMap(-1);
+  UpdateSelectionFrame();
+  if (waypoints_) waypoints_->RefreshFromModel();
   UpdateCaption();
   UpdateUndoItems();
 }
 
 void TMap::Undo1Click() {
+  PushPendingHealth();
   if (c_.History.Undo(c_.Model)) AfterModelChange();
 }
 
 void TMap::Redo1Click() {
+  PushPendingHealth();
   if (c_.History.Redo(c_.Model)) AfterModelChange();
 }
 
@@ -485,6 +539,8 @@ void TMap::UpdateCaption() {
 void TMap::AlleEinheiten1Click() {
   EditStep step("Delete All Units");
   DeleteAllUnitsEdit(c_.Model, step);
+  c_.View.SelectedUnit = -1;
+  selectedKept_.reset();
   ApplyStep(std::move(step));
 }
 

@@ -5,11 +5,14 @@
 #include <QStringList>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "app/app_paths.h"
 #include "app/game_directories.h"
 #include "mapview/map_view_state.h"
+#include "mapview/map_editing.h"
 #include "mapview/picture_source.h"
 #include "mapview/theater_art.h"
 #include "model/edit_history.h"
@@ -19,8 +22,14 @@
 #include "model/scenario_model.h"
 
 class QAction;
+class QButtonGroup;
+class QComboBox;
+class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
 class QMenu;
+class QMouseEvent;
+class QSlider;
 class QStatusBar;
 class QToolButton;
 class QUrl;
@@ -28,6 +37,10 @@ class QUrl;
 namespace brindle {
 
 class TForm3;
+class TForm7;
+class TForm8;
+class TForm9;
+class TUnitChooser;
 class TMapView;
 class TOpenF;
 class THelpWindow;
@@ -151,9 +164,71 @@ class TMap : public QMainWindow {
   TOpenF* Explorer() const { return explorer_; }
   THelpWindow* Help() const { return help_; }
 
+  // --- Editing on the map ---
+  void KartePMouseMove(int px, int py);
+  void KartePMouseDown(Qt::MouseButton button, int px, int py);
+  void KartePMouseUp(Qt::MouseButton button, int px, int py);
+  void KartePClick();  // SelectAtCursor
+  void PopupMenu1Popup();
+  void SelectAtCursor();
+  void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+  void IconTyp1Click(int kind);  // the four kind buttons
+  void FillUnitChooser(int kind);
+  void IconCClick();
+  void IconCDrawItem(QPainter& painter, int item, const QRect& rect) const;
+  void ShowSelectedUnit(int index);
+  void ActionCChange();
+  void CountryCChange();
+  void TriggerCChange();
+  void HealthTChange();
+  void UnitZoomBClick();
+  void ToTriggerBClick();
+  void EigenschaftClick();
+  void EditObjClick();
+  void Gebude3Click();
+  // Removes placed object index with a partial redraw of its footprint.
+  void DeleteUnit(int index);
+  void bersichtskarte1Click();
+
+  bool PlacingMode() const { return placing_; }
+  int ChooserKind() const { return chooserKind_; }
+  std::vector<QImage> ChooserPictures;
+  // The selected kept entry (an object the catalogue lacks), when one is.
+  std::optional<KeptRef> SelectedKept() const { return selectedKept_; }
+
+  // Calls forward to windows wired by their own issues; unset, they do nothing.
+  std::function<void(int trigger)> ShowTrigger;        // the trigger page of Edit Values
+  std::function<int(TForm9&)> RunProperties;           // the modal run; tests answer it
+
+  TForm7* Waypoints() const { return waypoints_; }
+  TForm8* Minimap() const { return minimap_; }
+  TForm9* Properties() const { return properties_; }
+
+  QToolButton* IconTyp[4] = {};  // IconTyp1..IconTyp4, tags 1..4
+  QButtonGroup* IconTypGroup = nullptr;
+  TUnitChooser* IconC = nullptr;
+  QLabel* TypL = nullptr;
+  QComboBox* ActionC = nullptr;
+  QComboBox* CountryC = nullptr;
+  QComboBox* TriggerC = nullptr;
+  QSlider* HealthT = nullptr;
+  QToolButton* PropertyB = nullptr;
+  QToolButton* UnitZoomB = nullptr;
+  QToolButton* ToTriggerB = nullptr;
+
+  QMenu* PopupMenu1 = nullptr;
+  QAction* Gebude3 = nullptr;       // Delete: Units (del)
+  QAction* Zelltrigger3 = nullptr;  // Delete: CellTrigger (z)
+  QAction* Wegpunkt3 = nullptr;     // Delete: Waypoint (w)
+  QAction* Zelltrigger2 = nullptr;  // New: CellTrigger
+  QAction* Wegpunkt2 = nullptr;     // New: Waypoint
+  QAction* EditObj = nullptr;
+  QAction* Eigenschaft = nullptr;
+
  protected:
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -166,6 +241,28 @@ class TMap : public QMainWindow {
   void BuildToolsAndHelpMenus();
   void BuildToolbar();
   void BuildStatusBar();
+  void BuildObjectToolbar(QHBoxLayout* row);
+  void BuildPopupMenu();
+  void ConnectMapArea();
+  void ConnectWaypointsWindow();
+  // A step already applied by an edit that drew its own change.
+  void RecordStep(EditStep step);
+  void AfterEdit();
+  ToolbarChoice CurrentChoice() const;
+  void EditSelected(const char* name, const std::function<void(TUnits&)>& change);
+  void PushPendingHealth();
+  void ClearSelection();
+  void ShowNoSelection();
+  void ShowKeptSelection();
+  void UpdateSelectionFrame();
+  void EndPlacing();
+  void PlaceAtCursor();
+  void RedrawFootprint(int cell, RegionSize region);
+  void DeleteSelectedKept();
+  void UpdateStatusTexts(int cell);
+  void DrawDragCursor(int px, int py);
+  QRect CursorRectAt(int px, int py) const;
+  int DragTarget(int px, int py) const;
   QAction* Item(QMenu* menu, const QString& caption, const QString& hint,
                 const QKeySequence& shortcut = {});
 
@@ -185,6 +282,25 @@ class TMap : public QMainWindow {
   THelpWindow* help_ = nullptr;
   QStringList recent_;
   bool quitting_ = false;  // Exit answered Yes: closing asks nothing more
+
+  TForm7* waypoints_ = nullptr;
+  TForm8* minimap_ = nullptr;
+  TForm9* properties_ = nullptr;
+  bool minimapPlaced_ = false;
+  bool placing_ = false;
+  int chooserKind_ = 1;
+  int chosenItem_ = 0;
+  QPoint pointer_;
+  QPoint previousPointer_;
+  std::optional<KeptRef> selectedKept_;
+  // A press on the selected object may become a move.
+  int dragUnit_ = -1;
+  int dragFromCell_ = -1;
+  bool dragging_ = false;
+  Qt::MouseButton pressed_ = Qt::NoButton;
+  // The health track bar records one step per drag, handed over at its release.
+  std::optional<EditStep> pendingHealth_;
+  bool fillingToolbar_ = false;
 };
 
 }  // namespace brindle

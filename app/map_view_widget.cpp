@@ -2,12 +2,15 @@
 
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 
 #include "mapview/map_scroll.h"
 #include "mapview/map_view.h"
+#include "mapview/selection_overlay.h"
 
 namespace brindle {
 namespace {
@@ -39,8 +42,26 @@ BusyCursorOver::~BusyCursorOver() {
   }
 }
 
-void TKartePBox::paintEvent(QPaintEvent*) {
-  if (OnPaint) OnPaint();
+void TKartePBox::paintEvent(QPaintEvent* event) {
+  if (OnPaint) OnPaint(event->rect());
+}
+
+void TKartePBox::mousePressEvent(QMouseEvent* event) {
+  setFocus(Qt::MouseFocusReason);
+  if (OnMousePress) OnMousePress(event);
+}
+
+void TKartePBox::mouseMoveEvent(QMouseEvent* event) {
+  if (OnMouseMove) OnMouseMove(event);
+}
+
+void TKartePBox::mouseReleaseEvent(QMouseEvent* event) {
+  if (OnMouseRelease) OnMouseRelease(event);
+}
+
+void TKartePBox::keyReleaseEvent(QKeyEvent* event) {
+  if (OnKeyRelease) OnKeyRelease(event);
+  if (!event->isAccepted()) QWidget::keyReleaseEvent(event);
 }
 
 void TKartePBox::wheelEvent(QWheelEvent* event) {
@@ -55,7 +76,8 @@ TMapView::TMapView(MapViewState& state, const Scenario& scenario, const Catalogu
   KarteP->setAttribute(Qt::WA_OpaquePaintEvent);
   KarteP->setMouseTracking(true);
   KarteP->setEnabled(false);  // enabled once a scenario is open
-  KarteP->OnPaint = [this] { KartePPaint(); };
+  KarteP->setFocusPolicy(Qt::ClickFocus);
+  KarteP->OnPaint = [this](const QRect& exposed) { KartePPaint(exposed); };
   KarteP->OnWheel = [this](QWheelEvent* e) { Wheel(e); };
 
   HPanel = new QWidget(this);
@@ -105,8 +127,33 @@ void TMapView::PresentView() {
   KarteP->repaint();
 }
 
-void TMapView::KartePPaint() {
+void TMapView::PresentArea(const QRect& mapRect) {
+  const QRect shown = ToView(mapRect).intersected(KarteP->rect());
+  if (!shown.isEmpty()) KarteP->repaint(shown);
+}
+
+QRect TMapView::ToView(const QRect& mapRect) const {
+  return mapRect.translated(-state_.ViewOffset.ScrollX, -state_.ViewOffset.ScrollY);
+}
+
+void TMapView::SetSelectionFrame(const QRect& mapRect) {
+  if (mapRect == frame_) return;
+  const QRect old = frame_;
+  frame_ = mapRect;
+  if (!old.isEmpty()) KarteP->update(ToView(old));
+  if (!frame_.isEmpty()) KarteP->update(ToView(frame_));
+}
+
+void TMapView::SetPlacementCursor(const QRect& kartePRect) {
+  if (kartePRect == cursor_) return;
+  if (!cursor_.isEmpty()) KarteP->update(cursor_);
+  cursor_ = kartePRect;
+  if (!cursor_.isEmpty()) KarteP->update(cursor_);
+}
+
+void TMapView::KartePPaint(const QRect& exposed) {
   QPainter painter(KarteP);
+  painter.setClipRect(exposed);
   PaintShown(painter);
 }
 
@@ -118,6 +165,23 @@ QImage TMapView::ShownPicture() const {
 }
 
 void TMapView::PaintShown(QPainter& painter) const {
+  PaintMap(painter);
+  if (!scenarioLoaded_) return;
+  if (!frame_.isEmpty()) DrawSelectionFrame(painter, ToView(frame_));
+  if (cursor_.isEmpty()) return;
+  // The AND-NOT mix needs a picture to mix into: the cursor's piece of what is shown.
+  QImage piece(cursor_.size(), QImage::Format_RGB32);
+  {
+    QPainter p(&piece);
+    p.translate(-cursor_.topLeft());
+    PaintMap(p);
+    if (!frame_.isEmpty()) DrawSelectionFrame(p, ToView(frame_));
+  }
+  DrawPlacementCursor(piece, piece.rect(), KarteP->palette().color(QPalette::Button));
+  painter.drawImage(cursor_.topLeft(), piece);
+}
+
+void TMapView::PaintMap(QPainter& painter) const {
   const QColor face = KarteP->palette().color(QPalette::Button);
   if (!scenarioLoaded_ || state_.MapPicture.isNull()) {
     painter.fillRect(QRect(QPoint(0, 0), KarteP->size()), face);

@@ -35,12 +35,18 @@ class TKartePBox : public QWidget {
   Q_OBJECT
  public:
   explicit TKartePBox(QWidget* parent) : QWidget(parent) {}
-  std::function<void()> OnPaint;
+  std::function<void(const QRect& exposed)> OnPaint;
   std::function<void(QWheelEvent*)> OnWheel;
+  std::function<void(QMouseEvent*)> OnMousePress, OnMouseMove, OnMouseRelease;
+  std::function<void(QKeyEvent*)> OnKeyRelease;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
 };
 
 class TMapView : public QWidget {
@@ -56,7 +62,18 @@ class TMapView : public QWidget {
   // clipCell -1 redraws everything; another cell the RedrawRegion at that cell.
   void RedrawMap(int clipCell = -1);
   void PresentView();
-  void KartePPaint();
+  // Shows again only the part of KarteP over a rectangle of MapPicture.
+  void PresentArea(const QRect& mapRect);
+  void KartePPaint(const QRect& exposed);
+
+  // Drawn over MapPicture as it is shown, never into it: the selected object's frame (in
+  // MapPicture pixels) and the placement cursor (in KarteP pixels); empty rectangles for none.
+  void SetSelectionFrame(const QRect& mapRect);
+  void SetPlacementCursor(const QRect& kartePRect);
+  QRect SelectionFrame() const { return frame_; }
+  QRect PlacementCursor() const { return cursor_; }
+  // A MapPicture rectangle where KarteP shows it.
+  QRect ToView(const QRect& mapRect) const;
   void FormResize();
   void UpdateScrollRanges();
   void HScrollScroll(int position);
@@ -89,6 +106,7 @@ class TMapView : public QWidget {
  private:
   void DrawScene(int clipCell);
   void PaintShown(QPainter& painter) const;
+  void PaintMap(QPainter& painter) const;
   void Wheel(QWheelEvent* event);
 
   MapViewState& state_;
@@ -97,6 +115,8 @@ class TMapView : public QWidget {
   const PreparedArt& art_;
   bool scenarioLoaded_ = false;
   int redrawCount_ = 0;
+  QRect frame_;
+  QRect cursor_;
 };
 
 }  // namespace brindle

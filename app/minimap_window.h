@@ -1,0 +1,74 @@
+#pragma once
+// TForm8: the minimap tool window, the whole grid at one pixel per cell with the owners' dots
+// and the rectangle of what the main view shows. Pressing and dragging on it moves the view.
+
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+#include <functional>
+
+#include "mapview/map_view_state.h"
+#include "model/game_catalogue.h"
+#include "model/scenario_model.h"
+
+namespace brindle {
+
+class TMapView;
+
+// The paint box; it forwards its events to the window.
+class TKarteBox : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TKarteBox(QWidget* parent) : QWidget(parent) {}
+  std::function<void(QPainter&)> OnPaint;
+  std::function<void(QMouseEvent*)> OnPress, OnMove, OnRelease;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+class TForm8 : public QWidget {  // the minimap
+  Q_OBJECT
+
+ public:
+  static constexpr int kClientSize = 129;
+
+  TForm8(const Scenario& scenario, const Catalogue& catalogue, MapViewState& view,
+         TMapView& mapView, QWidget* parent = nullptr);
+
+  // FormCreate's placement, beside the main window's bottom right corner.
+  void PlaceBeside(const QWidget& mainWindow);
+  // After a load: pixel (c, r) of Karte stands for cell (X + c, Y + r).
+  void PlaceKarte();
+
+  void RebuildMinimap();
+  void PaintMinimap();
+  // What Karte shows now.
+  QImage ShownPicture() const { return shown_; }
+
+  void KarteMouseDown();
+  void KarteMouseMove(int x, int y);
+  void KarteMouseUp();
+
+  // Panel 0 of the main window's status bar.
+  std::function<void(const QString&)> ShowCellNumber;
+
+  TKarteBox* Karte = nullptr;
+  QImage MinimapPicture;
+  bool MinimapDragging = false;
+
+ private:
+  void CentreViewOnPointer();
+
+  const Scenario& scenario_;
+  const Catalogue& catalogue_;
+  MapViewState& view_;
+  TMapView& mapView_;
+  QImage shown_;
+  QPoint last_;
+};
+
+}  // namespace brindle

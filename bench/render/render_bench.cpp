@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -238,9 +239,19 @@ void FullRedrawInto(benchmark::State& state, const Scenario& s) {
   }
 }
 
+// The fastest repetition: other work on the machine only ever adds time.
+double Fastest(const std::vector<double>& times) {
+  return *std::min_element(times.begin(), times.end());
+}
+
 // Argument: -1 the editor's aligned picture, 0 and 16 bytes past a boundary with packed rows.
 void BM_FullRedrawSynthetic(benchmark::State& state) { FullRedrawInto(state, *TheWorld().Model); }
-BENCHMARK(BM_FullRedrawSynthetic)->Arg(-1)->Arg(0)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRedrawSynthetic)
+    ->Arg(-1)
+    ->Arg(0)
+    ->Arg(16)
+    ->ComputeStatistics("min", Fastest)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FullRedrawLargestCorpusFile(benchmark::State& state) {
   if (!TheWorld().Largest) {
@@ -249,7 +260,12 @@ void BM_FullRedrawLargestCorpusFile(benchmark::State& state) {
   }
   FullRedrawInto(state, *TheWorld().Largest);
 }
-BENCHMARK(BM_FullRedrawLargestCorpusFile)->Arg(-1)->Arg(0)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRedrawLargestCorpusFile)
+    ->Arg(-1)
+    ->Arg(0)
+    ->Arg(16)
+    ->ComputeStatistics("min", Fastest)
+    ->Unit(benchmark::kMillisecond);
 
 // The same map with every object layer filtered out: templates, overlays and border only.
 void BM_FullRedrawWithoutObjects(benchmark::State& state) {

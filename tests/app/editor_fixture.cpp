@@ -62,7 +62,9 @@ void EditorTest::SetUp() {
   std::filesystem::create_directories(missionDir);
   std::filesystem::create_directories(dir / "game");
   WriteFileBytes(programDir / "init.dat", InitDatWithDirectories(dir.Path()));
-  QSettings(QSettings::IniFormat, QSettings::UserScope, "Brindlewood", "Brindlewood").clear();
+  // Tests run side by side in processes of their own: each keeps its settings in its own folder.
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                     QString::fromStdString((dir / "settings").string()));
   editor = std::make_unique<Editor>(&feedback);
   StartupInputs inputs;
   inputs.ProgramDir = programDir;

@@ -6,6 +6,8 @@
 #include <ostream>
 #include <random>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "cli/json_text.h"
 #include "scenario_io/ini_file.h"
@@ -25,7 +27,9 @@ constexpr std::array<Command, 4> kCommands{{
      "check the mission as the Errors page does: one line per finding (A: missing essential, "
      "B: broken link), exit 1 when any, 2 when the file cannot be read",
      RunCheck},
-    {"roundtrip", "IN OUT", 2, 2, "load IN and save it to OUT as the editor's save does",
+    {"roundtrip", "[--repack] IN OUT", 2, 3,
+     "load IN and save it to OUT as the editor's save does (--repack: write [MapPack] and "
+     "[OverlayPack] from the grids, as after a terrain edit)",
      RunRoundtrip},
     {"render", "FILE -o OUT.png [--preview] [--filters LIST]", 3, 6,
      "draw the map picture as the map view does (LIST: any of units,waypoints,celltriggers,"
@@ -227,13 +231,30 @@ int RunInfo(Context& context, std::span<const std::string> args) {
 }
 
 int RunRoundtrip(Context& context, std::span<const std::string> args) {
+  std::vector<std::string> files;
+  bool repack = false;
+  for (const std::string& arg : args) {
+    if (arg == "--repack") {
+      repack = true;
+    } else {
+      files.push_back(arg);
+    }
+  }
+  if (files.size() != 2) {
+    context.err << "brindle-cli: roundtrip takes [--repack] IN OUT\n";
+    return kExitUsage;
+  }
   auto scenario = std::make_unique<Scenario>();
   LoadResult result;
-  if (!LoadScenarioFile(context, args[0], *scenario, result)) return kExitFailure;
+  if (!LoadScenarioFile(context, files[0], *scenario, result)) return kExitFailure;
+  if (repack) {  // as if the terrain and the overlays had been edited
+    scenario->CellGridEdited = true;
+    scenario->OverlayGridEdited = true;
+  }
   std::string error;
-  if (!SaveScenario(*scenario, context.catalogue, args[1], context.levelDir, context.feedback,
+  if (!SaveScenario(*scenario, context.catalogue, files[1], context.levelDir, context.feedback,
                     &error)) {
-    context.err << "brindle-cli: cannot save " << args[1] << ": " << error << "\n";
+    context.err << "brindle-cli: cannot save " << files[1] << ": " << error << "\n";
     return kExitFailure;
   }
   return kExitOk;

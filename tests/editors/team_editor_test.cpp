@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include "editor_test_fixture.h"
+#include "editors/team_editor.h"
+
+namespace brindle::test {
+namespace {
+
+class TeamEditor : public EditorTest {
+ protected:
+  void SetUp() override {
+    s.TriggerList.Add(NamedTrigger("first"));
+    s.TriggerList.Add(NamedTrigger("second"));
+    TTeams linked = NamedTeam("linked");
+    linked.Trigger = 0;
+    s.TeamList.Add(linked);
+    s.TeamList.Add(NamedTeam("loose"));
+    s.Waypoints[0] = 1;
+    s.Waypoints[5] = 2;
+    s.Waypoints[98] = 3;
+    page.RefreshTeamList();
+  }
+  int TeamAction(const std::string& name) { return TypeNamed(c.TeamActionTable, name); }
+  void Choose(QComboBox* box, const std::string& text) {
+    box->setCurrentIndex(box->findText(QString::fromLatin1(text.c_str())));
+    ASSERT_GE(box->currentIndex(), 0) << text;
+  }
+  void AddAction(const std::string& action, const QString& typed) {
+    Choose(wizard.ActionsC, action);
+    wizard.ActionsCChange();
+    if (!typed.isNull()) wizard.Actions2->Field()->setText(typed);
+    wizard.ActionAddBClick();
+  }
+
+  TForm2 wizard{Links()};
+  TTeamListPage page{Links(), wizard};
+};
+
+TEST_F(TeamEditor, ListShowsTheLinkedTriggerAndTheWizardItsBox) {
+  EXPECT_EQ(page.TeamL->topLevelItem(0)->text(3), "first");
+  EXPECT_EQ(page.TeamL->topLevelItem(1)->text(3), "No Trigger");
+  page.TeamL->setCurrentItem(page.TeamL->topLevelItem(0));
+  page.EditTeamBClick();
+  EXPECT_TRUE(wizard.TriggerCheck->isChecked());
+  EXPECT_TRUE(wizard.TriggerC->isEnabled());
+  EXPECT_TRUE(wizard.TriggerC->currentText().startsWith("first: "));
+  wizard.CancelBClick();
+  page.TeamL->setCurrentItem(page.TeamL->topLevelItem(1));
+  page.EditTeamBClick();
+  EXPECT_FALSE(wizard.TriggerCheck->isChecked());
+  EXPECT_FALSE(wizard.TriggerC->isEnabled());
+  EXPECT_EQ(wizard.TriggerC->currentIndex(), -1);
+}
+
+TEST_F(TeamEditor, TriggerBoxIsPartOfTheStepSoCancelTakesItBack) {
+  wizard.OpenTeamWizard(kWizardEdit, 1);
+  wizard.TriggerCheck->setChecked(true);
+  wizard.TriggerCheckClick();
+  EXPECT_EQ(wizard.WorkingTrigger(), 0);
+  EXPECT_EQ(wizard.TriggerC->currentIndex(), 0);
+  wizard.CancelBClick();
+  EXPECT_EQ(s.TeamList.Items(1).Trigger, -1);
+  EXPECT_EQ(history.Size(), 0u);
+
+  wizard.OpenTeamWizard(kWizardEdit, 1);
+  wizard.TriggerCheck->setChecked(true);
+  wizard.TriggerCheckClick();
+  wizard.TriggerC->setCurrentIndex(1);
+  wizard.OKBClick();
+  EXPECT_EQ(s.TeamList.Items(1).Trigger, 1);
+  EXPECT_EQ(page.TeamL->topLevelItem(1)->text(3), "second");
+  wizard.OpenTeamWizard(kWizardEdit, 1);
+  wizard.TriggerCheck->setChecked(false);
+  wizard.TriggerCheckClick();
+  wizard.OKBClick();
+  EXPECT_EQ(s.TeamList.Items(1).Trigger, -1);
+  EXPECT_EQ(stepNames, (std::vector<std::string>{"Edit Team", "Edit Team"}));
+}
+
+TEST_F(TeamEditor, UnitLinesAreCountAndNameAndReadBackAsTypes) {
+  c.ObjectTypeTable[60].Display = c.ObjectTypeTable[3].Display;  // a structure of the same name
+  wizard.OpenTeamWizard(kWizardNew, -1);
+  EXPECT_EQ(wizard.UnitsC->findText(QString()), -1);  // no empty slots, no structures offered
+  EXPECT_EQ(wizard.UnitsC->findText(QString::fromLatin1(c.ObjectTypeTable[55].Display.c_str())),
+            -1);
+  wizard.UnitsVE->setValue(3);
+  Choose(wizard.UnitsC, c.ObjectTypeTable[3].Display);
+  wizard.UnitAddBClick();
+  EXPECT_EQ(wizard.UnitsL->item(0)->text().toStdString(), "3>" + c.ObjectTypeTable[3].Display);
+  wizard.UnitsL->addItem("2>No such unit");
+  wizard.UnitsL->addItem("not a line");
+  wizard.NameE->setText("squad");
+  wizard.OKBClick();
+  const TTeams& t = s.TeamList.Items(2);
+  EXPECT_EQ(t.UnitCount, 3);
+  EXPECT_EQ(t.UnitNumbers[1], 3);
+  EXPECT_EQ(t.UnitTypes[1], 3);  // the first of the two in table order
+  EXPECT_EQ(t.UnitTypes[2], 1);  // a name not found
+  EXPECT_EQ(t.UnitNumbers[2], 2);
+  EXPECT_EQ(t.UnitNumbers[3], 0);  // passed over: the slot keeps what it held
+
+  wizard.OpenTeamWizard(kWizardEdit, 2);
+  wizard.UnitAddBClick();  // no unit chosen
+  EXPECT_EQ(wizard.UnitsL->count(), 3);
+  Choose(wizard.UnitsC, c.ObjectTypeTable[0].Display);
+  for (int i = 0; i < kTeamEntryMax && wizard.UnitsL->count() < kTeamEntryMax; ++i) {
+    wizard.UnitAddBClick();
+  }
+  wizard.UnitAddBClick();
+  EXPECT_EQ(wizard.UnitsL->count(), kTeamEntryMax);
+  wizard.UnitsL->setCurrentRow(0);
+  wizard.UnitDeleteBClick();
+  EXPECT_EQ(wizard.UnitsL->count(), kTeamEntryMax - 1);
+}
+
+TEST_F(TeamEditor, ActionLinesStoreTheValueTheirKindReads) {
+  wizard.OpenTeamWizard(kWizardNew, -1);
+  AddAction("Unload", QString());  // kind 0
+  EXPECT_FALSE(wizard.Actions2->Choice()->isVisibleTo(&wizard));
+  AddAction("Guard area (1/10th min)...", "-1");  // kind 1
+  AddAction("Move to waypoint...", QString());    // kind 9: the stored 0 names waypoint 0
+  EXPECT_TRUE(wizard.Actions2->Choice()->itemText(2).startsWith("98: cell 3"));
+  wizard.Actions2->Choice()->setCurrentIndex(2);
+  wizard.ActionAddBClick();
+  Choose(wizard.ActionsC, "Do this...");  // kind 11
+  wizard.ActionsCChange();
+  wizard.Actions2->Choice()->setCurrentIndex(4);
+  wizard.ActionAddBClick();
+  std::vector<std::string> lines;
+  for (int i = 0; i < wizard.ActionsL->count(); ++i) {
+    lines.push_back(wizard.ActionsL->item(i)->text().toStdString());
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"Unload>-1", "Guard area (1/10th min)...>-1",
+                                             "Move to waypoint...>0", "Move to waypoint...>98",
+                                             "Do this...>" + c.CommandTable[4].Display}));
+  wizard.NameE->setText("acts");
+  wizard.OKBClick();
+  const TTeams& t = s.TeamList.Items(2);
+  EXPECT_EQ(t.ActionCount, 5);
+  const int32_t types[] = {TeamAction("Unload"), TeamAction("Guard area (1/10th min)..."),
+                           TeamAction("Move to waypoint..."), TeamAction("Move to waypoint..."),
+                           TeamAction("Do this...")};
+  const int32_t values[] = {0, -1, 0, 98, 4};
+  for (int j = 0; j < 5; ++j) {
+    EXPECT_EQ(t.ActionTypes[static_cast<size_t>(j + 1)], types[j]) << j;
+    EXPECT_EQ(t.ActionValues[static_cast<size_t>(j + 1)], values[j]) << j;
+  }
+  // Shown again, a value-less action's line ends in ">" and still reads back as itself.
+  wizard.OpenTeamWizard(kWizardEdit, 2);
+  EXPECT_EQ(wizard.ActionsL->item(0)->text(), "Unload>");
+  wizard.ActionsL->setCurrentRow(1);
+  wizard.ActionDeleteBClick();
+  wizard.OKBClick();
+  EXPECT_EQ(s.TeamList.Items(2).ActionTypes[1], TeamAction("Unload"));
+  EXPECT_EQ(s.TeamList.Items(2).ActionTypes[2], TeamAction("Move to waypoint..."));
+  EXPECT_EQ(s.TeamList.Items(2).ActionCount, 4);
+}
+
+TEST_F(TeamEditor, WaypointStoresTheNumberShownOrNone) {
+  wizard.OpenTeamWizard(kWizardEdit, 1);
+  EXPECT_EQ(wizard.WaypointC->count(), 3);
+  wizard.WaypointC->setCurrentIndex(2);
+  wizard.OKBClick();
+  EXPECT_EQ(s.TeamList.Items(1).Waypoint, 98);
+  EXPECT_EQ(page.TeamL->topLevelItem(1)->text(2), "98");
+  wizard.OpenTeamWizard(kWizardEdit, 1);
+  EXPECT_EQ(wizard.WaypointC->currentIndex(), 2);
+  wizard.WaypointC->setCurrentIndex(-1);
+  wizard.OKBClick();
+  EXPECT_EQ(s.TeamList.Items(1).Waypoint, -1);
+}
+
+TEST_F(TeamEditor, CopyThenCancelLeavesTheListAndCopyThenOkDuplicates) {
+  TTeams& source = s.TeamList.Items(0);
+  source.UnitCount = 1;
+  source.UnitTypes[1] = 2;
+  source.UnitNumbers[1] = 4;
+  source.ActionCount = 1;
+  source.ActionTypes[1] = TeamAction("Move to waypoint...");
+  source.ActionValues[1] = 5;
+  source.TeamFlags = 16 | 1;
+  page.RefreshTeamList();
+  page.TeamL->setCurrentItem(page.TeamL->topLevelItem(0));
+  EXPECT_EQ(page.EinheitenL->count(), 1);
+  EXPECT_EQ(page.AuftraegeL->item(0)->text(), "Move to waypoint...>5");
+  page.CopyTeamBClick();
+  wizard.CancelBClick();
+  EXPECT_EQ(s.TeamList.Count(), 2);
+  EXPECT_EQ(history.Size(), 0u);
+  page.CopyTeamBClick();
+  EXPECT_EQ(wizard.NameE->text(), "Copy");
+  EXPECT_TRUE(wizard.ReplaceC->isChecked() && wizard.EvasiveC->isChecked());
+  EXPECT_FALSE(wizard.DuplicateC->isChecked());
+  wizard.NameE->setText("twin");
+  wizard.OKBClick();
+  ASSERT_EQ(s.TeamList.Count(), 3);
+  const TTeams& twin = s.TeamList.Items(2);
+  EXPECT_EQ(twin.Name, "twin");
+  EXPECT_EQ(twin.UnitTypes, s.TeamList.Items(0).UnitTypes);
+  EXPECT_EQ(twin.ActionValues[1], 5);
+  EXPECT_EQ(twin.TeamFlags, 17);
+  EXPECT_EQ(twin.Trigger, 0);
+  EXPECT_EQ(stepNames, std::vector<std::string>{"Copy Team"});
+  page.TeamL->clearSelection();
+  page.EditTeamBClick();
+  page.CopyTeamBClick();
+  EXPECT_FALSE(wizard.isVisible());
+}
+
+TEST_F(TeamEditor, NameCheckRefusesTakenNamesWhateverTheirCase) {
+  const std::pair<const char*, bool> cases[] = {
+      {"", false}, {"linked", false}, {"LOOSE", false}, {"fresh", true}};
+  for (const auto& [typed, accepted] : cases) {
+    SCOPED_TRACE(typed);
+    feedback.Boxes.clear();
+    wizard.OpenTeamWizard(kWizardNew, -1);
+    wizard.NameE->setText(typed);
+    wizard.OKBClick();
+    EXPECT_EQ(MessageNumbers(), accepted ? std::vector<int>{} : std::vector<int>{4});
+    EXPECT_EQ(wizard.isVisible(), !accepted);
+  }
+  EXPECT_EQ(s.TeamList.Count(), 3);
+}
+
+TEST_F(TeamEditor, DeletingATeamTypeRenumbersTriggerParametersAfterMessage5) {
+  s.TeamList.Add(NamedTeam("third"));
+  const int reinforce = TypeNamed(c.ActionTypeTable, "Reinforcement (team)...");
+  s.TriggerList.Items(0).Action1 = {reinforce, 1, -1, -1};
+  s.TriggerList.Items(1).Action1 = {reinforce, 2, -1, -1};
+  page.RefreshTeamList();
+  EXPECT_EQ(page.TeamL->topLevelItem(1)->text(5), "1");
+  page.TeamL->setCurrentItem(page.TeamL->topLevelItem(1));
+  feedback.Answers = {kButtonYes};
+  page.DeleteTeamBClick();
+  EXPECT_EQ(MessageNumbers(), std::vector<int>{5});
+  ASSERT_EQ(s.TeamList.Count(), 2);
+  EXPECT_EQ(s.TriggerList.Items(0).Action1.Param1, -1);
+  EXPECT_EQ(s.TriggerList.Items(1).Action1.Param1, 1);
+  EXPECT_EQ(stepNames, std::vector<std::string>{"Delete Team"});
+  history.Undo(s);
+  EXPECT_EQ(s.TeamList.Items(1).Name, "loose");
+  EXPECT_EQ(s.TriggerList.Items(1).Action1.Param1, 2);
+}
+
+}  // namespace
+}  // namespace brindle::test

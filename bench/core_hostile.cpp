@@ -84,7 +84,8 @@ class Files {
     fs::path path = dir_ / ("in-" + std::to_string(megabytes) + ".ini");
     if (!fs::exists(path)) {
       std::string text = Generated(megabytes << 20);
-      std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+      std::ofstream(path, std::ios::binary)
+          .write(text.data(), static_cast<std::streamsize>(text.size()));
     }
     return path;
   }
@@ -115,8 +116,7 @@ double ChildPeak(const fs::path& input, const fs::path& dir) {
   if (child == 0) ::_exit(LoadAndSave(input, dir) ? 0 : 1);
   int status = 0;
   struct rusage usage {};
-  if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0)
+  if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return -1;
   return static_cast<double>(usage.ru_maxrss) * 1024.0;
 }

@@ -53,7 +53,8 @@ void CheckEveryLineSurvives(const std::string& input, const std::string& saved) 
       auto kv = SplitIniLine(line);
       // A repeated key of a numbered section is an object of the first line's value to the
       // game, and the writer writes it so; its own text is not kept.
-      bool repeated = kv && !seenKeys.insert(LowerAscii(section.Name) + '\n' + LowerAscii(kv->first)).second;
+      bool repeated =
+          kv && !seenKeys.insert(LowerAscii(section.Name) + '\n' + LowerAscii(kv->first)).second;
       if (IsBlankLine(line) || lines.count(line)) continue;
       if (renumbered && kv) {
         if (repeated || EqualsNoCase(kv->first, "Count")) continue;
@@ -73,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static auto scenario = std::make_unique<Scenario>();
   fuzz::QuietFeedback feedback;
   ClearScenario(*scenario);
-  LoadResult first = LoadScenario(*scenario, fuzz::ShippedCatalogue(), dir / "in.ini", dir, feedback);
+  LoadResult first =
+      LoadScenario(*scenario, fuzz::ShippedCatalogue(), dir / "in.ini", dir, feedback);
   if (!first.FileRead) fuzz::Fail("a regular file could not be read: " + first.Error);
   std::string error;
   if (!SaveScenario(*scenario, fuzz::ShippedCatalogue(), dir / "out.ini", dir, feedback, &error)) {

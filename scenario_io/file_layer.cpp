@@ -1,10 +1,11 @@
 #include "scenario_io/file_layer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace brindle {
 

@@ -3,8 +3,9 @@
 // that fails), and a registry of temporary paths that a signal handler removes before the
 // process dies.
 
-#include <cstddef>
 #include <sys/types.h>
+
+#include <cstddef>
 
 namespace brindle {
 

@@ -15,7 +15,9 @@
 namespace brindle {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 std::string_view Trim(std::string_view text) {
   size_t begin = 0;
@@ -222,7 +224,8 @@ bool IniFile::RemoveSection(std::string_view section) {
   std::vector<std::string>().swap(removed.Lines);
   keyIndex_.erase(static_cast<size_t>(index));
   NameEntry& entry = byName_.find(LowerAscii(section))->second;
-  while (entry.FirstLive < entry.Sections.size() && sections_[entry.Sections[entry.FirstLive]].Removed)
+  while (entry.FirstLive < entry.Sections.size() &&
+         sections_[entry.Sections[entry.FirstLive]].Removed)
     ++entry.FirstLive;
   return true;
 }
@@ -258,8 +261,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr auto kAnyWrite = fs::perms::owner_write | fs::perms::group_write |
-                           fs::perms::others_write;
+constexpr auto kAnyWrite =
+    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
 constexpr int kLinkHops = 40;
 
 std::string SystemReason(int number) { return std::strerror(number); }
@@ -283,11 +286,13 @@ bool ResolveLinks(const fs::path& requested, fs::path& target, std::string& reas
 }
 
 bool IsOurTemporary(std::string_view name, long& pid) {
-  if (name.size() < kTemporaryPrefix.size() + 5 || name.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix ||
+  if (name.size() < kTemporaryPrefix.size() + 5 ||
+      name.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix ||
       name.substr(name.size() - 4) != ".tmp") {
     return false;
   }
-  std::string digits(name.substr(kTemporaryPrefix.size(), name.size() - kTemporaryPrefix.size() - 4));
+  std::string digits(
+      name.substr(kTemporaryPrefix.size(), name.size() - kTemporaryPrefix.size() - 4));
   size_t dash = digits.find('-');
   if (dash == 0 || dash == std::string::npos) return false;
   pid = 0;
@@ -388,7 +393,8 @@ bool WriteFileAtomically(const fs::path& requested, std::string_view data, std::
   fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) {
-    if (path != requested) return fail("the link points into a folder that does not exist: " + folder.string());
+    if (path != requested)
+      return fail("the link points into a folder that does not exist: " + folder.string());
     return fail("the folder " + folder.string() + " does not exist");
   }
   if (exists) {

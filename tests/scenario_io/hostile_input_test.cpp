@@ -1,9 +1,8 @@
 // Hostile files and failing disks: every case loads without a crash, tells its failure once, and
 // a failed save leaves the destination byte for byte as it was.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <functional>
@@ -148,7 +147,8 @@ std::vector<InputCase> InputCases() {
          return bytes;
        },
        none},
-      {"20 MB", Scenario20MB, [](const Scenario& s, const LoadResult& r) {
+      {"20 MB", Scenario20MB,
+       [](const Scenario& s, const LoadResult& r) {
          EXPECT_TRUE(r.FileRead) << r.Error;
          EXPECT_EQ(s.MapInfo.Width, 50);
        }},
@@ -156,10 +156,15 @@ std::vector<InputCase> InputCases() {
        [] { return "[Basic]\nName=" + std::string(10u << 20, 'n') + "\n[Map]\nWidth=20\n"; },
        [](const Scenario& s, const LoadResult&) { EXPECT_EQ(s.MapInfo.Width, 20); }},
       {"NUL bytes in values",
-       [] { return "[Basic]\nName=a\0b\n[UNITS]\n0=Greece,1TNK,256,4\0" "00,0,Guard,None\n"s; },
+       [] {
+         return "[Basic]\nName=a\0b\n[UNITS]\n0=Greece,1TNK,256,4\0"
+                "00,0,Guard,None\n"s;
+       },
        none},
       {"base64 with foreign characters",
-       [] { return "[MapPack]\n1=\xe4\xf6\xfc!!**~~QAAA\n2=\x01\x02\x03====\n[OverlayPack]\n1=@@@@\n"s; },
+       [] {
+         return "[MapPack]\n1=\xe4\xf6\xfc!!**~~QAAA\n2=\x01\x02\x03====\n[OverlayPack]\n1=@@@@\n"s;
+       },
        [](const Scenario&, const LoadResult& r) { EXPECT_NE(r.PackedMap, kPackedOk); }},
       {"packed lengths past the data",
        [] {
@@ -167,9 +172,7 @@ std::vector<InputCase> InputCases() {
          std::vector<uint8_t> chunk{0x30, 0x75, 0x00, 0x20, 0x81, 0x41, 0x81, 0x42, 0x80, 0x00};
          return "[MapPack]\n1=" + Base64(chunk) + "\n[OverlayPack]\n1=" + Base64(chunk) + "\n";
        },
-       [](const Scenario&, const LoadResult& r) {
-         EXPECT_EQ(r.PackedMap, kPackedMapPackCorrupt);
-       }},
+       [](const Scenario&, const LoadResult& r) { EXPECT_EQ(r.PackedMap, kPackedMapPackCorrupt); }},
       {"1500 objects in one section",
        [] {
          return RepeatLines("UNITS", 1500, [](int i) {
@@ -294,7 +297,8 @@ TEST_F(Hostile, FailedSavesLeaveTheDestinationAsItWas) {
          return d / "ro.ini";
        },
        "write-protected"},
-      {"a folder", [](const TempDir& d) {
+      {"a folder",
+       [](const TempDir& d) {
          fs::create_directory(d / "dir.ini");
          return d / "dir.ini";
        },
@@ -378,11 +382,12 @@ TEST(HostileCatalogue, DamagedCataloguesAreRefused) {
     const char* name;
     std::string text;
   };
-  std::vector<Case> cases{{"no [VEHICLE]", without("VEHICLE")},
-                          {"no [AIRCRAFT]", without("AIRCRAFT")},
-                          {"no [STRUCTURES]", without("STRUCTURES")},
-                          {"one template number", sameTemplates()},
-                          {"over 1 MB", shipped + "[Padding]\n" + std::string(1u << 20, 'p') + "\n"}};
+  std::vector<Case> cases{
+      {"no [VEHICLE]", without("VEHICLE")},
+      {"no [AIRCRAFT]", without("AIRCRAFT")},
+      {"no [STRUCTURES]", without("STRUCTURES")},
+      {"one template number", sameTemplates()},
+      {"over 1 MB", shipped + "[Padding]\n" + std::string(1u << 20, 'p') + "\n"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;

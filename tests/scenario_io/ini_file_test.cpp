@@ -157,8 +157,8 @@ TEST(WriteFileAtomically, RespectsTheFileItReplaces) {
   test::TempDir dir;
   std::string error;
   test::WriteFileBytes(dir / "kept.ini", "old");
-  fs::permissions(dir / "kept.ini", fs::perms::owner_read | fs::perms::owner_write |
-                                        fs::perms::group_read);
+  fs::permissions(dir / "kept.ini",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   ASSERT_TRUE(WriteFileAtomically(dir / "kept.ini", "new", &error)) << error;
   EXPECT_EQ(test::ReadFileBytes(dir / "kept.ini"), "new");
   EXPECT_EQ(fs::status(dir / "kept.ini").permissions() & fs::perms::all,
@@ -226,9 +226,9 @@ TEST(IniFileLines, HeadersAsTheGameReadsThem) {
     const char* name;  // nullptr: no header
   };
   const Case cases[] = {
-      {"[Basic]", "Basic"},  {"  [ Basic ]  ", "Basic"}, {"[Ju;nk]", "Ju;nk"},
-      {"[T] [U]", "T"},      {"[x]trailing", "x"},      {"[", nullptr},
-      {"[Junk", nullptr},    {" x[Y]", nullptr},        {"]", nullptr},
+      {"[Basic]", "Basic"}, {"  [ Basic ]  ", "Basic"}, {"[Ju;nk]", "Ju;nk"},
+      {"[T] [U]", "T"},     {"[x]trailing", "x"},       {"[", nullptr},
+      {"[Junk", nullptr},   {" x[Y]", nullptr},         {"]", nullptr},
       {"[]", ""},
   };
   for (const Case& c : cases) {
@@ -413,7 +413,8 @@ TEST(WriteFileAtomically, AsksTheSystemForTheRightToWrite) {
   const fs::path theirs = dir / "theirs.ini";
   test::WriteFileBytes(theirs, "old");
   // Group members may write; the owner and everyone else may not.
-  fs::permissions(theirs, fs::perms::group_read | fs::perms::group_write, fs::perm_options::replace);
+  fs::permissions(theirs, fs::perms::group_read | fs::perms::group_write,
+                  fs::perm_options::replace);
   auto attempt = [&] {
     std::string error;
     if (WriteFileAtomically(theirs, "new", &error)) return 1;

@@ -1,0 +1,473 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+#include <set>
+#include <sstream>
+
+#include "app/editor_fixture.h"
+#include "app/minimap_window.h"
+#include "app/properties_dialog.h"
+#include "app/unit_chooser.h"
+#include "mapview/map_geometry.h"
+#include "mapview/selection_overlay.h"
+#include "model/scenario_edits.h"
+
+namespace brindle::test {
+namespace {
+
+#define REQUIRE_CORPUS(path) \
+  if ((path).empty()) GTEST_SKIP() << "corpus folder absent"
+
+// Chooser items of the shipped catalogue.
+constexpr int kLightTank = 3;    // vehicle, 1 by 1
+constexpr int kRifle = 0;        // infantry
+constexpr int kTechCenter = 0;   // structure, 2 by 2
+constexpr int kWarFactory = 2;   // structure, 3 by 2
+
+// A small map at (2, 2), 20 by 16, with a waypoint 5 at (8, 8), and one trigger.
+std::string SmallScenario() {
+  return "[Basic]\r\nName=Small\r\nNewINIFormat=3\r\nPlayer=Greece\r\n\r\n"
+         "[Map]\r\nTheater=TEMPERATE\r\nX=2\r\nY=2\r\nWidth=20\r\nHeight=16\r\n\r\n"
+         "[Waypoints]\r\n5=1032\r\n\r\n"
+         "[Trigs]\r\nalarm=0,2,0,0,1,-1,0,0,-1,0,0,-1,-1,-1,0,-1,-1,-1\r\n\r\n";
+}
+
+class MapEditingGui : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    const auto path = missionDir / "small.ini";
+    WriteFileBytes(path, SmallScenario());
+    ASSERT_TRUE(Open(path));
+    ASSERT_EQ(Model().MapInfo.X, 2);
+    ASSERT_EQ(Model().MapInfo.Width, 20);
+  }
+  Scenario& Model() { return editor->Model; }
+  MapViewState& View() { return editor->View; }
+  QWidget* KarteP() { return Map().MapView->KarteP; }
+  static int Cell(int column, int row) { return row * kGridColumns + column; }
+  // The middle of a cell's square in KarteP.
+  QPoint At(int cell) {
+    const QPoint p = CellToPixel(Model(), cell, false);
+    return p + QPoint(12 - View().ViewOffset.ScrollX, 12 - View().ViewOffset.ScrollY);
+  }
+  void Choose(int kind, int item) {
+    Map().IconTyp[kind - 1]->click();
+    Map().IconC->setCurrentIndex(item);
+    Map().IconCClick();
+  }
+  void Move(int cell) { QTest::mouseMove(KarteP(), At(cell)); }
+  void Click(int cell, Qt::MouseButton button = Qt::LeftButton) {
+    Move(cell);
+    QTest::mouseClick(KarteP(), button, {}, At(cell));
+  }
+  void Key(Qt::Key key) {
+    KarteP()->setFocus();
+    QTest::keyClick(KarteP(), key);
+  }
+  QString Panel(int i) { return Map().StatusPanels[i]->text(); }
+  int Units() { return Model().UnitList.Count(); }
+};
+
+TEST_F(MapEditingGui, AnAnchorRefusesAPlacementAndACoveredCellTakesIt) {
+  Choose(kKindStructure, kTechCenter);
+  EXPECT_TRUE(Map().PlacingMode());
+  Click(Cell(6, 6));
+  ASSERT_EQ(Units(), 1);
+  EXPECT_EQ(Model().UnitList.Items(0).Cell, Cell(6, 6));
+  EXPECT_EQ(Model().UnitList.Items(0).Kind, kKindStructure);
+  Choose(kKindVehicle, kLightTank);
+  Click(Cell(6, 6));
+  EXPECT_EQ(Units(), 1);
+  Click(Cell(7, 7));
+  ASSERT_EQ(Units(), 2);
+  EXPECT_EQ(Model().UnitList.Items(1).UnitType, 3);
+  EXPECT_EQ(View().SelectedUnit, 1);
+}
+
+TEST_F(MapEditingGui, FiveInfantryShareACellWithTheirSubPositions) {
+  Choose(kKindInfantry, kRifle);
+  for (int n = 0; n < 6; ++n) Click(Cell(10, 10));
+  ASSERT_EQ(Units(), 5);
+  for (int n = 0; n < 5; ++n) EXPECT_EQ(Model().UnitList.Items(n).SubPosition, n);
+  Map().Undo1Click();
+  EXPECT_EQ(Units(), 4);
+}
+
+TEST_F(MapEditingGui, ThePlacementCursorDarkensTheFootprintUnderThePointer) {
+  Choose(kKindStructure, kWarFactory);  // 72 by 48
+  Move(Cell(8, 9));
+  const QRect cursor = Map().MapView->PlacementCursor();
+  EXPECT_EQ(cursor.size(), QSize(72, 48));
+  const QImage shown = Map().MapView->ShownPicture();
+  const QRgb map = View().MapPicture.pixel(CellToPixel(Model(), Cell(9, 10), false));
+  const QRgb inside = shown.pixel(cursor.topLeft() + QPoint(24, 24));
+  const QRgb face = KarteP()->palette().color(QPalette::Button).rgb();
+  EXPECT_EQ(inside, qRgb(qRed(map) & ~qRed(face), qGreen(map) & ~qGreen(face),
+                         qBlue(map) & ~qBlue(face)));
+  EXPECT_EQ(shown.pixel(cursor.topLeft() + QPoint(71, 0)),
+            View().MapPicture.pixel(CellToPixel(Model(), Cell(8, 9), false) + QPoint(71, 0)));
+  QTest::mouseClick(KarteP(), Qt::RightButton, {}, At(Cell(8, 9)));
+  EXPECT_FALSE(Map().PlacingMode());
+  EXPECT_TRUE(Map().MapView->PlacementCursor().isEmpty());
+}
+
+TEST_F(MapEditingGui, StatusBarDescribesTheCellUnderThePointer) {
+  Choose(kKindVehicle, kLightTank);
+  Click(Cell(8, 8));  // waypoint 5 lies here
+  QTest::mouseClick(KarteP(), Qt::RightButton, {}, At(Cell(8, 8)));
+  Move(Cell(8, 8));
+  EXPECT_EQ(Panel(0), QString::number(Cell(8, 8)));
+  EXPECT_EQ(Panel(1), "Light Tank");
+  EXPECT_EQ(Panel(3), "Waypoint 5");
+  EditStep step("cell trigger");
+  TCellTrg ct;
+  ct.Cell = static_cast<int16_t>(Cell(8, 8));
+  ct.Trigger = 0;
+  InsertCellTrigger(Model(), step, 0, ct);
+  Map().MapView->RedrawMap(-1);
+  Move(Cell(9, 9));
+  EXPECT_EQ(Panel(1), "-No Object-");
+  for (int i = 2; i <= 4; ++i) EXPECT_EQ(Panel(i), "") << i;
+  Move(Cell(8, 8));
+  EXPECT_EQ(Panel(1), "Light Tank");
+  EXPECT_EQ(Panel(3), "CellTrigger: ");
+  EXPECT_EQ(Panel(4), "alarm");
+}
+
+TEST_F(MapEditingGui, RightClickEndsPlacementAndClearsTheSelection) {
+  Choose(kKindVehicle, kLightTank);
+  Click(Cell(5, 5));
+  ASSERT_EQ(View().SelectedUnit, 0);
+  Click(Cell(5, 5), Qt::RightButton);
+  EXPECT_FALSE(Map().PlacingMode());
+  EXPECT_EQ(View().SelectedUnit, -1);
+  EXPECT_EQ(Map().TypL->text(), "No object selected");
+  Map().HealthT->setValue(40);
+  EXPECT_EQ(Model().UnitList.Items(0).Health, 256);
+  EXPECT_NE(editor->History.UndoName(), "Change Health");
+}
+
+TEST_F(MapEditingGui, ToolbarEditsReachTheSelectedObjectOneUndoStepEach) {
+  Choose(kKindVehicle, kLightTank);
+  Click(Cell(5, 5));
+  Click(Cell(6, 5));
+  Click(Cell(6, 5), Qt::RightButton);
+  Click(Cell(5, 5));  // selects the first
+  ASSERT_EQ(View().SelectedUnit, 0);
+  EXPECT_EQ(Map().TypL->text(), "Light Tank");
+  ASSERT_TRUE(Map().ActionC->isEnabled());
+  struct Case {
+    std::function<void()> edit;
+    std::function<int(const TUnits&)> field;
+    int before, after;
+  };
+  const Case cases[] = {
+      {[&] { Map().ActionC->setCurrentIndex(3); }, [](const TUnits& u) { return u.Action; },
+       Model().UnitList.Items(0).Action, 3},
+      {[&] { Map().CountryC->setCurrentIndex(7); }, [](const TUnits& u) { return u.House; },
+       Model().UnitList.Items(0).House, 7},
+      {[&] { Map().TriggerC->setCurrentIndex(1); }, [](const TUnits& u) { return u.Trigger; }, -1,
+       0},
+      {[&] { Map().HealthT->setValue(100); }, [](const TUnits& u) { return u.Health; }, 256, 100},
+      {[&] { Map().HealthT->setValue(256); }, [](const TUnits& u) { return u.Health; }, 100, 256},
+  };
+  for (const Case& k : cases) {
+    ASSERT_EQ(k.field(Model().UnitList.Items(0)), k.before);
+    k.edit();
+    EXPECT_EQ(k.field(Model().UnitList.Items(0)), k.after);
+    EXPECT_EQ(Model().UnitList.Items(1).Health, 256);
+    Map().Undo1Click();
+    EXPECT_EQ(k.field(Model().UnitList.Items(0)), k.before);
+    Map().Redo1Click();
+    EXPECT_EQ(k.field(Model().UnitList.Items(0)), k.after);
+  }
+  EXPECT_EQ(Map().HealthT->minimum(), 1);
+}
+
+TEST_F(MapEditingGui, DeleteRemovesTheSelectedObjectAndUndoPutsItBack) {
+  Choose(kKindStructure, kTechCenter);
+  Click(Cell(5, 5));
+  Choose(kKindVehicle, kLightTank);
+  Click(Cell(12, 5));
+  Click(Cell(12, 5), Qt::RightButton);
+  Click(Cell(6, 6));  // inside the tech center's footprint
+  ASSERT_EQ(View().SelectedUnit, 0);
+  EXPECT_FALSE(Map().MapView->SelectionFrame().isEmpty());
+  const QImage before = View().MapPicture.copy();
+  Key(Qt::Key_Delete);
+  ASSERT_EQ(Units(), 1);
+  EXPECT_EQ(Model().UnitList.Items(0).Cell, Cell(12, 5));
+  EXPECT_EQ(View().SelectedUnit, -1);
+  EXPECT_TRUE(Map().MapView->SelectionFrame().isEmpty());
+  EXPECT_NE(View().MapPicture, before);  // the partial redraw took the structure away
+  Map().Undo1Click();
+  ASSERT_EQ(Units(), 2);
+  EXPECT_EQ(Model().UnitList.Items(0).Cell, Cell(5, 5));
+  EXPECT_EQ(View().MapPicture, before);
+}
+
+TEST_F(MapEditingGui, DraggingTheSelectedObjectMovesItToAFreePlace) {
+  Choose(kKindVehicle, kLightTank);
+  Click(Cell(5, 5));
+  Click(Cell(9, 5));
+  Click(Cell(9, 5), Qt::RightButton);
+  Click(Cell(5, 5));
+  ASSERT_EQ(View().SelectedUnit, 0);
+  auto drag = [&](int from, int to) {
+    QTest::mousePress(KarteP(), Qt::LeftButton, {}, At(from));
+    QTest::mouseMove(KarteP(), At(to));
+    QTest::mouseRelease(KarteP(), Qt::LeftButton, {}, At(to));
+  };
+  drag(Cell(5, 5), Cell(9, 5));  // onto the other tank: refused
+  EXPECT_EQ(Model().UnitList.Items(0).Cell, Cell(5, 5));
+  drag(Cell(5, 5), Cell(7, 8));
+  EXPECT_EQ(Model().UnitList.Items(0).Cell, Cell(7, 8));
+  EXPECT_EQ(View().SelectedUnit, 0);
+  EXPECT_EQ(Map().MapView->SelectionFrame().topLeft(), CellToPixel(Model(), Cell(7, 8), false));
+  EXPECT_EQ(editor->History.UndoName(), "Move Unit");
+  Map().Undo1Click();
+  EXPECT_EQ(Model().UnitList.Items(0).Cell, Cell(5, 5));
+  Map().Redo1Click();
+  EXPECT_EQ(Model().UnitList.Items(0).Cell, Cell(7, 8));
+}
+
+TEST_F(MapEditingGui, PropertiesStoreTheChosenDirectionAndTheBaseFlag) {
+  Choose(kKindStructure, kTechCenter);
+  Click(Cell(5, 5));
+  Choose(kKindVehicle, kLightTank);
+  Click(Cell(12, 5));
+  Click(Cell(12, 5), Qt::RightButton);
+  TForm9& dialog = *Map().Properties();
+  struct Case {
+    int cell, shownButton, pressButton, direction;
+    bool base, storedBase;
+  };
+  EditStep setup("direction");
+  EditUnit(Model(), setup, 1, [](TUnits& u) { u.Direction = 70; });
+  const Case cases[] = {{Cell(12, 5), 3, 3, 64, true, false},
+                        {Cell(5, 5), 1, 6, 160, true, true}};
+  for (const Case& k : cases) {
+    Click(k.cell);
+    int shown = 0;
+    Map().RunProperties = [&](TForm9& d) {
+      for (int b = 1; b <= 8; ++b) {
+        if (d.DirectionButtons[static_cast<size_t>(b - 1)]->isChecked()) shown = b;
+      }
+      d.DirectionButtons[static_cast<size_t>(k.pressButton - 1)]->click();
+      if (d.BaseC->isEnabled()) d.BaseC->setChecked(k.base);
+      d.OKB->click();
+      return d.result();
+    };
+    Map().EigenschaftClick();
+    const TUnits& u = Model().UnitList.Items(View().SelectedUnit);
+    EXPECT_EQ(shown, k.shownButton);
+    EXPECT_EQ(u.Direction, k.direction);
+    EXPECT_EQ(u.IsBase, k.storedBase);
+  }
+  dialog.ShowProperties(0);  // now a BASE structure
+  EXPECT_FALSE(dialog.RepairC->isEnabled());
+  EXPECT_TRUE(dialog.BaseC->isChecked());
+  EXPECT_EQ(dialog.AktionL->text(), "[Not available]");
+  EXPECT_EQ(dialog.TriggerL->text(), "[Not available]");
+  Map().Undo1Click();
+  EXPECT_FALSE(Model().UnitList.Items(0).IsBase);
+  // Cancel changes nothing and records nothing.
+  Map().RunProperties = [](TForm9& d) {
+    d.DirectionButtons[4]->click();
+    d.AbbrechenB->click();
+    return d.result();
+  };
+  Map().EigenschaftClick();
+  EXPECT_EQ(Model().UnitList.Items(0).Direction, 0);
+}
+
+TEST_F(MapEditingGui, MinimapFollowsTheMapAndMovesTheViewWithinItsLimits) {
+  TForm8& minimap = *Map().Minimap();
+  EXPECT_EQ(minimap.Karte->geometry(), QRect(2, 2, 20, 16));
+  Choose(kKindVehicle, kLightTank);
+  Map().CountryC->setCurrentIndex(-1);
+  Click(Cell(12, 10));
+  const QImage dots = minimap.ShownPicture();
+  EXPECT_EQ(QColor(dots.pixel(10, 8)), QColor(255, 255, 0));  // owner 0
+  // A map this small fits the view: the offset stays 0 wherever the drag goes.
+  Map().MapView->KarteP->resize(240, 192);
+  Map().MapView->UpdateScrollRanges();
+  const QPoint corners[] = {{1, 0}, {19, 15}, {19, 0}, {0, 15}, {10, 8}};
+  QTest::mousePress(minimap.Karte, Qt::LeftButton, {}, {5, 5});
+  EXPECT_TRUE(minimap.MinimapDragging);
+  for (QPoint p : corners) {
+    QTest::mouseMove(minimap.Karte, p);
+    EXPECT_GE(View().ViewOffset.ScrollX, 0);
+    EXPECT_GE(View().ViewOffset.ScrollY, 0);
+    EXPECT_LE(View().ViewOffset.ScrollX, 20 * 24 - 240);
+    EXPECT_LE(View().ViewOffset.ScrollY, 16 * 24 - 192);
+  }
+  QTest::mouseMove(minimap.Karte, {19, 15});
+  QTest::mouseRelease(minimap.Karte, Qt::LeftButton, {}, {19, 15});
+  EXPECT_FALSE(minimap.MinimapDragging);
+  EXPECT_EQ(View().ViewOffset, (ScrollOffset{240, 192}));
+  EXPECT_EQ(Map().MapView->HScroll->value(), 240);
+  EXPECT_EQ(Panel(0), QString::number(Cell(2 + 19, 2 + 15)));
+  const QImage frame = minimap.ShownPicture();
+  EXPECT_EQ(QColor(frame.pixel(10, 8)), QColor(Qt::white));  // the view's corner
+  EXPECT_EQ(QColor(frame.pixel(19, 15)), QColor(Qt::white));
+  minimap.KarteMouseMove(0, 0);  // QTest takes (0, 0) for the widget's centre
+  EXPECT_EQ(Panel(0), QString::number(Cell(2, 2)));
+  minimap.hide();
+  Map().bersichtskarte1->trigger();
+  EXPECT_TRUE(minimap.isVisible());
+}
+
+TEST_F(MapEditingGui, AllUnitsIsOneStepAndKeptEntriesAreSelectedAndDeleted) {
+  Model().FileSections["UNITS"].KeptEntries.push_back(
+      {"9=Greece,ZAPP,256," + std::to_string(Cell(15, 12)) + ",0,Guard,None", 0, Cell(15, 12),
+       "ZAPP"});
+  Map().MapView->RedrawMap(-1);
+  Choose(kKindVehicle, kLightTank);
+  Click(Cell(4, 4));
+  Click(Cell(5, 4));
+  Click(Cell(5, 4), Qt::RightButton);
+  Move(Cell(15, 12));
+  EXPECT_EQ(Panel(1), "ZAPP");
+  Click(Cell(15, 12));
+  ASSERT_TRUE(Map().SelectedKept());
+  EXPECT_EQ(Map().TypL->text(), "ZAPP");
+  EXPECT_FALSE(Map().Eigenschaft->isEnabled());
+  Key(Qt::Key_Delete);
+  EXPECT_TRUE(Model().FileSections["UNITS"].KeptEntries.empty());
+  EXPECT_FALSE(Map().SelectedKept());
+  Map().Undo1Click();
+  ASSERT_EQ(Model().FileSections["UNITS"].KeptEntries.size(), 1u);
+  Map().AlleEinheiten1->trigger();
+  EXPECT_EQ(Units(), 0);
+  EXPECT_TRUE(Model().FileSections["UNITS"].KeptEntries.empty());
+  Map().Undo1Click();
+  EXPECT_EQ(Units(), 2);
+  EXPECT_EQ(Model().FileSections["UNITS"].KeptEntries.size(), 1u);
+}
+
+TEST_F(MapEditingGui, WaypointKeyDeletesTheSelectedWaypoint) {
+  Click(Cell(8, 8));
+  ASSERT_EQ(View().SelectedWaypoint, 5);
+  EXPECT_TRUE(Map().Wegpunkt3->isEnabled());
+  KarteP()->setFocus();
+  QTest::keyClick(KarteP(), Qt::Key_W, Qt::ControlModifier);
+  EXPECT_EQ(Model().Waypoints[5], Cell(8, 8));
+  Key(Qt::Key_W);
+  EXPECT_EQ(Model().Waypoints[5], -1);
+  Map().Undo1Click();
+  EXPECT_EQ(Model().Waypoints[5], Cell(8, 8));
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+class MapEditingCorpus : public EditorTest {};
+
+TEST_F(MapEditingCorpus, PlacedMovedAndDeletedObjectsAreAllASaveChanges) {
+  const auto source = LargeCorpusFile();
+  REQUIRE_CORPUS(source);
+  const auto path = CopyToMissions(source, "edited.ini");
+  ASSERT_TRUE(Open(path));
+  Scenario& s = editor->Model;
+  ASSERT_GE(s.UnitList.Count(), 3);
+  const std::string unedited = SaveBytes("unedited.ini");
+  QWidget* karte = Map().MapView->KarteP;
+  auto at = [&](int cell) {
+    return CellToPixel(s, cell, false) +
+           QPoint(12 - editor->View.ViewOffset.ScrollX, 12 - editor->View.ViewOffset.ScrollY);
+  };
+  // Free cells near the view's corner.
+  std::vector<int> free;
+  const int x0 = s.MapInfo.X + editor->View.ViewOffset.ScrollX / 24;
+  const int y0 = s.MapInfo.Y + editor->View.ViewOffset.ScrollY / 24;
+  for (int r = y0 + 1; r < y0 + 8 && free.size() < 3; ++r) {
+    for (int c = x0 + 1; c < x0 + 8 && free.size() < 3; ++c) {
+      const int cell = r * 128 + c;
+      if (editor->View.OccupancyGrid[cell].Unit < 0 && !KeptEntryAt(s, cell)) free.push_back(cell);
+    }
+  }
+  ASSERT_EQ(free.size(), 3u);
+  Map().IconTyp[0]->click();
+  Map().IconC->setCurrentIndex(kLightTank);
+  Map().IconCClick();
+  QTest::mouseMove(karte, at(free[0]));
+  QTest::mouseClick(karte, Qt::LeftButton, {}, at(free[0]));
+  QTest::mouseClick(karte, Qt::RightButton, {}, at(free[0]));
+  ASSERT_EQ(s.UnitList.Items(s.UnitList.Count() - 1).Cell, free[0]);
+  const int placed = s.UnitList.Count() - 1;
+  QTest::mouseClick(karte, Qt::LeftButton, {}, at(free[0]));
+  QTest::mousePress(karte, Qt::LeftButton, {}, at(free[0]));
+  QTest::mouseMove(karte, at(free[1]));
+  QTest::mouseRelease(karte, Qt::LeftButton, {}, at(free[1]));
+  ASSERT_EQ(s.UnitList.Items(placed).Cell, free[1]);
+  Map().DeleteUnit(0);
+
+  const std::string edited = SaveBytes("edited-out.ini");
+  ASSERT_TRUE(Open(dir / "edited-out.ini"));
+  ASSERT_EQ(s.UnitList.Count(), placed);  // one added, one deleted
+  int tanks = 0;
+  for (int i = 0; i < s.UnitList.Count(); ++i) tanks += s.UnitList.Items(i).Cell == free[1];
+  EXPECT_EQ(tanks, 1);
+  // Every line but the unit lines is as it was; the unit lines differ by the two objects.
+  const auto before = Lines(unedited);
+  const auto after = Lines(edited);
+  std::multiset<std::string> removed(before.begin(), before.end());
+  std::multiset<std::string> added;
+  for (const std::string& line : after) {
+    auto it = removed.find(line);
+    if (it != removed.end()) {
+      removed.erase(it);
+    } else {
+      added.insert(line);
+    }
+  }
+  for (const std::string& line : removed) {
+    EXPECT_NE(line.find(','), std::string::npos) << "lost: " << line;
+  }
+  bool sawNewTank = false;
+  for (const std::string& line : added) {
+    sawNewTank |= line.find(",1TNK,") != std::string::npos &&
+                  line.find("," + std::to_string(free[1]) + ",") != std::string::npos;
+  }
+  EXPECT_TRUE(sawNewTank);
+}
+
+TEST_F(MapEditingCorpus, UndoingEveryEditGivesTheFileAsItWas) {
+  const auto source = LargeCorpusFile();
+  REQUIRE_CORPUS(source);
+  ASSERT_TRUE(Open(CopyToMissions(source, "undo.ini")));
+  Scenario& s = editor->Model;
+  const std::string unedited = SaveBytes("before.ini");
+  Map().DeleteUnit(1);
+  Map().IconTyp[1]->click();
+  Map().IconC->setCurrentIndex(kRifle);
+  Map().IconCClick();
+  QWidget* karte = Map().MapView->KarteP;
+  QTest::mouseMove(karte, {30, 30});
+  QTest::mouseClick(karte, Qt::LeftButton, {}, {30, 30});
+  Map().ShowSelectedUnit(0);
+  editor->View.SelectedUnit = 0;
+  Map().HealthT->setValue(17);
+  Map().CountryC->setCurrentIndex(3);
+  while (editor->History.CanUndo()) Map().Undo1Click();
+  EXPECT_EQ(s.UnitList.Count(), editor->Model.UnitList.Count());
+  EXPECT_EQ(SaveBytes("after.ini"), unedited);
+}
+
+}  // namespace
+}  // namespace brindle::test

@@ -242,6 +242,7 @@ struct Scenario {
   bool OverlayGridEdited = false;
   // The packed sections' decoded bytes as read; the writer keeps those of unedited cells.
   std::vector<uint8_t> MapPackBytes, OverlayPackBytes;
+  bool TerrainListEdited = false;  // set by terrain edits: [TERRAIN] is written from the list
 };
 
 // Value inside low..high, otherwise low (not the nearer bound).

@@ -139,6 +139,24 @@ std::vector<InputCase> InputCases() {
          EXPECT_EQ(r.PackedMap, kPackedNoMapPack);
          EXPECT_EQ(s.UnitList.Count(), 0);
        }},
+      {"lone carriage returns",
+       [] {
+         return "[Basic]\rName=Old Mac\r[Trigs]\rt1=0,1,0,0,1,0,0,0,-1,-1,1,0,0,0,0,-1,-1,-1\r"
+                "[TERRAIN]\r500=T01\r[UNITS]\r0=Greece,1TNK,256,400,0,Guard,t1\r"s;
+       },
+       [](const Scenario& s, const LoadResult&) {
+         EXPECT_EQ(s.TriggerList.Count(), 1);
+         EXPECT_EQ(s.UnitList.Count(), 1);
+       }},
+      {"stray brackets inside sections",
+       [] {
+         return "[Map]\nX=3\n[\nWidth=40\n[INFANTRY]\n0=Greece,E1,256,400,0,Guard,0,None\n"
+                "[Junk\n1=USSR,E1,256,401,1,Guard,0,None\n"s;
+       },
+       [](const Scenario& s, const LoadResult&) {
+         EXPECT_EQ(s.MapInfo.Width, 40);
+         EXPECT_EQ(s.UnitList.Count(), 2);
+       }},
       {"binary",
        [] {
          std::mt19937 random(7);

@@ -16,6 +16,7 @@ namespace brindle {
 namespace {
 
 constexpr int kTeamHelpTopic = 12;
+const std::vector<int> kTeamColumnWidths{60, 110, 60, 70, 80, 40};
 
 struct FlagBox {
   uint8_t Bit;
@@ -297,6 +298,7 @@ void TForm2::FillTriggerChoice() {
   ::brindle::FillParamChoice(*TriggerC, nullptr, links_.Tables, links_.Model, working_.Trigger,
                              ParamKind::Trigger, false);
   DescribeReferenceChoice(*TriggerC, ParamKind::Trigger, links_.Tables, links_.Model);
+  WidenPopup(*TriggerC);
 }
 
 void TForm2::TriggerCheckClick() {
@@ -413,8 +415,7 @@ TTeamListPage::TTeamListPage(EditorLinks links, TForm2& wizard, QWidget* parent)
   TeamL->setUniformRowHeights(true);
   TeamL->setSelectionMode(QAbstractItemView::SingleSelection);
   TeamL->setHeaderLabels({"Name", "Country", "Waypoint", "Trigger", "Copies", "Links"});
-  const int widths[] = {60, 110, 60, 70, 80, 40};
-  for (int i = 0; i < 6; ++i) TeamL->setColumnWidth(i, widths[i]);
+  FitColumns(*TeamL, kTeamColumnWidths);
   TeamL->headerItem()->setToolTip(5, "References to this team type, cleared when it is deleted");
   EinheitenL = new QListWidget(this);
   EinheitenL->setObjectName("EinheitenL");
@@ -482,6 +483,7 @@ void TTeamListPage::RefreshTeamList() {
       current_ = keep;
     }
   }
+  FitColumns(*TeamL, kTeamColumnWidths);
   FilterEChange();
   TeamLSelectItem();
   wizard_.CheckStillValid();

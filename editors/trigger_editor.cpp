@@ -16,6 +16,7 @@ namespace brindle {
 namespace {
 
 constexpr int kTriggerHelpTopic = 13;
+const std::vector<int> kTriggerColumnWidths{50, 35, 90, 110, 100, 100, 100, 40};
 
 // The position a list shows, -1 when nothing is chosen.
 int32_t PositionOf(const QComboBox* box) { return box->currentIndex(); }
@@ -127,7 +128,8 @@ TForm5::TForm5(EditorLinks links, QWidget* parent)
       row.Field = new TParamField(group);
       row.Field->Choice()->setObjectName(QString("%1%2C").arg(fieldPrefix).arg(j + 1));
       row.Field->Field()->setObjectName(QString("%1%2E").arg(fieldPrefix).arg(j + 1));
-      row.Field->Choice()->setMinimumContentsLength(18);
+      row.Field->Choice()->setMinimumContentsLength(26);
+      row.Field->Choice()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
       layout->addWidget(row.Caption, j + 1, 0);
       layout->addWidget(row.Field, j + 1, 1);
     }
@@ -220,6 +222,7 @@ void TForm5::FillRow(ParamRow& row, ParamKind kind, int32_t value) {
   row.Kind = kind;
   row.Field->Fill(links_.Tables, links_.Model, value, kind, true);
   DescribeReferenceChoice(*row.Field->Choice(), kind, links_.Tables, links_.Model);
+  WidenPopup(*row.Field->Choice());
   row.Caption->setText(Latin1Text(ParamKindLabel(links_.Tables, kind)));
 }
 
@@ -324,8 +327,7 @@ TTriggerListPage::TTriggerListPage(EditorLinks links, TForm5& wizard, QWidget* p
   TriggerL->setEditTriggers(QAbstractItemView::NoEditTriggers);
   TriggerL->setHeaderLabels(
       {"Name", "Rep.", "Country", "Event1", "Event2", "Action1", "Action2", "Links"});
-  const int widths[] = {50, 35, 90, 110, 100, 100, 100, 40};
-  for (int i = 0; i < 8; ++i) TriggerL->setColumnWidth(i, widths[i]);
+  FitColumns(*TriggerL, kTriggerColumnWidths);
   TriggerL->headerItem()->setToolTip(7, "References to this trigger, cleared when it is deleted");
   NewTriggerB = MakeButton(this, "NewTriggerB", "New Trigger", "Add a new Trigger");
   EditTriggerB = MakeButton(this, "EditTriggerB", "Edit Trigger", "Edit the chosen Trigger");
@@ -382,6 +384,7 @@ void TTriggerListPage::RefreshTriggerList() {
       current_ = keep;
     }
   }
+  FitColumns(*TriggerL, kTriggerColumnWidths);
   FilterEChange();
   TriggerLSelectItem();
   wizard_.CheckStillValid();

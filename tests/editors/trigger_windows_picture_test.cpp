@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QDialog>
+#include <QImage>
+
+#include "editor_test_fixture.h"
+#include "editors/team_editor.h"
+#include "editors/trigger_editor.h"
+#include "scenario_io/scenario_loader.h"
+
+namespace brindle::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Draws the lists and wizards on a corpus mission with many triggers and team types; with
+// BRINDLE_SHOT_DIR set the pictures are kept there to be looked at.
+class TriggerWindowsPicture : public EditorTest {
+ protected:
+  TempDir dir;
+  TForm5 triggerWizard{Links()};
+  TTriggerListPage triggers{Links(), triggerWizard};
+  TForm2 teamWizard{Links()};
+  TTeamListPage teams{Links(), teamWizard};
+
+  void SetUp() override {
+    fs::path file =
+        CorpusDir() / "borgfriend__cncnet-ra-archive-missions__FullCollection--CMU770EA.ini";
+    if (!fs::exists(file)) GTEST_SKIP() << "corpus mission absent";
+    fs::create_directory(dir / "level");
+    ASSERT_TRUE(LoadScenario(s, c, file, dir / "level", feedback).FileRead);
+    triggers.RefreshTriggerList();
+    teams.RefreshTeamList();
+  }
+  QImage Picture(QWidget& w, const char* name) {
+    if (qobject_cast<QDialog*>(&w) != nullptr) w.adjustSize();
+    QImage image = w.grab().toImage();
+    if (const char* shots = std::getenv("BRINDLE_SHOT_DIR")) {
+      image.save(QString::fromLocal8Bit(shots) + "/" + name + ".png");
+    }
+    return image;
+  }
+};
+
+// Every shown cell text of the columns that must fit does fit its column.
+void ExpectColumnsFit(const QTreeWidget& list, const std::vector<int>& columns) {
+  QFontMetrics metrics(list.font());
+  for (int column : columns) {
+    int widest = 0;
+    for (int i = 0; i < list.topLevelItemCount(); ++i) {
+      widest = std::max(widest, metrics.horizontalAdvance(list.topLevelItem(i)->text(column)));
+    }
+    EXPECT_LE(widest + 8, list.columnWidth(column)) << "column " << column;
+  }
+}
+
+TEST_F(TriggerWindowsPicture, ListsAndWizardsShowTheirContents) {
+  triggers.resize(820, 420);
+  triggers.show();
+  triggers.TriggerL->setCurrentItem(triggers.TriggerL->topLevelItem(2));
+  QImage list = Picture(triggers, "trigger_list");
+  EXPECT_FALSE(list.isNull());
+  ExpectColumnsFit(*triggers.TriggerL, {0, 1, 2, 3, 4, 5, 6, 7});
+
+  int withTeam = 0;
+  for (int i = 0; i < s.TriggerList.Count(); ++i) {
+    if (c.ActionTypeTable[static_cast<size_t>(s.TriggerList.Items(i).Action1.Type)].Param1Kind ==
+        ParamKind::TeamType) {
+      withTeam = i;
+      break;
+    }
+  }
+  triggerWizard.OpenTriggerWizard(kWizardEdit, withTeam);
+  EXPECT_EQ(triggerWizard.ActionPar[0][0].Caption->text(), "TeamType:");
+  EXPECT_GT(triggerWizard.ActionPar[0][0].Field->Choice()->count(), 50);
+  Picture(triggerWizard, "trigger_wizard");
+
+  teams.resize(520, 520);
+  teams.show();
+  teams.TeamL->setCurrentItem(teams.TeamL->topLevelItem(1));
+  EXPECT_GT(teams.EinheitenL->count(), 0);
+  Picture(teams, "team_list");
+  ExpectColumnsFit(*teams.TeamL, {0, 1, 2, 3, 4, 5});
+
+  teamWizard.OpenTeamWizard(kWizardEdit, 1);
+  EXPECT_GT(teamWizard.UnitsL->count(), 0);
+  EXPECT_GT(teamWizard.TriggerC->count(), 100);
+  Picture(teamWizard, "team_wizard");
+}
+
+}  // namespace
+}  // namespace brindle::test

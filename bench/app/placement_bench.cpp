@@ -1,0 +1,121 @@
+// A left click that places an object on a 126 by 126 map holding 1000 objects, from the mouse
+// events on KarteP to the repainted area.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+#include <QToolButton>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/main_window.h"
+#include "app/map_view_widget.h"
+#include "app/startup.h"
+#include "app/unit_chooser.h"
+#include "mapview/map_geometry.h"
+
+namespace brindle {
+namespace {
+
+class QuietFeedback : public Feedback {
+ public:
+  int ShowBox(std::string_view, std::string_view, int style) override {
+    return (style & 0x0F) == kStyleYesNo ? kButtonNo : kButtonOk;
+  }
+  void ShowStage(std::string_view) override {}
+  void SetProgress(int) override {}
+};
+
+constexpr int kObjects = 1000;
+
+// Light tanks spread over the whole map, one on every fifteenth cell of the rectangle.
+std::string CrowdedMap() {
+  std::string text =
+      "[Basic]\r\nName=Crowded\r\nNewINIFormat=3\r\n\r\n"
+      "[Map]\r\nTheater=TEMPERATE\r\nX=1\r\nY=1\r\nWidth=126\r\nHeight=126\r\n\r\n[UNITS]\r\n";
+  for (int i = 0; i < kObjects; ++i) {
+    const int spot = i * 15;
+    const int cell = (1 + spot / 126) * 128 + 1 + spot % 126;
+    text += std::to_string(i) + "=Greece,1TNK,256," + std::to_string(cell) + ",0,Guard,None\r\n";
+  }
+  return text;
+}
+
+struct Session {
+  std::filesystem::path Dir;
+  QuietFeedback Boxes;
+  std::unique_ptr<Editor> App;
+
+  Session() {
+    Dir = std::filesystem::temp_directory_path() /
+          ("brindle-placement-bench-" + std::to_string(QCoreApplication::applicationPid()));
+    std::filesystem::create_directories(Dir);
+    std::filesystem::copy_file(std::filesystem::path(BRINDLE_SOURCE_DIR) / "resources" / "init.dat",
+                               Dir / "init.dat",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(Dir / "crowded.ini", std::ios::binary) << CrowdedMap();
+    App = std::make_unique<Editor>(&Boxes);
+    StartupInputs inputs;
+    inputs.ProgramDir = Dir;
+    inputs.UserConfigDir = Dir / "config";
+    if (App->Start(inputs) != 0 || !App->Map->OpenFile(Dir / "crowded.ini")) App.reset();
+  }
+  ~Session() {
+    App.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(Dir, ec);
+  }
+};
+
+void BM_PlacingClickRepaint(benchmark::State& state) {
+  Session s;
+  if (!s.App || s.App->Model.UnitList.Count() != kObjects) {
+    state.SkipWithError("the crowded map did not open");
+    return;
+  }
+  TMap& map = *s.App->Map;
+  map.IconTyp[0]->click();
+  map.IconC->setCurrentIndex(3);
+  map.IconCClick();
+  QWidget* karte = map.MapView->KarteP;
+  QCoreApplication::processEvents();
+  // A free cell near the middle of the view.
+  QPoint at(karte->width() / 2 / 24 * 24 + 12, karte->height() / 2 / 24 * 24 + 12);
+  while (s.App->View.OccupancyGrid[PointerToCell(s.App->View, s.App->Model, at.x(), at.y())]
+             .Unit >= 0) {
+    at.rx() += 24;
+  }
+  QTest::mouseMove(karte, at);
+  for (auto _ : state) {
+    QTest::mouseClick(karte, Qt::LeftButton, {}, at);
+    state.PauseTiming();
+    if (s.App->Model.UnitList.Count() != kObjects + 1) {
+      state.SkipWithError(("the click placed nothing at cell " +
+                           std::to_string(s.App->View.CurrentCell) + " in a view of " +
+                           std::to_string(karte->width()) + "x" + std::to_string(karte->height()))
+                              .c_str());
+      break;
+    }
+    map.Undo1Click();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+  state.counters["objects"] = kObjects;
+}
+BENCHMARK(BM_PlacingClickRepaint)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+}  // namespace
+}  // namespace brindle
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,113 @@
+#pragma once
+// TStats: the statistics, mission check and options window. Its pages show the mission's key
+// values, the power of every country, the directories and display options (saved into the
+// options file), and the mission check's findings, each of which leads to what it names.
+
+#include <QDialog>
+#include <QIcon>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "missions/options_file.h"
+#include "model/feedback.h"
+#include "model/game_catalogue.h"
+#include "model/scenario_model.h"
+#include "scenario_io/mission_check.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace brindle {
+
+class TColourChooser;
+
+// What the window reads and whom it tells; the application owns all of it.
+struct StatisticsLinks {
+  const Scenario& Model;
+  const Catalogue& Tables;
+  Feedback& Messages;
+  std::filesystem::path OptionsFile;  // where Save writes DIR and OPTIONS
+  std::filesystem::path LevelCopy;    // the loaded file's copy; the check of saved lines reads it
+  std::function<bool()> ScenarioLoaded;  // none: a scenario is taken as open
+  std::function<ProgramOptions()> CurrentOptions;
+  std::function<void(const ProgramOptions&)> TakeOptions;  // after a successful Save
+  // Where a double-clicked finding leads.
+  std::function<void(int cell)> GoToCell;
+  std::function<void(int trigger)> OpenTrigger;
+  std::function<void(int team)> OpenTeam;
+};
+
+inline constexpr const char* kWaypoint98Unset = "NOT SET! (Waypoint 98=-1)";
+
+class TStats : public QDialog {  // the "Statistics and Options" window
+  Q_OBJECT
+
+ public:
+  enum Page { kGeneralPage = 0, kEnergyPage = 1, kOptionsPage = 2, kErrorsPage = 3 };
+
+  explicit TStats(StatisticsLinks links, QWidget* parent = nullptr);
+
+  // Fills every page and shows the window modally at page, else at the page shown last.
+  int ShowStatistics(std::optional<Page> page = std::nullopt);
+  // Start-up: with a directory option missing the window opens at the Options page.
+  void AfterReadingDirectories(bool complete);
+  void FillPages();
+  // Fills the Errors page with the findings of the mission check.
+  void CheckMission();
+  void SpeichernBClick();
+  void FehlerLDblClick(QTreeWidgetItem* item);
+  void RAVerzEBrowse();
+  void MapVerzEBrowse();
+  void RulesEditorEBrowse();
+
+  const std::vector<MissionFinding>& Findings() const { return findings_; }
+  const QIcon& MissingIcon() const { return missingIcon_; }
+  const QIcon& BrokenLinkIcon() const { return brokenLinkIcon_; }
+
+  QTabWidget* Seiten = nullptr;
+  QLabel* SpielerL = nullptr;
+  QLabel* StartGeldL = nullptr;
+  QLabel* BaseEigentuemerL = nullptr;
+  QLabel* BaseAnzahlL = nullptr;
+  QLabel* StartPunktL = nullptr;
+  QTreeWidget* PowerL = nullptr;
+  QLineEdit* RAVerzE = nullptr;
+  QLineEdit* RulesEditorE = nullptr;
+  QLineEdit* MapVerzE = nullptr;
+  QToolButton* RAVerzB = nullptr;
+  QToolButton* RulesEditorB = nullptr;
+  QToolButton* MapVerzB = nullptr;
+  QCheckBox* KarteInUebersichtC = nullptr;
+  QCheckBox* EinheitAufUebersichtC = nullptr;
+  TColourChooser* WaypointColorC = nullptr;
+  TColourChooser* CellTriggerColorC = nullptr;
+  QPushButton* SpeichernB = nullptr;
+  QTreeWidget* FehlerL = nullptr;
+  QPushButton* SchliessenB = nullptr;
+
+ private:
+  QWidget* BuildGeneralPage();
+  QWidget* BuildEnergyPage();
+  QWidget* BuildOptionsPage();
+  QWidget* BuildErrorsPage();
+  void FillGeneral();
+  void FillEnergy();
+  void FillOptions();
+  bool Loaded() const;
+  std::string LevelText() const;
+
+  StatisticsLinks links_;
+  std::vector<MissionFinding> findings_;
+  QIcon missingIcon_;
+  QIcon brokenLinkIcon_;
+};
+
+}  // namespace brindle

@@ -1,0 +1,284 @@
+#include "missions/scenario_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "model/scenario_edits.h"
+#include "scenario_io/ini_file.h"
+#include "scenario_io/scenario_loader.h"
+#include "scenario_io/scenario_writer.h"
+#include "support/test_support.h"
+
+namespace brindle {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFileBytes;
+using test::ScriptedFeedback;
+using test::ShippedCatalogue;
+using test::TempDir;
+using test::WriteFileBytes;
+
+QImage IconPicture(const QIcon& icon) {
+  return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// A small mission read as the editor reads one, so that the loader's copy exists.
+constexpr const char* kMission =
+    "[Basic]\r\nName=Small test\r\nPlayer=Greece\r\n"
+    "[Map]\r\nTheater=TEMPERATE\r\nX=1\r\nY=1\r\nWidth=40\r\nHeight=40\r\n"
+    "[Briefing]\r\n1=Go north@\r\n2=Find the base\r\n"
+    "[Waypoints]\r\n98=2000\r\n";
+
+class ScenarioManagerTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<Scenario> owned = std::make_unique<Scenario>();
+  Scenario& s = *owned;
+  const Catalogue& c = ShippedCatalogue();
+  ScriptedFeedback feedback;
+  TempDir work, game;
+  std::string gameDir = game.Path().string() + "/";
+  EditHistory history;
+  std::vector<std::string> stepNames;
+  std::unique_ptr<TForm6> window;
+
+  ScenarioManagerTest() {
+    WriteFileBytes(work / "small.ini", kMission);
+    LoadResult result = LoadScenario(s, c, work / "small.ini", work.Path(), feedback);
+    EXPECT_TRUE(result.FileRead && result.LevelCopyMade) << result.Error;
+    ScenarioManagerLinks links{s, c, feedback, work / "level.tmp"};
+    links.GameDir = [this] { return gameDir; };
+    links.HandStep = [this](EditStep&& step) {
+      stepNames.push_back(step.Name());
+      history.Push(std::move(step));
+    };
+    window = std::make_unique<TForm6>(std::move(links));
+    window->Prepare();
+  }
+  TForm6& W() { return *window; }
+  void ChooseLevel(int side, int row) {
+    W().SeiteR->button(side)->click();
+    W().LevelL->setCurrentItem(W().LevelL->topLevelItem(row));
+  }
+  std::vector<int> Numbers() const {
+    std::vector<int> numbers;
+    for (const auto& box : feedback.Boxes) numbers.push_back(box.Number);
+    return numbers;
+  }
+  bool RowInstalled(int row) {
+    return IconPicture(W().LevelL->topLevelItem(row)->icon(0)) ==
+           IconPicture(QIcon(":/art/LEVEL_INSTALLED.png"));
+  }
+  std::vector<std::string> BriefingRows() {
+    std::vector<std::string> rows;
+    for (int i = 0; i < W().BriefL->count(); ++i) {
+      rows.push_back(W().BriefL->item(i)->text().toStdString());
+    }
+    return rows;
+  }
+  void AddCustom(const std::string& text) {
+    W().BriefE->setText(QString::fromStdString(text));
+    W().ZufuegenBClick();
+  }
+};
+
+TEST_F(ScenarioManagerTest, LevelListShowsEachSidesLevelsAndSelectsTheirIndex) {
+  for (int side : {kSideAllies, kSideSoviets, kSideAnts}) {
+    const std::vector<int> levels = LevelsOfSide(c, side);
+    W().SeiteR->button(side)->click();
+    ASSERT_EQ(W().LevelL->topLevelItemCount(), static_cast<int>(levels.size()));
+    EXPECT_EQ(W().SelectedLevel(), -1) << "another side's row stays unchosen";
+    EXPECT_FALSE(W().OKB->isEnabled());
+    for (int row : {0, static_cast<int>(levels.size()) - 1}) {
+      ChooseLevel(side, row);
+      const LevelEntry& level = c.LevelTable[size_t(W().SelectedLevel())];
+      EXPECT_EQ(W().SelectedLevel(), levels[size_t(row)]);
+      EXPECT_EQ(W().LevelL->topLevelItem(row)->text(0).toStdString(), level.Title);
+      EXPECT_EQ(W().LevelL->topLevelItem(row)->text(1).toStdString(), level.File);
+      EXPECT_TRUE(W().OKB->isEnabled());
+    }
+  }
+  ChooseLevel(kSideSoviets, 2);
+  EXPECT_EQ(W().SelectedLevel(), 2 + 41 - W().LevelL->topLevelItemCount());
+  EXPECT_EQ(W().LevelL->columnWidth(0), 100);
+  EXPECT_EQ(W().LevelL->columnWidth(1), 90);
+}
+
+TEST_F(ScenarioManagerTest, InstallWritesTheMissionAndItsInstructions) {
+  s.ScenarioPath = (work / "small.ini").string();
+  ChooseLevel(kSideSoviets, 1);
+  EXPECT_FALSE(RowInstalled(1));
+  W().Zeilen[2]->setText("Third line");
+  W().OKBClick();
+  EXPECT_TRUE(feedback.Boxes.empty()) << feedback.Boxes.front().Text;
+  EXPECT_EQ(s.Briefings[3], "Third line") << "typed lines are the scenario's";
+  EXPECT_EQ(stepNames, std::vector<std::string>{"Instructions"});
+  std::string error;
+  const std::optional<std::string> expected =
+      ScenarioText(s, c, ReadFileBytes(work / "level.tmp"), &error);
+  ASSERT_TRUE(expected) << error;
+  EXPECT_EQ(ReadFileBytes(game / "SCU02EA.ini"), *expected);
+  IniFile missionIni = IniFile::Parse(ReadFileBytes(game / "Mission.ini"));
+  EXPECT_EQ(missionIni.KeyList("SCU02EA.ini"),
+            (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
+  const char* values[] = {"Go north@", "Find the base", "Third line", "", "", ""};
+  for (int n = 1; n <= 6; ++n) {
+    EXPECT_EQ(missionIni.RawValue("SCU02EA.ini", std::to_string(n)), values[n - 1]) << n;
+  }
+  EXPECT_TRUE(RowInstalled(1));
+  EXPECT_EQ(W().SelectedLevel(), 22) << "the chosen row stays chosen";
+  EXPECT_EQ(s.ScenarioPath, (work / "small.ini").string()) << "installing is no Save As";
+
+  // Without "Save instructions" Mission.ini stays as it is.
+  const std::string before = ReadFileBytes(game / "Mission.ini");
+  W().AuftraegeC->setChecked(false);
+  ChooseLevel(kSideAllies, 0);
+  W().Zeilen[0]->setText("Changed");
+  W().OKBClick();
+  EXPECT_TRUE(fs::exists(game / "SCG01EA.ini"));
+  EXPECT_EQ(ReadFileBytes(game / "Mission.ini"), before);
+}
+
+TEST_F(ScenarioManagerTest, FailedInstallShowsMessage16) {
+  ChooseLevel(kSideAllies, 0);
+  gameDir = (game / "absent").string();
+  W().OKBClick();
+  EXPECT_EQ(Numbers(), std::vector<int>{16});
+  gameDir = game.Path().string();
+  fs::remove(work / "level.tmp");
+  W().OKBClick();
+  EXPECT_EQ(Numbers(), (std::vector<int>{16, 16}));
+  EXPECT_TRUE(fs::is_empty(game.Path()));
+}
+
+TEST_F(ScenarioManagerTest, UninstallRemovesTheChosenLevelAndItsInstructions) {
+  ChooseLevel(kSideAnts, 0);
+  W().OKBClick();
+  ChooseLevel(kSideAnts, 1);
+  W().OKBClick();
+  ChooseLevel(kSideAnts, 0);
+  W().DeinstallBClick();
+  EXPECT_FALSE(RowInstalled(0));
+  EXPECT_TRUE(RowInstalled(1));
+  EXPECT_FALSE(fs::exists(game / "SCA01EA.ini"));
+  IniFile missionIni = IniFile::Parse(ReadFileBytes(game / "Mission.ini"));
+  EXPECT_FALSE(missionIni.HasSection("SCA01EA.ini"));
+  EXPECT_TRUE(missionIni.HasSection("SCA02EA.ini"));
+  EXPECT_TRUE(feedback.Boxes.empty());
+}
+
+TEST_F(ScenarioManagerTest, UninstallAllAsksFirst) {
+  for (int row : {0, 3}) {
+    ChooseLevel(kSideAllies, row);
+    W().OKBClick();
+  }
+  const std::string missionIni = ReadFileBytes(game / "Mission.ini");
+  feedback.Answers = {kButtonNo};
+  W().AllDeinstallierenBClick();
+  EXPECT_TRUE(fs::exists(game / "SCG01EA.ini"));
+  EXPECT_TRUE(RowInstalled(3));
+  feedback.Answers = {kButtonYes};
+  W().AllDeinstallierenBClick();
+  EXPECT_EQ(Numbers(), (std::vector<int>{22, 22}));
+  EXPECT_EQ(feedback.Boxes[0].Style, kIconInformation | kStyleYesNo);
+  EXPECT_FALSE(RowInstalled(0));
+  EXPECT_FALSE(RowInstalled(3));
+  EXPECT_FALSE(fs::exists(game / "SCG01EA.ini"));
+  EXPECT_FALSE(fs::exists(game / "SCG03EB.ini"));
+  EXPECT_EQ(ReadFileBytes(game / "Mission.ini"), missionIni);
+}
+
+TEST_F(ScenarioManagerTest, PreviewShowsALineForEveryAt) {
+  W().Zeilen[0]->setText("Go north@");
+  W().Zeilen[1]->clear();
+  EXPECT_EQ(W().VorschauM->toPlainText(), "Go north\n\n\n\n\n\n");  // seven lines
+  W().VorschauC->setChecked(false);
+  W().Zeilen[0]->setText("Hidden");
+  EXPECT_EQ(W().VorschauM->toPlainText(), "Go north\n\n\n\n\n\n") << "not refreshed";
+  W().VorschauC->setChecked(true);
+  EXPECT_EQ(W().VorschauM->toPlainText(), "Go north\n\n\n\n\n\n") << "ticking alone neither";
+  W().Zeilen[5]->setText("a@@b");
+  EXPECT_EQ(W().VorschauM->blockCount(), 8);
+  EXPECT_EQ(W().Zeilen[0]->maxLength(), 74);
+}
+
+TEST_F(ScenarioManagerTest, OpeningShowsTheScenariosLinesAndPreview) {
+  EXPECT_EQ(W().Zeilen[0]->text(), "Go north@");
+  EXPECT_EQ(W().Zeilen[1]->text(), "Find the base");
+  EXPECT_EQ(W().VorschauM->toPlainText(), "Go north\n\nFind the base\n\n\n\n");
+  EXPECT_TRUE(stepNames.empty()) << "showing the lines changes nothing";
+}
+
+TEST_F(ScenarioManagerTest, CustomBriefingsAreAddedReplacedAndDeletedAsSteps) {
+  EXPECT_EQ(BriefingRows().size(), 65u);
+  EXPECT_EQ(BriefingRows()[0], "(1) " + c.TutorialTexts[0]);
+  EXPECT_FALSE(W().ZufuegenB->isEnabled());
+  EXPECT_FALSE(W().LoeschenB->isEnabled());
+  W().BriefG->button(1)->click();
+  EXPECT_TRUE(BriefingRows().empty());
+  W().ZufuegenBClick();
+  EXPECT_EQ(Numbers(), std::vector<int>{2}) << "an empty text";
+  for (const char* text : {"one", "two", "three", "four", "five"}) AddCustom(text);
+  EXPECT_TRUE(W().ZufuegenB->isEnabled());
+  EXPECT_EQ(s.CustomBriefingCount, 5);
+  EXPECT_EQ(BriefingRows()[4], "(5) five");
+
+  W().BriefL->setCurrentRow(1);
+  EXPECT_EQ(W().BriefE->text(), "two");
+  W().BriefE->setText("TWO");
+  W().BriefEKeyEnter();
+  EXPECT_EQ(s.CustomBriefings[2], "TWO");
+
+  W().BriefL->setCurrentRow(2);
+  feedback.Answers = {kButtonNo};
+  W().LoeschenBClick();
+  EXPECT_EQ(s.CustomBriefingCount, 5);
+  feedback.Answers = {kButtonYes};
+  W().LoeschenBClick();
+  EXPECT_EQ(BriefingRows(), (std::vector<std::string>{"(1) one", "(2) TWO", "(3) four",
+                                                      "(4) five"}));
+  W().BriefL->setCurrentRow(-1);
+  W().LoeschenBClick();
+  EXPECT_EQ(Numbers(), (std::vector<int>{2, 20, 20, 21}));
+  EXPECT_EQ(stepNames.size(), 7u);
+  ASSERT_TRUE(history.Undo(s));
+  EXPECT_EQ(s.CustomBriefingCount, 5) << "a delete is undone as one step";
+  EXPECT_EQ(s.CustomBriefings[3], "three");
+}
+
+TEST_F(ScenarioManagerTest, AddingPastTheLimitShowsMessage1) {
+  EditStep step;
+  SetCustomBriefings(s, step, std::vector<std::string>(kCustomBriefingMax, "x"));
+  W().BriefG->button(1)->click();
+  AddCustom("one too many");
+  EXPECT_EQ(Numbers(), std::vector<int>{1});
+  EXPECT_EQ(s.CustomBriefingCount, kCustomBriefingMax);
+  EXPECT_EQ(W().BriefE->maxLength(), 60);
+}
+
+TEST_F(ScenarioManagerTest, BriefingsInstallAsTutorialIniAndGo) {
+  W().BriefG->button(1)->click();
+  AddCustom("Hold the bridge");
+  AddCustom("Find the spy");
+  W().InstallierenBClick();
+  EXPECT_EQ(Numbers(), std::vector<int>{42});
+  IniFile tutorial = IniFile::Parse(ReadFileBytes(game / "Tutorial.ini"));
+  std::vector<std::string> keys;
+  for (int k = 1; k <= 67; ++k) keys.push_back(std::to_string(k));
+  EXPECT_EQ(tutorial.KeyList("Tutorial"), keys);
+  EXPECT_EQ(tutorial.RawValue("Tutorial", "65"), c.TutorialTexts[64]);
+  EXPECT_EQ(tutorial.RawValue("Tutorial", "67"), "Find the spy");
+  W().DeinstallierenBClick();
+  EXPECT_FALSE(fs::exists(game / "Tutorial.ini"));
+  EXPECT_EQ(Numbers(), std::vector<int>{42}) << "removing asks and tells nothing";
+}
+
+}  // namespace
+}  // namespace brindle

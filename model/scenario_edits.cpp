@@ -518,6 +518,8 @@ void ImportPackedMap(Scenario& s, EditStep& step, TImportedMap map) {
     std::swap(t.OverlayGrid, m.OverlayGrid);
     std::swap(t.ImportedMapPack, m.MapPack);
     std::swap(t.ImportedOverlayPack, m.OverlayPack);
+    std::swap(t.MapPackBytes, m.MapPackBytes);
+    std::swap(t.OverlayPackBytes, m.OverlayPackBytes);
   };
   // One shared copy holds whichever state is not in the scenario.
   auto other = std::make_shared<TImportedMap>(std::move(map));

@@ -109,6 +109,7 @@ struct TCellTrg {  // one cell trigger
 struct TTerrains {  // one terrain object
   uint16_t TerrainType = 0;  // TerrainTable index, 26 = not in the table
   uint16_t Cell = 0;
+  std::string Ident;  // the type as written, so a type the table lacks is saved as it was
 };
 
 constexpr int kTeamEntryMax = 30;
@@ -204,6 +205,7 @@ struct TImportedMap {
   OverlayGridArray OverlayGrid{};
   TPackedLines MapPack;
   TPackedLines OverlayPack;
+  std::vector<uint8_t> MapPackBytes, OverlayPackBytes;  // decoded, as Scenario keeps them
 };
 
 // The Scenario Explorer's preview: the map of a file being browsed, apart from the open scenario.

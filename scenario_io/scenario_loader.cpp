@@ -377,7 +377,8 @@ void ReadTerrain(Scenario& s, const Catalogue& c, const IniFile& ini) {
   for (const std::string& key : ini.KeyList("Terrain")) {
     TTerrains& t = s.TerrainList.Items(NewTerrainRecord(s));
     t.Cell = static_cast<uint16_t>(ParseNumber(key, -1));
-    std::optional<int> type = LookUp(c, TableId::Terrain, ini.ReadText("Terrain", key, ""));
+    t.Ident = ini.ReadText("Terrain", key, "");
+    std::optional<int> type = LookUp(c, TableId::Terrain, t.Ident);
     t.TerrainType = static_cast<uint16_t>(type.value_or(TableSize(TableId::Terrain)));
   }
 }

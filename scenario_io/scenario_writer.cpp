@@ -1,10 +1,12 @@
 #include "scenario_io/scenario_writer.h"
 
+#include <functional>
 #include <vector>
 
 #include "model/text_rules.h"
 #include "scenario_io/ini_file.h"
 #include "scenario_io/packed_map.h"
+#include "scenario_io/packed_map_encoder.h"
 #include "scenario_io/scenario_format.h"
 #include "scenario_io/scenario_loader.h"
 #include "scenario_io/section_group.h"
@@ -247,6 +249,27 @@ std::string BrokenTriggerReference(const Scenario& s) {
   return {};
 }
 
+// [TERRAIN] is carried over as read until a terrain object is edited; then the list is written,
+// each object as "cell=type" as the loader reads it.
+std::optional<Block> TerrainBlock(const Scenario& s, const Catalogue& c) {
+  if (!s.TerrainListEdited) return std::nullopt;
+  Block b{"TERRAIN", {}};
+  for (int i = 0; i < s.TerrainList.Count(); ++i) {
+    const TTerrains& t = s.TerrainList.Items(i);
+    std::string ident =
+        t.TerrainType < c.TerrainTable.size() ? c.TerrainTable[t.TerrainType].Ident : t.Ident;
+    if (!ident.empty()) b.Lines.push_back(std::to_string(t.Cell) + "=" + ident);
+  }
+  return b;
+}
+
+// The packed lines a save writes: the imported ones, or the grids encoded once edited.
+TPackedLines PackedLinesToWrite(const TPackedLines& imported, bool edited,
+                                const std::function<std::vector<std::string>()>& encode) {
+  if (edited) return {true, encode()};
+  return imported;
+}
+
 std::vector<std::string> OwnedSectionNames(const Catalogue& c) {
   std::vector<std::string> names{
       std::string(kDigestSection),      std::string(kMapSection),
@@ -373,6 +396,11 @@ std::string BuildText(const Scenario& s, const Catalogue& c, std::string_view le
   blocks.push_back(CellTriggersBlock(s));
   progress(75);
   for (Block& b : ObjectBlocks(s, c, progress)) blocks.push_back(std::move(b));
+  if (std::optional<Block> terrain = TerrainBlock(s, c)) {
+    while (ini.RemoveSection("Terrain")) {
+    }
+    blocks.push_back(std::move(*terrain));
+  }
   std::string out = ini.Text();
   for (const Block& b : blocks) AppendBlock(out, b);
   return out;
@@ -386,7 +414,11 @@ std::optional<std::string> ScenarioTextWith(const Scenario& s, const Catalogue& 
     if (error) *error = broken;
     return std::nullopt;
   }
-  std::string packed = ReplacePackedSections(levelText, s.ImportedMapPack, s.ImportedOverlayPack);
+  TPackedLines mapPack = PackedLinesToWrite(s.ImportedMapPack, s.CellGridEdited,
+                                            [&] { return EncodeMapPackLines(s, c); });
+  TPackedLines overlayPack = PackedLinesToWrite(s.ImportedOverlayPack, s.OverlayGridEdited,
+                                                [&] { return EncodeOverlayPackLines(s); });
+  std::string packed = ReplacePackedSections(levelText, mapPack, overlayPack);
   return BuildText(s, c, packed, progress);
 }
 
@@ -433,17 +465,22 @@ std::optional<TImportedMap> ReadImportedMap(const fs::path& chosen, const Scenar
   }
   for (TMapCell& cell : map.CellGrid) cell.Template = 255;
   map.OverlayGrid.fill(-1);
-  if (DecodePackedText(text, c, map.CellGrid, map.OverlayGrid) == kPackedOk) {
+  PackedMapBytes asRead;
+  if (DecodePackedText(text, c, map.CellGrid, map.OverlayGrid, &asRead) == kPackedOk) {
     ConnectWalls(map.OverlayGrid);
   }
+  map.MapPackBytes = std::move(asRead.Map);
+  map.OverlayPackBytes = std::move(asRead.Overlay);
   // A section the chosen file lacks stays as the scenario has it.
   if (!map.MapPack.Present) {
     map.CellGrid = current.CellGrid;
     map.MapPack = current.ImportedMapPack;
+    map.MapPackBytes = current.MapPackBytes;
   }
   if (!map.OverlayPack.Present) {
     map.OverlayGrid = current.OverlayGrid;
     map.OverlayPack = current.ImportedOverlayPack;
+    map.OverlayPackBytes = current.OverlayPackBytes;
   }
   return map;
 }

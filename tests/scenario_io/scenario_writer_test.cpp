@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include "model/scenario_edits.h"
+#include "model/terrain_edits.h"
+#include "scenario_io/packed_map.h"
 #include "scenario_fixture.h"
 #include "scenario_io/scenario_format.h"
 
@@ -412,6 +414,64 @@ TEST_F(ScenarioWriter, ImportMapIsAnUndoableEdit) {
   EXPECT_EQ(SectionLines(text, "Keep"), Lines{"a=1"});
   step.Undo(S());
   EXPECT_EQ(Save(), before);
+}
+
+// Edited grids are written by the encoder into the copy the game reads; unedited ones keep
+// their lines; an undone edit gives the lines as read back.
+TEST_F(ScenarioWriter, EditedGridsAreEncodedAndDecodeBack) {
+  const auto file = CorpusFiles();
+  if (file.empty()) GTEST_SKIP() << "no corpus";
+  const Catalogue& shipped = ShippedCatalogue();
+  for (const fs::path& path : file) {
+    std::string text = ReadFileBytes(path);
+    if (text.find("[MapPack]") == std::string::npos) continue;
+    scenario = std::make_unique<Scenario>();
+    ClearScenario(S());
+    if (LoadScenario(S(), shipped, path, dir.Path(), feedback).PackedMap != kPackedOk) continue;
+    std::string error;
+    ASSERT_TRUE(SaveScenario(S(), shipped, dir / "plain.ini", dir.Path(), feedback, &error));
+    EditStep step;
+    int cell = S().MapInfo.Y * kGridColumns + S().MapInfo.X;
+    SetCells(S(), step, {{cell, {S().CellGrid[cell].Template, 0}, 0}});
+    ASSERT_TRUE(SaveScenario(S(), shipped, dir / "painted.ini", dir.Path(), feedback, &error));
+    auto back = std::make_unique<Scenario>();
+    CellGridArray cells;
+    OverlayGridArray overlays;
+    for (TMapCell& c : cells) c.Template = 255;
+    overlays.fill(-1);
+    ASSERT_EQ(DecodePackedText(ReadFileBytes(dir / "painted.ini"), shipped, cells, overlays),
+              kPackedOk);
+    ConnectWalls(overlays);
+    EXPECT_EQ(cells[cell].Icon, 0);
+    for (int i = 0; i < kMapCells; ++i) {
+      ASSERT_EQ(cells[i].Template, S().CellGrid[i].Template) << i;
+      ASSERT_EQ(overlays[i], S().OverlayGrid[i]) << i;
+    }
+    step.Undo(S());
+    ASSERT_TRUE(SaveScenario(S(), shipped, dir / "undone.ini", dir.Path(), feedback, &error));
+    EXPECT_EQ(ReadFileBytes(dir / "undone.ini"), ReadFileBytes(dir / "plain.ini"));
+    return;  // one real map shows it
+  }
+  GTEST_SKIP() << "no corpus map with a packed map that decodes";
+}
+
+// Terrain objects are carried over as read until one is edited; then the list is written, a
+// type the catalogue lacks as it was written.
+TEST_F(ScenarioWriter, TerrainObjectsAreWrittenOnceEdited) {
+  Load("[Terrain]\n100=T01\n200=ZZ9\n[Other]\nx=1\n");
+  EXPECT_EQ(SectionLines(Save(), "Terrain"), (Lines{"100=T01", "200=ZZ9"}));
+  EditStep step;
+  TTerrains moved = S().TerrainList.Items(0);
+  moved.Cell = 150;
+  ReplaceTerrain(S(), step, 0, moved);
+  std::string text = Save();
+  EXPECT_TRUE(SectionLines(text, "Terrain").empty());
+  EXPECT_EQ(SectionLines(text, "TERRAIN"), (Lines{"150=T01", "200=ZZ9"}));
+  EXPECT_EQ(SectionLines(text, "Other"), Lines{"x=1"});
+  Load(text);
+  ASSERT_EQ(S().TerrainList.Count(), 2);
+  EXPECT_EQ(S().TerrainList.Items(0).Cell, 150);
+  EXPECT_EQ(S().TerrainList.Items(1).Ident, "ZZ9");
 }
 
 // Mend: a failed import changes nothing, on disk or in the model.

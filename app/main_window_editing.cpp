@@ -479,6 +479,9 @@ void TMap::PlaceAtCursor() {
     }
   }
   ShowSelectedUnit(*placed);
+  // The click's selection found no object; the new one is selected now.
+  for (QAction* item : {Gebude3, Eigenschaft}) item->setEnabled(true);
+  PropertyB->setEnabled(true);
   UpdateSelectionFrame();
   MapView->PresentArea(UnitFrame(c_.Model, c_.Tables, *placed));
   if (MapView->PaintMinimap) MapView->PaintMinimap();

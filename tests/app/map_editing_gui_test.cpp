@@ -91,6 +91,8 @@ TEST_F(MapEditingGui, AnAnchorRefusesAPlacementAndACoveredCellTakesIt) {
   ASSERT_EQ(Units(), 2);
   EXPECT_EQ(Model().UnitList.Items(1).UnitType, 3);
   EXPECT_EQ(View().SelectedUnit, 1);
+  EXPECT_TRUE(Map().PropertyB->isEnabled());
+  EXPECT_TRUE(Map().Gebude3->isEnabled());
 }
 
 TEST_F(MapEditingGui, FiveInfantryShareACellWithTheirSubPositions) {

@@ -148,6 +148,7 @@ TForm1::TForm1(Scenario& scenario, const Catalogue& catalogue, Feedback& feedbac
   Pages->addTab(BuildMapPage(), "Map and Copyrights");
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Pages);
+  resize(620, 540);  // room for the lists of the team type and trigger pages
   RefreshFromModel();
 }
 
@@ -204,6 +205,7 @@ void TForm1::RefreshBasicList() {
     auto* row = new QTreeWidgetItem(BasicL);
     row->setText(0, Latin1Text(c_.BasicTable[k].Key));
     row->setText(1, Latin1Text(s_.BasicValues[k]));
+    row->setToolTip(1, row->text(1));  // a long title does not fit the column
   }
 }
 
@@ -422,12 +424,10 @@ QWidget* TForm1::BuildMapPage() {
   KAnfangYV = NumberField(page, 1, kMapLimit, "Start of map from top");
   KGroesseXV = NumberField(page, 2, kMapLimit, "Width of map in cells");
   KGroesseYV = NumberField(page, 2, kMapLimit, "Height of map in cells");
-  Green = new QRadioButton("Temperat:", page);
+  Green = new QRadioButton(page);
   Green->setToolTip("Green terrain");
-  Green->setLayoutDirection(Qt::RightToLeft);
-  Snow = new QRadioButton("Snow:", page);
+  Snow = new QRadioButton(page);
   Snow->setToolTip("Icy terrain");
-  Snow->setLayoutDirection(Qt::RightToLeft);
   Green->setChecked(true);
   OKB = Button(page, "Store", "Accept changings");
   CopyE = new QLineEdit(page);
@@ -454,8 +454,16 @@ QWidget* TForm1::BuildMapPage() {
   grid->addWidget(KAnfangYV, 1, 1);
   grid->addWidget(new QLabel("Height:", map), 1, 2);
   grid->addWidget(KGroesseYV, 1, 3);
-  grid->addWidget(Green, 2, 0, 1, 2, Qt::AlignLeft);
-  grid->addWidget(Snow, 2, 2, 1, 2, Qt::AlignLeft);
+  auto* greenLabel = new QLabel("Temperat:", map);
+  greenLabel->setToolTip(Green->toolTip());
+  greenLabel->setBuddy(Green);
+  auto* snowLabel = new QLabel("Snow:", map);
+  snowLabel->setToolTip(Snow->toolTip());
+  snowLabel->setBuddy(Snow);
+  grid->addWidget(greenLabel, 2, 0);
+  grid->addWidget(Green, 2, 1, Qt::AlignLeft);
+  grid->addWidget(snowLabel, 2, 2);
+  grid->addWidget(Snow, 2, 3, Qt::AlignLeft);
   grid->addWidget(OKB, 3, 3);
 
   auto* legal = new QGroupBox("Copyrights", page);

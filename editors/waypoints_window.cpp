@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 #include <QFrame>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -93,10 +93,10 @@ TForm7::TForm7(Scenario& scenario, const Catalogue& catalogue, MapViewState& vie
   CellTriggerLabel = new QLabel("CellTrigger", this);
   ZellTZoomB = Button(this, QString(), "Scroll to CellTrigger");
   ToTriggerB = Button(this, ">", "Edit connected Trigger");
-  ToTriggerB->setFixedWidth(24);
+  ToTriggerB->setFixedWidth(18);
   for (QPushButton* zoom : {WaypointZoomB, ZellTZoomB}) {
     zoom->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    zoom->setFixedWidth(28);
+    zoom->setFixedWidth(22);
   }
   WegAnwendenB->setEnabled(false);
   ZellAnwendenB->setEnabled(false);
@@ -115,23 +115,26 @@ TForm7::TForm7(Scenario& scenario, const Catalogue& catalogue, MapViewState& vie
   line->setFrameShape(QFrame::HLine);
   line->setFrameShadow(QFrame::Sunken);
 
-  auto* grid = new QGridLayout(this);
-  grid->setContentsMargins(6, 6, 6, 6);
-  grid->setSpacing(4);
-  grid->addWidget(WaypointL, 0, 0, 1, 4);
-  grid->addWidget(WaypointV, 1, 0, 1, 3);
-  grid->addWidget(WegAnwendenB, 1, 3);
-  grid->addWidget(WaypointLabel, 2, 0, 1, 3);
-  grid->addWidget(WaypointZoomB, 2, 3, Qt::AlignRight);
-  grid->addWidget(line, 3, 0, 1, 4);
-  grid->addWidget(CTV, 4, 0, 1, 2);
-  grid->addWidget(CTC, 4, 2, 1, 2);
-  grid->addWidget(ZellAnwendenB, 5, 0);
-  grid->addWidget(CellTriggerLabel, 5, 1);
-  grid->addWidget(ZellTZoomB, 5, 2, Qt::AlignRight);
-  grid->addWidget(ToTriggerB, 5, 3, Qt::AlignRight);
-  grid->setColumnStretch(1, 1);
-  resize(176, 282);
+  // The window is small on purpose: it stays on top of the map.
+  for (QPushButton* store : {WegAnwendenB, ZellAnwendenB}) store->setFixedWidth(46);
+  CTV->setFixedWidth(72);
+  auto row = [](std::initializer_list<std::pair<QWidget*, int>> widgets) {
+    auto* r = new QHBoxLayout;
+    r->setSpacing(3);
+    for (auto [w, stretch] : widgets) r->addWidget(w, stretch);
+    return r;
+  };
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(6, 6, 6, 6);
+  layout->setSpacing(3);
+  layout->addWidget(WaypointL);
+  layout->addLayout(row({{WaypointV, 1}, {WegAnwendenB, 0}}));
+  layout->addLayout(row({{WaypointLabel, 1}, {WaypointZoomB, 0}}));
+  layout->addWidget(line);
+  layout->addLayout(row({{CTV, 0}, {CTC, 1}}));
+  layout->addLayout(row({{ZellAnwendenB, 0}, {CellTriggerLabel, 1}, {ZellTZoomB, 0}, {ToTriggerB, 0}}));
+  layout->addStretch(1);
+  setFixedSize(176, 282);
   FillWaypointList();
   FillTriggerChoice();
 }

@@ -135,6 +135,9 @@ QWidget* TForm6::BuildMissionsPage() {
   AuftraegeC->setObjectName("AuftraegeC");
   AuftraegeC->setToolTip("Include the instructions with the mission");
   AuftraegeC->setChecked(true);
+  for (QWidget* w : std::initializer_list<QWidget*>{sides, OKB, DeinstallB, AllDeinstallierenB}) {
+    w->setFixedWidth(113);
+  }
   connect(OKB, &QPushButton::clicked, this, &TForm6::OKBClick);
   connect(DeinstallB, &QPushButton::clicked, this, &TForm6::DeinstallBClick);
   connect(AllDeinstallierenB, &QPushButton::clicked, this, &TForm6::AllDeinstallierenBClick);
@@ -150,9 +153,11 @@ QWidget* TForm6::BuildMissionsPage() {
   right->addWidget(AuftraegeC);
   right->addStretch();
   auto* row = new QHBoxLayout;
+  row->setSpacing(8);
   row->addWidget(LevelL);
   row->addLayout(right);
   auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(6, 6, 6, 6);
   layout->addWidget(Label1);
   layout->addLayout(row, 1);
   return page;

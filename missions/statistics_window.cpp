@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <system_error>
 
 #include "art/art_resources.h"
@@ -326,7 +327,10 @@ void TStats::CheckMission() {
     row->setToolTip(1, Latin1(f.Text));
   }
   FehlerL->setColumnWidth(0, 50);
-  FehlerL->setColumnWidth(1, 230);
+  // A description longer than the column (a cell number at its end) widens it rather than
+  // losing its end; the list scrolls sideways.
+  FehlerL->resizeColumnToContents(1);
+  FehlerL->setColumnWidth(1, std::max(230, FehlerL->columnWidth(1)));
 }
 
 void TStats::FillOptions() {

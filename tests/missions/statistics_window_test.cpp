@@ -166,7 +166,13 @@ TEST_F(StatisticsTest, ErrorsPageListsTheRulesInOrderWithTheirIcons) {
   EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 7), expected);
   EXPECT_EQ(rows.size(), Window().Findings().size());
   EXPECT_EQ(Window().FehlerL->columnWidth(0), 50);
-  EXPECT_EQ(Window().FehlerL->columnWidth(1), 230);
+  EXPECT_GE(Window().FehlerL->columnWidth(1), 230);
+  QTreeWidget* list = Window().FehlerL;
+  for (int i = 0; i < list->topLevelItemCount(); ++i) {
+    EXPECT_LT(list->fontMetrics().horizontalAdvance(list->topLevelItem(i)->text(1)),
+              list->columnWidth(1))
+        << "no description loses its end";
+  }
 }
 
 TEST_F(StatisticsTest, EmptyMissionMissesItsUnits) {

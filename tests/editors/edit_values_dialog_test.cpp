@@ -249,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(
         BasicCase{"CarryOverMoney", true, 4, 3, "",
                   [](const Catalogue& c) { return c.CarryOverTable[3].Ident; }},
         BasicCase{"ToInherit", true, 2, 0, "",
-                  [](const Catalogue& c) { return c.YesNoTable[0].Ident; }}));
+                  [](const Catalogue& c) { return c.YesNoTable[0].Ident; }}),
+    [](const auto& info) { return CaseName(info.param.Key) + std::to_string(info.index); });
 
 TEST_F(EditValues, TheNextChangeAfterARebuildGoesToTheSameProperty) {
   const int player = BasicIndexOf("Player");
@@ -318,7 +319,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DefaultCase{"Name=x\nToCarryOver=yes\n", "ToCarryOver", "ToCarryOver=no"},
                       DefaultCase{"Name=x\n", "ToCarryOver", "ToCarryOver=no"},
                       DefaultCase{"Name=x\nIntro=MIG\n", "Intro", "Intro=<none>"},
-                      DefaultCase{"Player=USSR\n", "Player", "Player=Greece"}));
+                      DefaultCase{"Player=USSR\n", "Player", "Player=Greece"}),
+    [](const auto& info) { return CaseName(info.param.Key) + std::to_string(info.index); });
 
 TEST_F(EditValues, DescriptiveTextsAreStoredAsOneStepAndKeptToOneLine) {
   EXPECT_EQ(form->CopyE->text(), "Someone");
@@ -397,7 +399,8 @@ INSTANTIATE_TEST_SUITE_P(
         UndoCase{"Store Copyrights", [](TForm1& f) {
                    f.VersionE->setText("2.0");
                    f.BitBtn2Click();
-                 }}));
+                 }}),
+    [](const auto& info) { return CaseName(info.param.Step); });
 
 }  // namespace
 }  // namespace brindle::test

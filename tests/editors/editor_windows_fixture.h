@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,15 @@ inline std::string SmallMission() {
          "third=0,1,0,0,0,-1,0,0,-1,0,0,-1,-1,-1,0,-1,-1,-1\n"
          "[Waypoints]\n0=4000\n1=4001\n2=4002\n3=4003\n4=4004\n"
          "[CellTriggers]\n5000=first\n5001=second\n5002=third\n5003=first\n5004=second\n";
+}
+
+// A parameterised case's name from a caption: its letters and digits.
+inline std::string CaseName(std::string_view caption) {
+  std::string name;
+  for (char ch : caption) {
+    if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+  }
+  return name;
 }
 
 class EditorWindows : public ::testing::Test {

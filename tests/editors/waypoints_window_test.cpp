@@ -213,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
         UndoCase{"Delete All CellTrigger",
                  [](TForm7& f, MapViewState&) { f.DeleteAllCellTriggers(); }},
         UndoCase{"Delete All Waypoints",
-                 [](TForm7& f, MapViewState&) { f.DeleteAllWaypoints(); }}));
+                 [](TForm7& f, MapViewState&) { f.DeleteAllWaypoints(); }}),
+    [](const auto& info) { return CaseName(info.param.Step); });
 
 }  // namespace
 }  // namespace brindle::test

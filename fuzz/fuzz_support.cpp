@@ -1,7 +1,9 @@
 #include "fuzz/fuzz_support.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 
@@ -12,6 +14,16 @@ namespace fs = std::filesystem;
 const fs::path& ScratchDir() {
   static const fs::path dir = [] {
     fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    // libFuzzer often ends without running atexit: folders of runs that are gone go now.
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(base, ec)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("brindle-fuzz-", 0) != 0) continue;
+      long pid = std::strtol(name.c_str() + 13, nullptr, 10);
+      if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+        fs::remove_all(entry.path(), ec);
+      }
+    }
     fs::path d = base / ("brindle-fuzz-" + std::to_string(::getpid()));
     fs::create_directories(d);
     std::atexit([] {

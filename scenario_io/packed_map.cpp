@@ -214,11 +214,13 @@ void DecodeWholeGroups(const char* __restrict text, size_t groups, uint8_t* __re
   }
 }
 
+// The game's overlay numbers: 0 to 4 and 23 (barbed wire) are walls, 5 to 12 ore and gems, 21
+// and 24 wooden crates (24 on water), 22 the steel crate.
 constexpr int16_t CodeOfOverlayByte(int overlayByte) {
-  if (overlayByte <= 4 || overlayByte == 24) return 5;
+  if (overlayByte <= 4 || overlayByte == 23) return 5;
   if (overlayByte <= 8) return 0;
   if (overlayByte <= 12) return 1;
-  if (overlayByte == 21) return 3;
+  if (overlayByte == 21 || overlayByte == 24) return 3;
   if (overlayByte == 22) return 2;
   return -1;
 }

@@ -433,11 +433,12 @@ TEST(StoreTest, EveryTemplateNumberAnswersAsGraphicsIndexOf) {
 
 TEST(StoreTest, OverlayBytesToCodes) {
   std::vector<int16_t> expected(256, -1);
-  for (int b : {0, 1, 2, 3, 4, 24}) expected[b] = 5;
+  for (int b : {0, 1, 2, 3, 4, 23}) expected[b] = 5;
   for (int b = 5; b <= 8; ++b) expected[b] = 0;
   for (int b = 9; b <= 12; ++b) expected[b] = 1;
   expected[21] = 3;
   expected[22] = 2;
+  expected[24] = 3;
   Bytes output(kBlockOutputSize, 0);
   for (int i = 0; i < kMapCells; ++i) output[i] = static_cast<uint8_t>(i);
   OverlayGridArray overlays;
@@ -497,8 +498,9 @@ TEST(DecodePackedTextTest, FillsBothGrids) {
   EXPECT_EQ(grids.Cells[100].Icon, 7);
   EXPECT_EQ(grids.Cells[16383].Icon, 9);
   EXPECT_EQ(grids.Cells[1].Template, 255);
-  EXPECT_EQ(grids.Overlays[10], -1);
-  EXPECT_EQ(grids.Overlays[11], 5);  // linking walls is left to UnpackMap
+  // Mend: 23 is the game's barbed wire, a wall; 24 its water crate.
+  EXPECT_EQ(grids.Overlays[10], 5);  // linking walls is left to UnpackMap
+  EXPECT_EQ(grids.Overlays[11], 3);
   EXPECT_EQ(grids.Overlays[12], 3);
   EXPECT_EQ(grids.Cells[16384].Template, 77);
 }
@@ -689,7 +691,7 @@ TEST(DecodeResultTextTest, TextsOfTheCodes) {
 TEST(UnpackMapTest, LinksWallsAndShowsNothingOnSuccess) {
   MapFixture map;
   map.Overlays[10] = 0;
-  map.Overlays[11] = 24;
+  map.Overlays[11] = 23;
   test::TempDir dir;
   test::WriteFileBytes(dir / "walls.mpr", map.Text());
   test::ScriptedFeedback feedback;
@@ -872,8 +874,9 @@ std::vector<CorpusFigures> CorpusFigureTable() {
        kPackedOk,
        0x6edb85af24ef7016,
        0x4a0dc1258c93249f,
-       0xc7f2c896cfa166ea,
-       {{9323, 255, 0, 10}, {4686, 255, 9, -1}, {8096, 147, 4, -1}, {8923, 255, 0, 0}}},
+       // Its barbed wire (overlay byte 23) is a wall, so the wall at 9323 gains a neighbour.
+       0x9b26dbe4b140b58b,
+       {{9323, 255, 0, 12}, {4686, 255, 9, -1}, {8096, 147, 4, -1}, {8923, 255, 0, 0}}},
       {"IcePirates_v1.0.mpr",
        0xec5791845db6b69e,
        kPackedOk,

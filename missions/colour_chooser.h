@@ -2,8 +2,8 @@
 // A drop-down of colours with swatches, as the options choose the map's mark colours: the
 // sixteen standard colours, the current one when it is none of them, and "Other..." for any.
 
-#include <QComboBox>
 #include <QColor>
+#include <QComboBox>
 #include <cstdint>
 #include <functional>
 

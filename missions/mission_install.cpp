@@ -164,9 +164,8 @@ bool GameDirUsable(const fs::path& gameDir) {
   return !gameDir.empty() && fs::is_directory(gameDir, ec);
 }
 
-bool InstallMission(const fs::path& gameDir, const LevelEntry& level,
-                    std::string_view scenarioText, const InstructionLines* lines,
-                    std::string* error) {
+bool InstallMission(const fs::path& gameDir, const LevelEntry& level, std::string_view scenarioText,
+                    const InstructionLines* lines, std::string* error) {
   if (Unusable(gameDir, error)) return false;
   const std::string levelFile = LevelFileName(level);
   fs::path missionIni = FindFileNoCase(gameDir, kMissionIniName);

@@ -49,8 +49,7 @@ InstructionLines InstructionsOf(const Scenario& s);
 std::string MissionIniWith(std::string_view existing, std::string_view levelFile,
                            const InstructionLines& lines);
 // "Mission.ini" without the level's section; changed says whether it had one.
-std::string MissionIniWithout(std::string_view existing, std::string_view levelFile,
-                              bool* changed);
+std::string MissionIniWithout(std::string_view existing, std::string_view levelFile, bool* changed);
 // The one section "Tutorial": the 65 standard texts under "1" to "65", then custom briefing n
 // under 65 + n.
 std::string TutorialIniText(const Catalogue& c, const Scenario& s);
@@ -74,8 +73,8 @@ bool UninstallLevel(const std::filesystem::path& gameDir, const LevelEntry& leve
 // Deletes the files of every level; "Mission.ini" stays as it is.
 bool UninstallAllLevels(const std::filesystem::path& gameDir, const Catalogue& c,
                         std::string* error);
-bool InstallBriefings(const std::filesystem::path& gameDir, const Catalogue& c,
-                      const Scenario& s, std::string* error);
+bool InstallBriefings(const std::filesystem::path& gameDir, const Catalogue& c, const Scenario& s,
+                      std::string* error);
 bool RemoveBriefings(const std::filesystem::path& gameDir, std::string* error);
 
 }  // namespace brindle

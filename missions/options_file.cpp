@@ -8,8 +8,7 @@
 namespace brindle {
 namespace fs = std::filesystem;
 
-bool WriteOptions(const fs::path& optionsFile, const ProgramOptions& options,
-                  std::string* error) {
+bool WriteOptions(const fs::path& optionsFile, const ProgramOptions& options, std::string* error) {
   std::error_code ec;
   std::optional<IniFile> loaded;
   if (fs::exists(optionsFile, ec)) {

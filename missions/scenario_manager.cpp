@@ -405,7 +405,8 @@ void TForm6::FillBriefingList() {
 }
 
 void TForm6::BriefGClick(int group) {
-  if (BriefG->checkedId() != group && BriefG->button(group)) BriefG->button(group)->setChecked(true);
+  if (BriefG->checkedId() != group && BriefG->button(group))
+    BriefG->button(group)->setChecked(true);
   FillBriefingList();
 }
 
@@ -419,9 +420,7 @@ void TForm6::BriefLClick() {
   }
 }
 
-void TForm6::BriefEChange() {
-  ZufuegenB->setEnabled(CustomChosen() && !BriefE->text().isEmpty());
-}
+void TForm6::BriefEChange() { ZufuegenB->setEnabled(CustomChosen() && !BriefE->text().isEmpty()); }
 
 void TForm6::ChangeCustomBriefings(const char* name, const std::vector<std::string>& texts,
                                    int select) {

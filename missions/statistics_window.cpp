@@ -123,8 +123,9 @@ TStats::TStats(StatisticsLinks links, QWidget* parent)
 QWidget* TStats::BuildGeneralPage() {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(WrappedText("Here you can see the most important values about the current "
-                                "mission. Change them in the Basic and Country window"));
+  layout->addWidget(
+      WrappedText("Here you can see the most important values about the current "
+                  "mission. Change them in the Basic and Country window"));
   auto* grid = new QGridLayout;
   grid->setColumnStretch(1, 1);
   grid->setVerticalSpacing(10);
@@ -152,8 +153,9 @@ QWidget* TStats::BuildGeneralPage() {
 QWidget* TStats::BuildEnergyPage() {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(WrappedText("Here you see the production and usage of power by all "
-                                "countries. Some Structures need power to be activated."));
+  layout->addWidget(
+      WrappedText("Here you see the production and usage of power by all "
+                  "countries. Some Structures need power to be activated."));
   PowerL = ReportList("PowerL", {"Country", "Usage", "Production"});
   layout->addWidget(PowerL);
   return page;
@@ -162,9 +164,10 @@ QWidget* TStats::BuildEnergyPage() {
 QWidget* TStats::BuildOptionsPage() {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(WrappedText("Here you can change important directories, where programs are "
-                                "stored in. You change these values if you click on the "
-                                "\"Save\" button."));
+  layout->addWidget(
+      WrappedText("Here you can change important directories, where programs are "
+                  "stored in. You change these values if you click on the "
+                  "\"Save\" button."));
   auto* grid = new QGridLayout;
   grid->setColumnStretch(1, 1);
   auto field = [&](const char* caption, QLineEdit* edit, const char* name, const char* hint,
@@ -229,8 +232,9 @@ QWidget* TStats::BuildOptionsPage() {
 QWidget* TStats::BuildErrorsPage() {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(WrappedText("Here you can find all errors that BRINDLE has found out. This "
-                                "should make the debugging more easily."));
+  layout->addWidget(
+      WrappedText("Here you can find all errors that BRINDLE has found out. This "
+                  "should make the debugging more easily."));
   FehlerL = ReportList("FehlerL", {"Status", "Description"});
   FehlerL->setIconSize(QSize(16, 16));
   FehlerL->setToolTip("Double-click a row to go to what it names");
@@ -294,9 +298,9 @@ void TStats::FillEnergy() {
       Loaded() ? PowerBalances(links_.Model, links_.Tables) : std::vector<PowerBalance>();
   for (size_t i = 0; i < links_.Tables.HouseTable.size(); ++i) {
     const PowerBalance b = i < balances.size() ? balances[i] : PowerBalance{};
-    auto* row = new QTreeWidgetItem(PowerL, {Latin1(links_.Tables.HouseTable[i].Display),
-                                             QString::number(b.Usage),
-                                             QString::number(b.Production)});
+    auto* row =
+        new QTreeWidgetItem(PowerL, {Latin1(links_.Tables.HouseTable[i].Display),
+                                     QString::number(b.Usage), QString::number(b.Production)});
     row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
   }

@@ -114,8 +114,7 @@ class GameDirTest : public ::testing::Test {
 
 TEST_F(GameDirTest, InstallWritesTheLevelAndItsInstructions) {
   const InstructionLines lines = {"One", "Two", "", "Four", "", ""};
-  ASSERT_TRUE(InstallMission(game.Path(), level, "[Basic]\r\nName=A\r\n", &lines, &error))
-      << error;
+  ASSERT_TRUE(InstallMission(game.Path(), level, "[Basic]\r\nName=A\r\n", &lines, &error)) << error;
   EXPECT_EQ(ReadFileBytes(game / "SCU01EA.ini"), "[Basic]\r\nName=A\r\n");
   EXPECT_EQ(MissionIni().KeyList("SCU01EA.ini"), Keys(1, 6));
   EXPECT_EQ(MissionIni().ReadText("SCU01EA.ini", "4", "?"), "Four");

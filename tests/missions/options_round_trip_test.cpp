@@ -76,9 +76,8 @@ TEST_F(OptionsFileTest, ColoursReadInDecimalOrHexadecimal) {
     uint32_t Waypoint;
   };
   const Case cases[] = {
-      {"255", 255},         {"0xFF", 255}, {"$FF", 255}, {"0XfF", 255},
-      {"abc", 0xFFFFFF},    {"0x", 0xFFFFFF},            {"", 0xFFFFFF},
-      {" 16711680 ", 0xFF0000},
+      {"255", 255},      {"0xFF", 255},    {"$FF", 255},   {"0XfF", 255},
+      {"abc", 0xFFFFFF}, {"0x", 0xFFFFFF}, {"", 0xFFFFFF}, {" 16711680 ", 0xFF0000},
   };
   for (const Case& c : cases) {
     IniFile ini = IniFile::Parse(ReadFileBytes(initDat));

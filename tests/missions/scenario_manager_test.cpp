@@ -242,8 +242,8 @@ TEST_F(ScenarioManagerTest, CustomBriefingsAreAddedReplacedAndDeletedAsSteps) {
   EXPECT_EQ(s.CustomBriefingCount, 5);
   feedback.Answers = {kButtonYes};
   W().LoeschenBClick();
-  EXPECT_EQ(BriefingRows(), (std::vector<std::string>{"(1) one", "(2) TWO", "(3) four",
-                                                      "(4) five"}));
+  EXPECT_EQ(BriefingRows(),
+            (std::vector<std::string>{"(1) one", "(2) TWO", "(3) four", "(4) five"}));
   W().BriefL->setCurrentRow(-1);
   W().LoeschenBClick();
   EXPECT_EQ(Numbers(), (std::vector<int>{2, 20, 20, 21}));

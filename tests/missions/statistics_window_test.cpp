@@ -220,8 +220,13 @@ TEST_F(StatisticsTest, DoubleClickLeadsToWhatTheFindingNames) {
 
 TEST_F(StatisticsTest, OptionsPageShowsAndSavesTheOptions) {
   TempDir game, maps;
-  options = {DirectoryWithSeparator(game.Path().string()), maps.Path().string(), "/bin/true",
-             false, true, 0x00FFFF, 0x123456};
+  options = {DirectoryWithSeparator(game.Path().string()),
+             maps.Path().string(),
+             "/bin/true",
+             false,
+             true,
+             0x00FFFF,
+             0x123456};
   TStats& w = Window();
   EXPECT_EQ(w.RAVerzE->text().toStdString(), options.GameDir);
   EXPECT_FALSE(w.KarteInUebersichtC->isChecked());

@@ -1,0 +1,290 @@
+#include "app/terrain_palette.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <array>
+#include <cstdio>
+
+namespace brindle {
+namespace {
+
+constexpr int kIconSide = 48;
+constexpr int kNumberRole = Qt::UserRole;
+constexpr int kIndexRole = Qt::UserRole + 1;
+
+struct Family {
+  uint16_t First, Last;
+  TemplateGroup Group;
+  const char* Prefix;  // numbered names: Prefix + two digits from Start
+  int Start;
+  std::vector<const char*> Names;  // or the names one by one
+};
+
+// The template list of the temperate and snow theaters, by number.
+const std::vector<Family>& Families() {
+  using G = TemplateGroup;
+  static const std::vector<Family> kFamilies{
+      {0, 0, G::Clear, nullptr, 0, {"CLEAR1"}},
+      {1, 2, G::Water, nullptr, 0, {"W1", "W2"}},
+      {3, 56, G::Shore, "SH", 1, {}},
+      {57, 58, G::Debris, "SH", 55, {}},
+      {59, 96, G::Shore, "WC", 1, {}},
+      {97, 99, G::Debris, nullptr, 0, {"B1", "B2", "B3"}},
+      {103, 110, G::Debris, nullptr, 0, {"P01", "P02", "P03", "P04", "P07", "P08", "P13", "P14"}},
+      {112, 124, G::Rivers, "RV", 1, {}},
+      {125,
+       130,
+       G::Rivers,
+       nullptr,
+       0,
+       {"FALLS1", "FALLS1A", "FALLS2", "FALLS2A", "FORD1", "FORD2"}},
+      {131, 134, G::Bridges, nullptr, 0, {"BRIDGE1", "BRIDGE1D", "BRIDGE2", "BRIDGE2D"}},
+      {135, 172, G::Cliffs, "S", 1, {}},
+      {173, 215, G::Roads, "D", 1, {}},
+      {216, 226, G::Rough, "RF", 1, {}},
+      {227, 228, G::Roads, "D", 44, {}},
+      {229, 230, G::Rivers, "RV", 14, {}},
+      {231, 234, G::Rivers, "RC", 1, {}},
+      {235,
+       246,
+       G::Bridges,
+       nullptr,
+       0,
+       {"BR1A", "BR1B", "BR1C", "BR2A", "BR2B", "BR2C", "BR3A", "BR3B", "BR3C", "BR3D", "BR3E",
+        "BR3F"}},
+      {247, 252, G::Rivers, "F", 1, {}},
+      {378,
+       383,
+       G::Bridges,
+       nullptr,
+       0,
+       {"BRIDGE1H", "BRIDGE2H", "BR1X", "BR2X", "BRIDGE1X", "BRIDGE2X"}},
+      {400, 400, G::Rough, nullptr, 0, {"HILL01"}},
+  };
+  return kFamilies;
+}
+
+QIcon FittedIcon(const QImage& picture) {
+  QImage icon(kIconSide, kIconSide, QImage::Format_ARGB32_Premultiplied);
+  icon.fill(Qt::transparent);
+  if (!picture.isNull()) {
+    const QImage scaled =
+        picture.scaled(kIconSide, kIconSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPainter p(&icon);
+    p.drawImage((kIconSide - scaled.width()) / 2, (kIconSide - scaled.height()) / 2, scaled);
+  }
+  return QIcon(QPixmap::fromImage(icon));
+}
+
+QToolButton* ToolButton(const QString& text, bool checkable) {
+  auto* b = new QToolButton;
+  b->setText(text);
+  b->setCheckable(checkable);
+  b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  return b;
+}
+
+}  // namespace
+
+const char* TemplateGroupName(TemplateGroup group) {
+  static constexpr std::array<const char*, kTemplateGroupCount> kNames{
+      "Clear", "Water", "Shore", "Cliffs", "Roads", "Rivers", "Bridges", "Rough", "Debris"};
+  return kNames[static_cast<size_t>(group)];
+}
+
+std::optional<TemplateKind> KindOfTemplate(uint16_t number) {
+  for (const Family& f : Families()) {
+    if (number < f.First || number > f.Last) continue;
+    const int k = number - f.First;
+    if (!f.Prefix) return TemplateKind{f.Group, f.Names[static_cast<size_t>(k)]};
+    char name[16];
+    std::snprintf(name, sizeof name, "%s%02d", f.Prefix, f.Start + k);
+    return TemplateKind{f.Group, name};
+  }
+  return std::nullopt;
+}
+
+TerrainPalette::TerrainPalette(const Catalogue& catalogue, QWidget* parent)
+    : QDockWidget("Terrain", parent), catalogue_(catalogue) {
+  setObjectName("TerrainPalette");
+  auto* body = new QWidget;
+  auto* layout = new QVBoxLayout(body);
+  SearchE = new QLineEdit;
+  SearchE->setPlaceholderText("Search number or name");
+  SearchE->setClearButtonEnabled(true);
+  TemplateL = new QTreeWidget;
+  TemplateL->setHeaderHidden(true);
+  TemplateL->setIconSize(QSize(kIconSide, kIconSide));
+  TemplateL->setUniformRowHeights(false);
+  layout->addWidget(SearchE);
+  layout->addWidget(TemplateL, 1);
+
+  auto* brushRow = new QHBoxLayout;
+  GroundG = new QButtonGroup(this);
+  SizeG = new QButtonGroup(this);
+  int id = 0;
+  for (const char* text : {"Clear", "Water"}) {
+    auto* b = new QRadioButton(text);
+    GroundG->addButton(b, id++);
+    brushRow->addWidget(b);
+  }
+  GroundG->button(0)->setChecked(true);
+  for (int size : {1, 3, 5}) {
+    auto* b = ToolButton(QString::number(size), true);
+    b->setToolTip(QString("Brush of %1 by %1 cells").arg(size));
+    SizeG->addButton(b, size);
+    brushRow->addWidget(b);
+  }
+  SizeG->button(1)->setChecked(true);
+  BrushB = ToolButton("Brush", true);
+  FillB = ToolButton("Fill", true);
+  FillB->setToolTip("Fill the connected area of one template (inside the map)");
+  brushRow->addWidget(BrushB);
+  brushRow->addWidget(FillB);
+  brushRow->addStretch();
+  layout->addWidget(new QLabel("Ground"));
+  layout->addLayout(brushRow);
+
+  auto* overlayRow = new QHBoxLayout;
+  OverlayG = new QButtonGroup(this);
+  id = 0;
+  for (const char* text : {"Ore", "Gems", "Wall"}) {
+    auto* b = ToolButton(text, true);
+    OverlayG->addButton(b, id++);
+    overlayRow->addWidget(b);
+  }
+  EraseB = ToolButton("Erase", true);
+  EraseB->setToolTip("Erase overlays instead of painting them");
+  overlayRow->addWidget(EraseB);
+  overlayRow->addStretch();
+  layout->addWidget(new QLabel("Overlays"));
+  layout->addLayout(overlayRow);
+  setWidget(body);
+
+  connect(SearchE, &QLineEdit::textChanged, this, &TerrainPalette::Search);
+  connect(TemplateL, &QTreeWidget::itemClicked, this,
+          [this](QTreeWidgetItem* item) { TemplateLClick(item); });
+  connect(BrushB, &QToolButton::clicked, this, &TerrainPalette::BrushBClick);
+  connect(FillB, &QToolButton::clicked, this, &TerrainPalette::FillBClick);
+  connect(OverlayG, &QButtonGroup::idClicked, this, [this](int id) {
+    tool_.Overlay = static_cast<OverlayKind>(id);
+    OverlayClick();
+  });
+  connect(EraseB, &QToolButton::toggled, this, [this] {
+    if (tool_.What == PaintTool::Kind::Overlay || tool_.What == PaintTool::Kind::EraseOverlay) {
+      OverlayClick();
+    }
+  });
+}
+
+void TerrainPalette::SetTheater(Theater theater, PictureSource& pictures) {
+  TemplateL->clear();
+  std::array<QTreeWidgetItem*, kTemplateGroupCount> groups{};
+  for (int g = 0; g < kTemplateGroupCount; ++g) {
+    groups[static_cast<size_t>(g)] =
+        new QTreeWidgetItem(TemplateL, {TemplateGroupName(static_cast<TemplateGroup>(g))});
+    groups[static_cast<size_t>(g)]->setFlags(Qt::ItemIsEnabled);
+  }
+  for (size_t t = 0; t < catalogue_.GraphicsTable.size(); ++t) {
+    const GraphicsEntry& entry = catalogue_.GraphicsTable[t];
+    const std::optional<TemplateKind> kind = KindOfTemplate(entry.TemplateNumber);
+    if (!kind) continue;
+    QImage picture = pictures.Load(theater, entry.ResourceName);
+    if (t == kClearTemplate && !picture.isNull()) {
+      picture = picture.copy(0, 0, kCellPixels, kCellPixels);  // one of its variants
+    }
+    auto* item = new QTreeWidgetItem(groups[static_cast<size_t>(kind->Group)]);
+    const int w = t == kClearTemplate ? 1 : picture.width() / kCellPixels;
+    const int h = t == kClearTemplate ? 1 : picture.height() / kCellPixels;
+    item->setText(0, QString("%1  %2\n%3  %4\u00d7%5")
+                         .arg(entry.TemplateNumber)
+                         .arg(QString::fromLatin1(kind->Name.c_str()))
+                         .arg(QString::fromLatin1(entry.ResourceName.c_str()))
+                         .arg(w)
+                         .arg(h));
+    item->setIcon(0, FittedIcon(picture));
+    item->setData(0, kNumberRole, entry.TemplateNumber);
+    item->setData(0, kIndexRole, static_cast<int>(t));
+  }
+  for (QTreeWidgetItem* g : groups)
+    g->setText(0, g->text(0) + QString(" (%1)").arg(g->childCount()));
+  Search(SearchE->text());
+}
+
+void TerrainPalette::Search(const QString& text) {
+  const QString wanted = text.trimmed();
+  for (int g = 0; g < TemplateL->topLevelItemCount(); ++g) {
+    QTreeWidgetItem* group = TemplateL->topLevelItem(g);
+    int shown = 0;
+    for (int k = 0; k < group->childCount(); ++k) {
+      QTreeWidgetItem* item = group->child(k);
+      const bool match = wanted.isEmpty() || item->text(0).contains(wanted, Qt::CaseInsensitive);
+      item->setHidden(!match);
+      shown += match;
+    }
+    group->setHidden(shown == 0);
+    group->setExpanded(!wanted.isEmpty() && shown > 0);
+  }
+}
+
+void TerrainPalette::Choose(const PaintTool& tool) {
+  tool_ = tool;
+  // The buttons show which tool is in the hand.
+  BrushB->setChecked(tool.What == PaintTool::Kind::Brush);
+  FillB->setChecked(tool.What == PaintTool::Kind::Fill);
+  const bool overlay =
+      tool.What == PaintTool::Kind::Overlay || tool.What == PaintTool::Kind::EraseOverlay;
+  OverlayG->setExclusive(false);
+  for (int id = 0; id < 3; ++id) {
+    OverlayG->button(id)->setChecked(overlay && static_cast<int>(tool.Overlay) == id);
+  }
+  OverlayG->setExclusive(true);
+  if (tool.What != PaintTool::Kind::Template) TemplateL->clearSelection();
+  emit ToolChosen(tool_);
+}
+
+Ground TerrainPalette::ChosenGround() const {
+  return GroundG->checkedId() == 1 ? Ground::Water : Ground::Clear;
+}
+
+void TerrainPalette::TemplateLClick(QTreeWidgetItem* item) {
+  if (!item || !item->parent()) return;
+  PaintTool tool;
+  tool.What = PaintTool::Kind::Template;
+  tool.Template = static_cast<uint16_t>(item->data(0, kIndexRole).toInt());
+  Choose(tool);
+}
+
+void TerrainPalette::BrushBClick() {
+  PaintTool tool;
+  tool.What = PaintTool::Kind::Brush;
+  tool.Brush = ChosenGround();
+  tool.BrushSize = SizeG->checkedId() > 0 ? SizeG->checkedId() : 1;
+  Choose(tool);
+}
+
+void TerrainPalette::FillBClick() {
+  PaintTool tool;
+  tool.What = PaintTool::Kind::Fill;
+  tool.Brush = ChosenGround();
+  Choose(tool);
+}
+
+void TerrainPalette::OverlayClick() {
+  PaintTool tool;
+  tool.What = EraseB->isChecked() ? PaintTool::Kind::EraseOverlay : PaintTool::Kind::Overlay;
+  const int id =
+      OverlayG->checkedId() >= 0 ? OverlayG->checkedId() : static_cast<int>(tool_.Overlay);
+  tool.Overlay = id == 1 ? OverlayKind::Gems : id == 2 ? OverlayKind::Wall : OverlayKind::Ore;
+  Choose(tool);
+}
+
+}  // namespace brindle

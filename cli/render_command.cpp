@@ -1,12 +1,12 @@
 // brindle-cli render: the map picture or the explorer's preview as a PNG, drawn headless.
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <QSaveFile>
 #include <memory>
 #include <ostream>
 
 #include "cli/cli_commands.h"
 #include "mapview/map_export.h"
+#include "mapview/png_writer.h"
 
 namespace brindle::cli {
 namespace {
@@ -69,22 +69,18 @@ std::unique_ptr<QGuiApplication> HeadlessApplication() {
   return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-// Qt maps a PNG quality of 85 to zlib level 1, its fastest that still compresses: a map
-// picture is large and mostly repeated tiles, so the file stays small while the write takes a
-// fraction of the default level's time; PNG stays lossless at any level.
-constexpr int kFastPngQuality = 85;
-
 // Written beside the old picture and renamed over it, so a failed write leaves the old one;
-// empty on success, else the system's reason.
+// empty on success, else the system's reason. The program's own writer: Qt's spends most of a
+// render choosing row filters for a picture of tens of megabytes.
 std::string WritePng(const QImage& picture, const std::string& path) {
+  const QByteArray bytes = EncodePng(picture);
+  if (bytes.isEmpty()) return "not enough memory to encode the picture";
   QSaveFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::WriteOnly)) return file.errorString().toStdString();
-  QImageWriter writer(&file, "png");
-  writer.setQuality(kFastPngQuality);
-  if (!writer.write(picture)) {
+  if (file.write(bytes) != bytes.size()) {
+    const std::string reason = file.errorString().toStdString();
     file.cancelWriting();
-    return file.error() != QFileDevice::NoError ? file.errorString().toStdString()
-                                                : writer.errorString().toStdString();
+    return reason;
   }
   if (!file.commit()) return file.errorString().toStdString();
   return {};

@@ -1,0 +1,144 @@
+#include "mapview/png_writer.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <QBuffer>
+#include <QImageReader>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace brindle::test {
+namespace {
+
+// Pixels that defeat any shortcut: noise, with runs of one colour so deflate finds matches.
+QImage NoisePicture(QSize size, QImage::Format format, unsigned seed) {
+  QImage picture(size, format);
+  std::mt19937 random(seed);
+  for (int y = 0; y < size.height(); ++y) {
+    for (int x = 0; x < size.width(); ++x) {
+      const QRgb noise = static_cast<QRgb>(random());
+      const QRgb run = qRgba(x / 8 * 40, y * 3, 90, 255);
+      const QRgb pixel = (x / 5 + y) % 3 == 0 ? run : noise;
+      picture.setPixel(x, y, format == QImage::Format_RGB32 ? pixel | 0xff000000u : pixel);
+    }
+  }
+  if (format == QImage::Format_ARGB32_Premultiplied) {
+    // setPixel takes premultiplied values here: keep each channel within its alpha.
+    picture = picture.convertToFormat(QImage::Format_ARGB32).convertToFormat(format);
+  }
+  return picture;
+}
+
+QImage ReadPng(const QByteArray& bytes) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  QImageReader reader(&buffer, "png");
+  return reader.read();
+}
+
+// The chunks of a PNG file, each checked against its CRC; the IDAT data joined.
+struct PngParts {
+  std::vector<std::string> Types;
+  QByteArray ImageData;
+  bool CrcsHold = true;
+};
+
+PngParts SplitPng(const QByteArray& file) {
+  PngParts parts;
+  const auto* bytes = reinterpret_cast<const uchar*>(file.constData());
+  size_t at = 8;
+  while (at + 12 <= static_cast<size_t>(file.size())) {
+    const uint32_t length = uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 |
+                            uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+    const std::string type(reinterpret_cast<const char*>(bytes + at + 4), 4);
+    const uchar* crcAt = bytes + at + 8 + length;
+    const uint32_t crc = uint32_t{crcAt[0]} << 24 | uint32_t{crcAt[1]} << 16 |
+                         uint32_t{crcAt[2]} << 8 | crcAt[3];
+    parts.CrcsHold = parts.CrcsHold && crc32(0, bytes + at + 4, length + 4) == crc;
+    parts.Types.push_back(type);
+    if (type == "IDAT") {
+      parts.ImageData.append(reinterpret_cast<const char*>(bytes + at + 8),
+                             static_cast<qsizetype>(length));
+    }
+    at += 12 + length;
+  }
+  return parts;
+}
+
+struct PngCase {
+  QSize Size;
+  QImage::Format Format;
+  int BandRows;
+  int Threads;
+};
+
+class PngRoundTrip : public ::testing::TestWithParam<PngCase> {};
+
+TEST_P(PngRoundTrip, ReadsBackPixelForPixelAndIsAValidZlibStream) {
+  const PngCase& c = GetParam();
+  const QImage source = NoisePicture(c.Size, c.Format, 11);
+  const QByteArray file = EncodePng(source, {c.BandRows, c.Threads});
+  ASSERT_FALSE(file.isEmpty());
+
+  const bool alpha = source.hasAlphaChannel();
+  const QImage expected =
+      source.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  const QImage read = ReadPng(file);
+  ASSERT_EQ(read.size(), c.Size);
+  EXPECT_EQ(read.hasAlphaChannel(), alpha);
+  const QImage got = read.convertToFormat(expected.format());
+  int differing = 0;
+  for (int y = 0; y < c.Size.height(); ++y) {
+    for (int x = 0; x < c.Size.width(); ++x) differing += got.pixel(x, y) != expected.pixel(x, y);
+  }
+  EXPECT_EQ(differing, 0);
+
+  // Checked without libpng: chunk order and CRCs, and one zlib stream whose Adler-32 holds.
+  const PngParts parts = SplitPng(file);
+  EXPECT_TRUE(parts.CrcsHold);
+  ASSERT_GE(parts.Types.size(), 3u);
+  EXPECT_EQ(parts.Types.front(), "IHDR");
+  EXPECT_EQ(parts.Types.back(), "IEND");
+  const size_t rowBytes = 1 + static_cast<size_t>(c.Size.width()) * (alpha ? 4 : 3);
+  std::vector<uchar> raw(rowBytes * static_cast<size_t>(c.Size.height()) + 1);
+  uLongf rawSize = static_cast<uLongf>(raw.size());
+  ASSERT_EQ(uncompress(raw.data(), &rawSize,
+                       reinterpret_cast<const Bytef*>(parts.ImageData.constData()),
+                       static_cast<uLong>(parts.ImageData.size())),
+            Z_OK);
+  EXPECT_EQ(rawSize, rowBytes * static_cast<size_t>(c.Size.height()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PngRoundTrip,
+    ::testing::Values(PngCase{{1, 1}, QImage::Format_RGB32, 0, 0},
+                      PngCase{{7, 5}, QImage::Format_RGB32, 2, 3},  // a short last band
+                      PngCase{{301, 97}, QImage::Format_RGB32, 1, 8},
+                      PngCase{{301, 97}, QImage::Format_ARGB32, 10, 4},
+                      PngCase{{64, 40}, QImage::Format_ARGB32_Premultiplied, 0, 1},
+                      PngCase{{3048, 400}, QImage::Format_RGB32, 0, 0}));  // default bands
+
+TEST(PngWriter, SameBytesWhateverTheNumberOfThreads) {
+  const QImage source = NoisePicture({200, 150}, QImage::Format_RGB32, 5);
+  const QByteArray one = EncodePng(source, {7, 1});
+  EXPECT_EQ(EncodePng(source, {7, 5}), one);
+  EXPECT_EQ(EncodePng(source, {7, 40}), one);
+  EXPECT_NE(EncodePng(source, {8, 1}), one);  // the bands, not the threads, shape the stream
+}
+
+TEST(PngWriter, PicturesWithoutAlphaBecomeRgb) {
+  QImage grey(9, 4, QImage::Format_Grayscale8);
+  grey.fill(77);
+  const QImage read = ReadPng(EncodePng(grey));
+  ASSERT_EQ(read.size(), QSize(9, 4));
+  EXPECT_FALSE(read.hasAlphaChannel());
+  EXPECT_EQ(read.pixel(8, 3), qRgb(77, 77, 77));
+}
+
+TEST(PngWriter, NullPictureGivesNoBytes) { EXPECT_TRUE(EncodePng(QImage()).isEmpty()); }
+
+}  // namespace
+}  // namespace brindle::test

@@ -1,9 +1,13 @@
 #include "mapview/map_painting.h"
 
+#include <QFile>
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <unordered_map>
 #include <utility>
+
+#include "art/art_resources.h"
 
 namespace brindle {
 namespace {
@@ -73,7 +77,7 @@ void AddTemplate(ChangeSet& set, const TemplateSizeTable& sizes, uint16_t t, int
   const int row = cell / kGridColumns;
   for (int r = 0; r < size.Height; ++r) {
     for (int c = 0; c < size.Width; ++c) {
-      if (!InGrid(column + c, row + r)) continue;
+      if (!InGrid(column + c, row + r) || !size.Has(c, r)) continue;
       set.Cell((row + r) * kGridColumns + column + c, TemplateCellValue(t, c, r, size));
     }
   }
@@ -129,6 +133,40 @@ TemplateSizeTable TemplateSizesFrom(const Catalogue& catalogue, PictureSource& p
     }
   }
   return sizes;
+}
+
+void ApplyTemplateShapes(TemplateSizeTable& sizes, const Catalogue& catalogue,
+                         std::string_view shapes) {
+  std::unordered_map<int, std::string_view> cellsOf;
+  while (!shapes.empty()) {
+    const size_t end = std::min(shapes.find('\n'), shapes.size());
+    std::string_view line = shapes.substr(0, end);
+    shapes.remove_prefix(std::min(end + 1, shapes.size()));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const size_t tab = line.find('\t');
+    int number = -1;
+    if (tab == std::string_view::npos || line.empty() || line[0] == '#') continue;
+    if (std::from_chars(line.data(), line.data() + tab, number).ec != std::errc()) continue;
+    cellsOf[number] = line.substr(tab + 1);
+  }
+  for (size_t t = 0; t < sizes.size(); ++t) {
+    if (t == kClearTemplate) continue;
+    auto found = cellsOf.find(catalogue.GraphicsTable[t].TemplateNumber);
+    TemplateSize& size = sizes[t];
+    const size_t count = static_cast<size_t>(size.Width) * size.Height;
+    if (found == cellsOf.end() || found->second.size() != count || count > 64) continue;
+    if (found->second.find_first_not_of("01") != std::string_view::npos) continue;
+    uint64_t used = 0;
+    for (size_t i = 0; i < count; ++i) used |= uint64_t{found->second[i] == '1'} << i;
+    size.Used = used;
+  }
+}
+
+std::string EmbeddedTemplateShapes() {
+  EnsureArtResources();
+  QFile file(QStringLiteral(":/art/TEMPLATE_CELLS.tsv"));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll().toStdString();
 }
 
 uint16_t GroundTemplate(const Catalogue& catalogue, Ground ground) {

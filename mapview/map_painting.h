@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "mapview/picture_source.h"
@@ -26,6 +28,10 @@ constexpr int16_t kWallOverlay = 5;  // plus 1 north, 2 east, 4 south, 8 west wh
 struct TemplateSize {
   uint8_t Width = 1;
   uint8_t Height = 1;
+  // Bit row * Width + column set for each cell the game's art of the template has; the game's
+  // own editor never writes the others (a shore's empty corners), so neither does a stamp.
+  uint64_t Used = ~uint64_t{0};
+  bool Has(int column, int row) const { return (Used >> (row * Width + column)) & 1u; }
 };
 using TemplateSizeTable = std::array<TemplateSize, kTemplateCount>;  // by GraphicsTable index
 
@@ -34,6 +40,14 @@ using TemplateSizeTable = std::array<TemplateSize, kTemplateCount>;  // by Graph
 TemplateSizeTable TemplateSizesFrom(const Catalogue& catalogue, PictureSource& pictures,
                                     Theater theater);
 
+// Takes the cells each template has from lines "number<TAB>cells" (row-major, '1' a cell the
+// art has, '0' one it lacks), matched to the table by the catalogue's template numbers. A line
+// of "-" or of a length other than the template's size keeps all its cells.
+void ApplyTemplateShapes(TemplateSizeTable& sizes, const Catalogue& catalogue,
+                         std::string_view shapes);
+// The cell lines the art library carries (":/art/TEMPLATE_CELLS.tsv"); empty without them.
+std::string EmbeddedTemplateShapes();
+
 enum class Ground { Clear, Water };
 // The template a clear or water brush and the flood fill put down (W1 for water).
 uint16_t GroundTemplate(const Catalogue& catalogue, Ground ground);
@@ -41,7 +55,8 @@ uint16_t GroundTemplate(const Catalogue& catalogue, Ground ground);
 // The grid value of the cell at column, row inside template t.
 TMapCell TemplateCellValue(uint16_t t, int column, int row, const TemplateSize& size);
 
-// The whole template with its top-left at cell; the cells outside the grid are left out.
+// The template with its top-left at cell; the cells outside the grid and those the template
+// does not have are left out.
 std::vector<int> StampTemplate(Scenario& s, EditStep& step, const TemplateSizeTable& sizes,
                                uint16_t t, int cell);
 // A square of 1, 3 or 5 cells centred on cell.

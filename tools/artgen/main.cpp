@@ -56,6 +56,17 @@ class Writer {
       aliases_.push_back(alias);
     return true;
   }
+  bool SaveText(const QString& alias, const QByteArray& text) {
+    QFile file(root_ + "/" + alias);
+    QDir().mkpath(QFileInfo(file.fileName()).path());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()) {
+      std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(file.fileName()));
+      return false;
+    }
+    if (std::find(aliases_.begin(), aliases_.end(), alias) == aliases_.end())
+      aliases_.push_back(alias);
+    return true;
+  }
   bool WriteQrc(const QString& path) const {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
@@ -102,6 +113,16 @@ bool WriteCommon(const art::ArtInputs& in, Writer& w) {
   ok = w.Save("art/STATUS_BROKENLINK.png", art::DrawStatusBrokenLink()) && ok;
   ok = w.Save("art/LEVEL_INSTALLED.png", art::DrawLevelInstalled()) && ok;
   return w.Save("art/LEVEL_NOTINSTALLED.png", art::DrawLevelNotInstalled()) && ok;
+}
+
+// The cells of each template real maps use, for the editor's stamps: "number<TAB>cells".
+QByteArray TemplateCells(const art::ArtInputs& in) {
+  QByteArray text;
+  for (const auto& [number, info] : in.Templates) {
+    text += QByteArray::number(number) + '\t' +
+            (info.Used.empty() ? QByteArray("-") : QByteArray::fromStdString(info.Used)) + '\n';
+  }
+  return text;
 }
 
 // Every template picture of both theaters and the lists on one page, for looking at.
@@ -158,6 +179,7 @@ int main(int argc, char** argv) {
   Writer w(QString::fromStdString(o.Out));
   bool ok = WriteTheater(in, art::TemperatePalette(), w) && WriteTheater(in, art::SnowPalette(), w);
   ok = WriteCommon(in, w) && ok;
+  ok = w.SaveText("art/TEMPLATE_CELLS.tsv", TemplateCells(in)) && ok;
   ok = ok && w.WriteQrc(QString::fromStdString(o.Out) + "/brindle_art.qrc");
   if (ok && !o.Sheet.empty()) ok = ContactSheet(in).save(QString::fromStdString(o.Sheet));
   if (!ok) std::fprintf(stderr, "artgen: failed\n");

@@ -13,6 +13,8 @@
 //   :/art/BASEMARKER.png         12x13
 //   :/art/STATUS_MISSING.png     mission check status A (missing essential), 16x16
 //   :/art/STATUS_BROKENLINK.png  mission check status B (broken link), 16x16
+//   :/art/TEMPLATE_CELLS.tsv     per template number the cells its art has (row-major, 1 a
+//                                cell, "-" unknown), from template_shapes.tsv
 //   :/art/LEVEL_INSTALLED.png, :/art/LEVEL_NOTINSTALLED.png   level list icons, 16x16
 
 namespace brindle {

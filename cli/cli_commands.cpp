@@ -219,7 +219,7 @@ int RunInfo(Context& context, std::span<const std::string> args) {
   JsonWriter json;
   json.BeginObject();
   json.Key("file");
-  json.String(args[0]);
+  json.FileName(args[0]);
   WriteMap(json, scenario);
   WriteCounts(json, scenario);
   WriteBasic(json, context.catalogue, scenario);

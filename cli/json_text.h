@@ -9,6 +9,9 @@ namespace brindle::cli {
 // A JSON string literal. Scenario text is bytes in the game's code page: bytes above 0x7F are
 // taken as Latin-1 and written as \u escapes, so the output is plain ASCII.
 std::string JsonString(std::string_view bytes);
+// A file name as the system spells it: valid UTF-8 sequences are kept as they are, any other
+// byte above 0x7F is escaped as Latin-1.
+std::string JsonFileName(std::string_view bytes);
 
 // Builds one JSON value with indentation; keys and values are added in order.
 class JsonWriter {
@@ -19,6 +22,7 @@ class JsonWriter {
   void EndArray();
   void Key(std::string_view key);
   void String(std::string_view value);
+  void FileName(std::string_view value);
   void Number(long long value);
   void Bool(bool value);
   void Null();

@@ -160,6 +160,24 @@ TEST(JsonString, EscapesQuotesControlsAndHighBytes) {
   EXPECT_EQ(cli::JsonString("caf\xe9"), "\"caf\\u00e9\"");
 }
 
+// Mend: a file name is UTF-8 as the system wrote it; only bytes that are no UTF-8 are escaped.
+TEST(JsonString, FileNamesKeepTheirUtf8) {
+  struct Case {
+    const char* name;
+    const char* json;
+  };
+  const Case cases[] = {
+      {"Mission \xc3\xa9t\xc3\xa9.ini", "\"Mission \xc3\xa9t\xc3\xa9.ini\""},
+      {"\xe2\x82\xac \xf0\x9f\x97\xba.mpr", "\"\xe2\x82\xac \xf0\x9f\x97\xba.mpr\""},
+      {"caf\xe9.ini", "\"caf\\u00e9.ini\""},            // Latin-1, not UTF-8
+      {"x\xc3", "\"x\\u00c3\""},                        // cut short
+      {"\xc0\xaf", "\"\\u00c0\\u00af\""},              // overlong
+      {"\xed\xa0\x80", "\"\\u00ed\\u00a0\\u0080\""},  // a surrogate
+      {"a\"b", "\"a\\\"b\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cli::JsonFileName(c.name), c.json) << c.name;
+}
+
 }  // namespace
 }  // namespace brindle::test
 

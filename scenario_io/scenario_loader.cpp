@@ -533,9 +533,11 @@ bool ReadScenarioFile(const fs::path& path, std::string& text, int& code, std::s
     error = path.string() + ": too large for a scenario (" + std::to_string(size) + " bytes)";
     return false;
   }
-  code = ReadScenarioText(path, text);
+  std::string reason;
+  code = ReadScenarioText(path, text, reason);
   if (code == kPackedOk) return true;
-  std::string reason(DecodeResultText(code));
+  // The system's words: the editor's boxes keep their own texts for the codes.
+  if (reason.empty()) reason = DecodeResultText(code);
   std::replace(reason.begin(), reason.end(), '\r', ' ');
   error = path.string() + ": " + reason;
   return false;

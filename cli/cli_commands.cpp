@@ -4,8 +4,6 @@
 #include <array>
 #include <memory>
 #include <ostream>
-#include <random>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -48,7 +46,7 @@ std::string BoxText(std::string_view text) {
 bool LoadScenarioFile(Context& context, const std::string& file, Scenario& scenario,
                       LoadResult& result) {
   ClearScenario(scenario);
-  result = LoadScenario(scenario, context.catalogue, file, context.levelDir, context.feedback);
+  result = LoadScenario(scenario, context.catalogue, file, {}, context.feedback);
   if (!result.FileRead) {
     context.err << "brindle-cli: cannot read " << result.Error << "\n";
     return false;
@@ -182,26 +180,6 @@ int StderrFeedback::ShowBox(std::string_view caption, std::string_view text, int
   return (style & 0x0F) == kStyleYesNo ? kButtonNo : kButtonOk;
 }
 
-PrivateDir::PrivateDir() {
-  std::random_device random;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    fs::path candidate = fs::temp_directory_path() /
-                         ("brindle-cli-" + std::to_string(random()) + std::to_string(attempt));
-    std::error_code ec;
-    if (fs::create_directory(candidate, ec)) {
-      fs::permissions(candidate, fs::perms::owner_all, fs::perm_options::replace, ec);
-      path_ = candidate;
-      return;
-    }
-  }
-  throw std::runtime_error("cannot create a private temporary folder");
-}
-
-PrivateDir::~PrivateDir() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
-}
-
 std::span<const Command> Commands() { return kCommands; }
 
 const Command* FindCommand(std::string_view name) {
@@ -252,8 +230,8 @@ int RunRoundtrip(Context& context, std::span<const std::string> args) {
     scenario->OverlayGridEdited = true;
   }
   std::string error;
-  if (!SaveScenario(*scenario, context.catalogue, files[1], context.levelDir, context.feedback,
-                    &error)) {
+  if (!SaveScenarioFrom(*scenario, context.catalogue, files[1], result.LevelText,
+                        context.feedback, &error)) {
     context.err << "brindle-cli: cannot save " << files[1] << ": " << error << "\n";
     return kExitFailure;
   }
@@ -310,10 +288,8 @@ int RunCheck(Context& context, std::span<const std::string> args) {
   auto scenario = std::make_unique<Scenario>();
   LoadResult result;
   if (!LoadScenarioFile(context, args[0], *scenario, result)) return kExitUnreadable;
-  std::string levelText, error;
-  int code = 0;
-  ReadScenarioFile(context.levelDir / kLevelCopyName, levelText, code, error);
-  std::vector<MissionFinding> findings = CheckMission(*scenario, context.catalogue, levelText);
+  std::vector<MissionFinding> findings =
+      CheckMission(*scenario, context.catalogue, result.LevelText);
   if (asJson) {
     WriteFindingsJson(context.out, *scenario, findings);
   } else {

@@ -25,22 +25,10 @@ class StderrFeedback : public Feedback {
   std::ostream& err_;
 };
 
-// A private folder for level.tmp, removed with everything in it when the object goes.
-class PrivateDir {
- public:
-  PrivateDir();
-  ~PrivateDir();
-  PrivateDir(const PrivateDir&) = delete;
-  PrivateDir& operator=(const PrivateDir&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
+// The commands keep the copy of the loaded file in memory (LoadResult::LevelText): nothing of
+// theirs is left on disk, whatever ends them.
 struct Context {
   const Catalogue& catalogue;
-  const std::filesystem::path& levelDir;
   StderrFeedback& feedback;
   std::ostream& out;
   std::ostream& err;

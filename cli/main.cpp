@@ -37,12 +37,9 @@ int Run(int argc, char** argv) {
     std::cerr << "brindle-cli: cannot read the catalogue " << initDat.string() << "\n";
     return kExitFailure;
   }
-  PrivateDir levelDir;
-  // An interrupted command leaves neither its copy nor its folder behind.
-  brindle::RegisterTemporaryPath((levelDir.Path() / brindle::kLevelCopyName).c_str());
-  brindle::RegisterTemporaryPath(levelDir.Path().c_str(), true);
+  // An interrupted save leaves no temporary file behind.
   brindle::RemoveTemporaryPathsOnSignals();
-  Context context{catalogue, levelDir.Path(), feedback, std::cout, std::cerr};
+  Context context{catalogue, feedback, std::cout, std::cerr};
   return command->Run(context, std::span<const std::string>(args).subspan(1));
 }
 

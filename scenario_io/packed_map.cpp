@@ -473,7 +473,8 @@ int ReadScenarioText(const std::filesystem::path& path, std::string& text) {
   return ReadScenarioText(path, text, reason);
 }
 
-int ReadScenarioText(const std::filesystem::path& path, std::string& text, std::string& reason) {
+int ReadScenarioText(const std::filesystem::path& path, std::string& text, std::string& reason,
+                     uintmax_t limit) {
   text.clear();
   reason.clear();
   auto failed = [&](int number) {
@@ -495,19 +496,19 @@ int ReadScenarioText(const std::filesystem::path& path, std::string& text, std::
   }
   auto tooLarge = [&] {
     reason =
-        "larger than " + std::to_string(kScenarioSizeLimit >> 20) + " MB, too large for a scenario";
+        "larger than " + std::to_string(limit >> 20) + " MB, too large for a scenario";
     text = std::string();
     return kPackedOutOfMemory;
   };
-  if (static_cast<uintmax_t>(info.st_size) > kScenarioSizeLimit) return tooLarge();
+  if (static_cast<uintmax_t>(info.st_size) > limit) return tooLarge();
   try {
     // A file may grow while it is read: never more than the limit is taken from it.
     text.resize(static_cast<size_t>(info.st_size) + 1);
     size_t done = 0;
     for (;;) {
       if (done == text.size()) {
-        if (text.size() > kScenarioSizeLimit) return tooLarge();
-        text.resize(std::min<size_t>(text.size() * 2, kScenarioSizeLimit + 1));
+        if (text.size() > limit) return tooLarge();
+        text.resize(std::min<size_t>(text.size() * 2, limit + 1));
       }
       ssize_t n = ::read(fd, text.data() + done, text.size() - done);
       if (n < 0 && errno == EINTR) continue;

@@ -47,10 +47,11 @@ std::string_view DecodeResultText(int code);
 // Reads the whole file into text; kPackedOk, or the Windows number of the system's error (with
 // the folder checked to tell a missing file from a missing folder).
 int ReadScenarioText(const std::filesystem::path& path, std::string& text);
-// As above, with the reason in words. Only a regular file is read, and at most
-// kScenarioSizeLimit bytes (kPackedOutOfMemory beyond).
-int ReadScenarioText(const std::filesystem::path& path, std::string& text, std::string& reason);
+// As above, with the reason in words. Only a regular file is read, and at most limit bytes
+// (kPackedOutOfMemory beyond).
 inline constexpr uintmax_t kScenarioSizeLimit = 64u << 20;
+int ReadScenarioText(const std::filesystem::path& path, std::string& text, std::string& reason,
+                     uintmax_t limit = kScenarioSizeLimit);
 
 // The decoded bytes of both sections as read, before the catalogue and the overlay table map
 // them: what lets the packed map writer give back the bytes of cells that were not edited.

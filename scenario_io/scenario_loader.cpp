@@ -16,7 +16,6 @@ namespace fs = std::filesystem;
 
 constexpr int kUnitLimit = 1024;
 constexpr int kBaseKeyLimit = 1000;  // keys "000" to "999"; ThreeDigitKey repeats "000" beyond
-constexpr uintmax_t kFileSizeLimit = 64u << 20;  // far beyond any real scenario
 constexpr std::string_view kNoPlayer = "Fehler";
 
 // The game takes a flag as true when it starts with Y, T or 1, so "Yes" plays the country too.
@@ -31,7 +30,11 @@ void ShowCopyError(Feedback& feedback) {
 
 // level.tmp: the file line by line with CR LF ends, as a fresh copy for this load only.
 bool MakeLevelCopy(const IniFile& ini, bool fileRead, const fs::path& levelDir,
-                   std::string& error) {
+                   std::string& error, std::string& inMemory) {
+  if (levelDir.empty()) {
+    if (fileRead) inMemory = ini.Text();
+    return fileRead;
+  }
   fs::path copy = levelDir / kLevelCopyName;
   std::error_code ec;
   fs::remove(copy, ec);
@@ -520,21 +523,10 @@ void ReadSections(Scenario& s, const Catalogue& c, const IniFile& ini, Feedback&
 
 }  // namespace
 
-bool ReadScenarioFile(const fs::path& path, std::string& text, int& code, std::string& error) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) {
-    code = kPackedAccessDenied;
-    error = path.string() + ": is a folder, not a file";
-    return false;
-  }
-  uintmax_t size = fs::file_size(path, ec);
-  if (!ec && size > kFileSizeLimit) {
-    code = kPackedOutOfMemory;
-    error = path.string() + ": too large for a scenario (" + std::to_string(size) + " bytes)";
-    return false;
-  }
+bool ReadScenarioFile(const fs::path& path, std::string& text, int& code, std::string& error,
+                      uintmax_t limit) {
   std::string reason;
-  code = ReadScenarioText(path, text, reason);
+  code = ReadScenarioText(path, text, reason, limit);
   if (code == kPackedOk) return true;
   // The system's words: the editor's boxes keep their own texts for the codes.
   if (reason.empty()) reason = DecodeResultText(code);
@@ -565,7 +557,7 @@ LoadResult LoadScenario(Scenario& s, const Catalogue& c, const fs::path& path,
   DecodeMap(s, c, text, readResult, result);
   const IniFile ini = IniFile::Parse(text);
   std::string copyError;
-  result.LevelCopyMade = MakeLevelCopy(ini, result.FileRead, levelDir, copyError);
+  result.LevelCopyMade = MakeLevelCopy(ini, result.FileRead, levelDir, copyError, result.LevelText);
   if (result.Error.empty()) result.Error = copyError;
   ReadSections(s, c, ini, feedback);
   return result;

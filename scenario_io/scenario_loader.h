@@ -11,6 +11,7 @@
 #include "model/game_catalogue.h"
 #include "model/scenario_model.h"
 #include "scenario_io/ini_file.h"
+#include "scenario_io/packed_map.h"
 
 namespace brindle {
 
@@ -20,12 +21,14 @@ struct LoadResult {
   bool FileRead = false;  // false: the file could not be read and the model holds defaults
   int PackedMap = 0;      // result code of decoding the packed map
   bool LevelCopyMade = false;
-  std::string Error;  // why the file or the copy failed
+  std::string Error;      // why the file or the copy failed
+  std::string LevelText;  // the copy, when the load was given no folder for it
 };
 
 // Fills the model from the file, reporting stages and progress through feedback; failures are
 // returned, not shown (ShowLoadFailures shows them as the editor does). The copy of the
-// file that the writer starts from ("level.tmp") goes into levelDir. Expects ClearScenario to
+// file that the writer starts from ("level.tmp") goes into levelDir, or into the result's
+// LevelText when levelDir is empty (a command that needs no file for it). Expects ClearScenario to
 // have run.
 LoadResult LoadScenario(Scenario& s, const Catalogue& c, const std::filesystem::path& path,
                         const std::filesystem::path& levelDir, Feedback& feedback);
@@ -41,7 +44,7 @@ int TriggerIndexOf(const Scenario& s, std::string_view name);
 // The whole file; false with the codec's error code (2 not found, 3 no such folder, 5 access
 // denied, ...) and a readable reason when it cannot be read.
 bool ReadScenarioFile(const std::filesystem::path& path, std::string& text, int& code,
-                      std::string& error);
+                      std::string& error, uintmax_t limit = kScenarioSizeLimit);
 
 enum CopyMode { kCopyReplace = 1, kCopyAppend = 2 };
 // Copies a text file line by line with CR LF line ends. On failure shows the "Error while

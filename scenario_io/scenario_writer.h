@@ -20,6 +20,9 @@ namespace brindle {
 // and the file at path stays as it was.
 bool SaveScenario(Scenario& s, const Catalogue& c, const std::filesystem::path& path,
                   const std::filesystem::path& levelDir, Feedback& feedback, std::string* error);
+// The same from the copy's text held in memory (LoadResult::LevelText).
+bool SaveScenarioFrom(Scenario& s, const Catalogue& c, const std::filesystem::path& path,
+                      std::string_view levelText, Feedback& feedback, std::string* error);
 
 // The text SaveScenario writes, built from the text of level.tmp; none when a reference is past
 // the end of TriggerList.

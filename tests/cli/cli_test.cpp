@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include <QImage>
@@ -31,9 +32,11 @@ std::string Quoted(const std::string& text) {
   return out + "'";
 }
 
-// Runs brindle-cli with the arguments in the folder, capturing its output and exit code.
-CliRun RunCli(const fs::path& folder, const std::vector<std::string>& args) {
-  std::string command = "cd " + Quoted(folder.string()) + " && " + Quoted(BRINDLE_CLI);
+// Runs brindle-cli with the arguments in the folder, capturing its output and exit code; env
+// is put before the command ("NAME=value").
+CliRun RunCli(const fs::path& folder, const std::vector<std::string>& args,
+              const std::string& env = {}) {
+  std::string command = "cd " + Quoted(folder.string()) + " && " + env + " " + Quoted(BRINDLE_CLI);
   for (const std::string& arg : args) command += " " + Quoted(arg);
   fs::path errFile = folder / ".stderr";
   command += " 2>" + Quoted(errFile.string());
@@ -134,6 +137,31 @@ TEST_F(Cli, RoundtripSavesAsTheEditorDoes) {
     EXPECT_TRUE(ReadFileBytes(dir / "out.ini") == ReadFileBytes(level / "expected.ini"));
   }
   EXPECT_FALSE(fs::exists(dir / "level.tmp"));
+}
+
+// The copy of the loaded file stays in memory: no command leaves anything in the temporary
+// folder, so a killed command leaves nothing either.
+TEST_F(Cli, CommandsLeaveNothingInTheTemporaryFolder) {
+  WriteFileBytes(dir / "small.ini", kSmallScenario);
+  fs::create_directory(dir / "tmp");
+  const std::string env = "TMPDIR=" + Quoted((dir / "tmp").string());
+  EXPECT_EQ(RunCli(dir.Path(), {"info", "small.ini"}, env).Exit, 0);
+  EXPECT_EQ(RunCli(dir.Path(), {"check", "small.ini"}, env).Exit, 1);
+  EXPECT_EQ(RunCli(dir.Path(), {"roundtrip", "small.ini", "out.ini"}, env).Exit, 0);
+  EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+  EXPECT_FALSE(fs::exists(dir / "level.tmp"));
+  EXPECT_NE(ReadFileBytes(dir / "out.ini").find("[UNITS]"), std::string::npos);
+
+  // Killed while it loads a large file, it has nothing on disk to leave behind.
+  std::string big = kSmallScenario;
+  big += "[Custom]\n";
+  while (big.size() < (20u << 20)) big += "key" + std::to_string(big.size()) + "=value\n";
+  WriteFileBytes(dir / "big.ini", big);
+  std::string command = "cd " + Quoted(dir.Path().string()) + " && (" + env + " " +
+                        Quoted(BRINDLE_CLI) + " roundtrip big.ini big-out.ini & pid=$!; " +
+                        "sleep 0.2; kill -9 $pid; wait $pid) 2>/dev/null";
+  EXPECT_NE(std::system(command.c_str()), -1);
+  EXPECT_TRUE(fs::is_empty(dir / "tmp"));
 }
 
 TEST_F(Cli, RoundtripIntoAFolderThatDoesNotExistFails) {

@@ -404,19 +404,11 @@ void TForm2::CheckStillValid() {
 void TForm2::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 TTeamListPage::TTeamListPage(EditorLinks links, TForm2& wizard, QWidget* parent)
-    : QWidget(parent), links_(std::move(links)), wizard_(wizard) {
-  FilterE = new QLineEdit(this);
-  FilterE->setObjectName("FilterE");
-  FilterE->setPlaceholderText("Filter: part of a name");
-  FilterE->setClearButtonEnabled(true);
-  TeamL = new QTreeWidget(this);
-  TeamL->setObjectName("TeamL");
-  TeamL->setRootIsDecorated(false);
-  TeamL->setUniformRowHeights(true);
-  TeamL->setSelectionMode(QAbstractItemView::SingleSelection);
-  TeamL->setHeaderLabels({"Name", "Country", "Waypoint", "Trigger", "Copies", "Links"});
-  FitColumns(*TeamL, kTeamColumnWidths);
-  TeamL->headerItem()->setToolTip(5, "References to this team type, cleared when it is deleted");
+    : TRecordListPage(std::move(links), kTeamColumnWidths, 5, "Delete Team", parent),
+      wizard_(wizard) {
+  MakeFilter();
+  TeamL = MakeList("TeamL", {"Name", "Country", "Waypoint", "Trigger", "Copies", "Links"},
+                   "References to this team type, cleared when it is deleted");
   EinheitenL = new QListWidget(this);
   EinheitenL->setObjectName("EinheitenL");
   AuftraegeL = new QListWidget(this);
@@ -440,74 +432,34 @@ TTeamListPage::TTeamListPage(EditorLinks links, TForm2& wizard, QWidget* parent)
   layout->addLayout(details, 1);
   layout->addLayout(buttons);
 
-  connect(TeamL, &QTreeWidget::itemSelectionChanged, this, &TTeamListPage::TeamLSelectItem);
-  connect(FilterE, &QLineEdit::textChanged, this, &TTeamListPage::FilterEChange);
-  connect(NewTeamB, &QPushButton::clicked, this, &TTeamListPage::NewTeamBClick);
-  connect(EditTeamB, &QPushButton::clicked, this, &TTeamListPage::EditTeamBClick);
-  connect(CopyTeamB, &QPushButton::clicked, this, &TTeamListPage::CopyTeamBClick);
-  connect(DeleteTeamB, &QPushButton::clicked, this, &TTeamListPage::DeleteTeamBClick);
-  connect(TeamL, &QTreeWidget::itemDoubleClicked, this, &TTeamListPage::EditTeamBClick);
+  ConnectControls(NewTeamB, EditTeamB, CopyTeamB, DeleteTeamB);
   connect(&wizard_, &TForm2::Stored, this, &TTeamListPage::RefreshTeamList);
   RefreshTeamList();
 }
 
-void TTeamListPage::RefreshTeamList() {
+void TTeamListPage::FillRow(QTreeWidgetItem& row, int index) const {
   const Scenario& s = links_.Model;
   const Catalogue& c = links_.Tables;
-  const int keep = current_;
-  {
-    QSignalBlocker block(TeamL);
-    TeamL->clear();
-    for (int i = 0; i < s.TeamList.Count(); ++i) {
-      const TTeams& t = s.TeamList.Items(i);
-      auto* row = new QTreeWidgetItem(TeamL);
-      row->setText(0, Latin1Text(t.Name));
-      row->setText(1, t.House >= 0 && t.House < kCountryCount
-                          ? Latin1Text(c.HouseTable[static_cast<size_t>(t.House)].Display)
-                          : QString::number(t.House));
-      row->setText(2, QString::number(t.Waypoint));
-      QString trigger = QStringLiteral("No Trigger");
-      if (t.Trigger >= s.TriggerList.Count()) {
-        trigger = QStringLiteral("#%1 missing").arg(t.Trigger);
-      } else if (t.Trigger >= 0) {
-        trigger = Latin1Text(s.TriggerList.Items(t.Trigger).Name);
-      }
-      row->setText(3, trigger);
-      row->setText(4, QString::number(t.Copies));
-      row->setText(5, QString::number(TeamReferenceCount(s, c, i)));
-      row->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
-    }
-    current_ = -1;
-    if (keep >= 0 && keep < s.TeamList.Count()) {
-      TeamL->setCurrentItem(TeamL->topLevelItem(keep));
-      current_ = keep;
-    }
+  const TTeams& t = s.TeamList.Items(index);
+  row.setText(0, Latin1Text(t.Name));
+  row.setText(1, t.House >= 0 && t.House < kCountryCount
+                     ? Latin1Text(c.HouseTable[static_cast<size_t>(t.House)].Display)
+                     : QString::number(t.House));
+  row.setText(2, QString::number(t.Waypoint));
+  QString trigger = QStringLiteral("No Trigger");
+  if (t.Trigger >= s.TriggerList.Count()) {
+    trigger = QStringLiteral("#%1 missing").arg(t.Trigger);
+  } else if (t.Trigger >= 0) {
+    trigger = Latin1Text(s.TriggerList.Items(t.Trigger).Name);
   }
-  FitColumns(*TeamL, kTeamColumnWidths);
-  FilterEChange();
-  TeamLSelectItem();
-  wizard_.CheckStillValid();
+  row.setText(3, trigger);
+  row.setText(4, QString::number(t.Copies));
+  row.setText(5, QString::number(TeamReferenceCount(s, c, index)));
+  row.setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
 }
 
-void TTeamListPage::FilterEChange() {
-  const std::string filter = Latin1Bytes(FilterE->text());
-  const Scenario& s = links_.Model;
-  for (int i = 0; i < TeamL->topLevelItemCount() && i < s.TeamList.Count(); ++i) {
-    QTreeWidgetItem* row = TeamL->topLevelItem(i);
-    const bool shown = NameMatchesFilter(s.TeamList.Items(i).Name, filter);
-    row->setHidden(!shown);
-    if (!shown && row->isSelected()) row->setSelected(false);
-  }
-}
-
-void TTeamListPage::TeamLSelectItem() {
-  QList<QTreeWidgetItem*> chosen = TeamL->selectedItems();
-  current_ = chosen.isEmpty() ? -1 : TeamL->indexOfTopLevelItem(chosen.first());
-  const bool any = current_ >= 0;
-  EditTeamB->setEnabled(any);
-  CopyTeamB->setEnabled(any);
-  DeleteTeamB->setEnabled(any);
-  if (any) {
+void TTeamListPage::ShowChosen() {
+  if (current_ >= 0) {
     ShowTeamDetails(*EinheitenL, *AuftraegeL, links_.Tables, links_.Model,
                     links_.Model.TeamList.Items(current_));
   } else {
@@ -516,28 +468,12 @@ void TTeamListPage::TeamLSelectItem() {
   }
 }
 
-void TTeamListPage::NewTeamBClick() { wizard_.OpenTeamWizard(kWizardNew, -1); }
-
-void TTeamListPage::EditTeamBClick() {
-  if (current_ >= 0) wizard_.OpenTeamWizard(kWizardEdit, current_);
-}
-
-void TTeamListPage::CopyTeamBClick() {
-  if (current_ >= 0) wizard_.OpenTeamWizard(kWizardCopy, current_);
-}
-
-void TTeamListPage::DeleteTeamBClick() {
-  Scenario& s = links_.Model;
-  if (current_ < 0 || current_ >= s.TeamList.Count()) return;
-  if (links_.Messages.ShowCatalogueMessage(5, kIconInformation | kStyleYesNo) != kButtonYes) {
-    return;
-  }
+void TTeamListPage::CloseWizard() {
   if (wizard_.isVisible()) wizard_.CancelBClick();
-  EditStep step("Delete Team");
-  DeleteTeamEverywhere(s, step, links_.Tables, current_);
-  links_.Commit(std::move(step));
-  current_ = -1;
-  RefreshTeamList();
+}
+
+void TTeamListPage::DeleteRecord(EditStep& step, int index) {
+  DeleteTeamEverywhere(links_.Model, step, links_.Tables, index);
 }
 
 }  // namespace brindle

@@ -100,23 +100,21 @@ class TForm2 : public QDialog {  // the TeamType Wizard
 
 // The team type list (TeamL) with its filter, the chosen team's units and actions and the
 // buttons, for the "TeamTypes" page.
-class TTeamListPage : public QWidget {
+class TTeamListPage : public TRecordListPage {
   Q_OBJECT
 
  public:
   TTeamListPage(EditorLinks links, TForm2& wizard, QWidget* parent = nullptr);
 
-  void RefreshTeamList();
+  void RefreshTeamList() { RefillList(); }
   int CurrentTeam() const { return current_; }
 
-  void TeamLSelectItem();
-  void FilterEChange();
-  void NewTeamBClick();
-  void EditTeamBClick();
-  void CopyTeamBClick();
-  void DeleteTeamBClick();
+  void TeamLSelectItem() { ChosenRowChanged(); }
+  void NewTeamBClick() { OpenWizard(kWizardNew, -1); }
+  void EditTeamBClick() { OpenChosen(kWizardEdit); }
+  void CopyTeamBClick() { OpenChosen(kWizardCopy); }
+  void DeleteTeamBClick() { DeleteChosen(); }
 
-  QLineEdit* FilterE;
   QTreeWidget* TeamL;
   QListWidget* EinheitenL;  // "Units:"
   QListWidget* AuftraegeL;  // "Actions:"
@@ -126,9 +124,18 @@ class TTeamListPage : public QWidget {
   QPushButton* DeleteTeamB;
 
  private:
-  EditorLinks links_;
+  int RecordCount() const override { return links_.Model.TeamList.Count(); }
+  const std::string& RecordName(int index) const override {
+    return links_.Model.TeamList.Items(index).Name;
+  }
+  void FillRow(QTreeWidgetItem& row, int index) const override;
+  void ShowChosen() override;
+  void OpenWizard(int mode, int index) override { wizard_.OpenTeamWizard(mode, index); }
+  void CloseWizard() override;
+  void CheckWizard() override { wizard_.CheckStillValid(); }
+  void DeleteRecord(EditStep& step, int index) override;
+
   TForm2& wizard_;
-  int current_ = -1;
 };
 
 }  // namespace brindle

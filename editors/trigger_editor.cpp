@@ -314,21 +314,13 @@ void TForm5::closeEvent(QCloseEvent* event) {
 }
 
 TTriggerListPage::TTriggerListPage(EditorLinks links, TForm5& wizard, QWidget* parent)
-    : QWidget(parent), links_(std::move(links)), wizard_(wizard) {
-  FilterE = new QLineEdit(this);
-  FilterE->setObjectName("FilterE");
-  FilterE->setPlaceholderText("Filter: part of a name");
-  FilterE->setClearButtonEnabled(true);
-  TriggerL = new QTreeWidget(this);
-  TriggerL->setObjectName("TriggerL");
-  TriggerL->setRootIsDecorated(false);
-  TriggerL->setUniformRowHeights(true);
-  TriggerL->setSelectionMode(QAbstractItemView::SingleSelection);
+    : TRecordListPage(std::move(links), kTriggerColumnWidths, 13, "Delete Trigger", parent),
+      wizard_(wizard) {
+  MakeFilter();
+  TriggerL = MakeList("TriggerL",
+                      {"Name", "Rep.", "Country", "Event1", "Event2", "Action1", "Action2", "Links"},
+                      "References to this trigger, cleared when it is deleted");
   TriggerL->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  TriggerL->setHeaderLabels(
-      {"Name", "Rep.", "Country", "Event1", "Event2", "Action1", "Action2", "Links"});
-  FitColumns(*TriggerL, kTriggerColumnWidths);
-  TriggerL->headerItem()->setToolTip(7, "References to this trigger, cleared when it is deleted");
   NewTriggerB = MakeButton(this, "NewTriggerB", "New Trigger", "Add a new Trigger");
   EditTriggerB = MakeButton(this, "EditTriggerB", "Edit Trigger", "Edit the chosen Trigger");
   CopyTriggerB = MakeButton(this, "CopyTriggerB", "Copy Trigger", "Copy the chosen Trigger");
@@ -344,70 +336,26 @@ TTriggerListPage::TTriggerListPage(EditorLinks links, TForm5& wizard, QWidget* p
   layout->addWidget(TriggerL, 1);
   layout->addLayout(buttons);
 
-  connect(TriggerL, &QTreeWidget::itemSelectionChanged, this,
-          &TTriggerListPage::TriggerLSelectItem);
-  connect(FilterE, &QLineEdit::textChanged, this, &TTriggerListPage::FilterEChange);
-  connect(NewTriggerB, &QPushButton::clicked, this, &TTriggerListPage::NewTriggerBClick);
-  connect(EditTriggerB, &QPushButton::clicked, this, &TTriggerListPage::EditTriggerBClick);
-  connect(CopyTriggerB, &QPushButton::clicked, this, &TTriggerListPage::CopyTriggerBClick);
-  connect(DeleteTriggerB, &QPushButton::clicked, this, &TTriggerListPage::DeleteTriggerBClick);
-  connect(TriggerL, &QTreeWidget::itemDoubleClicked, this, &TTriggerListPage::EditTriggerBClick);
+  ConnectControls(NewTriggerB, EditTriggerB, CopyTriggerB, DeleteTriggerB);
   connect(&wizard_, &TForm5::Stored, this, &TTriggerListPage::RefreshTriggerList);
   RefreshTriggerList();
 }
 
-void TTriggerListPage::RefreshTriggerList() {
+void TTriggerListPage::FillRow(QTreeWidgetItem& row, int index) const {
   const Scenario& s = links_.Model;
   const Catalogue& c = links_.Tables;
-  const int keep = current_;
-  {
-    QSignalBlocker block(TriggerL);
-    TriggerL->clear();
-    for (int i = 0; i < s.TriggerList.Count(); ++i) {
-      const TTriggers& t = s.TriggerList.Items(i);
-      auto* row = new QTreeWidgetItem(TriggerL);
-      row->setText(0, Latin1Text(t.Name));
-      row->setText(1, QString::number(t.RepeatKind));
-      row->setText(2, t.House >= 0 && t.House < kCountryCount
-                          ? Latin1Text(c.HouseTable[static_cast<size_t>(t.House)].Display)
-                          : QString::number(t.House));
-      row->setText(3, TypeName(c.EventTypeTable, t.Event1.Type));
-      row->setText(4, TypeName(c.EventTypeTable, t.Event2.Type));
-      row->setText(5, TypeName(c.ActionTypeTable, t.Action1.Type));
-      row->setText(6, TypeName(c.ActionTypeTable, t.Action2.Type));
-      row->setText(7, QString::number(TriggerReferenceCount(s, c, i)));
-      row->setTextAlignment(7, Qt::AlignRight | Qt::AlignVCenter);
-    }
-    current_ = -1;
-    if (keep >= 0 && keep < s.TriggerList.Count()) {
-      TriggerL->setCurrentItem(TriggerL->topLevelItem(keep));
-      current_ = keep;
-    }
-  }
-  FitColumns(*TriggerL, kTriggerColumnWidths);
-  FilterEChange();
-  TriggerLSelectItem();
-  wizard_.CheckStillValid();
-}
-
-void TTriggerListPage::FilterEChange() {
-  const std::string filter = Latin1Bytes(FilterE->text());
-  const Scenario& s = links_.Model;
-  for (int i = 0; i < TriggerL->topLevelItemCount() && i < s.TriggerList.Count(); ++i) {
-    QTreeWidgetItem* row = TriggerL->topLevelItem(i);
-    const bool shown = NameMatchesFilter(s.TriggerList.Items(i).Name, filter);
-    row->setHidden(!shown);
-    if (!shown && row->isSelected()) row->setSelected(false);
-  }
-}
-
-void TTriggerListPage::TriggerLSelectItem() {
-  QList<QTreeWidgetItem*> chosen = TriggerL->selectedItems();
-  current_ = chosen.isEmpty() ? -1 : TriggerL->indexOfTopLevelItem(chosen.first());
-  const bool any = current_ >= 0;
-  EditTriggerB->setEnabled(any);
-  CopyTriggerB->setEnabled(any);
-  DeleteTriggerB->setEnabled(any);
+  const TTriggers& t = s.TriggerList.Items(index);
+  row.setText(0, Latin1Text(t.Name));
+  row.setText(1, QString::number(t.RepeatKind));
+  row.setText(2, t.House >= 0 && t.House < kCountryCount
+                     ? Latin1Text(c.HouseTable[static_cast<size_t>(t.House)].Display)
+                     : QString::number(t.House));
+  row.setText(3, TypeName(c.EventTypeTable, t.Event1.Type));
+  row.setText(4, TypeName(c.EventTypeTable, t.Event2.Type));
+  row.setText(5, TypeName(c.ActionTypeTable, t.Action1.Type));
+  row.setText(6, TypeName(c.ActionTypeTable, t.Action2.Type));
+  row.setText(7, QString::number(TriggerReferenceCount(s, c, index)));
+  row.setTextAlignment(7, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void TTriggerListPage::ShowTrigger(int index) {
@@ -427,29 +375,12 @@ void TTriggerListPage::ShowTrigger(int index) {
   if (current_ != index) links_.Messages.ShowCatalogueMessage(24, kIconQuestion | kStyleOk);
 }
 
-void TTriggerListPage::NewTriggerBClick() { wizard_.OpenTriggerWizard(kWizardNew, -1); }
-
-void TTriggerListPage::EditTriggerBClick() {
-  if (current_ >= 0) wizard_.OpenTriggerWizard(kWizardEdit, current_);
-}
-
-void TTriggerListPage::CopyTriggerBClick() {
-  if (current_ >= 0) wizard_.OpenTriggerWizard(kWizardCopy, current_);
-}
-
-void TTriggerListPage::DeleteTriggerBClick() {
-  Scenario& s = links_.Model;
-  if (current_ < 0 || current_ >= s.TriggerList.Count()) return;
-  if (links_.Messages.ShowCatalogueMessage(13, kIconInformation | kStyleYesNo) != kButtonYes) {
-    return;
-  }
-  // The wizard edits by position; a deletion would move its trigger under it.
+void TTriggerListPage::CloseWizard() {
   if (wizard_.isVisible()) wizard_.CancelBClick();
-  EditStep step("Delete Trigger");
-  DeleteTriggerEverywhere(s, step, links_.Tables, current_);
-  links_.Commit(std::move(step));
-  current_ = -1;
-  RefreshTriggerList();
+}
+
+void TTriggerListPage::DeleteRecord(EditStep& step, int index) {
+  DeleteTriggerEverywhere(links_.Model, step, links_.Tables, index);
 }
 
 }  // namespace brindle

@@ -13,25 +13,15 @@
 #include <QWidget>
 #include <functional>
 
+#include "editors/editor_links.h"
 #include "editors/param_widgets.h"
+#include "editors/record_list_page.h"
 #include "model/feedback.h"
 #include "model/game_catalogue.h"
 #include "model/scenario_model.h"
 #include "model/text_rules.h"
 
 namespace brindle {
-
-enum WizardMode { kWizardNew = 1, kWizardEdit = 2, kWizardCopy = 3 };
-
-// What the editor windows share: the open scenario, the catalogue, the message boxes and where
-// a user action's step goes. ShowHelp may be empty.
-struct EditorLinks {
-  Scenario& Model;
-  const Catalogue& Tables;
-  Feedback& Messages;
-  StepSink Commit;
-  std::function<void(int topic)> ShowHelp;
-};
 
 // The value a parameter row holds: the number field's integer when its text is not empty (0 for
 // text that is no integer), else the chosen item's value, -1 when nothing is chosen.
@@ -106,13 +96,13 @@ class TForm5 : public QDialog {  // the Trigger Wizard
 };
 
 // The trigger list (TriggerL) with its filter and buttons, for the "Triggers" page.
-class TTriggerListPage : public QWidget {
+class TTriggerListPage : public TRecordListPage {
   Q_OBJECT
 
  public:
   TTriggerListPage(EditorLinks links, TForm5& wizard, QWidget* parent = nullptr);
 
-  void RefreshTriggerList();
+  void RefreshTriggerList() { RefillList(); }
   // Selects, scrolls to and focuses row index; message 24 when that cannot be done. RevealPage
   // (set by Edit Values) brings the page forward first.
   void ShowTrigger(int index);
@@ -120,14 +110,12 @@ class TTriggerListPage : public QWidget {
   int CurrentTrigger() const { return current_; }
 
   // Handlers.
-  void TriggerLSelectItem();
-  void FilterEChange();
-  void NewTriggerBClick();
-  void EditTriggerBClick();
-  void CopyTriggerBClick();
-  void DeleteTriggerBClick();
+  void TriggerLSelectItem() { ChosenRowChanged(); }
+  void NewTriggerBClick() { OpenWizard(kWizardNew, -1); }
+  void EditTriggerBClick() { OpenChosen(kWizardEdit); }
+  void CopyTriggerBClick() { OpenChosen(kWizardCopy); }
+  void DeleteTriggerBClick() { DeleteChosen(); }
 
-  QLineEdit* FilterE;
   QTreeWidget* TriggerL;
   QPushButton* NewTriggerB;
   QPushButton* EditTriggerB;
@@ -135,9 +123,17 @@ class TTriggerListPage : public QWidget {
   QPushButton* DeleteTriggerB;
 
  private:
-  EditorLinks links_;
+  int RecordCount() const override { return links_.Model.TriggerList.Count(); }
+  const std::string& RecordName(int index) const override {
+    return links_.Model.TriggerList.Items(index).Name;
+  }
+  void FillRow(QTreeWidgetItem& row, int index) const override;
+  void OpenWizard(int mode, int index) override { wizard_.OpenTriggerWizard(mode, index); }
+  void CloseWizard() override;
+  void CheckWizard() override { wizard_.CheckStillValid(); }
+  void DeleteRecord(EditStep& step, int index) override;
+
   TForm5& wizard_;
-  int current_ = -1;  // -1: no row selected
 };
 
 template <class List>

@@ -1,0 +1,105 @@
+#include "editors/record_list_page.h"
+
+#include <QSignalBlocker>
+
+#include "editors/editor_controls.h"
+#include "editors/reference_choices.h"
+
+namespace brindle {
+
+TRecordListPage::TRecordListPage(EditorLinks links, std::vector<int> columnWidths,
+                                 int deleteMessage, const char* deleteStep, QWidget* parent)
+    : QWidget(parent),
+      links_(std::move(links)),
+      widths_(std::move(columnWidths)),
+      deleteMessage_(deleteMessage),
+      deleteStep_(deleteStep) {}
+
+QLineEdit* TRecordListPage::MakeFilter() {
+  FilterE = new QLineEdit(this);
+  FilterE->setObjectName("FilterE");
+  FilterE->setPlaceholderText("Filter: part of a name");
+  FilterE->setClearButtonEnabled(true);
+  return FilterE;
+}
+
+QTreeWidget* TRecordListPage::MakeList(const char* name, const QStringList& headers,
+                                       const char* linksHint) {
+  list_ = new QTreeWidget(this);
+  list_->setObjectName(name);
+  list_->setRootIsDecorated(false);
+  list_->setUniformRowHeights(true);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setHeaderLabels(headers);
+  FitColumns(*list_, widths_);
+  list_->headerItem()->setToolTip(static_cast<int>(headers.size()) - 1, linksHint);
+  return list_;
+}
+
+void TRecordListPage::ConnectControls(QPushButton* newB, QPushButton* editB, QPushButton* copyB,
+                                      QPushButton* deleteB) {
+  needsRow_ = {editB, copyB, deleteB};
+  connect(list_, &QTreeWidget::itemSelectionChanged, this, &TRecordListPage::ChosenRowChanged);
+  connect(FilterE, &QLineEdit::textChanged, this, &TRecordListPage::FilterEChange);
+  connect(newB, &QPushButton::clicked, this, [this] { OpenWizard(kWizardNew, -1); });
+  connect(editB, &QPushButton::clicked, this, [this] { OpenChosen(kWizardEdit); });
+  connect(copyB, &QPushButton::clicked, this, [this] { OpenChosen(kWizardCopy); });
+  connect(deleteB, &QPushButton::clicked, this, &TRecordListPage::DeleteChosen);
+  connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { OpenChosen(kWizardEdit); });
+}
+
+void TRecordListPage::RefillList() {
+  const int keep = current_;
+  {
+    QSignalBlocker block(list_);
+    list_->clear();
+    for (int i = 0; i < RecordCount(); ++i) FillRow(*new QTreeWidgetItem(list_), i);
+    current_ = -1;
+    if (keep >= 0 && keep < RecordCount()) {
+      list_->setCurrentItem(list_->topLevelItem(keep));
+      current_ = keep;
+    }
+  }
+  FitColumns(*list_, widths_);
+  FilterEChange();
+  ChosenRowChanged();
+  CheckWizard();
+}
+
+void TRecordListPage::FilterEChange() {
+  const std::string filter = Latin1Bytes(FilterE->text());
+  for (int i = 0; i < list_->topLevelItemCount() && i < RecordCount(); ++i) {
+    QTreeWidgetItem* row = list_->topLevelItem(i);
+    const bool shown = NameMatchesFilter(RecordName(i), filter);
+    row->setHidden(!shown);
+    if (!shown && row->isSelected()) row->setSelected(false);
+  }
+}
+
+void TRecordListPage::ChosenRowChanged() {
+  QList<QTreeWidgetItem*> chosen = list_->selectedItems();
+  current_ = chosen.isEmpty() ? -1 : list_->indexOfTopLevelItem(chosen.first());
+  for (QPushButton* b : needsRow_) b->setEnabled(current_ >= 0);
+  ShowChosen();
+}
+
+void TRecordListPage::OpenChosen(int mode) {
+  if (current_ >= 0) OpenWizard(mode, current_);
+}
+
+void TRecordListPage::DeleteChosen() {
+  if (current_ < 0 || current_ >= RecordCount()) return;
+  if (links_.Messages.ShowCatalogueMessage(deleteMessage_, kIconInformation | kStyleYesNo) !=
+      kButtonYes) {
+    return;
+  }
+  // The wizard edits by position; a deletion would move its record under it.
+  CloseWizard();
+  EditStep step(deleteStep_);
+  DeleteRecord(step, current_);
+  links_.Commit(std::move(step));
+  current_ = -1;
+  RefillList();
+}
+
+}  // namespace brindle

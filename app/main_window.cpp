@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "app/help_window.h"
+#include "app/map_tools.h"
 #include "app/map_view_widget.h"
 #include "app/minimap_window.h"
 #include "app/properties_dialog.h"
@@ -98,6 +99,7 @@ TMap::TMap(EditorContext context, QWidget* parent)
   BuildStatusBar();
   BuildPopupMenu();
   ConnectMapArea();
+  Tools = new TMapTools(*this);
   recent_ = LoadRecentScenarios();
   RefreshRecentMenu();
   UpdateUndoItems();
@@ -450,6 +452,10 @@ void TMap::Speichern1Click() {
 }
 
 bool TMap::SaveTo(const std::filesystem::path& path) {
+  if (path.empty()) {  // untitled: the first save names the file
+    const QString chosen = AskSavePath();
+    return !chosen.isEmpty() && SaveTo(chosen.toStdString());
+  }
   std::string error;
   if (!SaveScenario(c_.Model, c_.Tables, path, c_.Paths.WritableDir, c_.Messages, &error)) {
     c_.Messages.ShowBox("Save File", "An error occured while saving", kIconStop | kStyleOk);
@@ -531,7 +537,8 @@ void TMap::UpdateUndoItems() {
 }
 
 void TMap::UpdateCaption() {
-  QString caption = QString(kProgramTitle) + " - " + FileNameOf(c_.Model.ScenarioPath);
+  const QString name = FileNameOf(c_.Model.ScenarioPath);
+  QString caption = QString(kProgramTitle) + " - " + (name.isEmpty() ? "Untitled" : name);
   if (!c_.History.AtSavedState()) caption += "*";
   setWindowTitle(caption);
 }

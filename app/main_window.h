@@ -42,6 +42,7 @@ class TForm8;
 class TForm9;
 class TUnitChooser;
 class TMapView;
+class TMapTools;
 class TOpenF;
 class THelpWindow;
 
@@ -109,6 +110,7 @@ class TMap : public QMainWindow {
   std::function<QString()> AskImportPath;
 
   TMapView* MapView = nullptr;
+  TMapTools* Tools = nullptr;  // new scenarios, painting, terrain objects, copy and paste, zoom
 
   QMenu* Datei1 = nullptr;
   QMenu* RecentScenarios1 = nullptr;
@@ -233,6 +235,7 @@ class TMap : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  friend class TMapTools;
   void BuildMenus();
   void BuildFileMenu();
   void BuildEditMenu();

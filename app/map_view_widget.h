@@ -30,11 +30,14 @@ class BusyCursorOver {
   QCursor previous_;
 };
 
-// The paint box itself; it only forwards its events to the map view.
+// The paint box itself; it only forwards its events to the map view. Mouse positions reach the
+// handlers in MapPicture pixels counted from the view offset, which are the box's own pixels at
+// 100 %: the handlers' cell arithmetic then holds at every zoom.
 class TKartePBox : public QWidget {
   Q_OBJECT
  public:
   explicit TKartePBox(QWidget* parent) : QWidget(parent) {}
+  int Zoom = 100;  // percent, set by the map view
   std::function<void(const QRect& exposed)> OnPaint;
   std::function<void(QWheelEvent*)> OnWheel;
   std::function<void(QMouseEvent*)> OnMousePress, OnMouseMove, OnMouseRelease;
@@ -47,6 +50,9 @@ class TKartePBox : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+
+ private:
+  void Forward(const std::function<void(QMouseEvent*)>& handler, QMouseEvent* event);
 };
 
 class TMapView : public QWidget {
@@ -72,8 +78,22 @@ class TMapView : public QWidget {
   void SetPlacementCursor(const QRect& kartePRect);
   QRect SelectionFrame() const { return frame_; }
   QRect PlacementCursor() const { return cursor_; }
-  // A MapPicture rectangle where KarteP shows it.
+  // A MapPicture rectangle in the handlers' units (KarteP pixels at 100 %), and one of those
+  // where KarteP shows it at the zoom.
   QRect ToView(const QRect& mapRect) const;
+  QRect ToScreen(const QRect& viewRect) const;
+  // A rectangle of MapPicture shown framed as the area selection; empty for none.
+  void SetAreaSelection(const QRect& mapRect);
+  QRect AreaSelection() const { return area_; }
+
+  // 25, 50, 100 or 200 %. The picture pixel under pointer (KarteP pixels) stays put as far as
+  // the whole-cell offsets allow.
+  int Zoom() const { return zoom_; }
+  void SetZoom(int percent, QPoint pointer);
+  void SetZoom(int percent) { SetZoom(percent, KarteP->rect().center()); }
+  // The part of MapPicture KarteP shows, in MapPicture pixels.
+  QSize VisibleSize() const;
+  std::function<void(int percent)> ZoomChanged;
   void FormResize();
   void UpdateScrollRanges();
   void HScrollScroll(int position);
@@ -88,6 +108,8 @@ class TMapView : public QWidget {
   // Called after every redraw and scroll once the minimap exists.
   std::function<void()> RebuildMinimap;
   std::function<void()> PaintMinimap;
+  // After every full redraw (a load, a new scenario, undo): the tools look at the map again.
+  std::function<void()> FullRedrawn;
 
   // How many redraws ran; a test watches the map being drawn again.
   int RedrawCount() const { return redrawCount_; }
@@ -108,6 +130,9 @@ class TMapView : public QWidget {
   void PaintShown(QPainter& painter) const;
   void PaintMap(QPainter& painter) const;
   void Wheel(QWheelEvent* event);
+  // The picture scaled to a zoom below 100 %, kept beside MapPicture so a repaint only copies.
+  void RefreshZoomed(const QRect& mapRect);
+  void UpdateSteps();
 
   MapViewState& state_;
   const Scenario& scenario_;
@@ -117,6 +142,9 @@ class TMapView : public QWidget {
   int redrawCount_ = 0;
   QRect frame_;
   QRect cursor_;
+  QRect area_;
+  int zoom_ = 100;
+  QImage zoomed_;
 };
 
 }  // namespace brindle

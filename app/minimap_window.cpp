@@ -74,7 +74,7 @@ void TForm8::RebuildMinimap() {
 
 void TForm8::PaintMinimap() {
   shown_ = PaintMinimapPicture(MinimapPicture, scenario_, catalogue_.OptionUnits,
-                               view_.ViewOffset, mapView_.KarteP->size());
+                               view_.ViewOffset, mapView_.VisibleSize());
   Karte->update();
 }
 
@@ -82,7 +82,7 @@ void TForm8::KarteMouseDown() { MinimapDragging = true; }
 
 void TForm8::CentreViewOnPointer() {
   view_.ViewOffset =
-      CenterViewOn(mapView_.KarteP->size(), ExtentOf(scenario_), last_.x(), last_.y());
+      CenterViewOn(mapView_.VisibleSize(), ExtentOf(scenario_), last_.x(), last_.y());
 }
 
 void TForm8::KarteMouseMove(int x, int y) {

@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
 
   StderrFeedback headless;
   const bool noScreen = QGuiApplication::platformName() == "offscreen";
+  inputs.CanAsk = !noScreen;
   brindle::Editor editor(noScreen ? &headless : nullptr);
   if (int failed = editor.Start(inputs)) return failed;
   return QApplication::exec();

@@ -10,10 +10,10 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScrollBar>
-#include <QStatusBar>
-#include <QStatusTipEvent>
 #include <QShowEvent>
 #include <QSlider>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <QToolButton>
 #include <QUrl>
@@ -23,17 +23,21 @@
 #include "app/map_tools.h"
 #include "app/map_view_widget.h"
 #include "app/minimap_window.h"
-#include "app/properties_dialog.h"
 #include "app/progress_window.h"
+#include "app/properties_dialog.h"
 #include "app/qt_feedback.h"
 #include "app/recent_scenarios.h"
 #include "app/scenario_explorer.h"
 #include "app/startup.h"
 #include "app/tool_launcher.h"
 #include "app/unit_chooser.h"
+#include "editors/edit_values_dialog.h"
+#include "editors/team_editor.h"
+#include "editors/trigger_editor.h"
 #include "editors/waypoints_window.h"
 #include "mapview/map_view.h"
 #include "mapview/tile_atlas.h"
+#include "missions/statistics_window.h"
 #include "model/message_catalogue.h"
 #include "scenario_io/scenario_loader.h"
 #include "scenario_io/scenario_writer.h"
@@ -71,7 +75,8 @@ QString RunImportDialog(QWidget* owner, const std::string& current) {
   dialog.setNameFilter("Single/Multiplayermissions (*.ini *.mpr)");
   dialog.setDefaultSuffix("ini");
   if (!current.empty()) {
-    dialog.setDirectory(QString::fromStdString(std::filesystem::path(current).parent_path().string()));
+    dialog.setDirectory(
+        QString::fromStdString(std::filesystem::path(current).parent_path().string()));
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().first();
@@ -109,22 +114,6 @@ TMap::~TMap() {
   MapView->SetScenarioLoaded(false);
   std::error_code ec;
   std::filesystem::remove(c_.Paths.LevelCopy(), ec);
-}
-
-void TMap::CreateLaterWindows() {
-  help_ = new THelpWindow(this);
-  explorer_ = new TOpenF({c_.Tables, c_.Messages, c_.Art, c_.Pictures,
-                          [this](int topic) { ShowHelpTopic(topic); }, {}},
-                         this);
-  waypoints_ = new TForm7(c_.Model, c_.Tables, c_.View, c_.Messages,
-                          [this](EditStep&& step) { RecordStep(std::move(step)); }, this);
-  waypoints_->setWindowFlag(Qt::Tool);
-  ConnectWaypointsWindow();
-  minimap_ = new TForm8(c_.Model, c_.Tables, c_.View, *MapView, this);
-  minimap_->ShowCellNumber = [this](const QString& text) { StatusPanels[0]->setText(text); };
-  MapView->RebuildMinimap = [this] { minimap_->RebuildMinimap(); };
-  MapView->PaintMinimap = [this] { minimap_->PaintMinimap(); };
-  properties_ = new TForm9(c_.Model, c_.Tables, c_.Pictures, c_.Art.BaseMarker, this);
 }
 
 void TMap::showEvent(QShowEvent* event) {
@@ -165,13 +154,15 @@ void TMap::BuildFileMenu() {
   Hintergrundimportieren1 = Item(Datei1, "Import Map...", "Imports a map from a mission");
   Datei1->addSeparator();
   Beenden1 = Item(Datei1, "Exit", "Quit the application", QKeySequence("Ctrl+Q"));
-  for (QAction* a : {Speichern1, Scenariospeichern1, InAlarmstufeRotinstallieren1,
-                     Hintergrundimportieren1}) {
+  for (QAction* a :
+       {Speichern1, Scenariospeichern1, InAlarmstufeRotinstallieren1, Hintergrundimportieren1}) {
     a->setEnabled(false);
   }
   connect(Scenarioffnen1, &QAction::triggered, this, [this] { Scenarioffnen1Click(); });
   connect(Speichern1, &QAction::triggered, this, [this] { Speichern1Click(); });
   connect(Scenariospeichern1, &QAction::triggered, this, [this] { Scenariospeichern1Click(); });
+  connect(InAlarmstufeRotinstallieren1, &QAction::triggered, this,
+          [this] { InAlarmstufeRotinstallieren1Click(); });
   connect(Hintergrundimportieren1, &QAction::triggered, this,
           [this] { Hintergrundimportieren1Click(); });
   connect(Beenden1, &QAction::triggered, this, [this] { Beenden1Click(); });
@@ -243,10 +234,17 @@ void TMap::BuildViewMenu() {
       Item(Ansicht1, "Statistics and Options", "Edit Statistics and Options", QKeySequence("F9"));
   Ansicht1->addSeparator();
   Aktualisieren1 = Item(Ansicht1, "Refresh", "Refresh the map", QKeySequence("F8"));
-  for (QAction* a : {Allgemein1, Teams1, Trigger1, Lnder1, Karteninfo1, WegpunkteZelltrigger1,
-                     Aktualisieren1}) {
+  for (QAction* a :
+       {Allgemein1, Teams1, Trigger1, Lnder1, Karteninfo1, WegpunkteZelltrigger1, Aktualisieren1}) {
     a->setEnabled(false);
   }
+  for (QAction* page : {Allgemein1, Teams1, Trigger1, Lnder1, Karteninfo1}) {
+    connect(page, &QAction::triggered, this,
+            [this, page] { Allgemein1Click(page->data().toInt()); });
+  }
+  connect(WegpunkteZelltrigger1, &QAction::triggered, this,
+          [this] { WegpunkteZelltrigger1Click(); });
+  connect(Statistiken1, &QAction::triggered, this, [this] { Statistiken1Click(); });
   connect(Aktualisieren1, &QAction::triggered, this, [this] { Aktualisieren1Click(); });
   connect(bersichtskarte1, &QAction::triggered, this, [this] { bersichtskarte1Click(); });
 }
@@ -342,7 +340,8 @@ void TMap::Scenarioffnen1Click() {
   const std::filesystem::path missionDir(c_.Directories.MissionDir);
   if (c_.Directories.MissionDir.empty() || !std::filesystem::is_directory(missionDir, ec)) {
     if (c_.Messages.ShowCatalogueMessage(41, kIconQuestion | kStyleYesNo) == kButtonYes) {
-      // The statistics and options window arrives with its own issue.
+      // The missions directory is what is missing: straight to the options.
+      if (stats_) stats_->ShowStatistics(TStats::kOptionsPage);
       return;
     }
   }
@@ -386,6 +385,7 @@ bool TMap::OpenScenario(const std::filesystem::path& path) {
     QCoreApplication::exit(kExitPictures);
     return false;
   }
+  CloseWizards();
   c_.Model = std::move(loaded);
   c_.Model.ScenarioPath = path.string();
   pendingHealth_.reset();
@@ -402,9 +402,7 @@ bool TMap::OpenScenario(const std::filesystem::path& path) {
   if (minimap_) minimap_->PlaceKarte();
   UpdateCaption();
   c_.Messages.ShowStage("Fill Lists");
-  if (waypoints_) waypoints_->RefreshFromModel();
-  c_.Messages.SetProgress(95);
-  c_.Messages.SetProgress(100);
+  FillListsAfterOpen();
   MapView->SetScenarioLoaded(true);
   c_.Messages.SetProgress(0);
   c_.Progress.EndProgress();
@@ -418,14 +416,14 @@ bool TMap::OpenScenario(const std::filesystem::path& path) {
 void TMap::EnableEditing() {
   Bearbeiten1->menuAction()->setVisible(true);
   Filter1->menuAction()->setVisible(true);
-  for (QAction* a : {Speichern1, Scenariospeichern1, InAlarmstufeRotinstallieren1,
-                     Hintergrundimportieren1, Allgemein1, Teams1, Trigger1, Lnder1, Karteninfo1,
-                     WegpunkteZelltrigger1, Aktualisieren1}) {
+  for (QAction* a :
+       {Speichern1, Scenariospeichern1, InAlarmstufeRotinstallieren1, Hintergrundimportieren1,
+        Allgemein1, Teams1, Trigger1, Lnder1, Karteninfo1, WegpunkteZelltrigger1, Aktualisieren1}) {
     a->setEnabled(true);
   }
   SaveB->setEnabled(true);
-  for (QWidget* w : std::initializer_list<QWidget*>{UnitZoomB, ToTriggerB, HealthT, IconC,
-                                                    MapView->KarteP}) {
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{UnitZoomB, ToTriggerB, HealthT, IconC, MapView->KarteP}) {
     w->setEnabled(true);
   }
   for (QToolButton* kind : IconTyp) kind->setEnabled(true);
@@ -473,7 +471,8 @@ void TMap::Hintergrundimportieren1Click() {
   const QString chosen = AskImportPath();
   if (chosen.isEmpty()) return;
   std::string error;
-  std::optional<TImportedMap> map = ReadImportedMap(chosen.toStdString(), c_.Model, c_.Tables, &error);
+  std::optional<TImportedMap> map =
+      ReadImportedMap(chosen.toStdString(), c_.Model, c_.Tables, &error);
   if (!map) {
     c_.Messages.ShowBox("Error while loading", error.empty() ? "Error" : error,
                         kIconStop | kStyleOk);
@@ -493,26 +492,11 @@ void TMap::ApplyStep(EditStep step) {
 }
 
 void TMap::AfterModelChange() {
-  // Selections name list positions; one past the end of its list names nothing now.
-  if (c_.View.SelectedUnit >= c_.Model.UnitList.Count()) c_.View.SelectedUnit = -1;
-  if (c_.View.SelectedCellTrigger >= c_.Model.CellTriggerList.Count()) {
-    c_.View.SelectedCellTrigger = -1;
-  }
-  if (c_.View.SelectedWaypoint >= 0 && c_.View.SelectedWaypoint < kWaypointCount &&
-      c_.Model.Waypoints[static_cast<size_t>(c_.View.SelectedWaypoint)] < 0) {
-    c_.View.SelectedWaypoint = -1;
-  }
-  if (selectedKept_ && !KeptEntryOf(c_.Model, *selectedKept_)) selectedKept_.reset();
-  if (c_.View.SelectedUnit >= 0) {
-    ShowSelectedUnit(c_.View.SelectedUnit);
-  } else if (selectedKept_) {
-    ShowKeptSelection();
-  } else {
-    ShowNoSelection();
-  }
-  if (ScenarioLoaded()) MapView->RedrawMap(-1);
+  RefreshToolbarSelection();
+  // An undone rectangle or theater needs its picture back as well.
+  RedrawAfterMapChange();
   UpdateSelectionFrame();
-  if (waypoints_) waypoints_->RefreshFromModel();
+  RefreshWindows(StepSource::None);
   UpdateCaption();
   UpdateUndoItems();
 }

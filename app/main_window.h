@@ -6,15 +6,16 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "app/app_paths.h"
 #include "app/game_directories.h"
-#include "mapview/map_view_state.h"
 #include "mapview/map_editing.h"
+#include "mapview/map_view_state.h"
 #include "mapview/picture_source.h"
 #include "mapview/theater_art.h"
+#include "missions/options_file.h"
 #include "model/edit_history.h"
 #include "model/feedback.h"
 #include "model/game_catalogue.h"
@@ -36,7 +37,11 @@ class QUrl;
 
 namespace brindle {
 
+class TForm1;
+class TForm2;
 class TForm3;
+class TForm5;
+class TForm6;
 class TForm7;
 class TForm8;
 class TForm9;
@@ -45,6 +50,9 @@ class TMapView;
 class TMapTools;
 class TOpenF;
 class THelpWindow;
+class TStats;
+class TTeamListPage;
+class TTriggerListPage;
 
 // What the application owns and hands to its main window; all of it outlives the window.
 struct EditorContext {
@@ -58,6 +66,8 @@ struct EditorContext {
   GameDirectories& Directories;
   Feedback& Messages;
   TForm3& Progress;
+  // The Options page's display switches and colours, which live in the catalogue.
+  std::function<void(const ProgramOptions&)> SetDisplayOptions = {};
 };
 
 inline constexpr const char* kUnsavedQuestion =
@@ -70,7 +80,9 @@ class TMap : public QMainWindow {
   explicit TMap(EditorContext context, QWidget* parent = nullptr);
   ~TMap() override;  // FormDestroy: level.tmp goes
 
-  // The windows created after the main window, the Scenario Explorer last.
+  // TStats comes right after the main window: the directory options are read while only these
+  // two exist. Then the other windows, the Scenario Explorer last.
+  void CreateStatisticsWindow();
   void CreateLaterWindows();
 
   // Commands, named after their menu items.
@@ -90,6 +102,13 @@ class TMap : public QMainWindow {
   void Alle1Click();
   void Keine1Click();
   void Aktualisieren1Click();
+  void InAlarmstufeRotinstallieren1Click();  // "Scenario Manager..."
+  void Allgemein1Click(int tag);             // the five Edit Values items, tag = page
+  void WegpunkteZelltrigger1Click();         // F5
+  void Statistiken1Click();                  // F9
+  // Where a double-clicked finding leads: the map centred on a cell, or a team type's row.
+  void GoToCell(int cell);
+  void OpenTeam(int team);
 
   // Opens a file as the user asks for it (command line, drop, recent list): unsaved changes
   // are asked about first. False when nothing was opened.
@@ -165,6 +184,13 @@ class TMap : public QMainWindow {
 
   TOpenF* Explorer() const { return explorer_; }
   THelpWindow* Help() const { return help_; }
+  TStats* Statistics() const { return stats_; }
+  TForm1* Values() const { return values_; }
+  TForm2* TeamWizard() const { return teamWizard_; }
+  TForm5* TriggerWizard() const { return triggerWizard_; }
+  TTriggerListPage* TriggerPage() const { return triggerPage_; }
+  TTeamListPage* TeamPage() const { return teamPage_; }
+  TForm6* Manager() const { return manager_; }
 
   // --- Editing on the map ---
   void KartePMouseMove(int px, int py);
@@ -199,8 +225,8 @@ class TMap : public QMainWindow {
   std::optional<KeptRef> SelectedKept() const { return selectedKept_; }
 
   // Calls forward to windows wired by their own issues; unset, they do nothing.
-  std::function<void(int trigger)> ShowTrigger;        // the trigger page of Edit Values
-  std::function<int(TForm9&)> RunProperties;           // the modal run; tests answer it
+  std::function<void(int trigger)> ShowTrigger;  // the trigger page of Edit Values
+  std::function<int(TForm9&)> RunProperties;     // the modal run; tests answer it
 
   TForm7* Waypoints() const { return waypoints_; }
   TForm8* Minimap() const { return minimap_; }
@@ -248,6 +274,20 @@ class TMap : public QMainWindow {
   void BuildPopupMenu();
   void ConnectMapArea();
   void ConnectWaypointsWindow();
+  void CreateEditValues();
+  void CreateScenarioManager();
+  // Which window handed a step: that window shows it already and keeps what the user typed.
+  enum class StepSource { None, Values, Triggers, Teams, Waypoints, Manager };
+  void HandWindowStep(EditStep step, StepSource source);
+  void RefreshWindows(StepSource source);
+  void RefreshToolbarSelection();
+  void CloseWizards();
+  // OpenScenario's "Fill Lists": every list from the new scenario, nothing selected in them.
+  void FillListsAfterOpen();
+  // The map picture follows the rectangle and theater before a full redraw.
+  void RedrawAfterMapChange();
+  void RevealValues(int page);
+  void ScrollViewToCell(int cell);
   // A step already applied by an edit that drew its own change.
   void RecordStep(EditStep step);
   void AfterEdit();
@@ -283,6 +323,13 @@ class TMap : public QMainWindow {
   ParamReferences references_;
   TOpenF* explorer_ = nullptr;
   THelpWindow* help_ = nullptr;
+  TStats* stats_ = nullptr;
+  TForm1* values_ = nullptr;
+  TForm2* teamWizard_ = nullptr;
+  TForm5* triggerWizard_ = nullptr;
+  TTriggerListPage* triggerPage_ = nullptr;
+  TTeamListPage* teamPage_ = nullptr;
+  TForm6* manager_ = nullptr;
   QStringList recent_;
   bool quitting_ = false;  // Exit answered Yes: closing asks nothing more
 

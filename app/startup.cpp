@@ -8,8 +8,29 @@
 #include "app/progress_window.h"
 #include "app/qt_feedback.h"
 #include "mapview/tile_atlas.h"
+#include "missions/options_file.h"
+#include "missions/statistics_window.h"
 
 namespace brindle {
+namespace {
+
+ProgramOptions DisplayOptionsOf(const Catalogue& c) {
+  ProgramOptions o;
+  o.OptionBackground = c.OptionBackground;
+  o.OptionUnits = c.OptionUnits;
+  o.WaypointColour = c.WaypointColour;
+  o.CellTriggerColour = c.CellTriggerColour;
+  return o;
+}
+
+void TakeDisplayOptions(Catalogue& c, const ProgramOptions& o) {
+  c.OptionBackground = o.OptionBackground;
+  c.OptionUnits = o.OptionUnits;
+  c.WaypointColour = o.WaypointColour;
+  c.CellTriggerColour = o.CellTriggerColour;
+}
+
+}  // namespace
 
 Editor::Editor(Feedback* boxes) : Progress(std::make_unique<TForm3>()) {
   if (!boxes) {
@@ -29,12 +50,22 @@ int Editor::Start(const StartupInputs& inputs) {
   if (!PrepareFixedPictures(Art, Pictures, *messages_)) return kExitPictures;
   Progress->SetBackground(Art.Hintergr);
 
-  Map = std::make_unique<TMap>(EditorContext{Paths, Tables, Model, View, Art, Pictures, History,
-                                             Directories, *messages_, *Progress});
+  Map = std::make_unique<TMap>(
+      EditorContext{Paths, Tables, Model, View, Art, Pictures, History, Directories, *messages_,
+                    *Progress, [this](const ProgramOptions& o) { TakeDisplayOptions(Tables, o); }});
   if (ownFeedback_) ownFeedback_->SetOwner(Map.get());
   PrepareOptionsFile(Paths);
-  // Where the statistics and options window is created: the directory options are read.
-  ReadDirectories(Paths.OptionsFile(), Paths.ProgramDir, Directories, *messages_);
+  if (Paths.OptionsApart()) {
+    // The Options page saves into the user's copy: the catalogue's own values are older.
+    ProgramOptions display = DisplayOptionsOf(Tables);
+    ReadDisplayOptions(Paths.OptionsFile(), display);
+    TakeDisplayOptions(Tables, display);
+  }
+  Map->CreateStatisticsWindow();
+  const bool complete =
+      ReadDirectories(Paths.OptionsFile(), Paths.ProgramDir, Directories, *messages_);
+  // Nobody could answer the options window on a platform without a screen.
+  if (inputs.CanAsk) Map->Statistics()->AfterReadingDirectories(complete);
   Map->CreateLaterWindows();
   // Without a window manager a maximised window keeps its hinted size: give it the screen.
   if (QScreen* screen = Map->screen()) Map->setGeometry(screen->availableGeometry());

@@ -1,6 +1,9 @@
 #include "app/editor_fixture.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QSettings>
+#include <QTimer>
 #include <memory>
 #include <sstream>
 
@@ -53,6 +56,25 @@ std::filesystem::path SmallCorpusFile() {
     size = fileSize;
   }
   return smallest;
+}
+
+void InspectNextModal(std::function<void(QWidget* modal)> inspect) {
+  auto* poll = new QTimer;
+  auto ticks = std::make_shared<int>(0);
+  QObject::connect(poll, &QTimer::timeout, [poll, ticks, inspect = std::move(inspect)] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal && ++*ticks < 1000) return;
+    poll->stop();
+    poll->deleteLater();
+    if (!modal) return;
+    inspect(modal);
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      dialog->reject();
+    } else {
+      modal->close();
+    }
+  });
+  poll->start(5);
 }
 
 void EditorTest::SetUp() {

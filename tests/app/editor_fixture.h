@@ -5,6 +5,7 @@
 
 #include <QStandardPaths>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,10 @@ std::string InitDatWithDirectories(const std::filesystem::path& dir);
 // The largest corpus file (every kind of record) and a small one; empty without the corpus.
 std::filesystem::path LargeCorpusFile();
 std::filesystem::path SmallCorpusFile();
+
+// Once the next modal window runs, inspect sees it and it is closed (rejected); the caller then
+// starts the window. Nothing runs when no modal window comes within a few seconds.
+void InspectNextModal(std::function<void(QWidget* modal)> inspect);
 
 class EditorTest : public ::testing::Test {
  protected:

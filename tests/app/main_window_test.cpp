@@ -128,6 +128,8 @@ TEST_F(EditorTest, NothingIsDrawnBeforeAScenarioOpens) {
 TEST_F(EditorTest, MissingMissionFolderAsksMessage41) {
   std::filesystem::remove_all(missionDir);
   feedback.Answers = {kButtonYes};
+  // Yes opens the statistics and options window, closed here.
+  InspectNextModal([](QWidget*) {});
   Map().Scenarioffnen1Click();
   ASSERT_FALSE(feedback.Boxes.empty());
   EXPECT_EQ(feedback.Boxes.front().Number, 41);

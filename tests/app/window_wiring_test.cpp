@@ -1,0 +1,499 @@
+// The main window reaching its other windows: the View items, the trigger button, F5, F9, the
+// Scenario Manager, and every window's steps going through the one history.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "app/editor_fixture.h"
+#include "app/minimap_window.h"
+#include "app/properties_dialog.h"
+#include "app/scenario_explorer.h"
+#include "editors/edit_values_dialog.h"
+#include "editors/team_editor.h"
+#include "editors/trigger_editor.h"
+#include "editors/waypoints_window.h"
+#include "mapview/map_editing.h"
+#include "mapview/map_geometry.h"
+#include "mapview/map_scroll.h"
+#include "missions/scenario_manager.h"
+#include "missions/statistics_window.h"
+
+namespace brindle::test {
+namespace {
+
+#define REQUIRE_CORPUS(path) \
+  if ((path).empty()) GTEST_SKIP() << "corpus folder absent"
+
+QString Text(const std::string& bytes) {
+  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// Every list and field that shows the model shows it as it is now.
+void ExpectWindowsShowModel(TMap& m, const Scenario& s, const QImage& map) {
+  QTreeWidget* triggers = m.TriggerPage()->TriggerL;
+  ASSERT_EQ(triggers->topLevelItemCount(), s.TriggerList.Count());
+  for (int i = 0; i < s.TriggerList.Count(); ++i) {
+    EXPECT_EQ(triggers->topLevelItem(i)->text(0), Text(s.TriggerList.Items(i).Name)) << i;
+  }
+  QTreeWidget* teams = m.TeamPage()->TeamL;
+  ASSERT_EQ(teams->topLevelItemCount(), s.TeamList.Count());
+  for (int i = 0; i < s.TeamList.Count(); ++i) {
+    EXPECT_EQ(teams->topLevelItem(i)->text(0), Text(s.TeamList.Items(i).Name)) << i;
+  }
+  QTreeWidget* basic = m.Values()->BasicL;
+  ASSERT_EQ(basic->topLevelItemCount(), kBasicValueCount);
+  for (int k = 0; k < kBasicValueCount; ++k) {
+    EXPECT_EQ(basic->topLevelItem(k)->text(1), Text(s.BasicValues[static_cast<size_t>(k)])) << k;
+  }
+  EXPECT_EQ(m.Values()->CopyE->text(), Text(s.MapInfo.Copyright));
+  EXPECT_EQ(m.Values()->KGroesseXV->value(), s.MapInfo.Width);
+  EXPECT_EQ(m.Values()->CreditsV->value(),
+            s.Countries[static_cast<size_t>(m.Values()->CurrentCountry)].Credits);
+  TForm7* w = m.Waypoints();
+  ASSERT_EQ(w->WaypointL->topLevelItemCount(), kWaypointCount);
+  for (int n = 0; n < kWaypointCount; ++n) {
+    const int16_t cell = s.Waypoints[static_cast<size_t>(n)];
+    EXPECT_EQ(w->WaypointL->topLevelItem(n)->text(1), cell < 0 ? QString() : QString::number(cell))
+        << n;
+  }
+  ASSERT_EQ(w->CTC->count(), s.TriggerList.Count());
+  for (int i = 0; i < s.TriggerList.Count(); ++i) {
+    EXPECT_EQ(w->CTC->itemText(i), Text(s.TriggerList.Items(i).Name)) << i;
+  }
+  EXPECT_EQ(map.size(), QSize((s.MapInfo.Width + 1) * 24, (s.MapInfo.Height + 1) * 24));
+}
+
+// A cell inside the map rectangle, near its middle, free of waypoints and cell triggers.
+int FreeCellInsideMap(const Scenario& s) {
+  const TMapInfo& i = s.MapInfo;
+  for (int d = 0; d < i.Width / 2; ++d) {
+    const int cell = (i.Y + i.Height / 2) * kGridColumns + i.X + i.Width / 2 + d;
+    if (!IsCellUsed(s, UsedKind::Waypoint, cell) && !IsCellUsed(s, UsedKind::CellTrigger, cell)) {
+      return cell;
+    }
+  }
+  return -1;
+}
+
+// --- The View menu's Edit Values items ---
+
+struct PageCase {
+  const char* Name;
+  QAction* TMap::*Item;
+  int Page;
+};
+
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.Name; }
+
+class ViewItemTest : public EditorTest, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(ViewItemTest, OpensEditValuesModallyAtItsPage) {
+  const auto file = LargeCorpusFile();
+  REQUIRE_CORPUS(file);
+  ASSERT_TRUE(Open(file));
+  TMap& m = Map();
+  // Start from another page, so the item has to choose its own.
+  m.Values()->SelectPage((GetParam().Page + 2) % 5);
+  QWidget* seen = nullptr;
+  int page = -1;
+  InspectNextModal([&](QWidget* modal) {
+    seen = modal;
+    page = m.Values()->Pages->currentIndex();
+  });
+  (m.*(GetParam().Item))->trigger();
+  EXPECT_EQ(seen, m.Values());
+  EXPECT_EQ(page, GetParam().Page);
+  EXPECT_FALSE(m.Values()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EditValues, ViewItemTest,
+    ::testing::Values(PageCase{"BasicValues", &TMap::Allgemein1, TForm1::kBasicPage},
+                      PageCase{"TeamTypes", &TMap::Teams1, TForm1::kTeamTypesPage},
+                      PageCase{"Triggers", &TMap::Trigger1, TForm1::kTriggersPage},
+                      PageCase{"Countries", &TMap::Lnder1, TForm1::kCountriesPage},
+                      PageCase{"MapInfo", &TMap::Karteninfo1, TForm1::kMapPage}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// --- One step per user action in every window ---
+
+struct EditCase {
+  const char* Name;
+  const char* Step;
+  std::function<void(TMap&, const Scenario&, EditorFeedback&)> Edit;
+};
+
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.Name; }
+
+class WindowStepTest : public EditorTest, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(WindowStepTest, IsOneUndoStepAndUndoGivesTheSavedBytes) {
+  const auto file = LargeCorpusFile();
+  REQUIRE_CORPUS(file);
+  ASSERT_TRUE(Open(CopyToMissions(file)));
+  TMap& m = Map();
+  const std::string before = SaveBytes("before.ini");
+  ASSERT_FALSE(before.empty());
+
+  GetParam().Edit(m, editor->Model, feedback);
+  ASSERT_EQ(editor->History.Size(), 1u);
+  EXPECT_EQ(m.Undo1->text(), QString("Undo ") + GetParam().Step);
+  EXPECT_TRUE(m.windowTitle().endsWith("*"));
+  const std::string edited = SaveBytes("edited.ini");
+  EXPECT_TRUE(edited != before) << "the edit reaches the file";
+
+  m.Undo1->trigger();
+  ExpectWindowsShowModel(m, editor->Model, editor->View.MapPicture);
+  EXPECT_EQ(m.Redo1->text(), QString("Redo ") + GetParam().Step);
+  EXPECT_TRUE(SaveBytes("undone.ini") == before) << "undo gives the bytes saved before";
+
+  m.Redo1->trigger();
+  ExpectWindowsShowModel(m, editor->Model, editor->View.MapPicture);
+  EXPECT_TRUE(SaveBytes("redone.ini") == edited) << "redo gives the edited bytes";
+}
+
+void EditBasicNumber(TMap& m, const Scenario& s, EditorFeedback&) {
+  TForm1* v = m.Values();
+  for (int k = 0; k < kBasicValueCount; ++k) {
+    if (v->BasicL->topLevelItem(k) == nullptr) break;
+    const std::string& value = s.BasicValues[static_cast<size_t>(k)];
+    if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos) continue;
+    v->BasicL->setCurrentItem(v->BasicL->topLevelItem(k));
+    v->BasicE->setText(QString::number(std::stoi(value) + 1));
+    v->BasicEKeyPress();
+    return;
+  }
+  FAIL() << "no basic value is a number";
+}
+
+void EditCountry(TMap& m, const Scenario&, EditorFeedback&) {
+  TForm1* v = m.Values();
+  v->LaenderL->setCurrentItem(v->LaenderL->topLevelItem(2));
+  const int credits = v->CreditsV->value();
+  v->CreditsV->setValue(credits < v->CreditsV->maximum() ? credits + 1 : credits - 1);
+  v->BitBtn1Click();
+}
+
+void EditMapRectangle(TMap& m, const Scenario&, EditorFeedback&) {
+  TForm1* v = m.Values();
+  v->LoadMapPage();
+  v->KGroesseXV->setValue(v->KGroesseXV->value() - 3);
+  v->OKBClick();
+}
+
+void EditCopyright(TMap& m, const Scenario&, EditorFeedback&) {
+  TForm1* v = m.Values();
+  v->CopyE->setText(v->CopyE->text() + "!");
+  v->BitBtn2Click();
+}
+
+void EditTrigger(TMap& m, const Scenario&, EditorFeedback&) {
+  m.TriggerWizard()->OpenTriggerWizard(kWizardEdit, 0);
+  m.TriggerWizard()->NameE->setText("wired");
+  m.TriggerWizard()->OKBClick();
+}
+
+void DeleteTrigger(TMap& m, const Scenario&, EditorFeedback& answers) {
+  QTreeWidget* list = m.TriggerPage()->TriggerL;
+  list->setCurrentItem(list->topLevelItem(list->topLevelItemCount() / 2));
+  answers.Answers = {kButtonYes};
+  m.TriggerPage()->DeleteTriggerBClick();
+}
+
+void EditTeam(TMap& m, const Scenario&, EditorFeedback&) {
+  m.TeamWizard()->OpenTeamWizard(kWizardEdit, 0);
+  m.TeamWizard()->NameE->setText("wired");
+  m.TeamWizard()->OKBClick();
+}
+
+void AddWaypoint(TMap& m, const Scenario& s, EditorFeedback&) {
+  m.Waypoints()->AddWaypoint(FreeCellInsideMap(s));
+}
+
+void AddCellTrigger(TMap& m, const Scenario& s, EditorFeedback&) {
+  // A cell trigger without a trigger is not written.
+  m.Waypoints()->CTC->setCurrentIndex(0);
+  m.Waypoints()->AddCellTrigger(FreeCellInsideMap(s));
+}
+
+void AddBriefing(TMap& m, const Scenario&, EditorFeedback&) {
+  m.Manager()->Prepare();
+  m.Manager()->BriefE->setText("Wired briefing");
+  m.Manager()->ZufuegenBClick();
+}
+
+void TypeInstructions(TMap& m, const Scenario&, EditorFeedback&) {
+  m.Manager()->Prepare();
+  m.Manager()->Zeilen[0]->setText("Take the bridge");
+  m.Manager()->CommitInstructions();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WindowStepTest,
+    ::testing::Values(EditCase{"BasicValue", "Set Basic Value", EditBasicNumber},
+                      EditCase{"Country", "Store Country", EditCountry},
+                      EditCase{"MapRectangle", "Store Map", EditMapRectangle},
+                      EditCase{"Copyrights", "Store Copyrights", EditCopyright},
+                      EditCase{"TriggerWizard", "Edit Trigger", EditTrigger},
+                      EditCase{"TriggerDelete", "Delete Trigger", DeleteTrigger},
+                      EditCase{"TeamWizard", "Edit Team", EditTeam},
+                      EditCase{"Waypoint", "Add Waypoint", AddWaypoint},
+                      EditCase{"CellTrigger", "Add CellTrigger", AddCellTrigger},
+                      EditCase{"Briefing", "Add briefing", AddBriefing},
+                      EditCase{"Instructions", "Instructions", TypeInstructions}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(EditorTest, ATriggerRenamedInItsWizardShowsInTheOtherWindowsAtOnce) {
+  const auto file = LargeCorpusFile();
+  REQUIRE_CORPUS(file);
+  ASSERT_TRUE(Open(file));
+  TMap& m = Map();
+  EditTrigger(m, editor->Model, feedback);
+  EXPECT_EQ(m.Waypoints()->CTC->itemText(0), "wired");
+  EXPECT_EQ(m.TriggerPage()->TriggerL->topLevelItem(0)->text(0), "wired");
+}
+
+TEST_F(EditorTest, StoringASmallerRectangleResizesAndRedrawsTheMap) {
+  const auto file = LargeCorpusFile();
+  REQUIRE_CORPUS(file);
+  ASSERT_TRUE(Open(file));
+  const int redraws = Map().MapView->RedrawCount();
+  EditMapRectangle(Map(), editor->Model, feedback);
+  EXPECT_GT(Map().MapView->RedrawCount(), redraws);
+  EXPECT_EQ(editor->View.MapPicture.width(), (editor->Model.MapInfo.Width + 1) * 24);
+  ASSERT_FALSE(feedback.Boxes.empty());
+  EXPECT_EQ(feedback.Boxes.back().Number, 19);
+}
+
+// --- The trigger button, F5, F9 and the Scenario Manager ---
+
+TEST_F(EditorTest, TriggerButtonOpensTheSelectedObjectsTrigger) {
+  const auto file = LargeCorpusFile();
+  REQUIRE_CORPUS(file);
+  ASSERT_TRUE(Open(file));
+  TMap& m = Map();
+  const Scenario& s = editor->Model;
+  ASSERT_GT(s.TriggerList.Count(), 1);
+  ASSERT_GT(s.UnitList.Count(), 0);
+  // The object's trigger is the last one, so row 0 cannot pass for it.
+  const int trigger = s.TriggerList.Count() - 1;
+  editor->View.SelectedUnit = 0;
+  m.ShowSelectedUnit(0);
+  m.TriggerC->setCurrentIndex(trigger + 1);
+  ASSERT_EQ(s.UnitList.Items(0).Trigger, trigger);
+  ASSERT_TRUE(m.ToTriggerB->isEnabled());
+  m.ToTriggerB->click();
+  EXPECT_TRUE(m.Values()->isVisible());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(m.Values()->Pages->currentIndex(), TForm1::kTriggersPage);
+  EXPECT_EQ(m.TriggerPage()->CurrentTrigger(), trigger);
+  for (const ShownBox& box : feedback.Boxes) EXPECT_NE(box.Number, 24);
+}
+
+TEST_F(EditorTest, F5ShowsAndHidesTheWaypointsWindow) {
+  TMap& m = Map();
+  ASSERT_NE(m.Waypoints(), nullptr);
+  EXPECT_FALSE(m.WegpunkteZelltrigger1->isEnabled());
+  const auto file = SmallCorpusFile();
+  REQUIRE_CORPUS(file);
+  ASSERT_TRUE(Open(file));
+  EXPECT_EQ(m.WegpunkteZelltrigger1->shortcut(), QKeySequence("F5"));
+  EXPECT_FALSE(m.Waypoints()->isVisible());
+  m.WegpunkteZelltrigger1->trigger();
+  EXPECT_TRUE(m.Waypoints()->isVisible());
+  m.WegpunkteZelltrigger1->trigger();
+  EXPECT_FALSE(m.Waypoints()->isVisible());
+}
+
+TEST_F(EditorTest, F9ShowsTheStatisticsWithAndWithoutAScenario) {
+  TMap& m = Map();
+  EXPECT_EQ(m.Statistiken1->shortcut(), QKeySequence("F9"));
+  for (bool open : {false, true}) {
+    if (open) {
+      const auto file = SmallCorpusFile();
+      REQUIRE_CORPUS(file);
+      ASSERT_TRUE(Open(file));
+    }
+    QWidget* seen = nullptr;
+    int findings = -1;
+    InspectNextModal([&](QWidget* modal) {
+      seen = modal;
+      findings = m.Statistics()->FehlerL->topLevelItemCount();
+    });
+    m.Statistiken1->trigger();
+    EXPECT_EQ(seen, m.Statistics()) << open;
+    // Filled at each showing: the check runs only on an open scenario.
+    EXPECT_EQ(findings, static_cast<int>(m.Statistics()->Findings().size()));
+    EXPECT_EQ(findings > 0, open);
+  }
+}
+
+TEST_F(EditorTest, Message41AnsweredYesOpensTheOptionsPage) {
+  std::filesystem::remove_all(missionDir);
+  feedback.Answers = {kButtonYes};
+  QWidget* seen = nullptr;
+  int page = -1;
+  InspectNextModal([&](QWidget* modal) {
+    seen = modal;
+    page = Map().Statistics()->Seiten->currentIndex();
+  });
+  Map().Scenarioffnen1Click();
+  EXPECT_EQ(seen, Map().Statistics());
+  EXPECT_EQ(page, TStats::kOptionsPage);
+}
+
+TEST_F(EditorTest, ScenarioManagerItemOpensTheManager) {
+  const auto file = SmallCorpusFile();
+  REQUIRE_CORPUS(file);
+  ASSERT_TRUE(Open(file));
+  QWidget* seen = nullptr;
+  InspectNextModal([&](QWidget* modal) { seen = modal; });
+  Map().InAlarmstufeRotinstallieren1->trigger();
+  EXPECT_EQ(seen, Map().Manager());
+}
+
+// --- Start-up and opening ---
+
+TEST_F(EditorTest, StartUpCreatesEachWindowOnceInItsOrder) {
+  TMap& m = Map();
+  const QObjectList children = m.children();
+  std::vector<qsizetype> order;
+  for (QObject* w :
+       std::initializer_list<QObject*>{m.Statistics(), m.Values(), m.Manager(), m.Waypoints(),
+                                       m.Minimap(), m.Properties(), m.Explorer()}) {
+    ASSERT_NE(w, nullptr);
+    order.push_back(children.indexOf(w));
+    EXPECT_GE(order.back(), 0);
+  }
+  EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+  // The wizards come right after Edit Values and belong to it, so they take input while it
+  // runs modally.
+  EXPECT_EQ(m.TeamWizard()->parent(), m.Values());
+  EXPECT_EQ(m.TriggerWizard()->parent(), m.Values());
+  const QObjectList values = m.Values()->children();
+  EXPECT_LT(values.indexOf(m.TeamWizard()), values.indexOf(m.TriggerWizard()));
+  EXPECT_EQ(m.findChildren<TForm1*>().size(), 1);
+  EXPECT_EQ(m.findChildren<TStats*>().size(), 1);
+  EXPECT_EQ(m.findChildren<TForm7*>().size(), 1);
+}
+
+TEST(StartupOptions, MissingDirectoriesOpenTheOptionsBeforeTheOtherWindows) {
+  QStandardPaths::setTestModeEnabled(true);
+  TempDir dir;
+  WriteFileBytes(dir / "init.dat", ReadFileBytes(ShippedInitDat()));
+  ScriptedFeedback answers;
+  Editor editor(&answers);
+  int page = -1;
+  bool valuesExisted = true;
+  InspectNextModal([&](QWidget* modal) {
+    ASSERT_EQ(modal, editor.Map->Statistics());
+    page = editor.Map->Statistics()->Seiten->currentIndex();
+    valuesExisted = editor.Map->Values() != nullptr;
+  });
+  StartupInputs inputs;
+  inputs.ProgramDir = dir.Path();
+  inputs.UserConfigDir = dir / "config";
+  ASSERT_EQ(editor.Start(inputs), 0);
+  EXPECT_EQ(page, TStats::kOptionsPage);
+  EXPECT_FALSE(valuesExisted);
+  EXPECT_NE(editor.Map->Values(), nullptr);
+}
+
+TEST_F(EditorTest, OpeningAnotherScenarioRefreshesEveryList) {
+  const auto large = LargeCorpusFile();
+  const auto small = SmallCorpusFile();
+  REQUIRE_CORPUS(large);
+  ASSERT_NE(large, small);
+  ASSERT_TRUE(Open(large));
+  TMap& m = Map();
+  m.TriggerPage()->TriggerL->setCurrentItem(m.TriggerPage()->TriggerL->topLevelItem(0));
+  m.TeamPage()->TeamL->setCurrentItem(m.TeamPage()->TeamL->topLevelItem(0));
+  ASSERT_TRUE(m.TriggerPage()->EditTriggerB->isEnabled());
+  ASSERT_TRUE(m.TeamPage()->EditTeamB->isEnabled());
+  const int largeTriggers = editor->Model.TriggerList.Count();
+
+  ASSERT_TRUE(Open(small));
+  ASSERT_NE(editor->Model.TriggerList.Count(), largeTriggers);
+  ExpectWindowsShowModel(m, editor->Model, editor->View.MapPicture);
+  // Nothing is chosen in a scenario just opened.
+  for (QPushButton* b : {m.TriggerPage()->EditTriggerB, m.TriggerPage()->DeleteTriggerB,
+                         m.TeamPage()->EditTeamB, m.TeamPage()->DeleteTeamB}) {
+    EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+  }
+}
+
+// --- Findings that lead somewhere ---
+
+TEST_F(EditorTest, DoubleClickedFindingScrollsTheMapToItsCell) {
+  const auto file = LargeCorpusFile();
+  REQUIRE_CORPUS(file);
+  ASSERT_TRUE(Open(file));
+  TMap& m = Map();
+  Scenario& s = editor->Model;
+  // The object farthest from the view's first corner gets a trigger that does not exist.
+  int unit = -1;
+  int farthest = -1;
+  for (int i = 0; i < s.UnitList.Count(); ++i) {
+    const int cell = s.UnitList.Items(i).Cell;
+    const int distance = cell % kGridColumns + cell / kGridColumns;
+    if (distance > farthest) {
+      farthest = distance;
+      unit = i;
+    }
+  }
+  ASSERT_GE(unit, 0);
+  const int cell = s.UnitList.Items(unit).Cell;
+  const QSize viewSize = m.MapView->KarteP->size();
+  const QPoint at = CellToPixel(s, cell, false);
+  ASSERT_FALSE(VisibleRect(editor->View.ViewOffset, viewSize).contains(at))
+      << "the cell is in view already";
+  EditStep setUp("set-up");
+  EditUnit(s, setUp, unit,
+           [&](TUnits& u) { u.Trigger = static_cast<int16_t>(s.TriggerList.Count() + 3); });
+
+  TStats* stats = m.Statistics();
+  stats->CheckMission();
+  QTreeWidgetItem* row = nullptr;
+  for (size_t i = 0; i < stats->Findings().size(); ++i) {
+    if (stats->Findings()[i].Rule == "unit-trigger" && stats->Findings()[i].Cell == cell) {
+      row = stats->FehlerL->topLevelItem(static_cast<int>(i));
+    }
+  }
+  ASSERT_NE(row, nullptr);
+  stats->FehlerLDblClick(row);
+  EXPECT_TRUE(VisibleRect(editor->View.ViewOffset, viewSize).contains(at));
+  EXPECT_TRUE(VisibleRect(editor->View.ViewOffset, viewSize)
+                  .contains(at + QPoint(kCellPixels - 1, kCellPixels - 1)));
+}
+
+TEST_F(EditorTest, FindingsOpenTheTriggerOrTeamTypeTheyName) {
+  const auto file = LargeCorpusFile();
+  REQUIRE_CORPUS(file);
+  ASSERT_TRUE(Open(file));
+  TMap& m = Map();
+  const int lastTeam = editor->Model.TeamList.Count() - 1;
+  ASSERT_GT(lastTeam, 0);
+  m.OpenTeam(lastTeam);
+  EXPECT_TRUE(m.Values()->isVisible());
+  EXPECT_EQ(m.Values()->Pages->currentIndex(), TForm1::kTeamTypesPage);
+  EXPECT_EQ(m.TeamPage()->CurrentTeam(), lastTeam);
+
+  // A filter that hides the row gives way to it.
+  m.TriggerPage()->FilterE->setText("no trigger has this name");
+  const int lastTrigger = editor->Model.TriggerList.Count() - 1;
+  m.ShowTrigger(lastTrigger);
+  EXPECT_EQ(m.Values()->Pages->currentIndex(), TForm1::kTriggersPage);
+  EXPECT_EQ(m.TriggerPage()->CurrentTrigger(), lastTrigger);
+}
+
+}  // namespace
+}  // namespace brindle::test

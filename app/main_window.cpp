@@ -123,6 +123,8 @@ void TMap::showEvent(QShowEvent* event) {
     minimapPlaced_ = true;
     minimap_->PlaceBeside(*this);
     minimap_->show();
+    // Hidden until F5, at its place from the maximised width.
+    if (waypoints_) waypoints_->PlaceBeside(*this);
   }
 }
 

@@ -59,7 +59,6 @@ void TMap::CreateLaterWindows() {
       c_.Model, c_.Tables, c_.View, c_.Messages,
       [this](EditStep&& step) { HandWindowStep(std::move(step), StepSource::Waypoints); }, this);
   waypoints_->setWindowFlag(Qt::Tool);
-  waypoints_->PlaceBeside(*this);
   ConnectWaypointsWindow();
   minimap_ = new TForm8(c_.Model, c_.Tables, c_.View, *MapView, this);
   minimap_->ShowCellNumber = [this](const QString& text) { StatusPanels[0]->setText(text); };

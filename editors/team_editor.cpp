@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "editors/editor_controls.h"
+#include "editors/record_wizard.h"
 #include "editors/reference_choices.h"
 #include "model/scenario_edits.h"
 #include "model/trigger_edits.h"
@@ -61,6 +62,12 @@ bool SameTeam(const TTeams& a, const TTeams& b) {
          a.UnitNumbers == b.UnitNumbers && a.ActionTypes == b.ActionTypes &&
          a.ActionValues == b.ActionValues;
 }
+
+const RecordEdits<TTeamData, TTeams> kTeamEdits{&Scenario::TeamList,
+                                                SameTeam,
+                                                InsertTeam,
+                                                ReplaceTeam,
+                                                {"", "New Team", "Edit Team", "Copy Team"}};
 
 }  // namespace
 
@@ -224,14 +231,7 @@ TForm2::TForm2(EditorLinks links, QWidget* parent)
   grid->addWidget(production, 1, 0, 1, 2);
   grid->addWidget(unitsGroup, 2, 0);
   grid->addWidget(actionsGroup, 2, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKB);
-  buttons->addWidget(CancelB);
-  buttons->addWidget(HelpB);
-  auto* outer = new QVBoxLayout(this);
-  outer->addLayout(grid);
-  outer->addLayout(buttons);
+  LayOutWizard(*this, grid, OKB, CancelB, HelpB);
 
   connect(TriggerCheck, &QCheckBox::clicked, this, &TForm2::TriggerCheckClick);
   connect(UnitAddB, &QPushButton::clicked, this, &TForm2::UnitAddBClick);
@@ -245,26 +245,14 @@ TForm2::TForm2(EditorLinks links, QWidget* parent)
 }
 
 void TForm2::OpenTeamWizard(int mode, int team) {
-  const TTeamData& list = links_.Model.TeamList;
-  if (mode == kWizardNew) {
-    working_ = TTeams{};
-    working_.Priority = 7;
-    current_ = list.Count();
-  } else {
-    if (team < 0 || team >= list.Count()) return;
-    working_ = list.Items(team);
-    current_ = team;
-    if (mode == kWizardCopy) {
-      working_.Name = "Copy";
-      working_.FileText = {};
-      current_ = list.Count();
-    }
+  TTeams fresh;
+  fresh.Priority = 7;
+  if (!TakeWorkingCopy(links_.Model.TeamList, mode, team, std::move(fresh), working_, current_)) {
+    return;
   }
   mode_ = mode;
   LoadTeamWizard();
-  show();
-  raise();
-  activateWindow();
+  BringForward(*this);
 }
 
 void TForm2::LoadTeamWizard() {
@@ -371,23 +359,10 @@ TTeams TForm2::Collected() const {
 }
 
 void TForm2::OKBClick() {
-  Scenario& s = links_.Model;
-  TTeams t = Collected();
-  const bool appends = mode_ != kWizardEdit;
-  if ((!appends && current_ >= s.TeamList.Count()) ||
-      !NameIsFree(s.TeamList, appends ? -1 : current_, t.Name)) {
-    links_.Messages.ShowCatalogueMessage(4, kIconInformation | kStyleOk);
-    return;
-  }
-  const char* names[] = {"", "New Team", "Edit Team", "Copy Team"};
-  EditStep step(names[mode_]);
-  if (appends) {
-    InsertTeam(s, step, s.TeamList.Count(), std::move(t));
-  } else if (!SameTeam(t, s.TeamList.Items(current_))) {
-    ReplaceTeam(s, step, current_, std::move(t));
-  }
+  std::optional<EditStep> step = WizardStep(links_, kTeamEdits, mode_, current_, Collected());
+  if (!step) return;
   hide();
-  if (!step.Empty()) links_.Commit(std::move(step));
+  if (!step->Empty()) links_.Commit(std::move(*step));
   emit Stored();
 }
 

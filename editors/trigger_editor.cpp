@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "editors/editor_controls.h"
+#include "editors/record_wizard.h"
 #include "editors/reference_choices.h"
 #include "model/scenario_edits.h"
 #include "model/trigger_edits.h"
@@ -54,6 +55,13 @@ int EntryNamed(const Table& table, const QComboBox* box) {
   }
   return -1;
 }
+
+const RecordEdits<TTriggerData, TTriggers> kTriggerEdits{
+    &Scenario::TriggerList,
+    SameTrigger,
+    InsertTrigger,
+    ReplaceTrigger,
+    {"", "New Trigger", "Edit Trigger", "Copy Trigger"}};
 
 template <class Table>
 QString TypeName(const Table& table, int32_t type) {
@@ -154,14 +162,7 @@ TForm5::TForm5(EditorLinks links, QWidget* parent)
   grid->addWidget(event2, 1, 1);
   grid->addWidget(action1, 2, 0);
   grid->addWidget(action2, 2, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKB);
-  buttons->addWidget(CancelB);
-  buttons->addWidget(HelpB);
-  auto* outer = new QVBoxLayout(this);
-  outer->addLayout(grid);
-  outer->addLayout(buttons);
+  LayOutWizard(*this, grid, OKB, CancelB, HelpB);
 
   connect(Event1C, &QComboBox::activated, this, &TForm5::Event1CChange);
   connect(Event2C, &QComboBox::activated, this, &TForm5::Event2CChange);
@@ -174,25 +175,12 @@ TForm5::TForm5(EditorLinks links, QWidget* parent)
 }
 
 void TForm5::OpenTriggerWizard(int mode, int trigger) {
-  const TTriggerData& list = links_.Model.TriggerList;
-  if (mode == kWizardNew) {
-    working_ = TTriggers{};
-    current_ = list.Count();
-  } else {
-    if (trigger < 0 || trigger >= list.Count()) return;
-    working_ = list.Items(trigger);
-    current_ = trigger;
-    if (mode == kWizardCopy) {
-      working_.Name = "Copy";
-      working_.FileText = {};
-      current_ = list.Count();
-    }
+  if (!TakeWorkingCopy(links_.Model.TriggerList, mode, trigger, TTriggers{}, working_, current_)) {
+    return;
   }
   mode_ = mode;
   LoadTriggerWizard();
-  show();
-  raise();
-  activateWindow();
+  BringForward(*this);
 }
 
 void TForm5::LoadTriggerWizard() {
@@ -276,23 +264,10 @@ TTriggers TForm5::Collected() const {
 }
 
 void TForm5::OKBClick() {
-  Scenario& s = links_.Model;
-  TTriggers t = Collected();
-  const bool appends = mode_ != kWizardEdit;
-  if ((!appends && current_ >= s.TriggerList.Count()) ||
-      !NameIsFree(s.TriggerList, appends ? -1 : current_, t.Name)) {
-    links_.Messages.ShowCatalogueMessage(4, kIconInformation | kStyleOk);
-    return;
-  }
-  const char* names[] = {"", "New Trigger", "Edit Trigger", "Copy Trigger"};
-  EditStep step(names[mode_]);
-  if (appends) {
-    InsertTrigger(s, step, s.TriggerList.Count(), std::move(t));
-  } else if (!SameTrigger(t, s.TriggerList.Items(current_))) {
-    ReplaceTrigger(s, step, current_, std::move(t));
-  }
+  std::optional<EditStep> step = WizardStep(links_, kTriggerEdits, mode_, current_, Collected());
+  if (!step) return;
   hide();
-  if (!step.Empty()) links_.Commit(std::move(step));
+  if (!step->Empty()) links_.Commit(std::move(*step));
   emit Stored();
 }
 

@@ -1,0 +1,96 @@
+#pragma once
+// What the trigger and team type wizards do alike: they edit a working copy of one record, and
+// OK turns it into one step that appends the record or replaces the one it was taken from.
+
+#include <QBoxLayout>
+#include <QDialog>
+#include <QGridLayout>
+#include <QPushButton>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "editors/editor_links.h"
+#include "model/edit_history.h"
+
+namespace brindle {
+
+template <class List>
+bool NameIsFree(const List& list, int self, std::string_view name);
+
+// Record `index` of `list` into `working` and its position into `current`; a new record (from
+// `fresh`) or a copy (named "Copy", with no text of its own) is to be appended. False when
+// there is no record `index` to edit or copy.
+template <class List, class Record>
+bool TakeWorkingCopy(const List& list, int mode, int index, Record fresh, Record& working,
+                     int& current) {
+  if (mode == kWizardNew) {
+    working = std::move(fresh);
+    current = list.Count();
+    return true;
+  }
+  if (index < 0 || index >= list.Count()) return false;
+  working = list.Items(index);
+  current = index;
+  if (mode == kWizardCopy) {
+    working.Name = "Copy";
+    working.FileText = {};
+    current = list.Count();
+  }
+  return true;
+}
+
+// A wizard's groups above its OK, Cancel and Help buttons, which keep to the right.
+inline void LayOutWizard(QDialog& wizard, QGridLayout* groups, QPushButton* ok,
+                         QPushButton* cancel, QPushButton* help) {
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  buttons->addWidget(help);
+  auto* outer = new QVBoxLayout(&wizard);
+  outer->addLayout(groups);
+  outer->addLayout(buttons);
+}
+
+// A modeless wizard in front, ready for typing.
+inline void BringForward(QDialog& wizard) {
+  wizard.show();
+  wizard.raise();
+  wizard.activateWindow();
+}
+
+// The scenario's list a wizard edits and the operations its OK uses.
+template <class List, class Record>
+struct RecordEdits {
+  List Scenario::*Records;
+  bool (*Same)(const Record&, const Record&);
+  int (*Insert)(Scenario&, EditStep&, int, Record);
+  void (*Replace)(Scenario&, EditStep&, int, Record);
+  const char* StepNames[4];  // by mode; 0 unused
+};
+
+// OK's step: refused with message 4 (nothing) when the name is empty or another record's, or
+// when the record being edited is gone; else named after the mode, empty when an edit changed
+// nothing.
+template <class List, class Record>
+std::optional<EditStep> WizardStep(const EditorLinks& links, const RecordEdits<List, Record>& edits,
+                                   int mode, int current, Record record) {
+  Scenario& s = links.Model;
+  const List& list = s.*edits.Records;
+  const bool appends = mode != kWizardEdit;
+  if ((!appends && current >= list.Count()) ||
+      !NameIsFree(list, appends ? -1 : current, record.Name)) {
+    links.Messages.ShowCatalogueMessage(4, kIconInformation | kStyleOk);
+    return std::nullopt;
+  }
+  EditStep step(edits.StepNames[mode]);
+  if (appends) {
+    edits.Insert(s, step, list.Count(), std::move(record));
+  } else if (!edits.Same(record, list.Items(current))) {
+    edits.Replace(s, step, current, std::move(record));
+  }
+  return step;
+}
+
+}  // namespace brindle

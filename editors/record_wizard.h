@@ -41,8 +41,8 @@ bool TakeWorkingCopy(const List& list, int mode, int index, Record fresh, Record
 }
 
 // A wizard's groups above its OK, Cancel and Help buttons, which keep to the right.
-inline void LayOutWizard(QDialog& wizard, QGridLayout* groups, QPushButton* ok,
-                         QPushButton* cancel, QPushButton* help) {
+inline void LayOutWizard(QDialog& wizard, QGridLayout* groups, QPushButton* ok, QPushButton* cancel,
+                         QPushButton* help) {
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(ok);

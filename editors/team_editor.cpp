@@ -44,6 +44,23 @@ QSpinBox* MakeSpin(QWidget* parent, const char* name, int low, int high, const c
   return spin;
 }
 
+// The units and the actions groups: what to add and how many or which value above the group's
+// list, Add and Delete below it.
+void LayOutEntryGroup(QGroupBox& group, const char* whatCaption, QWidget* what,
+                      const char* valueCaption, QWidget* value, QListWidget* list, QPushButton* add,
+                      QPushButton* remove) {
+  auto* grid = new QGridLayout(&group);
+  grid->addWidget(new QLabel(whatCaption, &group), 0, 0);
+  grid->addWidget(what, 0, 1);
+  grid->addWidget(new QLabel(valueCaption, &group), 1, 0);
+  grid->addWidget(value, 1, 1);
+  grid->addWidget(list, 2, 0, 1, 2);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(add);
+  buttons->addWidget(remove);
+  grid->addLayout(buttons, 3, 0, 1, 2);
+}
+
 // A line split at ">": exactly two fields, a trailing ">" giving an empty value (the shown text
 // of a value-less action), so such a line still reads back as its own action.
 std::optional<std::pair<std::string, std::string>> LineFields(const QString& line) {
@@ -187,16 +204,7 @@ TForm2::TForm2(EditorLinks links, QWidget* parent)
   UnitsL->setObjectName("UnitsL");
   UnitAddB = MakeButton(unitsGroup, "UnitAddB", "Add", "Add Unit to Team");
   UnitDeleteB = MakeButton(unitsGroup, "UnitDeleteB", "Delete", "Delete Unit from list");
-  auto* u = new QGridLayout(unitsGroup);
-  u->addWidget(new QLabel("Unit:", unitsGroup), 0, 0);
-  u->addWidget(UnitsC, 0, 1);
-  u->addWidget(new QLabel("Number:", unitsGroup), 1, 0);
-  u->addWidget(UnitsVE, 1, 1);
-  u->addWidget(UnitsL, 2, 0, 1, 2);
-  auto* ub = new QHBoxLayout;
-  ub->addWidget(UnitAddB);
-  ub->addWidget(UnitDeleteB);
-  u->addLayout(ub, 3, 0, 1, 2);
+  LayOutEntryGroup(*unitsGroup, "Unit:", UnitsC, "Number:", UnitsVE, UnitsL, UnitAddB, UnitDeleteB);
 
   auto* actionsGroup = new QGroupBox("Actions:", this);
   ActionsC = MakeChoice(actionsGroup, "ActionsC", "Action to do");
@@ -208,16 +216,8 @@ TForm2::TForm2(EditorLinks links, QWidget* parent)
   ActionsL->setObjectName("ActionsL");
   ActionAddB = MakeButton(actionsGroup, "ActionAddB", "Add", "Add action to list");
   ActionDeleteB = MakeButton(actionsGroup, "ActionDeleteB", "Delete", "Delete Action from list");
-  auto* ac = new QGridLayout(actionsGroup);
-  ac->addWidget(new QLabel("Action:", actionsGroup), 0, 0);
-  ac->addWidget(ActionsC, 0, 1);
-  ac->addWidget(new QLabel("Value:", actionsGroup), 1, 0);
-  ac->addWidget(Actions2, 1, 1);
-  ac->addWidget(ActionsL, 2, 0, 1, 2);
-  auto* ab = new QHBoxLayout;
-  ab->addWidget(ActionAddB);
-  ab->addWidget(ActionDeleteB);
-  ac->addLayout(ab, 3, 0, 1, 2);
+  LayOutEntryGroup(*actionsGroup, "Action:", ActionsC, "Value:", Actions2, ActionsL, ActionAddB,
+                   ActionDeleteB);
   Actions2->Fill(links_.Tables, links_.Model, -1, ParamKind::None, true);
 
   OKB = MakeButton(this, "OKB", "OK", "Create/Edit Team");

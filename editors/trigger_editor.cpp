@@ -292,9 +292,10 @@ TTriggerListPage::TTriggerListPage(EditorLinks links, TForm5& wizard, QWidget* p
     : TRecordListPage(std::move(links), kTriggerColumnWidths, 13, "Delete Trigger", parent),
       wizard_(wizard) {
   MakeFilter();
-  TriggerL = MakeList("TriggerL",
-                      {"Name", "Rep.", "Country", "Event1", "Event2", "Action1", "Action2", "Links"},
-                      "References to this trigger, cleared when it is deleted");
+  const QStringList headers{"Name",   "Rep.",    "Country", "Event1",
+                            "Event2", "Action1", "Action2", "Links"};
+  TriggerL =
+      MakeList("TriggerL", headers, "References to this trigger, cleared when it is deleted");
   TriggerL->setEditTriggers(QAbstractItemView::NoEditTriggers);
   NewTriggerB = MakeButton(this, "NewTriggerB", "New Trigger", "Add a new Trigger");
   EditTriggerB = MakeButton(this, "EditTriggerB", "Edit Trigger", "Edit the chosen Trigger");

@@ -7,7 +7,9 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BRINDLE_SANITIZE_BUILD_DIR:-$here/build-sanitize}"
 seconds="${1:-30}"
 
+# -O1 with line tables only: reports still name file and line, and the build takes half the time.
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
   -DBRINDLE_FUZZ=ON -DBRINDLE_TESTS=ON -DBRINDLE_BENCH=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"

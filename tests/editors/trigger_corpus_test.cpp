@@ -4,10 +4,7 @@
 #include <set>
 #include <sstream>
 
-#include "editor_test_fixture.h"
-#include "editors/team_editor.h"
-#include "editors/trigger_editor.h"
-#include "scenario_io/scenario_loader.h"
+#include "corpus_pages_fixture.h"
 #include "scenario_io/scenario_writer.h"
 
 namespace brindle::test {
@@ -15,30 +12,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A corpus mission with many triggers and team types.
-fs::path ManyTriggersMission() {
-  fs::path file = CorpusDir() / "borgfriend__cncnet-ra-archive-missions__FullCollection--CMU770EA.ini";
-  return fs::exists(file) ? file : fs::path();
-}
-
-class TriggerCorpus : public EditorTest {
+class TriggerCorpus : public CorpusListPages {
  protected:
-  TempDir dir;
-  TForm5 triggerWizard{Links()};
-  TTriggerListPage triggers{Links(), triggerWizard};
-  TForm2 teamWizard{Links()};
-  TTeamListPage teams{Links(), teamWizard};
-
   void SetUp() override {
-    fs::path file = ManyTriggersMission();
-    if (file.empty()) GTEST_SKIP() << "corpus mission absent";
-    fs::create_directory(dir / "level");
-    LoadResult loaded = LoadScenario(s, c, file, dir / "level", feedback);
-    ASSERT_TRUE(loaded.FileRead && loaded.LevelCopyMade) << loaded.Error;
+    CorpusListPages::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(loaded.LevelCopyMade) << loaded.Error;
     ASSERT_GT(s.TriggerList.Count(), 100);
     ASSERT_GT(s.TeamList.Count(), 50);
-    triggers.RefreshTriggerList();
-    teams.RefreshTeamList();
   }
   std::string Saved(const std::string& name) {
     std::string error;

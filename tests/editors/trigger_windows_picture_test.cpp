@@ -5,35 +5,15 @@
 #include <QDialog>
 #include <QImage>
 
-#include "editor_test_fixture.h"
-#include "editors/team_editor.h"
-#include "editors/trigger_editor.h"
-#include "scenario_io/scenario_loader.h"
+#include "corpus_pages_fixture.h"
 
 namespace brindle::test {
 namespace {
 
-namespace fs = std::filesystem;
-
 // Draws the lists and wizards on a corpus mission with many triggers and team types; with
 // BRINDLE_SHOT_DIR set the pictures are kept there to be looked at.
-class TriggerWindowsPicture : public EditorTest {
+class TriggerWindowsPicture : public CorpusListPages {
  protected:
-  TempDir dir;
-  TForm5 triggerWizard{Links()};
-  TTriggerListPage triggers{Links(), triggerWizard};
-  TForm2 teamWizard{Links()};
-  TTeamListPage teams{Links(), teamWizard};
-
-  void SetUp() override {
-    fs::path file =
-        CorpusDir() / "borgfriend__cncnet-ra-archive-missions__FullCollection--CMU770EA.ini";
-    if (!fs::exists(file)) GTEST_SKIP() << "corpus mission absent";
-    fs::create_directory(dir / "level");
-    ASSERT_TRUE(LoadScenario(s, c, file, dir / "level", feedback).FileRead);
-    triggers.RefreshTriggerList();
-    teams.RefreshTeamList();
-  }
   QImage Picture(QWidget& w, const char* name) {
     if (qobject_cast<QDialog*>(&w) != nullptr) w.adjustSize();
     QImage image = w.grab().toImage();

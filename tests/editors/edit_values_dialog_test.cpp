@@ -361,12 +361,7 @@ struct UndoCase {
 class EditValuesUndo : public EditValues, public ::testing::WithParamInterface<UndoCase> {};
 
 TEST_P(EditValuesUndo, UndoGivesAByteIdenticalSave) {
-  const std::string before = Save("before.ini");
-  GetParam().Act(*form);
-  ASSERT_EQ(stepNames, std::vector<std::string>{GetParam().Step});
-  EXPECT_NE(Save("changed.ini"), before);
-  ASSERT_TRUE(history.Undo(S()));
-  EXPECT_EQ(Save("undone.ini"), before);
+  ExpectUndoGivesTheSaveOfBefore(GetParam().Step, [this] { GetParam().Act(*form); });
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,17 @@ class EditorWindows : public ::testing::Test {
       return {};
     }
     return ReadFileBytes(dir / name);
+  }
+
+  // `act` hands exactly the one step `step`, which changes the save; undone, the save is the one
+  // of before, byte for byte.
+  void ExpectUndoGivesTheSaveOfBefore(const std::string& step, const std::function<void()>& act) {
+    const std::string before = Save("before.ini");
+    act();
+    ASSERT_EQ(stepNames, std::vector<std::string>{step});
+    EXPECT_NE(Save("changed.ini"), before);
+    ASSERT_TRUE(history.Undo(S()));
+    EXPECT_EQ(Save("undone.ini"), before);
   }
 
   // The saved lines of one section, without its header.

@@ -179,12 +179,7 @@ struct UndoCase {
 class WaypointsUndo : public Waypoints, public ::testing::WithParamInterface<UndoCase> {};
 
 TEST_P(WaypointsUndo, UndoGivesAByteIdenticalSave) {
-  const std::string before = Save("before.ini");
-  GetParam().Act(*form, view);
-  ASSERT_EQ(stepNames, std::vector<std::string>{GetParam().Step});
-  EXPECT_NE(Save("changed.ini"), before);
-  ASSERT_TRUE(history.Undo(S()));
-  EXPECT_EQ(Save("undone.ini"), before);
+  ExpectUndoGivesTheSaveOfBefore(GetParam().Step, [this] { GetParam().Act(*form, view); });
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -270,7 +270,9 @@ void TMap::BuildToolsAndHelpMenus() {
   ber1 = Item(Hilfe1, "About BRINDLE...", "Show Info about this prog");
   connect(Liesmich1, &QAction::triggered, this, [this] { ShowHelpTopic(1); });
   connect(Disclaimer1, &QAction::triggered, this, [this] { ShowHelpTopic(16); });
-  connect(ber1, &QAction::triggered, this, [this] { c_.Progress.ShowAsAbout(); });
+  connect(ber1, &QAction::triggered, this, [this] {
+    if (progress_) progress_->ShowAsAbout();
+  });
 }
 
 void TMap::BuildToolbar() {
@@ -362,7 +364,7 @@ bool TMap::OpenFile(const std::filesystem::path& path) {
 
 bool TMap::OpenScenario(const std::filesystem::path& path) {
   BusyCursorOver busy(MapView->KarteP);
-  c_.Progress.ShowAsProgress();
+  progress_->ShowAsProgress();
   c_.Messages.ShowStage("Start loading...");
   c_.Messages.SetProgress(5);
   c_.Messages.ShowStage("Delete All Data");
@@ -373,7 +375,7 @@ bool TMap::OpenScenario(const std::filesystem::path& path) {
       LoadScenario(loaded, c_.Tables, path, c_.Paths.WritableDir, c_.Messages);
   ShowLoadFailures(result, path, c_.Messages);
   if (!result.FileRead) {
-    c_.Progress.EndProgress();
+    progress_->EndProgress();
     return false;
   }
   if (!result.LevelCopyMade) {
@@ -383,7 +385,7 @@ bool TMap::OpenScenario(const std::filesystem::path& path) {
   }
   if (!EnsureTheaterArt(c_.Art, TheaterOf(loaded.MapInfo), c_.Tables, c_.Pictures, c_.Messages)) {
     // The box has been shown; without its pictures the editor cannot go on.
-    c_.Progress.EndProgress();
+    progress_->EndProgress();
     QCoreApplication::exit(kExitPictures);
     return false;
   }
@@ -407,7 +409,7 @@ bool TMap::OpenScenario(const std::filesystem::path& path) {
   FillListsAfterOpen();
   MapView->SetScenarioLoaded(true);
   c_.Messages.SetProgress(0);
-  c_.Progress.EndProgress();
+  progress_->EndProgress();
   MapView->RedrawMap(-1);
   MapView->UpdateScrollRanges();
   MapView->KeepOffsetInRange();

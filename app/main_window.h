@@ -65,7 +65,6 @@ struct EditorContext {
   EditHistory& History;
   GameDirectories& Directories;
   Feedback& Messages;
-  TForm3& Progress;
   // The Options page's display switches and colours, which live in the catalogue.
   std::function<void(const ProgramOptions&)> SetDisplayOptions = {};
 };
@@ -83,7 +82,8 @@ class TMap : public QMainWindow {
   // TStats comes right after the main window: the directory options are read while only these
   // two exist. Then the other windows, the Scenario Explorer last.
   void CreateStatisticsWindow();
-  void CreateLaterWindows();
+  // progress is the about and progress window, made third, between TStats and Edit Values.
+  void CreateLaterWindows(TForm3& progress);
 
   // Commands, named after their menu items.
   void Scenarioffnen1Click();
@@ -323,6 +323,7 @@ class TMap : public QMainWindow {
   ParamReferences references_;
   TOpenF* explorer_ = nullptr;
   THelpWindow* help_ = nullptr;
+  TForm3* progress_ = nullptr;
   TStats* stats_ = nullptr;
   TForm1* values_ = nullptr;
   TForm2* teamWizard_ = nullptr;

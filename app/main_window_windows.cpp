@@ -51,7 +51,8 @@ void TMap::CreateStatisticsWindow() {
   stats_ = new TStats(std::move(links), this);
 }
 
-void TMap::CreateLaterWindows() {
+void TMap::CreateLaterWindows(TForm3& progress) {
+  progress_ = &progress;
   help_ = new THelpWindow(this);
   CreateEditValues();
   CreateScenarioManager();
@@ -148,8 +149,6 @@ void TMap::ScrollViewToCell(int cell) {
 void TMap::GoToCell(int cell) {
   if (cell < 0 || cell >= kGridCells) return;
   ScrollViewToCell(cell);
-  raise();
-  activateWindow();
 }
 
 void TMap::OpenTeam(int team) {

@@ -31,6 +31,7 @@ class QtFeedback : public Feedback {
   QtFeedback(QWidget* owner, TForm3* progress) : owner_(owner), progress_(progress) {}
 
   void SetOwner(QWidget* owner) { owner_ = owner; }
+  void SetProgressWindow(TForm3* progress) { progress_ = progress; }
   int ShowBox(std::string_view caption, std::string_view text, int style) override;
   void ShowStage(std::string_view text) override;
   void SetProgress(int position) override;

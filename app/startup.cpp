@@ -32,9 +32,10 @@ void TakeDisplayOptions(Catalogue& c, const ProgramOptions& o) {
 
 }  // namespace
 
-Editor::Editor(Feedback* boxes) : Progress(std::make_unique<TForm3>()) {
+Editor::Editor(Feedback* boxes) {
   if (!boxes) {
-    ownFeedback_ = std::make_unique<QtFeedback>(nullptr, Progress.get());
+    // The progress window comes third at start-up; until then the boxes have no progress.
+    ownFeedback_ = std::make_unique<QtFeedback>(nullptr, nullptr);
     boxes = ownFeedback_.get();
   }
   messages_ = boxes;
@@ -48,11 +49,10 @@ int Editor::Start(const StartupInputs& inputs) {
   Paths = ResolveAppPaths(inputs.ProgramDir, inputs.UserConfigDir);
   if (!LoadCatalogue(Tables, Paths.CatalogueFile(), *messages_)) return kExitCatalogue;
   if (!PrepareFixedPictures(Art, Pictures, *messages_)) return kExitPictures;
-  Progress->SetBackground(Art.Hintergr);
 
   Map = std::make_unique<TMap>(
       EditorContext{Paths, Tables, Model, View, Art, Pictures, History, Directories, *messages_,
-                    *Progress, [this](const ProgramOptions& o) { TakeDisplayOptions(Tables, o); }});
+                    [this](const ProgramOptions& o) { TakeDisplayOptions(Tables, o); }});
   if (ownFeedback_) ownFeedback_->SetOwner(Map.get());
   PrepareOptionsFile(Paths);
   if (Paths.OptionsApart()) {
@@ -66,7 +66,10 @@ int Editor::Start(const StartupInputs& inputs) {
       ReadDirectories(Paths.OptionsFile(), Paths.ProgramDir, Directories, *messages_);
   // Nobody could answer the options window on a platform without a screen.
   if (inputs.CanAsk) Map->Statistics()->AfterReadingDirectories(complete);
-  Map->CreateLaterWindows();
+  Progress = std::make_unique<TForm3>();
+  Progress->SetBackground(Art.Hintergr);
+  if (ownFeedback_) ownFeedback_->SetProgressWindow(Progress.get());
+  Map->CreateLaterWindows(*Progress);
   // Without a window manager a maximised window keeps its hinted size: give it the screen.
   if (QScreen* screen = Map->screen()) Map->setGeometry(screen->availableGeometry());
   Map->showMaximized();

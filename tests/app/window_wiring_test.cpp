@@ -394,17 +394,21 @@ TEST(StartupOptions, MissingDirectoriesOpenTheOptionsBeforeTheOtherWindows) {
   Editor editor(&answers);
   int page = -1;
   bool valuesExisted = true;
+  bool progressExisted = true;
   InspectNextModal([&](QWidget* modal) {
     ASSERT_EQ(modal, editor.Map->Statistics());
     page = editor.Map->Statistics()->Seiten->currentIndex();
     valuesExisted = editor.Map->Values() != nullptr;
+    progressExisted = editor.Progress != nullptr;
   });
   StartupInputs inputs;
   inputs.ProgramDir = dir.Path();
   inputs.UserConfigDir = dir / "config";
   ASSERT_EQ(editor.Start(inputs), 0);
   EXPECT_EQ(page, TStats::kOptionsPage);
+  // Only the main window and TStats exist while the options are read.
   EXPECT_FALSE(valuesExisted);
+  EXPECT_FALSE(progressExisted);
   EXPECT_NE(editor.Map->Values(), nullptr);
 }
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "mission_test_support.h"
 #include "model/scenario_edits.h"
 #include "scenario_io/ini_file.h"
 #include "scenario_io/scenario_loader.h"
@@ -20,15 +21,12 @@ namespace brindle {
 namespace {
 
 namespace fs = std::filesystem;
+using test::IconPicture;
 using test::ReadFileBytes;
 using test::ScriptedFeedback;
 using test::ShippedCatalogue;
 using test::TempDir;
 using test::WriteFileBytes;
-
-QImage IconPicture(const QIcon& icon) {
-  return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
-}
 
 // A small mission read as the editor reads one, so that the loader's copy exists.
 constexpr const char* kMission =

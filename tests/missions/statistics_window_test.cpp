@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <cstdio>
 
+#include "mission_test_support.h"
 #include "missions/colour_chooser.h"
 #include "scenario_io/ini_file.h"
 #include "scenario_io/scenario_loader.h"
@@ -18,6 +19,7 @@ namespace brindle {
 namespace {
 
 namespace fs = std::filesystem;
+using test::IconPicture;
 using test::ReadFileBytes;
 using test::ScriptedFeedback;
 using test::ShippedCatalogue;
@@ -41,10 +43,6 @@ TUnits Structure(uint16_t type, uint16_t house, uint16_t cell, int16_t trigger =
   u.Health = 256;
   u.Trigger = trigger;
   return u;
-}
-
-QImage IconPicture(const QIcon& icon) {
-  return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 class StatisticsTest : public ::testing::Test {

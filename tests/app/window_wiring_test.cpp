@@ -499,5 +499,26 @@ TEST_F(EditorTest, FindingsOpenTheTriggerOrTeamTypeTheyName) {
   EXPECT_EQ(m.TriggerPage()->CurrentTrigger(), lastTrigger);
 }
 
+TEST_F(EditorTest, SavedOptionsTakeEffectAtOnce) {
+  const auto file = SmallCorpusFile();
+  REQUIRE_CORPUS(file);
+  ASSERT_TRUE(Open(file));
+  TStats* stats = Map().Statistics();
+  stats->FillPages();
+  const bool background = editor->Tables.OptionBackground;
+  const bool units = editor->Tables.OptionUnits;
+  stats->KarteInUebersichtC->setChecked(!background);
+  stats->EinheitAufUebersichtC->setChecked(!units);
+  const std::filesystem::path other = dir / "other missions";
+  std::filesystem::create_directories(other);
+  stats->MapVerzE->setText(QString::fromStdString(other.string()));
+  const int redraws = Map().MapView->RedrawCount();
+  stats->SpeichernBClick();
+  EXPECT_EQ(editor->Tables.OptionBackground, !background);
+  EXPECT_EQ(editor->Tables.OptionUnits, !units);
+  EXPECT_EQ(editor->Directories.MissionDir, other.string());
+  EXPECT_GT(Map().MapView->RedrawCount(), redraws);
+}
+
 }  // namespace
 }  // namespace brindle::test

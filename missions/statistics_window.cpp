@@ -62,6 +62,21 @@ QLabel* WrappedText(const char* text) {
   return label;
 }
 
+// Lets the user pick a folder for `field`, starting from the one it names; Cancel keeps it.
+void BrowseFolder(QWidget* parent, const char* caption, QLineEdit* field) {
+  QString dir = QFileDialog::getExistingDirectory(parent, caption, field->text());
+  if (!dir.isEmpty()) field->setText(dir);
+}
+
+// A page of a short explanation above a report list.
+QWidget* ExplainedListPage(const char* text, QTreeWidget* list) {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(WrappedText(text));
+  layout->addWidget(list);
+  return page;
+}
+
 QTreeWidget* ReportList(const char* name, const QStringList& columns) {
   auto* list = new QTreeWidget;
   list->setObjectName(name);
@@ -151,14 +166,11 @@ QWidget* TStats::BuildGeneralPage() {
 }
 
 QWidget* TStats::BuildEnergyPage() {
-  auto* page = new QWidget;
-  auto* layout = new QVBoxLayout(page);
-  layout->addWidget(
-      WrappedText("Here you see the production and usage of power by all "
-                  "countries. Some Structures need power to be activated."));
   PowerL = ReportList("PowerL", {"Country", "Usage", "Production"});
-  layout->addWidget(PowerL);
-  return page;
+  return ExplainedListPage(
+      "Here you see the production and usage of power by all "
+      "countries. Some Structures need power to be activated.",
+      PowerL);
 }
 
 QWidget* TStats::BuildOptionsPage() {
@@ -230,18 +242,15 @@ QWidget* TStats::BuildOptionsPage() {
 }
 
 QWidget* TStats::BuildErrorsPage() {
-  auto* page = new QWidget;
-  auto* layout = new QVBoxLayout(page);
-  layout->addWidget(
-      WrappedText("Here you can find all errors that BRINDLE has found out. This "
-                  "should make the debugging more easily."));
   FehlerL = ReportList("FehlerL", {"Status", "Description"});
   FehlerL->setIconSize(QSize(16, 16));
   FehlerL->setToolTip("Double-click a row to go to what it names");
   connect(FehlerL, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem* item) { FehlerLDblClick(item); });
-  layout->addWidget(FehlerL);
-  return page;
+  return ExplainedListPage(
+      "Here you can find all errors that BRINDLE has found out. This "
+      "should make the debugging more easily.",
+      FehlerL);
 }
 
 bool TStats::Loaded() const { return !links_.ScenarioLoaded || links_.ScenarioLoaded(); }
@@ -396,15 +405,9 @@ void TStats::FehlerLDblClick(QTreeWidgetItem* item) {
   lead();
 }
 
-void TStats::RAVerzEBrowse() {
-  QString dir = QFileDialog::getExistingDirectory(this, "Red Alert", RAVerzE->text());
-  if (!dir.isEmpty()) RAVerzE->setText(dir);
-}
+void TStats::RAVerzEBrowse() { BrowseFolder(this, "Red Alert", RAVerzE); }
 
-void TStats::MapVerzEBrowse() {
-  QString dir = QFileDialog::getExistingDirectory(this, "Missions/Maps", MapVerzE->text());
-  if (!dir.isEmpty()) MapVerzE->setText(dir);
-}
+void TStats::MapVerzEBrowse() { BrowseFolder(this, "Missions/Maps", MapVerzE); }
 
 void TStats::RulesEditorEBrowse() {
   QFileDialog dialog(this, "Rules editor suchen");

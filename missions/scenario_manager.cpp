@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "art/art_resources.h"
+#include "missions/latin1_text.h"
 #include "model/message_catalogue.h"
 #include "model/scenario_edits.h"
 #include "scenario_io/scenario_loader.h"
@@ -30,11 +31,6 @@ namespace {
 
 constexpr int kClientWidth = 372;
 constexpr int kClientHeight = 403;
-
-QString Latin1(std::string_view text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
 
 QPushButton* Button(const char* name, const char* text, const char* hint) {
   auto* button = new QPushButton(text);

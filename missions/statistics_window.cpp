@@ -20,6 +20,7 @@
 
 #include "art/art_resources.h"
 #include "missions/colour_chooser.h"
+#include "missions/latin1_text.h"
 #include "model/message_catalogue.h"
 #include "scenario_io/scenario_loader.h"
 
@@ -30,10 +31,6 @@ namespace {
 
 constexpr int kClientWidth = 371;
 constexpr int kClientHeight = 431;
-
-QString Latin1(std::string_view text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The rules editor's field also takes a file dropped on it.
 class FileDropEdit : public QLineEdit {

@@ -118,14 +118,17 @@ TMap::~TMap() {
 
 void TMap::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  if (!event->spontaneous()) PlaceToolWindows();
+}
+
+void TMap::PlaceToolWindows() {
+  if (!minimap_ || minimapPlaced_ || !isVisible()) return;
   // The minimap is visible from the start, beside the main window's bottom right corner.
-  if (minimap_ && !minimapPlaced_ && !event->spontaneous()) {
-    minimapPlaced_ = true;
-    minimap_->PlaceBeside(*this);
-    minimap_->show();
-    // Hidden until F5, at its place from the maximised width.
-    if (waypoints_) waypoints_->PlaceBeside(*this);
-  }
+  minimapPlaced_ = true;
+  minimap_->PlaceBeside(*this);
+  minimap_->show();
+  // Hidden until F5, at its place from the maximised width.
+  if (waypoints_) waypoints_->PlaceBeside(*this);
 }
 
 QAction* TMap::Item(QMenu* menu, const QString& caption, const QString& hint,

@@ -287,6 +287,8 @@ class TMap : public QMainWindow {
   // The map picture follows the rectangle and theater before a full redraw.
   void RedrawAfterMapChange();
   void RevealValues(int page);
+  // The minimap and the waypoints window beside the shown main window, once.
+  void PlaceToolWindows();
   void ScrollViewToCell(int cell);
   // A step already applied by an edit that drew its own change.
   void RecordStep(EditStep step);

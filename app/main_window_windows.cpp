@@ -73,6 +73,7 @@ void TMap::CreateLaterWindows(TForm3& progress) {
                           [this](int topic) { ShowHelpTopic(topic); },
                           {}},
                          this);
+  PlaceToolWindows();
 }
 
 void TMap::CreateEditValues() {

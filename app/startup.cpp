@@ -61,6 +61,11 @@ int Editor::Start(const StartupInputs& inputs) {
     ReadDisplayOptions(Paths.OptionsFile(), display);
     TakeDisplayOptions(Tables, display);
   }
+  // The main window shows before the next window exists, so the options open over it.
+  // Without a window manager a maximised window keeps its hinted size: give it the screen.
+  if (QScreen* screen = Map->screen()) Map->setGeometry(screen->availableGeometry());
+  Map->showMaximized();
+  Map->MapView->FormResize();
   Map->CreateStatisticsWindow();
   const bool complete =
       ReadDirectories(Paths.OptionsFile(), Paths.ProgramDir, Directories, *messages_);
@@ -70,10 +75,6 @@ int Editor::Start(const StartupInputs& inputs) {
   Progress->SetBackground(Art.Hintergr);
   if (ownFeedback_) ownFeedback_->SetProgressWindow(Progress.get());
   Map->CreateLaterWindows(*Progress);
-  // Without a window manager a maximised window keeps its hinted size: give it the screen.
-  if (QScreen* screen = Map->screen()) Map->setGeometry(screen->availableGeometry());
-  Map->showMaximized();
-  Map->MapView->FormResize();
   if (inputs.OpenAtStart) Map->OpenFile(*inputs.OpenAtStart);
   return 0;
 }

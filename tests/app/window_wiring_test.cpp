@@ -395,11 +395,13 @@ TEST(StartupOptions, MissingDirectoriesOpenTheOptionsBeforeTheOtherWindows) {
   int page = -1;
   bool valuesExisted = true;
   bool progressExisted = true;
+  bool mainShown = false;
   InspectNextModal([&](QWidget* modal) {
     ASSERT_EQ(modal, editor.Map->Statistics());
     page = editor.Map->Statistics()->Seiten->currentIndex();
     valuesExisted = editor.Map->Values() != nullptr;
     progressExisted = editor.Progress != nullptr;
+    mainShown = editor.Map->isVisible();
   });
   StartupInputs inputs;
   inputs.ProgramDir = dir.Path();
@@ -409,6 +411,7 @@ TEST(StartupOptions, MissingDirectoriesOpenTheOptionsBeforeTheOtherWindows) {
   // Only the main window and TStats exist while the options are read.
   EXPECT_FALSE(valuesExisted);
   EXPECT_FALSE(progressExisted);
+  EXPECT_TRUE(mainShown);
   EXPECT_NE(editor.Map->Values(), nullptr);
 }
 

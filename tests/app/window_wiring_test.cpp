@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
@@ -190,6 +191,13 @@ void EditMapRectangle(TMap& m, const Scenario&, EditorFeedback&) {
   v->OKBClick();
 }
 
+void EditTheater(TMap& m, const Scenario&, EditorFeedback&) {
+  TForm1* v = m.Values();
+  v->LoadMapPage();
+  (v->Snow->isChecked() ? v->Green : v->Snow)->setChecked(true);
+  v->OKBClick();
+}
+
 void EditCopyright(TMap& m, const Scenario&, EditorFeedback&) {
   TForm1* v = m.Values();
   v->CopyE->setText(v->CopyE->text() + "!");
@@ -242,6 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EditCase{"BasicValue", "Set Basic Value", EditBasicNumber},
                       EditCase{"Country", "Store Country", EditCountry},
                       EditCase{"MapRectangle", "Store Map", EditMapRectangle},
+                      EditCase{"Theater", "Store Map", EditTheater},
                       EditCase{"Copyrights", "Store Copyrights", EditCopyright},
                       EditCase{"TriggerWizard", "Edit Trigger", EditTrigger},
                       EditCase{"TriggerDelete", "Delete Trigger", DeleteTrigger},

@@ -281,6 +281,9 @@ class TMap : public QMainWindow {
   void HandWindowStep(EditStep step, StepSource source);
   void RefreshWindows(StepSource source);
   void RefreshToolbarSelection();
+  // The Links columns count the references objects on the map hold: map edits refill the pages
+  // while Edit Values shows them, else before it shows them next.
+  void RefreshRecordPages();
   void CloseWizards();
   // OpenScenario's "Fill Lists": every list from the new scenario, nothing selected in them.
   void FillListsAfterOpen();

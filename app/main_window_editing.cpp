@@ -19,6 +19,7 @@
 #include "app/minimap_window.h"
 #include "app/properties_dialog.h"
 #include "app/unit_chooser.h"
+#include "editors/edit_values_dialog.h"
 #include "editors/waypoints_window.h"
 #include "mapview/map_geometry.h"
 #include "mapview/map_scroll.h"
@@ -79,8 +80,8 @@ void TMap::BuildObjectToolbar(QHBoxLayout* row) {
   IconTypGroup->setExclusive(true);
   const char* captions[4] = {"Vehicles", "Infantry", "Ships", "Structures"};
   for (int k = 1; k <= 4; ++k) {
-    QToolButton* b = ToolbarButton(Panel1, qPrintable(QString("IconTyp%1").arg(k)),
-                                   captions[k - 1], captions[k - 1]);
+    QToolButton* b = ToolbarButton(Panel1, qPrintable(QString("IconTyp%1").arg(k)), captions[k - 1],
+                                   captions[k - 1]);
     b->setCheckable(true);
     IconTypGroup->addButton(b, k);
     kinds->addWidget(b);
@@ -120,7 +121,8 @@ void TMap::BuildObjectToolbar(QHBoxLayout* row) {
   connect(HealthT, &QSlider::valueChanged, this, [this] { HealthTChange(); });
   connect(HealthT, &QSlider::sliderReleased, this, [this] { PushPendingHealth(); });
 
-  PropertyB = ToolbarButton(Panel1, "PropertyB", "Info", "Show information about the selected unit");
+  PropertyB =
+      ToolbarButton(Panel1, "PropertyB", "Info", "Show information about the selected unit");
   UnitZoomB = ToolbarButton(Panel1, "UnitZoomB", "Go", "Scroll to selected object");
   ToTriggerB = ToolbarButton(Panel1, "ToTriggerB", "Trg", "Edit Trigger");
   for (QToolButton* b : {PropertyB, UnitZoomB, ToTriggerB}) b->setEnabled(false);
@@ -163,8 +165,8 @@ void TMap::BuildPopupMenu() {
   Wegpunkt2 = Item(add, "Waypoint", "Add a Waypoint");
   EditObj = Item(PopupMenu1, "Edit Waypoint", "Edit Waypoint");
   Eigenschaft = Item(PopupMenu1, "Properties", "Edit the Units properties");
-  for (QAction* a : {Gebude3, Zelltrigger3, Wegpunkt3, Zelltrigger2, Wegpunkt2, EditObj,
-                     Eigenschaft}) {
+  for (QAction* a :
+       {Gebude3, Zelltrigger3, Wegpunkt3, Zelltrigger2, Wegpunkt2, EditObj, Eigenschaft}) {
     a->setEnabled(false);
   }
   connect(Gebude3, &QAction::triggered, this, [this] { Gebude3Click(); });
@@ -206,16 +208,17 @@ void TMap::ConnectWaypointsWindow() {
     RebuildOccupancy(c_.View.OccupancyGrid, c_.Model, c_.Tables);
     MapObject mark{cell, shape, false, std::move(label), 0, 0, 0};
     DrawMapObject(c_.View.MapPicture, ViewScene(c_.View, c_.Model, c_.Tables, c_.Art), mark);
-    MapView->PresentArea(QRect(CellToPixel(c_.Model, cell, false), QSize(kCellPixels, kCellPixels)));
+    MapView->PresentArea(
+        QRect(CellToPixel(c_.Model, cell, false), QSize(kCellPixels, kCellPixels)));
   };
   connect(w, &TForm7::waypointAdded, this, [drawSquare](int number, int cell) {
     drawSquare(cell, ShapeKind::WaypointSquare, std::to_string(number));
   });
-  connect(w, &TForm7::cellTriggerAdded, this, [drawSquare](int, int cell) {
-    drawSquare(cell, ShapeKind::CellTriggerSquare, {});
+  connect(w, &TForm7::cellTriggerAdded, this,
+          [drawSquare](int, int cell) { drawSquare(cell, ShapeKind::CellTriggerSquare, {}); });
+  connect(w, &TForm7::cellRedrawRequested, this, [this](int cell) {
+    RedrawFootprint(cell, {kCellPixels, kCellPixels});
   });
-  connect(w, &TForm7::cellRedrawRequested, this,
-          [this](int cell) { RedrawFootprint(cell, {kCellPixels, kCellPixels}); });
   connect(w, &TForm7::mapRedrawRequested, this, [this] {
     if (ScenarioLoaded()) MapView->RedrawMap(-1);
   });
@@ -233,6 +236,7 @@ void TMap::ConnectWaypointsWindow() {
 void TMap::RecordStep(EditStep step) {
   PushPendingHealth();
   c_.History.Push(std::move(step));
+  if (values_ && values_->isVisible()) RefreshRecordPages();
   AfterEdit();
 }
 
@@ -263,8 +267,8 @@ void TMap::UpdateStatusTexts(int cell) {
 QRect TMap::CursorRectAt(int px, int py) const {
   const RegionSize r = c_.View.RedrawRegion;
   // A type without a picture list still takes a cell.
-  const QSize size = r.Width && r.Height ? QSize(r.Width, r.Height)
-                                         : QSize(kCellPixels, kCellPixels);
+  const QSize size =
+      r.Width && r.Height ? QSize(r.Width, r.Height) : QSize(kCellPixels, kCellPixels);
   return QRect(SnapToCell(px, py), size);
 }
 
@@ -473,7 +477,7 @@ void TMap::PlaceAtCursor() {
   } else {
     RebuildOccupancy(c_.View.OccupancyGrid, c_.Model, c_.Tables);
     if (type.ImageList > 0 && type.ImageIndex > 0) {
-      const MapObject object{cell, ShapeKind::Picture, unit.IsBase, {}, unit.SubPosition,
+      const MapObject object{cell,           ShapeKind::Picture, unit.IsBase, {}, unit.SubPosition,
                              type.ImageList, type.ImageIndex - 1};
       DrawMapObject(c_.View.MapPicture, ViewScene(c_.View, c_.Model, c_.Tables, c_.Art), object);
     }
@@ -527,8 +531,9 @@ void TMap::ShowSelectedUnit(int index) {
     const QSignalBlocker block(HealthT);
     HealthT->setValue(u.Health);
   }
-  TypL->setText(u.UnitType < kObjectTypeCount ? Latin1(c_.Tables.ObjectTypeTable[u.UnitType].Display)
-                                              : QString());
+  TypL->setText(u.UnitType < kObjectTypeCount
+                    ? Latin1(c_.Tables.ObjectTypeTable[u.UnitType].Display)
+                    : QString());
   const ParamChoice houses = FillParamChoice(c_.Tables, c_.Model, u.House, ParamKind::House, false);
   FillCombo(CountryC, houses.Items, houses.Selected);
   std::vector<std::string> triggers{"[None]"};
@@ -538,8 +543,8 @@ void TMap::ShowSelectedUnit(int index) {
   }
   FillCombo(TriggerC, triggers, u.Trigger + 1);
   const bool structure = u.Kind == kKindStructure || u.Kind == kKindNone || u.Kind > kKindAircraft;
-  const ParamChoice actions = FillParamChoice(c_.Tables, c_.Model, structure ? 10 : u.Action,
-                                              ParamKind::Command, false);
+  const ParamChoice actions =
+      FillParamChoice(c_.Tables, c_.Model, structure ? 10 : u.Action, ParamKind::Command, false);
   FillCombo(ActionC, actions.Items, actions.Selected);
   const bool editable = !(structure && u.IsBase);
   ActionC->setEnabled(!structure);
@@ -576,8 +581,7 @@ void TMap::CountryCChange() {
 void TMap::TriggerCChange() {
   const int item = TriggerC->currentIndex();
   if (item < 0) return;
-  EditSelected("Change Trigger",
-               [item](TUnits& u) { u.Trigger = static_cast<int16_t>(item - 1); });
+  EditSelected("Change Trigger", [item](TUnits& u) { u.Trigger = static_cast<int16_t>(item - 1); });
 }
 
 void TMap::HealthTChange() {
@@ -598,7 +602,8 @@ void TMap::UnitZoomBClick() {
   int cell = -1;
   if (c_.View.SelectedUnit >= 0 && c_.View.SelectedUnit < c_.Model.UnitList.Count()) {
     cell = c_.Model.UnitList.Items(c_.View.SelectedUnit).Cell;
-  } else if (const TKeptEntry* e = selectedKept_ ? KeptEntryOf(c_.Model, *selectedKept_) : nullptr) {
+  } else if (const TKeptEntry* e =
+                 selectedKept_ ? KeptEntryOf(c_.Model, *selectedKept_) : nullptr) {
     cell = e->Cell;
   }
   if (cell < 0 || !ScenarioLoaded()) return;

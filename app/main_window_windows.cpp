@@ -115,13 +115,20 @@ void TMap::Allgemein1Click(int tag) {
   if (!values_ || !ScenarioLoaded()) return;
   values_->SelectPage(tag);
   // Shown without modality by a trigger button, it has to be hidden to become modal.
-  if (values_->isVisible()) values_->hide();
+  if (values_->isVisible()) {
+    values_->hide();
+  } else {
+    RefreshRecordPages();
+  }
   values_->exec();
 }
 
 void TMap::RevealValues(int page) {
   values_->SelectPage(page);
-  if (!values_->isVisible()) values_->show();
+  if (!values_->isVisible()) {
+    RefreshRecordPages();
+    values_->show();
+  }
   values_->raise();
   values_->activateWindow();
 }
@@ -180,14 +187,16 @@ void TMap::HandWindowStep(EditStep step, StepSource source) {
 
 void TMap::RefreshWindows(StepSource source) {
   // The window that handed the step shows it already; refilling it would drop what the user
-  // has typed but not yet stored.
-  if (values_ && source != StepSource::Values && source != StepSource::Triggers &&
-      source != StepSource::Teams) {
-    values_->RefreshFromModel();
-  }
+  // has typed but not yet stored. Edit Values' own fields change only through its own steps.
+  if (values_ && source == StepSource::None) values_->RefreshFromModel();
   if (triggerPage_ && source != StepSource::Triggers) triggerPage_->RefreshTriggerList();
   if (teamPage_ && source != StepSource::Teams) teamPage_->RefreshTeamList();
   if (waypoints_ && source != StepSource::Waypoints) waypoints_->RefreshFromModel();
+}
+
+void TMap::RefreshRecordPages() {
+  if (triggerPage_) triggerPage_->RefreshTriggerList();
+  if (teamPage_) teamPage_->RefreshTeamList();
 }
 
 void TMap::RefreshToolbarSelection() {

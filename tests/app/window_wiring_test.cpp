@@ -308,6 +308,31 @@ TEST_F(EditorTest, TriggerButtonOpensTheSelectedObjectsTrigger) {
   for (const ShownBox& box : feedback.Boxes) EXPECT_NE(box.Number, 24);
 }
 
+TEST_F(EditorTest, MapEditsReachTheLinksColumnOfTheTriggerPage) {
+  const auto file = LargeCorpusFile();
+  REQUIRE_CORPUS(file);
+  ASSERT_TRUE(Open(file));
+  TMap& m = Map();
+  const Scenario& s = editor->Model;
+  const int trigger = s.TriggerList.Count() - 1;
+  int unit = 0;
+  while (unit < s.UnitList.Count() && s.UnitList.Items(unit).Trigger == trigger) ++unit;
+  ASSERT_LT(unit, s.UnitList.Count());
+  QTreeWidget* list = m.TriggerPage()->TriggerL;
+  auto links = [&] { return list->topLevelItem(trigger)->text(list->columnCount() - 1).toInt(); };
+  const int before = links();
+  editor->View.SelectedUnit = unit;
+  m.ShowSelectedUnit(unit);
+  // While Edit Values is hidden, then when it shows.
+  m.TriggerC->setCurrentIndex(trigger + 1);
+  m.ShowTrigger(trigger);
+  ASSERT_TRUE(m.Values()->isVisible());
+  EXPECT_EQ(links(), before + 1);
+  // While it shows.
+  m.TriggerC->setCurrentIndex(0);
+  EXPECT_EQ(links(), before);
+}
+
 TEST_F(EditorTest, F5ShowsAndHidesTheWaypointsWindow) {
   TMap& m = Map();
   ASSERT_NE(m.Waypoints(), nullptr);

@@ -257,6 +257,8 @@ void TMap::RedrawAfterMapChange() {
   MapView->UpdateScrollRanges();
   MapView->KeepOffsetInRange();
   MapView->RedrawMap(-1);
+  // The frame is in picture pixels, which move with the rectangle's corner.
+  UpdateSelectionFrame();
 }
 
 }  // namespace brindle

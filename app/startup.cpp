@@ -32,6 +32,14 @@ void TakeDisplayOptions(Catalogue& c, const ProgramOptions& o) {
 
 }  // namespace
 
+void TakeSavedDisplayOptions(const AppPaths& paths, Catalogue& tables) {
+  // The Options page saves into the user's copy: the catalogue's own values are older.
+  if (!paths.OptionsApart()) return;
+  ProgramOptions display = DisplayOptionsOf(tables);
+  ReadDisplayOptions(paths.OptionsFile(), display);
+  TakeDisplayOptions(tables, display);
+}
+
 Editor::Editor(Feedback* boxes) {
   if (!boxes) {
     // The progress window comes third at start-up; until then the boxes have no progress.
@@ -55,12 +63,7 @@ int Editor::Start(const StartupInputs& inputs) {
                     [this](const ProgramOptions& o) { TakeDisplayOptions(Tables, o); }});
   if (ownFeedback_) ownFeedback_->SetOwner(Map.get());
   PrepareOptionsFile(Paths);
-  if (Paths.OptionsApart()) {
-    // The Options page saves into the user's copy: the catalogue's own values are older.
-    ProgramOptions display = DisplayOptionsOf(Tables);
-    ReadDisplayOptions(Paths.OptionsFile(), display);
-    TakeDisplayOptions(Tables, display);
-  }
+  TakeSavedDisplayOptions(Paths, Tables);
   // The main window shows before the next window exists, so the options open over it.
   // Without a window manager a maximised window keeps its hinted size: give it the screen.
   if (QScreen* screen = Map->screen()) Map->setGeometry(screen->availableGeometry());

@@ -449,6 +449,26 @@ TEST(StartupOptions, MissingDirectoriesOpenTheOptionsBeforeTheOtherWindows) {
   EXPECT_NE(editor.Map->Values(), nullptr);
 }
 
+TEST(StartupOptions, DisplayOptionsSavedInTheUserCopyWinOverTheCatalogues) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "config");
+  WriteFileBytes(dir / "config" / "init.dat",
+                 "[OPTIONS]\r\nHintergrund=0\r\nEinheiten=0\r\nWaypointColor=255\r\n"
+                 "CellTriggerColor=$FF00\r\n");
+  struct Case {
+    std::filesystem::path Writable;
+    bool Taken;
+  };
+  for (const Case& c : {Case{dir / "prog/", false}, Case{dir / "config/", true}}) {
+    Catalogue tables;
+    TakeSavedDisplayOptions(AppPaths{dir / "prog/", c.Writable}, tables);
+    EXPECT_EQ(tables.OptionBackground, !c.Taken);
+    EXPECT_EQ(tables.OptionUnits, !c.Taken);
+    EXPECT_EQ(tables.WaypointColour, c.Taken ? 255u : Catalogue{}.WaypointColour);
+    EXPECT_EQ(tables.CellTriggerColour, c.Taken ? 0xFF00u : Catalogue{}.CellTriggerColour);
+  }
+}
+
 TEST_F(EditorTest, OpeningAnotherScenarioRefreshesEveryList) {
   const auto large = LargeCorpusFile();
   const auto small = SmallCorpusFile();

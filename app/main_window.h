@@ -65,8 +65,6 @@ struct EditorContext {
   EditHistory& History;
   GameDirectories& Directories;
   Feedback& Messages;
-  // The Options page's display switches and colours, which live in the catalogue.
-  std::function<void(const ProgramOptions&)> SetDisplayOptions = {};
 };
 
 inline constexpr const char* kUnsavedQuestion =

@@ -27,19 +27,14 @@ void TMap::CreateStatisticsWindow() {
                         c_.Paths.LevelCopy()};
   links.ScenarioLoaded = [this] { return ScenarioLoaded(); };
   links.CurrentOptions = [this] {
-    ProgramOptions o{c_.Directories.GameDir, c_.Directories.MissionDir,
-                     c_.Directories.RulesEditorPath};
-    o.OptionBackground = c_.Tables.OptionBackground;
-    o.OptionUnits = c_.Tables.OptionUnits;
-    o.WaypointColour = c_.Tables.WaypointColour;
-    o.CellTriggerColour = c_.Tables.CellTriggerColour;
-    return o;
+    return ProgramOptions{c_.Directories.GameDir, c_.Directories.MissionDir,
+                          c_.Directories.RulesEditorPath, c_.View.Options};
   };
   links.TakeOptions = [this](const ProgramOptions& o) {
     c_.Directories.GameDir = o.GameDir;
     c_.Directories.MissionDir = o.MissionDir;
     c_.Directories.RulesEditorPath = o.RulesEditorPath;
-    if (c_.SetDisplayOptions) c_.SetDisplayOptions(o);
+    c_.View.Options = o.Display;
     // New colours and switches show at once.
     if (ScenarioLoaded()) MapView->RedrawMap(-1);
   };

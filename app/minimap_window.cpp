@@ -69,11 +69,11 @@ void TForm8::PlaceKarte() {
 
 void TForm8::RebuildMinimap() {
   RebuildMinimapPicture(MinimapPicture, Karte->size(), view_.MapPicture,
-                        catalogue_.OptionBackground);
+                        view_.Options.OptionBackground);
 }
 
 void TForm8::PaintMinimap() {
-  shown_ = PaintMinimapPicture(MinimapPicture, scenario_, catalogue_.OptionUnits,
+  shown_ = PaintMinimapPicture(MinimapPicture, scenario_, view_.Options.OptionUnits,
                                view_.ViewOffset, mapView_.VisibleSize());
   Karte->update();
 }

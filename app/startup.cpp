@@ -10,36 +10,9 @@
 #include "mapview/tile_atlas.h"
 #include "missions/options_file.h"
 #include "missions/statistics_window.h"
+#include "scenario_io/catalogue_file.h"
 
 namespace brindle {
-namespace {
-
-ProgramOptions DisplayOptionsOf(const Catalogue& c) {
-  ProgramOptions o;
-  o.OptionBackground = c.OptionBackground;
-  o.OptionUnits = c.OptionUnits;
-  o.WaypointColour = c.WaypointColour;
-  o.CellTriggerColour = c.CellTriggerColour;
-  return o;
-}
-
-void TakeDisplayOptions(Catalogue& c, const ProgramOptions& o) {
-  c.OptionBackground = o.OptionBackground;
-  c.OptionUnits = o.OptionUnits;
-  c.WaypointColour = o.WaypointColour;
-  c.CellTriggerColour = o.CellTriggerColour;
-}
-
-}  // namespace
-
-void TakeSavedDisplayOptions(const AppPaths& paths, Catalogue& tables) {
-  // The Options page saves into the user's copy: the catalogue's own values are older.
-  if (!paths.OptionsApart()) return;
-  ProgramOptions display = DisplayOptionsOf(tables);
-  ReadDisplayOptions(paths.OptionsFile(), display);
-  TakeDisplayOptions(tables, display);
-}
-
 Editor::Editor(Feedback* boxes) {
   if (!boxes) {
     // The progress window comes third at start-up; until then the boxes have no progress.
@@ -59,11 +32,12 @@ int Editor::Start(const StartupInputs& inputs) {
   if (!PrepareFixedPictures(Art, Pictures, *messages_)) return kExitPictures;
 
   Map = std::make_unique<TMap>(
-      EditorContext{Paths, Tables, Model, View, Art, Pictures, History, Directories, *messages_,
-                    [this](const ProgramOptions& o) { TakeDisplayOptions(Tables, o); }});
+      EditorContext{Paths, Tables, Model, View, Art, Pictures, History, Directories, *messages_});
   if (ownFeedback_) ownFeedback_->SetOwner(Map.get());
   PrepareOptionsFile(Paths);
-  TakeSavedDisplayOptions(Paths, Tables);
+  // The Options page saves into this file: the user's copy where the program folder is not
+  // writable, so the user's colours and switches are there.
+  View.Options = ReadDisplayOptions(Paths.OptionsFile());
   // The main window shows before the next window exists, so the options open over it.
   // Without a window manager a maximised window keeps its hinted size: give it the screen.
   if (QScreen* screen = Map->screen()) Map->setGeometry(screen->availableGeometry());

@@ -63,10 +63,6 @@ class Editor {
   Feedback* messages_;
 };
 
-// Where the options are saved apart from the catalogue (a read-only program folder), the four
-// display options saved there replace the catalogue's.
-void TakeSavedDisplayOptions(const AppPaths& paths, Catalogue& tables);
-
 // The program folder as the program finds it: the current folder when it holds init.dat, else
 // the executable's folder.
 std::filesystem::path FindProgramDir(const QString& applicationFilePath);

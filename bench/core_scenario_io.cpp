@@ -12,6 +12,7 @@
 #include <string>
 
 #include "model/game_catalogue.h"
+#include "scenario_io/catalogue_file.h"
 #include "scenario_io/scenario_loader.h"
 #include "scenario_io/scenario_writer.h"
 

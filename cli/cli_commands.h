@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/display_options.h"
 #include "model/feedback.h"
 #include "model/game_catalogue.h"
 #include "scenario_io/scenario_loader.h"
@@ -29,6 +30,7 @@ class StderrFeedback : public Feedback {
 // theirs is left on disk, whatever ends them.
 struct Context {
   const Catalogue& catalogue;
+  const DisplayOptions& display;  // the colours of init.dat's OPTIONS
   StderrFeedback& feedback;
   std::ostream& out;
   std::ostream& err;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/cli_commands.h"
+#include "scenario_io/catalogue_file.h"
 #include "scenario_io/file_layer.h"
 #include "scenario_io/scenario_loader.h"
 
@@ -39,7 +40,8 @@ int Run(int argc, char** argv) {
   }
   // An interrupted save leaves no temporary file behind.
   brindle::RemoveTemporaryPathsOnSignals();
-  Context context{catalogue, feedback, std::cout, std::cerr};
+  const brindle::DisplayOptions display = brindle::ReadDisplayOptions(initDat);
+  Context context{catalogue, display, feedback, std::cout, std::cerr};
   return command->Run(context, std::span<const std::string>(args).subspan(1));
 }
 

@@ -102,7 +102,8 @@ int RunRender(Context& context, std::span<const std::string> args) {
   QImage picture = options.Preview ? RenderPreviewPicture(*scenario, context.catalogue, pictures,
                                                           context.feedback)
                                    : RenderMapPicture(*scenario, context.catalogue, pictures,
-                                                      context.feedback, options.Filters);
+                                                      context.feedback, options.Filters,
+                                                      context.display);
   if (picture.isNull()) {
     context.err << "brindle-cli render: the program's pictures could not be prepared\n";
     return kExitFailure;

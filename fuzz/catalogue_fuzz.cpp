@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "scenario_io/catalogue_file.h"
 #include "scenario_io/scenario_loader.h"
 #include "scenario_io/scenario_writer.h"
 

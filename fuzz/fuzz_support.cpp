@@ -1,4 +1,5 @@
 #include "fuzz/fuzz_support.h"
+#include "scenario_io/catalogue_file.h"
 
 #include <signal.h>
 #include <unistd.h>

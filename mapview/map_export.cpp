@@ -10,19 +10,21 @@
 namespace brindle {
 
 QImage RenderMapPicture(const Scenario& scenario, const Catalogue& catalogue,
-                        const PreparedArt& art, const ViewFilters& filters) {
+                        const PreparedArt& art, const ViewFilters& filters,
+                        const DisplayOptions& options) {
   if (!art.Of(TheaterOf(scenario.MapInfo)).Ready) return {};
   MapViewState state;
   ResizeMapPicture(state, scenario, kButtonFace);
-  DrawFullMap(state.MapPicture, MapScene{scenario, catalogue, art, filters});
+  DrawFullMap(state.MapPicture, MapScene{scenario, catalogue, art, filters, options});
   return state.MapPicture;
 }
 
 QImage RenderMapPicture(const Scenario& scenario, const Catalogue& catalogue,
-                        PictureSource& pictures, Feedback& feedback, const ViewFilters& filters) {
+                        PictureSource& pictures, Feedback& feedback, const ViewFilters& filters,
+                        const DisplayOptions& options) {
   PreparedArt art;
   if (!EnsureTheaterArt(art, TheaterOf(scenario.MapInfo), catalogue, pictures, feedback)) return {};
-  return RenderMapPicture(scenario, catalogue, art, filters);
+  return RenderMapPicture(scenario, catalogue, art, filters, options);
 }
 
 QImage RenderPreviewPicture(const Scenario& scenario, const Catalogue& catalogue,

@@ -10,6 +10,7 @@
 
 #include "mapview/map_view_state.h"
 #include "mapview/theater_art.h"
+#include "model/display_options.h"
 #include "model/game_catalogue.h"
 #include "model/scenario_model.h"
 
@@ -23,6 +24,7 @@ struct MapScene {
   const Catalogue& Tables;
   const PreparedArt& Art;
   ViewFilters Filters;
+  DisplayOptions Options;
 };
 
 // The theater pictures a scene is drawn with.
@@ -46,7 +48,7 @@ struct MapObject {
   int ListNumber = 0;   // picture list 1..7, for ShapeKind::Picture
   int PictureNumber = 0;
 };
-// Squares and labels take the catalogue's colour of their kind: WaypointColour for a
+// Squares and labels take the display options' colour of their kind: WaypointColour for a
 // waypoint square, CellTriggerColour for a cell-trigger square.
 void DrawMapObject(QImage& target, const MapScene& scene, const MapObject& object);
 

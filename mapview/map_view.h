@@ -18,7 +18,7 @@ void ResizeMapPicture(MapViewState& state, const Scenario& scenario, QColor butt
 // The scene the view draws: the scenario with the view's filters.
 inline MapScene ViewScene(const MapViewState& state, const Scenario& scenario,
                           const Catalogue& catalogue, const PreparedArt& art) {
-  return {scenario, catalogue, art, state.Filters};
+  return {scenario, catalogue, art, state.Filters, state.Options};
 }
 
 // Rebuilds OccupancyGrid, then redraws MapPicture: all of it for clipCell -1, otherwise

@@ -10,6 +10,7 @@
 #include "mapview/map_scroll.h"
 #include "mapview/occupancy.h"
 #include "mapview/theater_art.h"
+#include "model/display_options.h"
 
 namespace brindle {
 
@@ -34,6 +35,7 @@ struct MapViewState {
   QSize KartePSize;  // client size of the map area, set by the widget
   OccupancyGridArray OccupancyGrid{};
   ViewFilters Filters;
+  DisplayOptions Options;  // the user's colours and minimap switches
   int32_t SelectedUnit = -1;
   int32_t SelectedWaypoint = -1;
   int32_t SelectedCellTrigger = -1;

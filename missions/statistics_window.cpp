@@ -348,10 +348,10 @@ void TStats::FillOptions() {
   RAVerzE->setText(QString::fromStdString(o.GameDir));
   MapVerzE->setText(QString::fromStdString(o.MissionDir));
   RulesEditorE->setText(QString::fromStdString(o.RulesEditorPath));
-  KarteInUebersichtC->setChecked(o.OptionBackground);
-  EinheitAufUebersichtC->setChecked(o.OptionUnits);
-  WaypointColorC->SetColour(o.WaypointColour);
-  CellTriggerColorC->SetColour(o.CellTriggerColour);
+  KarteInUebersichtC->setChecked(o.Display.OptionBackground);
+  EinheitAufUebersichtC->setChecked(o.Display.OptionUnits);
+  WaypointColorC->SetColour(o.Display.WaypointColour);
+  CellTriggerColorC->SetColour(o.Display.CellTriggerColour);
 }
 
 void TStats::SpeichernBClick() {
@@ -366,10 +366,10 @@ void TStats::SpeichernBClick() {
   typed.GameDir = RAVerzE->text().toStdString();
   typed.MissionDir = MapVerzE->text().toStdString();
   typed.RulesEditorPath = RulesEditorE->text().toStdString();
-  typed.OptionBackground = KarteInUebersichtC->isChecked();
-  typed.OptionUnits = EinheitAufUebersichtC->isChecked();
-  typed.WaypointColour = WaypointColorC->Colour();
-  typed.CellTriggerColour = CellTriggerColorC->Colour();
+  typed.Display.OptionBackground = KarteInUebersichtC->isChecked();
+  typed.Display.OptionUnits = EinheitAufUebersichtC->isChecked();
+  typed.Display.WaypointColour = WaypointColorC->Colour();
+  typed.Display.CellTriggerColour = CellTriggerColorC->Colour();
   std::string error;
   if (!WriteOptions(links_.OptionsFile, typed, &error)) {
     // Memory keeps the options the file still holds.

@@ -138,19 +138,11 @@ struct Catalogue {
   std::array<ObjectType, kObjectTypeCount> ObjectTypeTable;
   std::array<BasicEntry, kBasicValueCount> BasicTable;
 
-  bool OptionBackground = true;
-  bool OptionUnits = true;
-  uint32_t WaypointColour = 0xFFFFFF;  // 0x00BBGGRR
-  uint32_t CellTriggerColour = 0x000080;
 };
 
 inline const std::string& ParamKindLabel(const Catalogue& catalogue, ParamKind kind) {
   return catalogue.ParamKindLabels[static_cast<size_t>(kind)];
 }
-
-// Reads every table and the four options from the file. On a malformed file shows message 12
-// and returns false; the caller then ends the program.
-bool LoadCatalogue(Catalogue& catalogue, const std::filesystem::path& initDat, Feedback& feedback);
 
 // The folder holding "init.dat": the current directory when it has one, else the folder of the
 // executable. Ends in the platform's separator.

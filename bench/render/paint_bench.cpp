@@ -12,6 +12,7 @@
 #include "mapview/map_view.h"
 #include "mapview/tile_atlas.h"
 #include "model/game_catalogue.h"
+#include "scenario_io/catalogue_file.h"
 
 namespace {
 

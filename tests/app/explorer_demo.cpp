@@ -11,6 +11,7 @@
 #include "app/scenario_explorer.h"
 #include "mapview/picture_source.h"
 #include "model/game_catalogue.h"
+#include "scenario_io/catalogue_file.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

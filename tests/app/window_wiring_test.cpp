@@ -27,6 +27,7 @@
 #include "mapview/map_scroll.h"
 #include "missions/scenario_manager.h"
 #include "missions/statistics_window.h"
+#include "scenario_io/catalogue_file.h"
 
 namespace brindle::test {
 namespace {
@@ -460,12 +461,12 @@ TEST(StartupOptions, DisplayOptionsSavedInTheUserCopyWinOverTheCatalogues) {
     bool Taken;
   };
   for (const Case& c : {Case{dir / "prog/", false}, Case{dir / "config/", true}}) {
-    Catalogue tables;
-    TakeSavedDisplayOptions(AppPaths{dir / "prog/", c.Writable}, tables);
-    EXPECT_EQ(tables.OptionBackground, !c.Taken);
-    EXPECT_EQ(tables.OptionUnits, !c.Taken);
-    EXPECT_EQ(tables.WaypointColour, c.Taken ? 255u : Catalogue{}.WaypointColour);
-    EXPECT_EQ(tables.CellTriggerColour, c.Taken ? 0xFF00u : Catalogue{}.CellTriggerColour);
+    // What start-up reads: the options file of these paths.
+    const DisplayOptions o = ReadDisplayOptions(AppPaths{dir / "prog/", c.Writable}.OptionsFile());
+    EXPECT_EQ(o.OptionBackground, !c.Taken);
+    EXPECT_EQ(o.OptionUnits, !c.Taken);
+    EXPECT_EQ(o.WaypointColour, c.Taken ? 255u : DisplayOptions{}.WaypointColour);
+    EXPECT_EQ(o.CellTriggerColour, c.Taken ? 0xFF00u : DisplayOptions{}.CellTriggerColour);
   }
 }
 
@@ -562,8 +563,8 @@ TEST_F(EditorTest, SavedOptionsTakeEffectAtOnce) {
   ASSERT_TRUE(Open(file));
   TStats* stats = Map().Statistics();
   stats->FillPages();
-  const bool background = editor->Tables.OptionBackground;
-  const bool units = editor->Tables.OptionUnits;
+  const bool background = editor->View.Options.OptionBackground;
+  const bool units = editor->View.Options.OptionUnits;
   stats->KarteInUebersichtC->setChecked(!background);
   stats->EinheitAufUebersichtC->setChecked(!units);
   const std::filesystem::path other = dir / "other missions";
@@ -571,8 +572,8 @@ TEST_F(EditorTest, SavedOptionsTakeEffectAtOnce) {
   stats->MapVerzE->setText(QString::fromStdString(other.string()));
   const int redraws = Map().MapView->RedrawCount();
   stats->SpeichernBClick();
-  EXPECT_EQ(editor->Tables.OptionBackground, !background);
-  EXPECT_EQ(editor->Tables.OptionUnits, !units);
+  EXPECT_EQ(editor->View.Options.OptionBackground, !background);
+  EXPECT_EQ(editor->View.Options.OptionUnits, !units);
   EXPECT_EQ(editor->Directories.MissionDir, other.string());
   EXPECT_GT(Map().MapView->RedrawCount(), redraws);
 }

@@ -8,6 +8,7 @@
 #include "mapview/map_view.h"
 #include "mapview/tile_atlas.h"
 #include "render_fixture.h"
+#include "scenario_io/catalogue_file.h"
 #include "scenario_io/ini_file.h"
 #include "scenario_io/scenario_loader.h"
 

@@ -455,7 +455,8 @@ TEST(MapExport, FullPictureMatchesAFullRedrawWithEveryFilterOn) {
   rig.Model->CellGrid[static_cast<size_t>(rig.CellAt(4, 4))] = {255, 0};
   SetAllViewFilters(rig.State.Filters, true);
   rig.Redraw();
-  const QImage picture = RenderMapPicture(*rig.Model, rig.Tables, rig.Pictures, rig.Feedback);
+  const QImage picture = RenderMapPicture(*rig.Model, rig.Tables, rig.Pictures, rig.Feedback,
+                                          {true, true, true, true}, rig.State.Options);
   EXPECT_EQ(picture, rig.State.MapPicture);
 }
 

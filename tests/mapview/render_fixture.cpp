@@ -116,8 +116,6 @@ Catalogue FixtureCatalogue() {
   types[1] = {"Refinery", "PROC", kKindStructure, 0, 4, 2, 0};
   types[2] = {"Ghost", "GHST", kKindVehicle, 1, 0, 0, 0};
   types[3] = {"Factory", "FACT", kKindStructure, 1, 3, 1, 0};
-  catalogue.WaypointColour = 0x0000FF;  // red in 0x00BBGGRR
-  catalogue.CellTriggerColour = 0x00FF00;
   return catalogue;
 }
 
@@ -135,7 +133,10 @@ std::unique_ptr<Scenario> FixtureScenario(int x, int y, int width, int height) {
 }
 
 RenderRig::RenderRig(int x, int y, int width, int height)
-    : Tables(FixtureCatalogue()), Model(FixtureScenario(x, y, width, height)) {}
+    : Tables(FixtureCatalogue()), Model(FixtureScenario(x, y, width, height)) {
+  State.Options.WaypointColour = 0x0000FF;  // red in 0x00BBGGRR
+  State.Options.CellTriggerColour = 0x00FF00;
+}
 
 bool RenderRig::Prepare() { return BuildTileAtlas(Art, Tables, Pictures, Feedback); }
 

@@ -9,6 +9,7 @@
 
 #include "mapview/map_painting.h"
 #include "render_fixture.h"
+#include "scenario_io/catalogue_file.h"
 #include "support/test_support.h"
 
 namespace brindle::test {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "render_fixture.h"
+#include "scenario_io/catalogue_file.h"
 
 namespace brindle::test {
 namespace {

@@ -11,6 +11,7 @@
 
 #include "missions/scenario_manager.h"
 #include "missions/statistics_window.h"
+#include "scenario_io/catalogue_file.h"
 #include "scenario_io/scenario_loader.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "missions/options_file.h"
 #include "model/game_catalogue.h"
 #include "model/text_rules.h"
+#include "scenario_io/catalogue_file.h"
 #include "scenario_io/ini_file.h"
 #include "support/test_support.h"
 
@@ -28,20 +29,15 @@ class OptionsFileTest : public ::testing::Test {
   std::string error;
   OptionsFileTest() { fs::copy_file(ShippedInitDat(), initDat); }
 
-  // What start-up takes from the file: the catalogue's options and the directories.
+  // What start-up takes from the file: the display options and the directories; the catalogue
+  // still reads as well.
   ProgramOptions ReadBack(const std::function<std::string()>& installPath = {}) {
     Catalogue c;
     EXPECT_TRUE(LoadCatalogue(c, initDat, feedback));
     GameDirectories dirs;
     ReadDirectories(initDat, program.Path(), dirs, feedback, installPath);
     ProgramOptions fromFile{dirs.GameDir, dirs.MissionDir, dirs.RulesEditorPath};
-    ReadDisplayOptions(initDat, fromFile);
-    ProgramOptions fromCatalogue = fromFile;
-    fromCatalogue.OptionBackground = c.OptionBackground;
-    fromCatalogue.OptionUnits = c.OptionUnits;
-    fromCatalogue.WaypointColour = c.WaypointColour;
-    fromCatalogue.CellTriggerColour = c.CellTriggerColour;
-    EXPECT_EQ(fromFile, fromCatalogue) << "both readers agree";
+    fromFile.Display = ReadDisplayOptions(initDat);
     return fromFile;
   }
 };
@@ -85,7 +81,7 @@ TEST_F(OptionsFileTest, ColoursReadInDecimalOrHexadecimal) {
     ini.WriteKey("OPTIONS", "CellTriggerColor", "$" + c.Text);
     ASSERT_TRUE(ini.Save(initDat, &error));
     ProgramOptions read = ReadBack([] { return std::string("C:\\RA\\ra95.exe"); });
-    EXPECT_EQ(read.WaypointColour, c.Waypoint) << c.Text;
+    EXPECT_EQ(read.Display.WaypointColour, c.Waypoint) << c.Text;
   }
 }
 
@@ -109,7 +105,7 @@ TEST_F(OptionsFileTest, MissingGameDirectoryComesFromWinesRegistryAndStays) {
   EXPECT_EQ(read.GameDir, gameDir);
   EXPECT_TRUE(feedback.Boxes.empty()) << "every directory is known";
   // The file now names the folder, so saving the options again keeps it.
-  read.WaypointColour = 0x123456;
+  read.Display.WaypointColour = 0x123456;
   ASSERT_TRUE(WriteOptions(initDat, read, &error)) << error;
   EXPECT_EQ(ReadBack([] { return std::string(); }), read);
 }

@@ -241,8 +241,8 @@ TEST_F(StatisticsTest, OptionsPageShowsAndSavesTheOptions) {
   EXPECT_EQ(feedback.Boxes[0].Number, 40);
   ASSERT_EQ(taken.size(), 1u);
   EXPECT_EQ(taken[0].GameDir, options.GameDir) << "taken with its separator";
-  EXPECT_TRUE(taken[0].OptionBackground);
-  EXPECT_EQ(taken[0].CellTriggerColour, 0x0000FFu);
+  EXPECT_TRUE(taken[0].Display.OptionBackground);
+  EXPECT_EQ(taken[0].Display.CellTriggerColour, 0x0000FFu);
   IniFile file = IniFile::Parse(ReadFileBytes(dir / "init.dat"));
   EXPECT_EQ(file.ReadText("DIR", "RA", ""), game.Path().string()) << "written as typed";
   EXPECT_EQ(file.ReadText("OPTIONS", "CellTriggerColor", ""), "255");

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "scenario_io/catalogue_file.h"
 #include "support/test_support.h"
 
 namespace brindle {
@@ -73,6 +74,7 @@ class CatalogueText {
 
 struct Loaded {
   Catalogue catalogue;
+  DisplayOptions options;  // read from the same file, apart from the catalogue
   ScriptedFeedback feedback;
   bool ok = false;
 };
@@ -82,6 +84,7 @@ std::unique_ptr<Loaded> LoadText(const CatalogueText& text) {
   test::WriteFileBytes(dir / "init.dat", text.Text());
   auto loaded = std::make_unique<Loaded>();
   loaded->ok = LoadCatalogue(loaded->catalogue, dir / "init.dat", loaded->feedback);
+  loaded->options = ReadDisplayOptions(dir / "init.dat");
   return loaded;
 }
 
@@ -111,9 +114,9 @@ TEST(LoadCatalogue, WellFormedFileFillsEveryTable) {
   EXPECT_EQ(firstInfantry.Ident, "INF0");
   EXPECT_EQ(c.ObjectTypeTable[121].Kind, kKindAircraft);
   EXPECT_EQ(c.BasicTable[23].Key, "Key24");
-  EXPECT_TRUE(c.OptionBackground);
-  EXPECT_EQ(c.WaypointColour, 0xFFFFFFu);
-  EXPECT_EQ(c.CellTriggerColour, 0x80u);
+  EXPECT_TRUE(l->options.OptionBackground);
+  EXPECT_EQ(l->options.WaypointColour, 0xFFFFFFu);
+  EXPECT_EQ(l->options.CellTriggerColour, 0x80u);
 }
 
 TEST(LoadCatalogue, ObjectEntriesTakeFourOrMoreFields) {
@@ -184,10 +187,10 @@ TEST(LoadCatalogue, TolerantWhereTheFormatAllows) {
   ASSERT_TRUE(l->ok);
   EXPECT_EQ(l->catalogue.MusicTable[0].Display, "Bigfoot");
   EXPECT_EQ(l->catalogue.ParamKindLabels[5], "Error");
-  EXPECT_FALSE(l->catalogue.OptionBackground);
-  EXPECT_TRUE(l->catalogue.OptionUnits);
-  EXPECT_EQ(l->catalogue.WaypointColour, 0xFF00u);
-  EXPECT_EQ(l->catalogue.CellTriggerColour, 0xFFu);
+  EXPECT_FALSE(l->options.OptionBackground);
+  EXPECT_TRUE(l->options.OptionUnits);
+  EXPECT_EQ(l->options.WaypointColour, 0xFF00u);
+  EXPECT_EQ(l->options.CellTriggerColour, 0xFFu);
 }
 
 TEST(LoadCatalogue, MissingFileShowsMessage12) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/game_catalogue.h"
+#include "scenario_io/catalogue_file.h"
 #include "support/test_support.h"
 
 namespace brindle {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/text_rules.h"
+#include "scenario_io/catalogue_file.h"
 #include "scenario_io/file_layer.h"
 #include "scenario_io/ini_file.h"
 #include "scenario_io/packed_map.h"

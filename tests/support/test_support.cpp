@@ -1,3 +1,4 @@
+#include "scenario_io/catalogue_file.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

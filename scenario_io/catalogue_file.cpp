@@ -1,7 +1,7 @@
 // Reading "init.dat" into the catalogue tables.
 #include <string>
 
-#include "model/game_catalogue.h"
+#include "scenario_io/catalogue_file.h"
 #include "model/message_catalogue.h"
 #include "scenario_io/ini_file.h"
 
@@ -37,7 +37,6 @@ class CatalogueReader {
     ReadSpecial();
     ReadObjectTypes();
     ReadBasic();
-    ReadOptions();
     return !failed_;
   }
 
@@ -197,14 +196,6 @@ class CatalogueReader {
     }
   }
 
-  void ReadOptions() {
-    c_.OptionBackground = ini_.ReadInteger("OPTIONS", "Hintergrund", 1) != 0;
-    c_.OptionUnits = ini_.ReadInteger("OPTIONS", "Einheiten", 1) != 0;
-    c_.WaypointColour = static_cast<uint32_t>(ini_.ReadInteger("OPTIONS", "WaypointColor", 0xFFFFFF));
-    c_.CellTriggerColour =
-        static_cast<uint32_t>(ini_.ReadInteger("OPTIONS", "CellTriggerColor", 0x000080));
-  }
-
   const IniFile& ini_;
   Catalogue& c_;
   bool failed_ = false;
@@ -223,6 +214,20 @@ bool LoadCatalogue(Catalogue& catalogue, const std::filesystem::path& initDat,
   bool ok = ini && CatalogueReader(*ini, catalogue).Read();
   if (!ok) feedback.ShowCatalogueMessage(12, kIconStop | kStyleOk);
   return ok;
+}
+
+DisplayOptions ReadDisplayOptions(const std::filesystem::path& optionsFile) {
+  DisplayOptions o;
+  std::optional<IniFile> ini = IniFile::Load(optionsFile, nullptr);
+  if (!ini) return o;
+  auto colour = [&](const char* key, uint32_t fallback) {
+    return static_cast<uint32_t>(ini->ReadInteger("OPTIONS", key, static_cast<int32_t>(fallback)));
+  };
+  o.OptionBackground = ini->ReadInteger("OPTIONS", "Hintergrund", 1) != 0;
+  o.OptionUnits = ini->ReadInteger("OPTIONS", "Einheiten", 1) != 0;
+  o.WaypointColour = colour("WaypointColor", o.WaypointColour);
+  o.CellTriggerColour = colour("CellTriggerColor", o.CellTriggerColour);
+  return o;
 }
 
 std::filesystem::path ProgramDirFor(const std::filesystem::path& executable) {

@@ -86,11 +86,14 @@ class Format80Compressor {
         here = Best(++p);
         continue;
       }
-      Choice next = Best(p + 1);
-      if (next.Gain() > here.Gain() + 1) {  // one literal buys a better command
-        ++p;
-        here = next;
-        continue;
+      // One literal may buy a better command; a long one is seldom beaten that way.
+      if (here.Length < kNoLookAhead) {
+        Choice next = Best(p + 1);
+        if (next.Gain() > here.Gain() + 1) {
+          ++p;
+          here = next;
+          continue;
+        }
       }
       FlushLiterals(p);
       Emit(here, p);
@@ -113,6 +116,7 @@ class Format80Compressor {
   static constexpr size_t kLongEnough = 1024;
   static constexpr size_t kLongRun = 64;
   static constexpr size_t kTailInserts = 64;
+  static constexpr size_t kNoLookAhead = 16;
 
   uint32_t Hash(size_t p) const {
     uint32_t v = data_[p] | (data_[p + 1] << 8) | (data_[p + 2] << 16);

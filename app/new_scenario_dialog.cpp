@@ -13,7 +13,7 @@ namespace {
 
 QSpinBox* Spin(int low, int value, const QString& hint) {
   auto* spin = new QSpinBox;
-  spin->setRange(low, kRectangleHigh);
+  spin->setRange(low, kMapLimit);
   spin->setValue(value);
   spin->setToolTip(hint);
   return spin;
@@ -26,10 +26,10 @@ NewScenarioDialog::NewScenarioDialog(QWidget* parent) : QDialog(parent) {
   const NewScenarioSettings defaults;
   TheaterC = new QComboBox;
   TheaterC->addItems({"Temperate", "Snow"});
-  XV = Spin(kRectangleLow, defaults.X, "Start of map from left");
-  YV = Spin(kRectangleLow, defaults.Y, "Start of map from top");
-  WidthV = Spin(kSizeLow, defaults.Width, "Width of map in cells");
-  HeightV = Spin(kSizeLow, defaults.Height, "Height of map in cells");
+  XV = Spin(1, defaults.X, "Start of map from left");
+  YV = Spin(1, defaults.Y, "Start of map from top");
+  WidthV = Spin(kMapSizeLow, defaults.Width, "Width of map in cells");
+  HeightV = Spin(kMapSizeLow, defaults.Height, "Height of map in cells");
   NameE = new QLineEdit;
   NameE->setMaxLength(kNameMax);
   NameE->setPlaceholderText("Title of the mission");
@@ -53,10 +53,9 @@ NewScenarioDialog::NewScenarioDialog(QWidget* parent) : QDialog(parent) {
 
 void NewScenarioDialog::RectangleChanged() {
   NewScenarioSettings limited = Settings();
-  const QSignalBlocker bw(WidthV), bh(HeightV);
-  // The spin boxes hold Width and Height at 2 or more; the rule may shorten them to 1 only at 126.
-  WidthV->setMinimum(std::min(kSizeLow, limited.Width));
-  HeightV->setMinimum(std::min(kSizeLow, limited.Height));
+  const QSignalBlocker bx(XV), by(YV), bw(WidthV), bh(HeightV);
+  XV->setValue(limited.X);
+  YV->setValue(limited.Y);
   WidthV->setValue(limited.Width);
   HeightV->setValue(limited.Height);
 }

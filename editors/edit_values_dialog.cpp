@@ -69,19 +69,6 @@ QSpinBox* NumberField(QWidget* parent, int low, int high, const QString& hint = 
 
 }  // namespace
 
-MapSpan KeepInsideMap(MapSpan span) {
-  if (span.Start + span.Size > TForm1::kMapLimit) {
-    span.Size = TForm1::kMapLimit + 1 - span.Start;
-  } else if (span.Start < 1) {
-    span.Start = 1;
-  }
-  // A start at the last cell leaves less than the smallest map; the start gives way then.
-  if (span.Size < 2) {
-    span.Size = 2;
-    span.Start = TForm1::kMapLimit + 1 - span.Size;
-  }
-  return span;
-}
 
 std::vector<std::string> AlliesShown(const Catalogue& catalogue, const std::string& allies) {
   std::vector<std::string> shown;

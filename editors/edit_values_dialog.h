@@ -10,6 +10,7 @@
 #include "editors/param_widgets.h"
 #include "model/feedback.h"
 #include "model/game_catalogue.h"
+#include "model/map_rectangle.h"
 #include "model/scenario_model.h"
 
 class QCheckBox;
@@ -47,7 +48,7 @@ class TForm1 : public QDialog {  // the Edit Values window
  public:
   enum Page { kBasicPage, kTeamTypesPage, kTriggersPage, kCountriesPage, kMapPage };
   static constexpr int kHelpTopic = 9;
-  static constexpr int kMapLimit = 126;  // last column and row a map may use
+  static constexpr int kMapLimit = brindle::kMapLimit;
 
   TForm1(Scenario& scenario, const Catalogue& catalogue, Feedback& feedback, StepSink steps,
          QWidget* parent = nullptr);
@@ -148,14 +149,6 @@ class TForm1 : public QDialog {  // the Edit Values window
   StepSink steps_;
   bool applyingRectangleRule_ = false;
 };
-
-// The rectangle rule: shortens the size so the last cell stays at most kMapLimit, never moving
-// the start; a start that leaves no room for the smallest size moves back.
-struct MapSpan {
-  int Start = 1;
-  int Size = 2;
-};
-MapSpan KeepInsideMap(MapSpan span);
 
 // Allies as the country's list shows them and as the file stores them. A name the country table
 // does not hold is shown and kept as written.

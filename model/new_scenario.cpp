@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/map_rectangle.h"
 #include "model/text_rules.h"
 
 namespace brindle {
@@ -10,9 +11,10 @@ namespace {
 constexpr uint16_t kClearIndex = 255;  // GraphicsTable index of clear ground
 
 void LimitAxis(int& start, int& size) {
-  start = RangeOrMin(start, kRectangleLow, kRectangleHigh);
-  size = std::clamp(size, kSizeLow, kRectangleHigh);
-  if (start + size > kRectangleHigh) size = kRectangleHigh + 1 - start;
+  MapSpan kept = KeepInsideMap(
+      {RangeOrMin(start, 1, kMapLimit), std::clamp(size, kMapSizeLow, kMapLimit)});
+  start = kept.Start;
+  size = kept.Size;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/game_catalogue.h"
+#include "model/map_rectangle.h"
 #include "model/scenario_model.h"
 
 namespace brindle {
@@ -19,13 +20,9 @@ struct NewScenarioSettings {
   std::string Name;
 };
 
-inline constexpr int kRectangleLow = 1;
-inline constexpr int kRectangleHigh = 126;
-inline constexpr int kSizeLow = 2;
 inline constexpr int kNameMax = 43;  // the game's limit for [Basic] Name
 
-// The Edit Values rule: X and Y 1..126, Width and Height 2..126, and a width (height) that
-// would carry the rectangle past column (row) 126 shortened to end there. The name is cut at
+// The map rectangle's rule of Edit Values (KeepInsideMap). The name is cut at
 // 43 characters; a ';' would start a comment in the file, so it ends the name too.
 NewScenarioSettings LimitNewScenario(NewScenarioSettings settings);
 

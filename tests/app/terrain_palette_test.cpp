@@ -141,8 +141,9 @@ TEST(NewScenarioDialog, TheRectangleRuleAppliesWhileTyping) {
   d.XV->setValue(100);
   d.WidthV->setValue(30);
   EXPECT_EQ(d.WidthV->value(), 27);
-  d.YV->setValue(126);
-  EXPECT_EQ(d.HeightV->value(), 1);
+  d.YV->setValue(126);  // no room for the smallest map: the start gives way
+  EXPECT_EQ(d.YV->value(), 125);
+  EXPECT_EQ(d.HeightV->value(), 2);
   d.YV->setValue(20);
   d.HeightV->setValue(50);
   d.TheaterC->setCurrentIndex(1);

@@ -20,6 +20,7 @@ constexpr int kBackgroundPixels = 96;
 constexpr int kBorderExtra = 50;
 constexpr int kOverlayList = 7;
 constexpr int kTreeList = 6;
+constexpr int kAtlasColumns = kAtlasWidth / kCellPixels;
 
 QFont LabelFont() {
   // Stands in for "SmallFonts" at size 7: a small bitmap-like face without smoothing.
@@ -89,12 +90,12 @@ void PrefetchArea([[maybe_unused]] const QImage& picture, [[maybe_unused]] QRect
 #endif
 }
 
-QColor ShapeColour(const Catalogue& tables, ShapeKind shape) {
+QColor ShapeColour(const DisplayOptions& options, ShapeKind shape) {
   switch (shape) {
     case ShapeKind::WaypointSquare:
-      return ColourFromWindows(tables.WaypointColour);
+      return ColourFromWindows(options.WaypointColour);
     case ShapeKind::CellTriggerSquare:
-      return ColourFromWindows(tables.CellTriggerColour);
+      return ColourFromWindows(options.CellTriggerColour);
     case ShapeKind::Picture:
       break;
   }
@@ -122,7 +123,7 @@ void DrawObjectOn(Canvas& canvas, const MapObject& object) {
   if (!canvas.Keeps(at)) return;  // the anchor corner decides, before the sub-position shift
   at += SubPositionShift(object.SubPosition);
   QPainter& painter = canvas.Painter();
-  const QColor colour = ShapeColour(canvas.Scene().Tables, object.Shape);
+  const QColor colour = ShapeColour(canvas.Scene().Options, object.Shape);
   switch (object.Shape) {
     case ShapeKind::Picture:
       DrawPicture(canvas, at, object.ListNumber, object.PictureNumber);
@@ -154,6 +155,15 @@ GroundSource TemplateSource(const TheaterArt& art, const TMapCell& entry) {
   const int sx = static_cast<uint16_t>(at.X + entry.Icon * kCellPixels);
   if (sx + kCellPixels > art.TileAtlas.width() || at.Y + kCellPixels > art.TileAtlas.height()) {
     return {};
+  }
+  // A tile on the atlas grid is read from its block: one run of memory instead of 24 rows far
+  // apart. Icons that wrap past 16 bits can start between tiles; those read the atlas.
+  const QImage& blocks = art.TileBlocks;
+  const int block = at.Y / kCellPixels * kAtlasColumns + sx / kCellPixels;
+  if (sx % kCellPixels == 0 && at.Y % kCellPixels == 0 &&
+      (block + 1) * kCellPixels <= blocks.height()) {
+    return {blocks.constBits() + static_cast<qsizetype>(block) * kCellPixels * blocks.bytesPerLine(),
+            blocks.bytesPerLine()};
   }
   const QImage& atlas = art.TileAtlas;
   return {atlas.constBits() + at.Y * atlas.bytesPerLine() + sx * 4, atlas.bytesPerLine()};

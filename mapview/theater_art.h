@@ -35,6 +35,9 @@ struct TheaterArt {
   bool Ready = false;
   QImage TileAtlas;     // RGB32
   QImage PreviewAtlas;  // the atlas at a third of its size, 8 by 8 pixels per tile
+  // The atlas again tile by tile, 24 pixels wide: the tile at atlas row r, column c is block
+  // r * 77 + c, its rows one after another, so a full redraw reads each tile as one piece.
+  QImage TileBlocks;
   std::array<TAtlasEntry, kTemplateCount> AtlasEntry{};
   QImage BackgroundTile;                                           // "GrSchnee", 96 by 96, RGB32
   std::array<TImageList, kImageListCount + 1> ObjectImageLists{};  // 1..7 used

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace brindle {
@@ -51,6 +52,22 @@ bool PackTemplate(TheaterArt& art, int t, const QImage& picture, PackCursor& at)
   return true;
 }
 
+// Blocks of 2304 bytes on cache-line boundaries: a tile is 36 whole lines.
+QImage TileByTile(const QImage& atlas) {
+  const int blocks = atlas.height() / kCellPixels * kAtlasColumns;
+  constexpr qsizetype kRowBytes = kCellPixels * 4;
+  void* data = std::aligned_alloc(64, static_cast<size_t>(blocks) * kCellPixels * kRowBytes);
+  if (data == nullptr) return {};
+  QImage tiles(
+      static_cast<uchar*>(data), kCellPixels, blocks * kCellPixels, kRowBytes,
+      QImage::Format_RGB32, [](void* buffer) { std::free(buffer); }, data);
+  for (int k = 0; k < blocks; ++k) {
+    CopyOpaque(tiles, 0, k * kCellPixels, atlas, k % kAtlasColumns * kCellPixels,
+               k / kAtlasColumns * kCellPixels, kCellPixels, kCellPixels);
+  }
+  return tiles;
+}
+
 bool PackTemplates(TheaterArt& art, Theater theater, const Catalogue& catalogue,
                    PictureSource& pictures) {
   art.TileAtlas = QImage(kAtlasWidth, kAtlasHeight, QImage::Format_RGB32);
@@ -62,6 +79,8 @@ bool PackTemplates(TheaterArt& art, Theater theater, const Catalogue& catalogue,
         pictures.Load(theater, catalogue.GraphicsTable[static_cast<size_t>(t)].ResourceName);
     if (picture.isNull() || !PackTemplate(art, t, picture, at)) return false;
   }
+  art.TileBlocks = TileByTile(art.TileAtlas);
+  if (art.TileBlocks.isNull()) return false;
   art.PreviewAtlas = art.TileAtlas.scaled(art.TileAtlas.width() / 3, art.TileAtlas.height() / 3,
                                           Qt::IgnoreAspectRatio, Qt::FastTransformation);
   return true;

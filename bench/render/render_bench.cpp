@@ -1,12 +1,16 @@
 // Full redraw of a 126 by 126 map with 500 placed objects and of the largest real scenario
 // (by file size, from BRINDLE_CORPUS or the shared corpus), each into a 64-byte aligned picture
-// and into one whose buffer starts 16 bytes past such a boundary; and the explorer's preview.
+// and into one whose buffer starts 16 bytes past such a boundary; the explorer's preview; and
+// the two other parts of `brindle-cli render`: preparing one theater's pictures and writing
+// the map picture as PNG (ours beside Qt's writer at the quality the command used before).
 // Draws with the generated art when the build has it and the shipped catalogue loads,
 // otherwise with solid pictures of the same sizes.
 
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QPainter>
 #include <algorithm>
 #include <cstdio>
@@ -19,8 +23,10 @@
 #include "mapview/map_renderer.h"
 #include "mapview/map_view.h"
 #include "mapview/picture_buffer.h"
+#include "mapview/png_writer.h"
 #include "mapview/preview_renderer.h"
 #include "mapview/tile_atlas.h"
+#include "scenario_io/catalogue_file.h"
 #include "scenario_io/scenario_loader.h"
 
 namespace brindle {
@@ -277,7 +283,9 @@ void BM_FullRedrawWithoutObjects(benchmark::State& state) {
   }
   world.State.Filters = {true, true, true, true};
 }
-BENCHMARK(BM_FullRedrawWithoutObjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRedrawWithoutObjects)
+    ->ComputeStatistics("min", Fastest)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PartialRedraw(benchmark::State& state) {
   World& world = TheWorld();
@@ -298,6 +306,56 @@ void BM_Preview(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Preview)->Unit(benchmark::kMillisecond);
+
+// One theater's pictures from the embedded art, as a render or the editor's first load does.
+void BM_PrepareTheaterArt(benchmark::State& state) {
+  World& world = TheWorld();
+  if (!world.RealArt) {
+    state.SkipWithError("no generated art");
+    return;
+  }
+  for (auto _ : state) {
+    TheaterArt art;
+    benchmark::DoNotOptimize(BuildTheaterArt(art, Theater::Temperate, world.Tables, *world.Pictures));
+  }
+}
+BENCHMARK(BM_PrepareTheaterArt)->Unit(benchmark::kMillisecond);
+
+const QImage& LargestPicture() {
+  static const QImage picture = [] {
+    World& world = TheWorld();
+    const Scenario& s = world.Largest ? *world.Largest : *world.Model;
+    QImage target = NewAlignedPicture(
+        QSize((s.MapInfo.Width + 1) * kCellPixels, (s.MapInfo.Height + 1) * kCellPixels));
+    DrawFullMap(target, {s, world.Tables, world.Art, {true, true, true, true}});
+    return target;
+  }();
+  return picture;
+}
+
+void BM_EncodePng(benchmark::State& state) {
+  const QImage& picture = LargestPicture();
+  for (auto _ : state) {
+    const QByteArray bytes = EncodePng(picture, {0, static_cast<int>(state.range(0))});
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+  }
+}
+// Argument: threads (0: as many as the machine offers).
+BENCHMARK(BM_EncodePng)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_QtPngWriter(benchmark::State& state) {
+  const QImage& picture = LargestPicture();
+  for (auto _ : state) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(85);  // zlib level 1
+    writer.write(picture);
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+  }
+}
+BENCHMARK(BM_QtPngWriter)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace brindle

@@ -50,14 +50,30 @@ std::string Unescape(std::string_view text, size_t& pos, char stop) {
     }
     char e = text[pos++];
     switch (e) {
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
-      case 'a': out += '\a'; break;
-      case 'b': out += '\b'; break;
-      case 'f': out += '\f'; break;
-      case 'v': out += '\v'; break;
-      case 'e': out += '\x1b'; break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'a':
+        out += '\a';
+        break;
+      case 'b':
+        out += '\b';
+        break;
+      case 'f':
+        out += '\f';
+        break;
+      case 'v':
+        out += '\v';
+        break;
+      case 'e':
+        out += '\x1b';
+        break;
       case 'x': {
         unsigned code = 0;
         int digits = 0;
@@ -71,9 +87,8 @@ std::string Unescape(std::string_view text, size_t& pos, char stop) {
       default:
         if (e >= '0' && e <= '7') {
           unsigned code = static_cast<unsigned>(e - '0');
-          for (int digits = 1; digits < 3 && pos < text.size() && text[pos] >= '0' &&
-                               text[pos] <= '7';
-               ++digits) {
+          for (int digits = 1;
+               digits < 3 && pos < text.size() && text[pos] >= '0' && text[pos] <= '7'; ++digits) {
             code = code * 8 + static_cast<unsigned>(text[pos++] - '0');
           }
           AppendUtf8(out, code);
@@ -179,8 +194,8 @@ std::string WinePathToHost(std::string_view windowsPath, const fs::path& prefix)
   if (windowsPath.size() < 2 || windowsPath[1] != ':') return {};
   const char drive = LowerAscii(windowsPath[0]);
   if (drive < 'a' || drive > 'z') return {};
-  fs::path host = drive == 'c' ? prefix / "drive_c"
-                               : prefix / "dosdevices" / std::string{drive, ':'};
+  fs::path host =
+      drive == 'c' ? prefix / "drive_c" : prefix / "dosdevices" / std::string{drive, ':'};
   std::string_view rest = windowsPath.substr(2);
   bool endsInSeparator = !rest.empty() && (rest.back() == '\\' || rest.back() == '/');
   size_t start = 0;

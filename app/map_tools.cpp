@@ -123,7 +123,8 @@ void TMapTools::BuildMenuItems() {
   ZoomOut1 = new QAction("Zoom Out", this);
   ZoomOut1->setShortcut(QKeySequence::ZoomOut);
   ZoomOut1->setStatusTip("Show more of the map");
-  for (QAction* a : {TerrainPalette1, TerrainObjects1, ZoomIn1, ZoomOut1}) w_.Ansicht1->addAction(a);
+  for (QAction* a : {TerrainPalette1, TerrainObjects1, ZoomIn1, ZoomOut1})
+    w_.Ansicht1->addAction(a);
   connect(ZoomIn1, &QAction::triggered, this, [this] { ZoomInClick(); });
   connect(ZoomOut1, &QAction::triggered, this, [this] { ZoomOutClick(); });
   // The Edit menu stays hidden until a map is open; its shortcuts work from the window.
@@ -224,8 +225,8 @@ void TMapTools::SyncTheater() {
     auto* item = new QListWidgetItem(Latin1(name.Ident) + "  " + Latin1(name.Display), TerrainL);
     const int i = static_cast<int>(n);
     if (i < trees.Count) {
-      item->setIcon(QIcon(QPixmap::fromImage(
-          trees.Strip.copy(i * trees.Width, 0, trees.Width, trees.Height))));
+      item->setIcon(QIcon(
+          QPixmap::fromImage(trees.Strip.copy(i * trees.Width, 0, trees.Width, trees.Height))));
     }
   }
 }

@@ -52,8 +52,9 @@ class TMapTools : public QObject {
   // Back to placing and selecting objects; a stroke under way ends as one step.
   void EndTool();
 
-  void CopyClick();   // Ctrl+C: the selected area into the system clipboard as text
-  void PasteClick();  // Ctrl+V: the clipboard's area with its top-left at the cell under the pointer
+  void CopyClick();  // Ctrl+C: the selected area into the system clipboard as text
+  void
+  PasteClick();  // Ctrl+V: the clipboard's area with its top-left at the cell under the pointer
   void ZoomInClick();
   void ZoomOutClick();
 
@@ -69,7 +70,7 @@ class TMapTools : public QObject {
   QAction* NewScenario1 = nullptr;
   QAction* TerrainPalette1 = nullptr;
   QAction* TerrainObjects1 = nullptr;
-  QAction* Kopieren1 = nullptr;  // Copy
+  QAction* Kopieren1 = nullptr;   // Copy
   QAction* Einfuegen1 = nullptr;  // Paste
   QAction* ZoomIn1 = nullptr;
   QAction* ZoomOut1 = nullptr;

@@ -58,7 +58,8 @@ void TKartePBox::Forward(const std::function<void(QMouseEvent*)>& handler, QMous
     return;
   }
   const QPoint at = event->position().toPoint();
-  QMouseEvent scaled(event->type(), QPointF(ViewToPicture(at.x(), Zoom), ViewToPicture(at.y(), Zoom)),
+  QMouseEvent scaled(event->type(),
+                     QPointF(ViewToPicture(at.x(), Zoom), ViewToPicture(at.y(), Zoom)),
                      event->scenePosition(), event->globalPosition(), event->button(),
                      event->buttons(), event->modifiers(), event->pointingDevice());
   handler(&scaled);
@@ -237,7 +238,8 @@ void TMapView::RefreshZoomed(const QRect& mapRect) {
     return;
   }
   const int factor = kFullZoom / zoom_;
-  const QSize size((picture.width() + factor - 1) / factor, (picture.height() + factor - 1) / factor);
+  const QSize size((picture.width() + factor - 1) / factor,
+                   (picture.height() + factor - 1) / factor);
   QRect area = mapRect;
   if (zoomed_.size() != size) {
     zoomed_ = QImage(size, QImage::Format_RGB32);
@@ -246,8 +248,10 @@ void TMapView::RefreshZoomed(const QRect& mapRect) {
   // Whole groups of source pixels, so each shown pixel averages the same ones every time.
   const int left = std::max(area.left(), 0) / factor * factor;
   const int top = std::max(area.top(), 0) / factor * factor;
-  const int right = std::min((area.x() + area.width() + factor - 1) / factor * factor, picture.width() / factor * factor);
-  const int bottom = std::min((area.y() + area.height() + factor - 1) / factor * factor, picture.height() / factor * factor);
+  const int right = std::min((area.x() + area.width() + factor - 1) / factor * factor,
+                             picture.width() / factor * factor);
+  const int bottom = std::min((area.y() + area.height() + factor - 1) / factor * factor,
+                              picture.height() / factor * factor);
   if (right <= left || bottom <= top) return;
   const QImage part = picture.copy(left, top, right - left, bottom - top)
                           .scaled((right - left) / factor, (bottom - top) / factor,
@@ -308,14 +312,14 @@ void TMapView::PaintMap(QPainter& painter) const {
     painter.drawImage(QPoint(0, 0), state_.MapPicture, source);
   } else if (zoom_ < kFullZoom && !zoomed_.isNull()) {
     const int factor = kFullZoom / zoom_;
-    painter.drawImage(QPoint(0, 0), zoomed_,
-                      QRect(source.x() / factor, source.y() / factor, KarteP->width(),
-                            KarteP->height()));
+    painter.drawImage(
+        QPoint(0, 0), zoomed_,
+        QRect(source.x() / factor, source.y() / factor, KarteP->width(), KarteP->height()));
   } else if (zoom_ > kFullZoom) {
     const QRect part = source.intersected(state_.MapPicture.rect());
-    painter.drawImage(QRect(0, 0, PictureToView(part.width(), zoom_),
-                            PictureToView(part.height(), zoom_)),
-                      state_.MapPicture, part);
+    painter.drawImage(
+        QRect(0, 0, PictureToView(part.width(), zoom_), PictureToView(part.height(), zoom_)),
+        state_.MapPicture, part);
   }
   // Beyond MapPicture's right and bottom edges the view shows the window's face.
   const int shownWidth = PictureToView(state_.MapPicture.width() - source.x(), zoom_);
@@ -350,8 +354,8 @@ void TMapView::UpdateScrollRanges() {
 
 void TMapView::KeepOffsetInRange() {
   ScrollOffset& offset = state_.ViewOffset;
-  offset = SnapViewOffset({std::min(offset.ScrollX, HScroll->maximum()),
-                           std::min(offset.ScrollY, VScroll->maximum())});
+  offset = SnapViewOffset(
+      {std::min(offset.ScrollX, HScroll->maximum()), std::min(offset.ScrollY, VScroll->maximum())});
   const QSignalBlocker blockH(HScroll);
   const QSignalBlocker blockV(VScroll);
   HScroll->setValue(offset.ScrollX);
@@ -381,8 +385,8 @@ void TMapView::VScrollChange() { HScrollChange(); }
 
 void TMapView::ScrollByWheel(int notches, bool horizontal) {
   QScrollBar* bar = horizontal ? HScroll : VScroll;
-  const auto action = notches > 0 ? QAbstractSlider::SliderSingleStepSub
-                                  : QAbstractSlider::SliderSingleStepAdd;
+  const auto action =
+      notches > 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd;
   for (int i = 0; i < std::abs(notches); ++i) bar->triggerAction(action);
 }
 

@@ -1,18 +1,25 @@
 #include "app/qt_feedback.h"
 
-#include "app/progress_window.h"
-
 #include <QCoreApplication>
+
+#include "app/progress_window.h"
 
 namespace brindle {
 
 BoxLook LookOfStyle(int style) {
   BoxLook look;
   switch (style & 0xF0) {
-    case kIconStop: look.Icon = QMessageBox::Critical; break;
-    case kIconQuestion: look.Icon = QMessageBox::Question; break;
-    case kIconInformation: look.Icon = QMessageBox::Information; break;
-    default: break;
+    case kIconStop:
+      look.Icon = QMessageBox::Critical;
+      break;
+    case kIconQuestion:
+      look.Icon = QMessageBox::Question;
+      break;
+    case kIconInformation:
+      look.Icon = QMessageBox::Information;
+      break;
+    default:
+      break;
   }
   if ((style & 0x0F) == kStyleYesNo) look.Buttons = QMessageBox::Yes | QMessageBox::No;
   if ((style & 0x0F) == kStyleYesNoCancel) {

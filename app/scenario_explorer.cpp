@@ -229,9 +229,9 @@ void TOpenF::ShowAtDirectory(const std::filesystem::path& directory) {
   int longest = -1;
   for (int i = 0; i < DriveL->count(); ++i) {
     const QString root = DriveL->itemText(i);
-    const bool inside = target.startsWith(root, Qt::CaseInsensitive) &&
-                        (root.endsWith('/') || target.size() == root.size() ||
-                         target.at(root.size()) == '/');
+    const bool inside =
+        target.startsWith(root, Qt::CaseInsensitive) &&
+        (root.endsWith('/') || target.size() == root.size() || target.at(root.size()) == '/');
     if (inside && root.size() > longest) {
       drive = i;
       longest = static_cast<int>(root.size());

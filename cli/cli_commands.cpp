@@ -230,8 +230,8 @@ int RunRoundtrip(Context& context, std::span<const std::string> args) {
     scenario->OverlayGridEdited = true;
   }
   std::string error;
-  if (!SaveScenarioFrom(*scenario, context.catalogue, files[1], result.LevelText,
-                        context.feedback, &error)) {
+  if (!SaveScenarioFrom(*scenario, context.catalogue, files[1], result.LevelText, context.feedback,
+                        &error)) {
     context.err << "brindle-cli: cannot save " << files[1] << ": " << error << "\n";
     return kExitFailure;
   }
@@ -281,8 +281,7 @@ void WriteFindingsJson(std::ostream& out, const Scenario& s,
 int RunCheck(Context& context, std::span<const std::string> args) {
   bool asJson = args.size() == 2 && args[1] == "--json";
   if (args.size() == 2 && !asJson) {
-    context.err << "brindle-cli: check takes FILE and an optional --json, not " << args[1]
-                << "\n";
+    context.err << "brindle-cli: check takes FILE and an optional --json, not " << args[1] << "\n";
     return kExitUsage;
   }
   auto scenario = std::make_unique<Scenario>();

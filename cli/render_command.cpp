@@ -99,11 +99,11 @@ int RunRender(Context& context, std::span<const std::string> args) {
   LoadResult result;
   if (!LoadScenarioFile(context, options.Input, *scenario, result)) return kExitFailure;
   ResourcePictureSource pictures;
-  QImage picture = options.Preview ? RenderPreviewPicture(*scenario, context.catalogue, pictures,
-                                                          context.feedback)
-                                   : RenderMapPicture(*scenario, context.catalogue, pictures,
-                                                      context.feedback, options.Filters,
-                                                      context.display);
+  QImage picture =
+      options.Preview
+          ? RenderPreviewPicture(*scenario, context.catalogue, pictures, context.feedback)
+          : RenderMapPicture(*scenario, context.catalogue, pictures, context.feedback,
+                             options.Filters, context.display);
   if (picture.isNull()) {
     context.err << "brindle-cli render: the program's pictures could not be prepared\n";
     return kExitFailure;

@@ -69,7 +69,6 @@ QSpinBox* NumberField(QWidget* parent, int low, int high, const QString& hint = 
 
 }  // namespace
 
-
 std::vector<std::string> AlliesShown(const Catalogue& catalogue, const std::string& allies) {
   std::vector<std::string> shown;
   for (const std::string& piece : SplitFields(allies, ',')) {
@@ -88,8 +87,8 @@ std::string AlliesStored(const Catalogue& catalogue, const std::vector<std::stri
   for (size_t k = 0; k < shown.size(); ++k) {
     std::optional<int> i = FindInTable(catalogue, TableId::House, FindMode::ByDisplay, shown[k]);
     if (k > 0) stored += ',';
-    stored += (i && *i < kCountryCount) ? catalogue.HouseTable[static_cast<size_t>(*i)].Ident
-                                        : shown[k];
+    stored +=
+        (i && *i < kCountryCount) ? catalogue.HouseTable[static_cast<size_t>(*i)].Ident : shown[k];
   }
   return stored;
 }
@@ -122,8 +121,8 @@ void TDescriptionEdit::KeepToLimit() {
   moveCursor(QTextCursor::End);
 }
 
-TForm1::TForm1(Scenario& scenario, const Catalogue& catalogue, Feedback& feedback,
-               StepSink steps, QWidget* parent)
+TForm1::TForm1(Scenario& scenario, const Catalogue& catalogue, Feedback& feedback, StepSink steps,
+               QWidget* parent)
     : QDialog(parent), s_(scenario), c_(catalogue), feedback_(feedback), steps_(std::move(steps)) {
   setWindowTitle("Edit Values");
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -346,7 +345,8 @@ void TForm1::LaenderLChange() {
 
 void TForm1::StoreAllies(const char* action) {
   std::vector<std::string> shown;
-  for (int i = 0; i < AlliNach->count(); ++i) shown.push_back(Latin1Bytes(AlliNach->item(i)->text()));
+  for (int i = 0; i < AlliNach->count(); ++i)
+    shown.push_back(Latin1Bytes(AlliNach->item(i)->text()));
   TCountryData values = s_.Countries[static_cast<size_t>(CurrentCountry)];
   values.Allies = AlliesStored(c_, shown);
   EditStep step(action);
@@ -503,8 +503,10 @@ void TForm1::OKBClick() {
   now.Y = static_cast<uint16_t>(KAnfangYV->value());
   now.Snow = Snow->isChecked();
   const std::pair<std::string_view, bool> fields[] = {
-      {"Width", now.Width != before.Width}, {"Height", now.Height != before.Height},
-      {"X", now.X != before.X},             {"Y", now.Y != before.Y},
+      {"Width", now.Width != before.Width},
+      {"Height", now.Height != before.Height},
+      {"X", now.X != before.X},
+      {"Y", now.Y != before.Y},
       {"Theater", now.Snow != before.Snow},
   };
   EditStep step("Store Map");

@@ -30,8 +30,7 @@ void ApplyParamChoice(QComboBox& choice, QLineEdit* field, const ParamChoice& pr
 }
 
 void FillParamChoice(QComboBox& choice, QLineEdit* field, const Catalogue& catalogue,
-                     const Scenario& scenario, int32_t value, ParamKind kind,
-                     bool useNumberField) {
+                     const Scenario& scenario, int32_t value, ParamKind kind, bool useNumberField) {
   ApplyParamChoice(choice, field,
                    FillParamChoice(catalogue, scenario, value, kind, useNumberField));
 }

@@ -106,9 +106,9 @@ void ShowTeamDetails(QListWidget& units, QListWidget& actions, const Catalogue& 
   actions.clear();
   for (int i = 1; i <= team.UnitCount && i <= kTeamEntryMax; ++i) {
     const int32_t type = team.UnitTypes[static_cast<size_t>(i)];
-    const std::string display =
-        type >= 0 && type < kObjectTypeCount ? c.ObjectTypeTable[static_cast<size_t>(type)].Display
-                                             : std::to_string(type);
+    const std::string display = type >= 0 && type < kObjectTypeCount
+                                    ? c.ObjectTypeTable[static_cast<size_t>(type)].Display
+                                    : std::to_string(type);
     units.addItem(Latin1Text(TeamUnitLine(team.UnitNumbers[static_cast<size_t>(i)], display)));
   }
   for (int i = 1; i <= team.ActionCount && i <= kTeamEntryMax; ++i) {
@@ -178,8 +178,8 @@ TForm2::TForm2(EditorLinks links, QWidget* parent)
   auto* production = new QGroupBox("Production:", this);
   ReplaceC = MakeCheck(production, "ReplaceC", "Replace", "Replace lost Units?");
   DuplicateC = MakeCheck(production, "DuplicateC", "Duplicate", "Produce a ready duplicate?");
-  AutocreateC = MakeCheck(production, "AutocreateC", "Autocreate Team",
-                          "Produce this Team automatically?");
+  AutocreateC =
+      MakeCheck(production, "AutocreateC", "Autocreate Team", "Produce this Team automatically?");
   RegardlessC = MakeCheck(production, "RegardlessC", "Ignore Enemy",
                           "Team ignores enemy attacks while moving");
   EvasiveC = MakeCheck(production, "EvasiveC", "Hide", "Team hides whenever possible");
@@ -277,7 +277,8 @@ void TForm2::LoadTeamWizard() {
   }
   UnitsC->setCurrentIndex(-1);
   ActionsC->clear();
-  for (const TeamActionEntry& action : c.TeamActionTable) ActionsC->addItem(Latin1Text(action.Name));
+  for (const TeamActionEntry& action : c.TeamActionTable)
+    ActionsC->addItem(Latin1Text(action.Name));
   ActionsC->setCurrentIndex(-1);
 }
 
@@ -320,7 +321,8 @@ void TForm2::ActionsCChange() {
     }
   }
   const ParamKind kind = TeamActionKind(links_.Tables, entry);
-  const int32_t value = r + 1 <= kTeamEntryMax ? working_.ActionValues[static_cast<size_t>(r + 1)] : -1;
+  const int32_t value =
+      r + 1 <= kTeamEntryMax ? working_.ActionValues[static_cast<size_t>(r + 1)] : -1;
   Actions2->Fill(links_.Tables, links_.Model, value, kind, true);
   DescribeReferenceChoice(*Actions2->Choice(), kind, links_.Tables, links_.Model);
 }

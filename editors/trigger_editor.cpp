@@ -196,10 +196,10 @@ void TForm5::LoadTriggerWizard() {
                              false);
   ShowEventParams(0);
   ShowEventParams(1);
-  ::brindle::FillParamChoice(*Action1C, nullptr, c, s, working_.Action1.Type,
-                             ParamKind::ActionType, false);
-  ::brindle::FillParamChoice(*Action2C, nullptr, c, s, working_.Action2.Type,
-                             ParamKind::ActionType, false);
+  ::brindle::FillParamChoice(*Action1C, nullptr, c, s, working_.Action1.Type, ParamKind::ActionType,
+                             false);
+  ::brindle::FillParamChoice(*Action2C, nullptr, c, s, working_.Action2.Type, ParamKind::ActionType,
+                             false);
   ShowActionParams(0);
   ShowActionParams(1);
   SelectPosition(ActionsToActivateC, working_.ActionsToFire);

@@ -56,7 +56,7 @@ class TForm5 : public QDialog {  // the Trigger Wizard
   void HelpBClick();
 
   struct ParamRow {
-    QLabel* Caption = nullptr;  // E1Param1 ... A2Param3
+    QLabel* Caption = nullptr;     // E1Param1 ... A2Param3
     TParamField* Field = nullptr;  // EventPar11C / EventPar11E ...
     ParamKind Kind = ParamKind::None;
   };
@@ -91,8 +91,8 @@ class TForm5 : public QDialog {  // the Trigger Wizard
 
   EditorLinks links_;
   int mode_ = kWizardEdit;
-  int current_ = -1;  // where the trigger is or will be appended
-  TTriggers working_;   // the stored values the rows show until OK
+  int current_ = -1;   // where the trigger is or will be appended
+  TTriggers working_;  // the stored values the rows show until OK
 };
 
 // The trigger list (TriggerL) with its filter and buttons, for the "Triggers" page.

@@ -132,7 +132,8 @@ TForm7::TForm7(Scenario& scenario, const Catalogue& catalogue, MapViewState& vie
   layout->addLayout(row({{WaypointLabel, 1}, {WaypointZoomB, 0}}));
   layout->addWidget(line);
   layout->addLayout(row({{CTV, 0}, {CTC, 1}}));
-  layout->addLayout(row({{ZellAnwendenB, 0}, {CellTriggerLabel, 1}, {ZellTZoomB, 0}, {ToTriggerB, 0}}));
+  layout->addLayout(
+      row({{ZellAnwendenB, 0}, {CellTriggerLabel, 1}, {ZellTZoomB, 0}, {ToTriggerB, 0}}));
   layout->addStretch(1);
   setFixedSize(176, 282);
   FillWaypointList();
@@ -180,8 +181,7 @@ int TForm7::AddCellTrigger(int cell) {
   record.Cell = static_cast<int16_t>(cell);
   record.Trigger = static_cast<int16_t>(CTC->currentIndex());
   EditStep step("Add CellTrigger");
-  const int index =
-      InsertCellTrigger(s_, step, s_.CellTriggerList.Count(), std::move(record));
+  const int index = InsertCellTrigger(s_, step, s_.CellTriggerList.Count(), std::move(record));
   Hand(std::move(step));
   emit cellTriggerAdded(index, cell);
   return index;

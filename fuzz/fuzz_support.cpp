@@ -1,5 +1,4 @@
 #include "fuzz/fuzz_support.h"
-#include "scenario_io/catalogue_file.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -7,6 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+
+#include "scenario_io/catalogue_file.h"
 
 namespace brindle::fuzz {
 

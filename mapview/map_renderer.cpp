@@ -162,8 +162,9 @@ GroundSource TemplateSource(const TheaterArt& art, const TMapCell& entry) {
   const int block = at.Y / kCellPixels * kAtlasColumns + sx / kCellPixels;
   if (sx % kCellPixels == 0 && at.Y % kCellPixels == 0 &&
       (block + 1) * kCellPixels <= blocks.height()) {
-    return {blocks.constBits() + static_cast<qsizetype>(block) * kCellPixels * blocks.bytesPerLine(),
-            blocks.bytesPerLine()};
+    return {
+        blocks.constBits() + static_cast<qsizetype>(block) * kCellPixels * blocks.bytesPerLine(),
+        blocks.bytesPerLine()};
   }
   const QImage& atlas = art.TileAtlas;
   return {atlas.constBits() + at.Y * atlas.bytesPerLine() + sx * 4, atlas.bytesPerLine()};

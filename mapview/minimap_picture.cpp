@@ -23,8 +23,8 @@ void RebuildMinimapPicture(QImage& minimap, QSize size, const QImage& mapPicture
 QRect MinimapViewRect(ScrollOffset offset, QSize kartePSize) {
   const int left = offset.ScrollX / kCellPixels;
   const int top = offset.ScrollY / kCellPixels;
-  return QRect(QPoint(left, top), QSize(kartePSize.width() / kCellPixels,
-                                        kartePSize.height() / kCellPixels));
+  return QRect(QPoint(left, top),
+               QSize(kartePSize.width() / kCellPixels, kartePSize.height() / kCellPixels));
 }
 
 QImage PaintMinimapPicture(const QImage& minimap, const Scenario& s, bool showUnits,

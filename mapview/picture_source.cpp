@@ -34,5 +34,4 @@ QImage ResourcePictureSource::LoadShared(std::string_view name) {
   return LoadPath(QStringLiteral(":/art/%1.png").arg(ResourceName(name)));
 }
 
-
 }  // namespace brindle

@@ -145,8 +145,8 @@ void DeflateBands(const QImage& picture, bool alpha, std::vector<Band>& bands, i
 QByteArray EncodePng(const QImage& source, const PngOptions& options) {
   if (source.isNull()) return {};
   const bool alpha = source.hasAlphaChannel();
-  const QImage picture = source.convertToFormat(alpha ? QImage::Format_ARGB32
-                                                      : QImage::Format_RGB32);
+  const QImage picture =
+      source.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   if (picture.isNull()) return {};
   const size_t rowBytes = 1 + static_cast<size_t>(picture.width()) * (alpha ? 4 : 3);
   const int bandRows = options.BandRows > 0
@@ -174,10 +174,10 @@ QByteArray EncodePng(const QImage& source, const PngOptions& options) {
     uchar header[13];
     PutBigEndian(header, static_cast<uint32_t>(picture.width()));
     PutBigEndian(header + 4, static_cast<uint32_t>(picture.height()));
-    header[8] = 8;                  // bits per channel
-    header[9] = alpha ? 6 : 2;      // RGBA or RGB
-    header[10] = header[11] = 0;    // deflate, adaptive filtering (every row says 0: none)
-    header[12] = 0;                 // not interlaced
+    header[8] = 8;                // bits per channel
+    header[9] = alpha ? 6 : 2;    // RGBA or RGB
+    header[10] = header[11] = 0;  // deflate, adaptive filtering (every row says 0: none)
+    header[12] = 0;               // not interlaced
     QByteArray file;
     file.reserve(static_cast<qsizetype>(total + 64));
     file.append(reinterpret_cast<const char*>(kSignature), sizeof kSignature);

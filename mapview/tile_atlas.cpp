@@ -59,8 +59,8 @@ QImage TileByTile(const QImage& atlas) {
   void* data = std::aligned_alloc(64, static_cast<size_t>(blocks) * kCellPixels * kRowBytes);
   if (data == nullptr) return {};
   QImage tiles(
-      static_cast<uchar*>(data), kCellPixels, blocks * kCellPixels, kRowBytes,
-      QImage::Format_RGB32, [](void* buffer) { std::free(buffer); }, data);
+      static_cast<uchar*>(data), kCellPixels, blocks * kCellPixels, kRowBytes, QImage::Format_RGB32,
+      [](void* buffer) { std::free(buffer); }, data);
   for (int k = 0; k < blocks; ++k) {
     CopyOpaque(tiles, 0, k * kCellPixels, atlas, k % kAtlasColumns * kCellPixels,
                k / kAtlasColumns * kCellPixels, kCellPixels, kCellPixels);

@@ -7,9 +7,9 @@
 namespace brindle {
 
 struct DisplayOptions {
-  bool OptionBackground = true;          // terrain on the minimap
-  bool OptionUnits = true;               // placed objects on the minimap
-  uint32_t WaypointColour = 0xFFFFFF;    // 0x00BBGGRR
+  bool OptionBackground = true;        // terrain on the minimap
+  bool OptionUnits = true;             // placed objects on the minimap
+  uint32_t WaypointColour = 0xFFFFFF;  // 0x00BBGGRR
   uint32_t CellTriggerColour = 0x000080;
   bool operator==(const DisplayOptions&) const = default;
 };

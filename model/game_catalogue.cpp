@@ -44,7 +44,8 @@ std::optional<int> FindObjectType(const Catalogue& c, FindMode mode, std::string
   const auto& table = c.ObjectTypeTable;
   switch (mode) {
     case FindMode::ByIdent:
-      return FirstMatch(table, text, [](const ObjectType& t) -> std::string_view { return t.Ident; });
+      return FirstMatch(table, text,
+                        [](const ObjectType& t) -> std::string_view { return t.Ident; });
     case FindMode::ByDisplay:
       return FirstMatch(table, text,
                         [](const ObjectType& t) -> std::string_view { return t.Display; });
@@ -84,20 +85,34 @@ std::string TextAt(const Table& table, Column column, int index) {
 // A table's text at an index; tables of one text per entry give it for either column.
 std::string TableTextAt(const Catalogue& c, TableId table, Column column, int index) {
   switch (table) {
-    case TableId::YesNo: return TextAt(c.YesNoTable, column, index);
-    case TableId::House: return TextAt(c.HouseTable, column, index);
-    case TableId::Music: return TextAt(c.MusicTable, column, index);
-    case TableId::CarryOver: return TextAt(c.CarryOverTable, column, index);
-    case TableId::Video: return TextAt(c.VideoTable, column, index);
-    case TableId::Command: return TextAt(c.CommandTable, column, index);
-    case TableId::Terrain: return TextAt(c.TerrainTable, column, index);
-    case TableId::Special: return TextAt(c.SpecialTable, column, index);
-    case TableId::Sound: return TextAt(c.SoundTable, column, index);
-    case TableId::Speech: return TextAt(c.SpeechTable, column, index);
-    case TableId::TeamAction: return TextAt(c.TeamActionTable, column, index);
-    case TableId::EventType: return TextAt(c.EventTypeTable, column, index);
-    case TableId::ActionType: return TextAt(c.ActionTypeTable, column, index);
-    case TableId::ObjectType: return TextAt(c.ObjectTypeTable, column, index);
+    case TableId::YesNo:
+      return TextAt(c.YesNoTable, column, index);
+    case TableId::House:
+      return TextAt(c.HouseTable, column, index);
+    case TableId::Music:
+      return TextAt(c.MusicTable, column, index);
+    case TableId::CarryOver:
+      return TextAt(c.CarryOverTable, column, index);
+    case TableId::Video:
+      return TextAt(c.VideoTable, column, index);
+    case TableId::Command:
+      return TextAt(c.CommandTable, column, index);
+    case TableId::Terrain:
+      return TextAt(c.TerrainTable, column, index);
+    case TableId::Special:
+      return TextAt(c.SpecialTable, column, index);
+    case TableId::Sound:
+      return TextAt(c.SoundTable, column, index);
+    case TableId::Speech:
+      return TextAt(c.SpeechTable, column, index);
+    case TableId::TeamAction:
+      return TextAt(c.TeamActionTable, column, index);
+    case TableId::EventType:
+      return TextAt(c.EventTypeTable, column, index);
+    case TableId::ActionType:
+      return TextAt(c.ActionTypeTable, column, index);
+    case TableId::ObjectType:
+      return TextAt(c.ObjectTypeTable, column, index);
   }
   return {};
 }
@@ -185,8 +200,8 @@ constexpr std::array<ParamKindRow, kParamKindCount> kParamKinds{{
      kKindStructure, IndexRule::Lookup, FileRule::ObjectIdent, ShownRule::ObjectDisplay},
     {ParamKind::AircraftType, 0, kLastType, ChoiceList::ObjectsOfKind, TableId::ObjectType,
      kKindAircraft, IndexRule::Lookup, FileRule::ObjectIdent, ShownRule::ObjectDisplay},
-    {ParamKind::ZeroToThree, 0, 3, ChoiceList::Empty, kNoTable, 0, IndexRule::Zero,
-     FileRule::Empty, ShownRule::Empty},
+    {ParamKind::ZeroToThree, 0, 3, ChoiceList::Empty, kNoTable, 0, IndexRule::Zero, FileRule::Empty,
+     ShownRule::Empty},
     {ParamKind::OpenValue, 0, kOpen, ChoiceList::Empty, kNoTable, 0, IndexRule::Zero,
      FileRule::Empty, ShownRule::Empty},
     {ParamKind::SpecialWeapon, 0, 7, ChoiceList::Table, TableId::Special, 0, IndexRule::Lookup,
@@ -237,20 +252,24 @@ std::vector<std::string> ChoiceItems(const Catalogue& c, const Scenario& s,
   switch (row.List) {
     case ChoiceList::Hidden:
     case ChoiceList::NumberField:
-    case ChoiceList::Empty: break;
+    case ChoiceList::Empty:
+      break;
     case ChoiceList::Table:
       for (int i = 0; i < TableSize(*row.Table); ++i) {
         out.push_back(TableTextAt(c, *row.Table, Column::Display, i));
       }
       break;
-    case ChoiceList::OneToFifteen: return Decimals(1, 15);
+    case ChoiceList::OneToFifteen:
+      return Decimals(1, 15);
     case ChoiceList::WaypointsInUse:
       for (int n = 0; n < kWaypointCount; ++n) {
         if (s.Waypoints[static_cast<size_t>(n)] >= 0) out.push_back(std::to_string(n));
       }
       break;
-    case ChoiceList::Triggers: return NamesIn(s.TriggerList);
-    case ChoiceList::TeamTypes: return NamesIn(s.TeamList);
+    case ChoiceList::Triggers:
+      return NamesIn(s.TriggerList);
+    case ChoiceList::TeamTypes:
+      return NamesIn(s.TeamList);
     case ChoiceList::ObjectsOfKind:
       for (int i : TypesOfKind(c, row.Objects)) out.push_back(c.ObjectTypeTable[i].Display);
       break;
@@ -312,20 +331,34 @@ int32_t ParseNumber(std::string_view text, int32_t defaultValue) {
 
 int TableSize(TableId table) {
   switch (table) {
-    case TableId::YesNo: return 2;
-    case TableId::House: return 20;
-    case TableId::Music: return 31;
-    case TableId::CarryOver: return 4;
-    case TableId::Video: return 102;
-    case TableId::Command: return 24;
-    case TableId::Terrain: return 26;
-    case TableId::Special: return 8;
-    case TableId::Sound: return 140;
-    case TableId::Speech: return 116;
-    case TableId::TeamAction: return 17;
-    case TableId::EventType: return 33;
-    case TableId::ActionType: return 37;
-    case TableId::ObjectType: return kObjectTypeCount;
+    case TableId::YesNo:
+      return 2;
+    case TableId::House:
+      return 20;
+    case TableId::Music:
+      return 31;
+    case TableId::CarryOver:
+      return 4;
+    case TableId::Video:
+      return 102;
+    case TableId::Command:
+      return 24;
+    case TableId::Terrain:
+      return 26;
+    case TableId::Special:
+      return 8;
+    case TableId::Sound:
+      return 140;
+    case TableId::Speech:
+      return 116;
+    case TableId::TeamAction:
+      return 17;
+    case TableId::EventType:
+      return 33;
+    case TableId::ActionType:
+      return 37;
+    case TableId::ObjectType:
+      return kObjectTypeCount;
   }
   return 0;
 }
@@ -334,26 +367,37 @@ std::optional<int> FindInTable(const Catalogue& c, TableId table, FindMode mode,
                                std::string_view text, int kind) {
   if (mode == FindMode::ByKindNumber && table != TableId::ObjectType) return std::nullopt;
   switch (table) {
-    case TableId::YesNo: return FindPair(c.YesNoTable, mode, text);
-    case TableId::House: return FindPair(c.HouseTable, mode, text);
-    case TableId::Music: return FindPair(c.MusicTable, mode, text);
-    case TableId::CarryOver: return FindPair(c.CarryOverTable, mode, text);
-    case TableId::Video: return FindPair(c.VideoTable, mode, text);
-    case TableId::Command: return FindPair(c.CommandTable, mode, text);
+    case TableId::YesNo:
+      return FindPair(c.YesNoTable, mode, text);
+    case TableId::House:
+      return FindPair(c.HouseTable, mode, text);
+    case TableId::Music:
+      return FindPair(c.MusicTable, mode, text);
+    case TableId::CarryOver:
+      return FindPair(c.CarryOverTable, mode, text);
+    case TableId::Video:
+      return FindPair(c.VideoTable, mode, text);
+    case TableId::Command:
+      return FindPair(c.CommandTable, mode, text);
     case TableId::Terrain:
       if (mode != FindMode::ByIdent) return std::nullopt;
       return FindPair(c.TerrainTable, mode, text);
     case TableId::Special:
       if (mode != FindMode::ByIdent) return std::nullopt;
-      return FirstMatch(c.SpecialTable, text, [](const std::string& s) -> std::string_view {
-        return s;
-      });
-    case TableId::Sound: return FindDisplayOnly(c.SoundTable, mode, text);
-    case TableId::Speech: return FindDisplayOnly(c.SpeechTable, mode, text);
-    case TableId::TeamAction: return FindByName(c.TeamActionTable, mode, text);
-    case TableId::EventType: return FindByName(c.EventTypeTable, mode, text);
-    case TableId::ActionType: return FindByName(c.ActionTypeTable, mode, text);
-    case TableId::ObjectType: return FindObjectType(c, mode, text, kind);
+      return FirstMatch(c.SpecialTable, text,
+                        [](const std::string& s) -> std::string_view { return s; });
+    case TableId::Sound:
+      return FindDisplayOnly(c.SoundTable, mode, text);
+    case TableId::Speech:
+      return FindDisplayOnly(c.SpeechTable, mode, text);
+    case TableId::TeamAction:
+      return FindByName(c.TeamActionTable, mode, text);
+    case TableId::EventType:
+      return FindByName(c.EventTypeTable, mode, text);
+    case TableId::ActionType:
+      return FindByName(c.ActionTypeTable, mode, text);
+    case TableId::ObjectType:
+      return FindObjectType(c, mode, text, kind);
   }
   return std::nullopt;
 }
@@ -407,10 +451,14 @@ ParamChoice FillParamChoice(const Catalogue& c, const Scenario& s, int32_t value
 int32_t ParamIndexOf(const Catalogue& c, ParamKind kind, FindMode mode, std::string_view text) {
   const ParamKindRow& row = RowOf(kind);
   switch (row.Index) {
-    case IndexRule::Zero: return 0;
-    case IndexRule::Number: return ParseNumber(text, 0);
-    case IndexRule::Bounded: return ParseBounded(kind, text);
-    case IndexRule::Lookup: break;
+    case IndexRule::Zero:
+      return 0;
+    case IndexRule::Number:
+      return ParseNumber(text, 0);
+    case IndexRule::Bounded:
+      return ParseBounded(kind, text);
+    case IndexRule::Lookup:
+      break;
   }
   std::optional<int> index = FindInTable(c, *row.Table, mode, text, row.Objects);
   if (!index) return 1;
@@ -420,25 +468,30 @@ int32_t ParamIndexOf(const Catalogue& c, ParamKind kind, FindMode mode, std::str
 std::string ParamFileText(const Catalogue& c, const Scenario& s, ParamKind kind, int position) {
   const ParamKindRow& row = RowOf(kind);
   switch (row.File) {
-    case FileRule::Empty: return {};
-    case FileRule::TableIdent: return TableTextAt(c, *row.Table, Column::Ident, position);
+    case FileRule::Empty:
+      return {};
+    case FileRule::TableIdent:
+      return TableTextAt(c, *row.Table, Column::Ident, position);
     case FileRule::ObjectIdent: {
       std::vector<int> types = TypesOfKind(c, row.Objects);
       if (position < 0 || position >= static_cast<int>(types.size())) return {};
       return c.ObjectTypeTable[static_cast<size_t>(types[static_cast<size_t>(position)])].Ident;
     }
-    case FileRule::Briefing: return BriefingAt(c, s, position);
+    case FileRule::Briefing:
+      return BriefingAt(c, s, position);
   }
   return {};
 }
 
-std::string ParamDisplayText(const Catalogue& c, const Scenario& s, ParamKind kind,
-                             int32_t value) {
+std::string ParamDisplayText(const Catalogue& c, const Scenario& s, ParamKind kind, int32_t value) {
   const ParamKindRow& row = RowOf(kind);
   switch (row.Shown) {
-    case ShownRule::Empty: return {};
-    case ShownRule::Decimal: return std::to_string(value);
-    case ShownRule::TableDisplay: return TableTextAt(c, *row.Table, Column::Display, value);
+    case ShownRule::Empty:
+      return {};
+    case ShownRule::Decimal:
+      return std::to_string(value);
+    case ShownRule::TableDisplay:
+      return TableTextAt(c, *row.Table, Column::Display, value);
     case ShownRule::TriggerName:
       if (value < 0 || value >= s.TriggerList.Count()) return {};
       return s.TriggerList.Items(value).Name;

@@ -92,7 +92,7 @@ struct TeamActionEntry {
 };
 
 struct LevelEntry {
-  std::string File;  // without ".ini"
+  std::string File;   // without ".ini"
   uint8_t Group = 0;  // 0 Allies, 1 Soviet, 2 Ants
   std::string Title;
 };
@@ -119,7 +119,7 @@ struct BasicEntry {
 
 struct Catalogue {
   std::array<NamePair, 2> YesNoTable;
-  std::array<std::string, 65> TutorialTexts;  // text k (1..65) at index k - 1
+  std::array<std::string, 65> TutorialTexts;                 // text k (1..65) at index k - 1
   std::array<std::string, kParamKindCount> ParamKindLabels;  // caption per kind
   std::array<NamePair, 31> MusicTable;
   std::array<NamePair, 20> HouseTable;
@@ -137,7 +137,6 @@ struct Catalogue {
   std::array<std::string, 8> SpecialTable;
   std::array<ObjectType, kObjectTypeCount> ObjectTypeTable;
   std::array<BasicEntry, kBasicValueCount> BasicTable;
-
 };
 
 inline const std::string& ParamKindLabel(const Catalogue& catalogue, ParamKind kind) {

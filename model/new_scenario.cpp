@@ -11,8 +11,8 @@ namespace {
 constexpr uint16_t kClearIndex = 255;  // GraphicsTable index of clear ground
 
 void LimitAxis(int& start, int& size) {
-  MapSpan kept = KeepInsideMap(
-      {RangeOrMin(start, 1, kMapLimit), std::clamp(size, kMapSizeLow, kMapLimit)});
+  MapSpan kept =
+      KeepInsideMap({RangeOrMin(start, 1, kMapLimit), std::clamp(size, kMapSizeLow, kMapLimit)});
   start = kept.Start;
   size = kept.Size;
 }

@@ -88,8 +88,7 @@ Fixed RenumberByName(Field& field, int deleted) {
   return wasDeleted ? Fixed::Text : Fixed::Position;
 }
 
-bool RenumberParams(TTriggers& t, int deleted,
-                    const std::function<bool(bool, int, int)>& names) {
+bool RenumberParams(TTriggers& t, int deleted, const std::function<bool(bool, int, int)>& names) {
   if (!names) return false;
   bool changed = false;
   auto event = [&](TTriggerEvent& e) {
@@ -278,9 +277,8 @@ void ReplaceTeam(Scenario& s, EditStep& step, int position, TTeams team) {
 void DeleteTeam(Scenario& s, EditStep& step, int position, const ParamReferences& refs) {
   CheckPosition(position, s.TeamList.Count(), "team position");
   DeleteRecord(s, step, &Scenario::TeamList, position);
-  FixReferences(s, step, &Scenario::TriggerList, [&](TTriggers& t) {
-    return TextIf(RenumberParams(t, position, refs.NamesTeam));
-  });
+  FixReferences(s, step, &Scenario::TriggerList,
+                [&](TTriggers& t) { return TextIf(RenumberParams(t, position, refs.NamesTeam)); });
 }
 
 int InsertTrigger(Scenario& s, EditStep& step, int position, TTriggers trigger) {
@@ -371,14 +369,14 @@ void SetWaypoint(Scenario& s, EditStep& step, int number, int16_t cell) {
   CheckPosition(number, kWaypointCount, "waypoint number");
   SetKeyedField<int16_t>(
       s, step, "Waypoints", std::to_string(number),
-      [number](Scenario& t) -> int16_t& { return t.Waypoints[static_cast<size_t>(number)]; },
-      cell);
+      [number](Scenario& t) -> int16_t& { return t.Waypoints[static_cast<size_t>(number)]; }, cell);
 }
 
 void SetCountryValue(Scenario& s, EditStep& step, const Catalogue& c, int country,
                      std::string_view key, const TCountryData& values) {
   CheckPosition(country, kCountryCount, "country");
-  static const std::vector<std::pair<std::string_view, void (*)(TCountryData&, const TCountryData&)>>
+  static const std::vector<
+      std::pair<std::string_view, void (*)(TCountryData&, const TCountryData&)>>
       fields = {
           {"Credits", [](TCountryData& d, const TCountryData& v) { d.Credits = v.Credits; }},
           {"MaxUnit", [](TCountryData& d, const TCountryData& v) { d.MaxUnit = v.MaxUnit; }},
@@ -444,8 +442,7 @@ void SetMapValue(Scenario& s, EditStep& step, std::string_view key, const TMapIn
   throw std::out_of_range("map key");
 }
 
-void SetBasicValue(Scenario& s, EditStep& step, const Catalogue& c, int index,
-                   std::string value) {
+void SetBasicValue(Scenario& s, EditStep& step, const Catalogue& c, int index, std::string value) {
   CheckPosition(index, kBasicValueCount, "basic value");
   const std::string& key = c.BasicTable[static_cast<size_t>(index)].Key;
   SetKeyedField<std::string>(

@@ -34,10 +34,10 @@ struct TFileText {
 // An entry of an object section the model cannot hold (unknown country or type, objects past
 // the limit). It is saved as written, but the user still sees, selects and deletes it.
 struct TKeptEntry {
-  std::string Line;     // as read, or with its trigger field renamed
-  int32_t Order = 0;    // its position among the section's entries as read
-  int32_t Cell = -1;    // the cell it names, -1 when the line names none
-  std::string Ident;    // the type as written
+  std::string Line;   // as read, or with its trigger field renamed
+  int32_t Order = 0;  // its position among the section's entries as read
+  int32_t Cell = -1;  // the cell it names, -1 when the line names none
+  std::string Ident;  // the type as written
   bool operator==(const TKeptEntry&) const = default;
 };
 
@@ -106,7 +106,7 @@ struct TCellTrg {  // one cell trigger
   TFileText FileText;
 };
 
-struct TTerrains {  // one terrain object
+struct TTerrains {           // one terrain object
   uint16_t TerrainType = 0;  // TerrainTable index, 26 = not in the table
   uint16_t Cell = 0;
   std::string Ident;  // the type as written, so a type the table lacks is saved as it was

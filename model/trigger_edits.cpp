@@ -111,10 +111,14 @@ ParamKind TriggerParamKind(const Catalogue& c, bool isEvent, int type, int param
   if (t >= c.ActionTypeTable.size()) return ParamKind::None;
   const ActionTypeEntry& a = c.ActionTypeTable[t];
   switch (parameter) {
-    case 1: return a.Param1Kind;
-    case 2: return a.Param2Kind;
-    case 3: return a.Param3Kind;
-    default: return ParamKind::None;
+    case 1:
+      return a.Param1Kind;
+    case 2:
+      return a.Param2Kind;
+    case 3:
+      return a.Param3Kind;
+    default:
+      return ParamKind::None;
   }
 }
 

@@ -1,7 +1,8 @@
 // Reading "init.dat" into the catalogue tables.
+#include "scenario_io/catalogue_file.h"
+
 #include <string>
 
-#include "scenario_io/catalogue_file.h"
 #include "model/message_catalogue.h"
 #include "scenario_io/ini_file.h"
 
@@ -163,9 +164,8 @@ class CatalogueReader {
       // Without its section a whole kind of object would vanish from every scenario.
       if (!ini_.HasSection(kSections[static_cast<size_t>(kind)])) failed_ = true;
       for (int n = 0; n < kKindCount[static_cast<size_t>(kind)]; ++n) {
-        auto f = SplitFields(ini_.ReadText(kSections[static_cast<size_t>(kind)],
-                                           std::to_string(n), kMissing),
-                             '*');
+        auto f = SplitFields(
+            ini_.ReadText(kSections[static_cast<size_t>(kind)], std::to_string(n), kMissing), '*');
         if (f.size() < 4) continue;
         ObjectType& t = c_.ObjectTypeTable[static_cast<size_t>(kKindOffset[kind] + n)];
         t.Kind = static_cast<uint16_t>(kind);
@@ -203,8 +203,7 @@ class CatalogueReader {
 
 }  // namespace
 
-bool LoadCatalogue(Catalogue& catalogue, const std::filesystem::path& initDat,
-                   Feedback& feedback) {
+bool LoadCatalogue(Catalogue& catalogue, const std::filesystem::path& initDat, Feedback& feedback) {
   // The program's own file is small; anything far larger is not it.
   constexpr uintmax_t kCatalogueSizeLimit = 1u << 20;
   std::error_code ec;

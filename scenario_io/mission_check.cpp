@@ -112,9 +112,7 @@ std::string FieldOf(std::string_view line, int field) {
   return static_cast<size_t>(field) < f.size() ? f[static_cast<size_t>(field)] : std::string();
 }
 
-bool NamesATrigger(std::string_view name) {
-  return !name.empty() && !EqualsNoCase(name, "None");
-}
+bool NamesATrigger(std::string_view name) { return !name.empty() && !EqualsNoCase(name, "None"); }
 
 bool TriggerExists(const Scenario& s, std::string_view name) {
   for (int i = 0; i < s.TriggerList.Count(); ++i) {
@@ -239,10 +237,11 @@ void CheckCountryLimits(Context& x) {
     const char* Key;
     uint16_t TCountryData::*Max;
   };
-  const Limit limits[] = {{kKindVehicle, "vehicles", "MaxUnit", &TCountryData::MaxUnit},
-                          {kKindInfantry, "infantry", "MaxInfantry", &TCountryData::MaxInfantry},
-                          {kKindShip, "ships", "MaxVessel", &TCountryData::MaxVessel},
-                          {kKindStructure, "structures", "MaxBuilding", &TCountryData::MaxBuilding}};
+  const Limit limits[] = {
+      {kKindVehicle, "vehicles", "MaxUnit", &TCountryData::MaxUnit},
+      {kKindInfantry, "infantry", "MaxInfantry", &TCountryData::MaxInfantry},
+      {kKindShip, "ships", "MaxVessel", &TCountryData::MaxVessel},
+      {kKindStructure, "structures", "MaxBuilding", &TCountryData::MaxBuilding}};
   for (int house = 0; house < kCountryCount; ++house) {
     const TCountryData& country = s.Countries[static_cast<size_t>(house)];
     for (const Limit& l : limits) {
@@ -281,8 +280,7 @@ void CheckRepeatedSections(Context& x) {
 }  // namespace
 
 int PlayerCountry(const Scenario& s, const Catalogue& c) {
-  std::optional<int> index =
-      FindInTable(c, TableId::House, FindMode::ByIdent, s.BasicValues[7]);
+  std::optional<int> index = FindInTable(c, TableId::House, FindMode::ByIdent, s.BasicValues[7]);
   if (!index || *index >= kCountryCount || s.BasicValues[7].empty()) return -1;
   return *index;
 }

@@ -495,8 +495,7 @@ int ReadScenarioText(const std::filesystem::path& path, std::string& text, std::
     return kPackedAccessDenied;
   }
   auto tooLarge = [&] {
-    reason =
-        "larger than " + std::to_string(limit >> 20) + " MB, too large for a scenario";
+    reason = "larger than " + std::to_string(limit >> 20) + " MB, too large for a scenario";
     text = std::string();
     return kPackedOutOfMemory;
   };

@@ -52,5 +52,4 @@ std::string TriggerValueText(const TTriggers& trigger);
 // "cell=name"; none when the cell trigger has no trigger.
 std::optional<std::string> CellTriggerLineText(const Scenario& s, const TCellTrg& cellTrigger);
 
-
 }  // namespace brindle

@@ -11,7 +11,7 @@
 namespace brindle {
 
 struct ScenarioHeader {
-  int32_t Width = 0;   // [Map] as read, for the size label
+  int32_t Width = 0;  // [Map] as read, for the size label
   int32_t Height = 0;
   // The preview rectangle in cells; the explorer keeps it as unsigned 16-bit numbers.
   uint16_t X = 0;

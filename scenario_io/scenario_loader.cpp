@@ -20,8 +20,8 @@ constexpr std::string_view kNoPlayer = "Fehler";
 
 // The game takes a flag as true when it starts with Y, T or 1, so "Yes" plays the country too.
 bool IsGameTrue(std::string_view text) {
-  return !text.empty() && (text[0] == 'y' || text[0] == 'Y' || text[0] == 't' || text[0] == 'T' ||
-                           text[0] == '1');
+  return !text.empty() &&
+         (text[0] == 'y' || text[0] == 'Y' || text[0] == 't' || text[0] == 'T' || text[0] == '1');
 }
 
 void ShowCopyError(Feedback& feedback) {
@@ -29,8 +29,8 @@ void ShowCopyError(Feedback& feedback) {
 }
 
 // level.tmp: the file line by line with CR LF ends, as a fresh copy for this load only.
-bool MakeLevelCopy(const IniFile& ini, bool fileRead, const fs::path& levelDir,
-                   std::string& error, std::string& inMemory) {
+bool MakeLevelCopy(const IniFile& ini, bool fileRead, const fs::path& levelDir, std::string& error,
+                   std::string& inMemory) {
   if (levelDir.empty()) {
     if (fileRead) inMemory = ini.Text();
     return fileRead;
@@ -288,8 +288,7 @@ void ReadTeamEntries(TTeams& t, const std::vector<std::string>& f, const Catalog
   for (int k = 1; k <= units && k <= kTeamEntryMax && 7u + k < f.size(); ++k, ++stored) {
     std::vector<std::string> entry = SplitFields(f[7u + k], ':');
     std::string_view type = entry.empty() ? std::string_view() : std::string_view(entry[0]);
-    t.UnitTypes[k] =
-        BoundedIndex(ParamKind::ObjectTypeIndex, LookUp(c, TableId::ObjectType, type));
+    t.UnitTypes[k] = BoundedIndex(ParamKind::ObjectTypeIndex, LookUp(c, TableId::ObjectType, type));
     t.UnitNumbers[k] = entry.size() > 1 ? ParseNumber(entry[1], 0) : 0;
   }
   t.UnitCount = static_cast<uint16_t>(stored);
@@ -415,7 +414,8 @@ void ReadBase(Scenario& s, const Catalogue& c, const IniFile& ini) {
     for (int j = 0; j < n; ++j) {
       const SectionGroup::Line* line = group.Take(ThreeDigitKey(j));
       if (!line) continue;
-      if (!ReadBaseEntry(s, c, *line)) kept.KeptEntries.push_back(KeptEntryOf(*line, entries, 0, 1));
+      if (!ReadBaseEntry(s, c, *line))
+        kept.KeptEntries.push_back(KeptEntryOf(*line, entries, 0, 1));
       ++entries;
     }
   }
@@ -471,8 +471,8 @@ void ReadObjectSection(Scenario& s, const Catalogue& c, const IniFile& ini,
   kept.OtherLines = group.Rest();
 }
 
-void ReadObjects(Scenario& s, const Catalogue& c, const IniFile& ini,
-                 const TriggerLookup& triggers, Feedback& feedback) {
+void ReadObjects(Scenario& s, const Catalogue& c, const IniFile& ini, const TriggerLookup& triggers,
+                 Feedback& feedback) {
   DeleteAllUnits(s);
   struct Stage {
     std::string_view Text;
@@ -541,7 +541,6 @@ int TriggerIndexOf(const Scenario& s, std::string_view name) {
   }
   return -1;
 }
-
 
 LoadResult LoadScenario(Scenario& s, const Catalogue& c, const fs::path& path,
                         const fs::path& levelDir, Feedback& feedback) {

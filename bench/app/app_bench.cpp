@@ -58,8 +58,7 @@ struct Session {
           ("brindle-app-bench-" + std::to_string(QCoreApplication::applicationPid()));
     std::filesystem::create_directories(Dir / "missions");
     std::filesystem::copy_file(std::filesystem::path(BRINDLE_SOURCE_DIR) / "resources" / "init.dat",
-                               Dir / "init.dat",
-                               std::filesystem::copy_options::overwrite_existing);
+                               Dir / "init.dat", std::filesystem::copy_options::overwrite_existing);
     App = std::make_unique<Editor>(&Boxes);
     StartupInputs inputs;
     inputs.ProgramDir = Dir;

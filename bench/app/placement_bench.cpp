@@ -55,8 +55,7 @@ struct Session {
           ("brindle-placement-bench-" + std::to_string(QCoreApplication::applicationPid()));
     std::filesystem::create_directories(Dir);
     std::filesystem::copy_file(std::filesystem::path(BRINDLE_SOURCE_DIR) / "resources" / "init.dat",
-                               Dir / "init.dat",
-                               std::filesystem::copy_options::overwrite_existing);
+                               Dir / "init.dat", std::filesystem::copy_options::overwrite_existing);
     std::ofstream(Dir / "crowded.ini", std::ios::binary) << CrowdedMap();
     App = std::make_unique<Editor>(&Boxes);
     StartupInputs inputs;
@@ -85,8 +84,8 @@ void BM_PlacingClickRepaint(benchmark::State& state) {
   QCoreApplication::processEvents();
   // A free cell near the middle of the view.
   QPoint at(karte->width() / 2 / 24 * 24 + 12, karte->height() / 2 / 24 * 24 + 12);
-  while (s.App->View.OccupancyGrid[PointerToCell(s.App->View, s.App->Model, at.x(), at.y())]
-             .Unit >= 0) {
+  while (s.App->View.OccupancyGrid[PointerToCell(s.App->View, s.App->Model, at.x(), at.y())].Unit >=
+         0) {
     at.rx() += 24;
   }
   QTest::mouseMove(karte, at);

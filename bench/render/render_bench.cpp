@@ -316,7 +316,8 @@ void BM_PrepareTheaterArt(benchmark::State& state) {
   }
   for (auto _ : state) {
     TheaterArt art;
-    benchmark::DoNotOptimize(BuildTheaterArt(art, Theater::Temperate, world.Tables, *world.Pictures));
+    benchmark::DoNotOptimize(
+        BuildTheaterArt(art, Theater::Temperate, world.Tables, *world.Pictures));
   }
 }
 BENCHMARK(BM_PrepareTheaterArt)->Unit(benchmark::kMillisecond);

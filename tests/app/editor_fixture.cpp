@@ -20,8 +20,8 @@ std::string InitDatWithDirectories(const std::filesystem::path& dir) {
     if (line.rfind("RA=", 0) == 0) {
       line = "RA=" + (dir / "game").string() + "/";
     } else if (line.rfind("Rules=", 0) == 0) {
-      line = "Rules=" + (dir / "game" / "rules-editor.exe").string() + "\r\nMap=" +
-             (dir / "missions").string() + "/";
+      line = "Rules=" + (dir / "game" / "rules-editor.exe").string() +
+             "\r\nMap=" + (dir / "missions").string() + "/";
     }
     out += line + "\r\n";
   }
@@ -98,7 +98,8 @@ void EditorTest::TearDown() { editor.reset(); }
 
 std::filesystem::path EditorTest::CopyToMissions(const std::filesystem::path& source,
                                                  const std::string& name) {
-  const std::filesystem::path target = missionDir / (name.empty() ? source.filename().string() : name);
+  const std::filesystem::path target =
+      missionDir / (name.empty() ? source.filename().string() : name);
   std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing);
   // The corpus may be read-only; the copy is the test's to change.
   std::filesystem::permissions(target, std::filesystem::perms::owner_write,

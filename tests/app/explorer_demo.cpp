@@ -1,5 +1,6 @@
 // Shows the Scenario Explorer on its own, as the main window would, to look at it by hand:
-// explorer_demo FOLDER [FILE|-] [HELP_TOPIC]. With FILE the file is selected with the preview ticked.
+// explorer_demo FOLDER [FILE|-] [HELP_TOPIC]. With FILE the file is selected with the preview
+// ticked.
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -21,8 +22,8 @@ int main(int argc, char** argv) {
   }
   brindle::QtFeedback feedback(nullptr, nullptr);
   brindle::Catalogue catalogue;
-  if (!brindle::LoadCatalogue(catalogue, std::filesystem::path(BRINDLE_SOURCE_DIR) /
-                                             "resources" / "init.dat",
+  if (!brindle::LoadCatalogue(catalogue,
+                              std::filesystem::path(BRINDLE_SOURCE_DIR) / "resources" / "init.dat",
                               feedback)) {
     return 1;
   }

@@ -114,13 +114,22 @@ struct DirectoriesCase {
 
 TEST(GameDirectories, ReadDirectoriesFollowsTheOptionsAndTheRegistry) {
   const DirectoriesCase cases[] = {
-      {"RA=/games/ra\r\nMap=/maps\r\nRules=/bin/rules", "/ignored/RA95.EXE",
-       {"/games/ra/", "/maps", "/bin/rules"}, true, "/games/ra"},
+      {"RA=/games/ra\r\nMap=/maps\r\nRules=/bin/rules",
+       "/ignored/RA95.EXE",
+       {"/games/ra/", "/maps", "/bin/rules"},
+       true,
+       "/games/ra"},
       // Absent RA: the registry's folder, written at once.
-      {"Map=/maps\r\nRules=/bin/rules", "/wine/drive_c/RA/RA95.EXE",
-       {"/wine/drive_c/RA/", "/maps", "/bin/rules"}, true, "/wine/drive_c/RA/"},
-      {"RA=\r\nMap=/maps\r\nRules=/bin/rules", "/x/RA95.EXE", {"/x/", "/maps", "/bin/rules"},
-       true, "/x/"},
+      {"Map=/maps\r\nRules=/bin/rules",
+       "/wine/drive_c/RA/RA95.EXE",
+       {"/wine/drive_c/RA/", "/maps", "/bin/rules"},
+       true,
+       "/wine/drive_c/RA/"},
+      {"RA=\r\nMap=/maps\r\nRules=/bin/rules",
+       "/x/RA95.EXE",
+       {"/x/", "/maps", "/bin/rules"},
+       true,
+       "/x/"},
       // Nothing registered: RA stays empty, and so does the result.
       {"Map=/maps\r\nRules=/bin/rules", "", {"", "/maps", "/bin/rules"}, false, ""},
       // Map defaults to the program folder; Rules has no default.
@@ -132,8 +141,8 @@ TEST(GameDirectories, ReadDirectoriesFollowsTheOptionsAndTheRegistry) {
                                          "\r\n[OPTIONS]\r\nEinheiten=1\r\n");
     ScriptedFeedback feedback;
     GameDirectories read;
-    const bool ok = ReadDirectories(dir / "init.dat", "/prog/", read, feedback,
-                                    [&] { return c.installPath; });
+    const bool ok =
+        ReadDirectories(dir / "init.dat", "/prog/", read, feedback, [&] { return c.installPath; });
     EXPECT_EQ(ok, c.complete) << c.dirSection;
     EXPECT_EQ(read.GameDir, c.expected.GameDir) << c.dirSection;
     EXPECT_EQ(read.MissionDir, c.expected.MissionDir) << c.dirSection;

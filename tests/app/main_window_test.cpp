@@ -16,7 +16,7 @@
 namespace brindle::test {
 namespace {
 
-#define REQUIRE_CORPUS(path)                                   \
+#define REQUIRE_CORPUS(path) \
   if ((path).empty()) GTEST_SKIP() << "corpus folder absent"
 
 bool AllOneColour(const QImage& image) {
@@ -57,8 +57,8 @@ TEST_F(EditorTest, MenuItemsStartAsListed) {
       {m.Allgemein1, "Basic Values", "", "Edit Basic values", false},
       {m.Teams1, "TeamTypes", "F3", "Edit TeamTypes", false},
       {m.Trigger1, "Triggers", "F4", "Edit Triggers", false},
-      {m.WegpunkteZelltrigger1, "Waypoints and CellTriggers", "F5",
-       "Edit Waypoint and CellTrigger", false},
+      {m.WegpunkteZelltrigger1, "Waypoints and CellTriggers", "F5", "Edit Waypoint and CellTrigger",
+       false},
       {m.bersichtskarte1, "Minimap", "F6", "Show Minimap", true},
       {m.Statistiken1, "Statistics and Options", "F9", "Edit Statistics and Options", true},
       {m.Aktualisieren1, "Refresh", "F8", "Refresh the map", false},
@@ -98,8 +98,8 @@ TEST_F(EditorTest, OpeningShowsTheMapAndEnablesEditing) {
   EXPECT_EQ(m.windowTitle(), "Brindlewood - " + QString::fromStdString(file.filename().string()));
   EXPECT_TRUE(m.Bearbeiten1->menuAction()->isVisible());
   EXPECT_TRUE(m.Filter1->menuAction()->isVisible());
-  for (QAction* a : {m.Speichern1, m.Scenariospeichern1, m.Hintergrundimportieren1,
-                     m.Allgemein1, m.Karteninfo1, m.Aktualisieren1}) {
+  for (QAction* a : {m.Speichern1, m.Scenariospeichern1, m.Hintergrundimportieren1, m.Allgemein1,
+                     m.Karteninfo1, m.Aktualisieren1}) {
     EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
   }
   EXPECT_TRUE(m.SaveB->isEnabled());
@@ -110,8 +110,8 @@ TEST_F(EditorTest, OpeningShowsTheMapAndEnablesEditing) {
   EXPECT_FALSE(AllOneColour(m.MapView->ShownPicture()));
   EXPECT_TRUE(std::filesystem::exists(programDir / "level.tmp"));
   const std::vector<std::string> firstStages(feedback.Stages.begin(), feedback.Stages.begin() + 3);
-  EXPECT_EQ(firstStages,
-            (std::vector<std::string>{"Start loading...", "Delete All Data", "Decompress MapPack"}));
+  EXPECT_EQ(firstStages, (std::vector<std::string>{"Start loading...", "Delete All Data",
+                                                   "Decompress MapPack"}));
   EXPECT_EQ(feedback.Stages.back(), "Fill Lists");
 }
 

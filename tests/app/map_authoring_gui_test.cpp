@@ -75,8 +75,8 @@ class MapAuthoring : public EditorTest {
   // A pointer move with no button down, straight to the box.
   void Hover(int cell) {
     const QPoint at = At(cell);
-    QMouseEvent move(QEvent::MouseMove, at, KarteP()->mapToGlobal(at), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, at, KarteP()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(KarteP(), &move);
     ASSERT_EQ(editor->View.CurrentCell, cell);
   }
@@ -241,8 +241,8 @@ TEST_F(MapAuthoring, WallsLinkAsTheyArePaintedAndErasedAndEachStrokeUndoes) {
   const struct {
     int Column, Row;
     int16_t Code;
-  } linked[] = {{5, 5, 5 + 2}, {6, 5, 5 + 2 + 8}, {8, 5, 5 + 8 + 4}, {8, 6, 5 + 1 + 4},
-                {8, 7, 5 + 1}};
+  } linked[] = {
+      {5, 5, 5 + 2}, {6, 5, 5 + 2 + 8}, {8, 5, 5 + 8 + 4}, {8, 6, 5 + 1 + 4}, {8, 7, 5 + 1}};
   for (const auto& l : linked) EXPECT_EQ(o[Cell(l.Column, l.Row)], l.Code) << l.Column;
   const OverlayGridArray painted = Model().OverlayGrid;
   PaintTool erase;
@@ -366,7 +366,9 @@ TEST_P(ZoomedPlacement, ThePointerFindsItsCellForObjectsTreesAndPaint) {
 INSTANTIATE_TEST_SUITE_P(Zooms, ZoomedPlacement,
                          ::testing::Values(ZoomCase{25, 40, 30}, ZoomCase{50, 17, 23},
                                            ZoomCase{100, 9, 8}, ZoomCase{200, 5, 4}),
-                         [](const auto& info) { return "At" + std::to_string(info.param.Percent); });
+                         [](const auto& info) {
+                           return "At" + std::to_string(info.param.Percent);
+                         });
 
 TEST_F(MapAuthoring, ZoomKeysStepThroughTheZoomsAndFullZoomIsThePictureItself) {
   NewScenario(2, 2, 60, 50);

@@ -27,10 +27,10 @@ namespace {
   if ((path).empty()) GTEST_SKIP() << "corpus folder absent"
 
 // Chooser items of the shipped catalogue.
-constexpr int kLightTank = 3;    // vehicle, 1 by 1
-constexpr int kRifle = 0;        // infantry
-constexpr int kTechCenter = 0;   // structure, 2 by 2
-constexpr int kWarFactory = 2;   // structure, 3 by 2
+constexpr int kLightTank = 3;   // vehicle, 1 by 1
+constexpr int kRifle = 0;       // infantry
+constexpr int kTechCenter = 0;  // structure, 2 by 2
+constexpr int kWarFactory = 2;  // structure, 3 by 2
 
 // A small map at (2, 2), 20 by 16, with a waypoint 5 at (8, 8), and one trigger.
 std::string SmallScenario() {
@@ -113,8 +113,8 @@ TEST_F(MapEditingGui, ThePlacementCursorDarkensTheFootprintUnderThePointer) {
   const QRgb map = View().MapPicture.pixel(CellToPixel(Model(), Cell(9, 10), false));
   const QRgb inside = shown.pixel(cursor.topLeft() + QPoint(24, 24));
   const QRgb face = KarteP()->palette().color(QPalette::Button).rgb();
-  EXPECT_EQ(inside, qRgb(qRed(map) & ~qRed(face), qGreen(map) & ~qGreen(face),
-                         qBlue(map) & ~qBlue(face)));
+  EXPECT_EQ(inside,
+            qRgb(qRed(map) & ~qRed(face), qGreen(map) & ~qGreen(face), qBlue(map) & ~qBlue(face)));
   EXPECT_EQ(shown.pixel(cursor.topLeft() + QPoint(71, 0)),
             View().MapPicture.pixel(CellToPixel(Model(), Cell(8, 9), false) + QPoint(71, 0)));
   QTest::mouseClick(KarteP(), Qt::RightButton, {}, At(Cell(8, 9)));
@@ -255,8 +255,7 @@ TEST_F(MapEditingGui, PropertiesStoreTheChosenDirectionAndTheBaseFlag) {
   };
   EditStep setup("direction");
   EditUnit(Model(), setup, 1, [](TUnits& u) { u.Direction = 70; });
-  const Case cases[] = {{Cell(12, 5), 3, 3, 64, true, false},
-                        {Cell(5, 5), 1, 6, 160, true, true}};
+  const Case cases[] = {{Cell(12, 5), 3, 3, 64, true, false}, {Cell(5, 5), 1, 6, 160, true, true}};
   for (const Case& k : cases) {
     Click(k.cell);
     int shown = 0;

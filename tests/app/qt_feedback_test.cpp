@@ -11,11 +11,10 @@ TEST(QtFeedback, StyleBytesGiveIconsAndButtons) {
     QMessageBox::Icon icon;
     bool yesNo;
   };
-  for (const Case& c : {Case{0x10, QMessageBox::Critical, false},
-                        Case{0x24, QMessageBox::Question, true},
-                        Case{0x40, QMessageBox::Information, false},
-                        Case{0x44, QMessageBox::Information, true},
-                        Case{0x00, QMessageBox::NoIcon, false}}) {
+  for (const Case& c :
+       {Case{0x10, QMessageBox::Critical, false}, Case{0x24, QMessageBox::Question, true},
+        Case{0x40, QMessageBox::Information, false}, Case{0x44, QMessageBox::Information, true},
+        Case{0x00, QMessageBox::NoIcon, false}}) {
     BoxLook look = LookOfStyle(c.style);
     EXPECT_EQ(look.Icon, c.icon) << c.style;
     EXPECT_EQ(bool(look.Buttons & QMessageBox::Yes), c.yesNo) << c.style;

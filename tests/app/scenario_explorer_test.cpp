@@ -174,8 +174,8 @@ TEST_F(ExplorerTest, CorpusPreviewMatchesTheMapAndLeavesTheOpenScenarioAlone) {
   ScriptedFeedback renderFeedback;
   const QImage expected =
       RenderPreviewPicture(*other, test::ShippedCatalogue(), pictures_, renderFeedback);
-  EXPECT_TRUE(explorer_.PreviewPicture() == expected.convertToFormat(
-                                                explorer_.PreviewPicture().format()));
+  EXPECT_TRUE(explorer_.PreviewPicture() ==
+              expected.convertToFormat(explorer_.PreviewPicture().format()));
   EXPECT_TRUE(feedback_.Boxes.empty());
 }
 

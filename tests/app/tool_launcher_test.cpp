@@ -37,9 +37,13 @@ TEST(ToolLauncher, PlansNameProgramArgumentsAndFolder) {
       {game, 2, false, LaunchPlan{"wine", {Q(ra / "RA95.EXE")}, Q(ra)}},
       {game, 2, true, LaunchPlan{Q(ra / "RA95.EXE"), {}, Q(ra)}},
       {game, 1, false, LaunchPlan{"wine", {Q(ra / "edwin.exe")}, Q(ra)}},
-      {{"", "", (tools / "with space" / "rulesed").string()}, 0, false,
+      {{"", "", (tools / "with space" / "rulesed").string()},
+       0,
+       false,
        LaunchPlan{Q(tools / "with space" / "rulesed"), {}, Q(tools / "with space")}},
-      {{"", "", (tools / "rulesed.exe").string()}, 0, false,
+      {{"", "", (tools / "rulesed.exe").string()},
+       0,
+       false,
        LaunchPlan{"wine", {Q(tools / "RulesEd.Exe")}, Q(tools)}},
       // Nothing to start: no directory, no such file.
       {{"", "", ""}, 0, false, std::nullopt},
@@ -48,10 +52,9 @@ TEST(ToolLauncher, PlansNameProgramArgumentsAndFolder) {
       {{"", "", tools.string()}, 0, false, std::nullopt},  // a folder is no program
   };
   for (const Case& c : cases) {
-    std::optional<LaunchPlan> plan =
-        c.tool == 0   ? PlanRulesEditor(c.dirs, c.windowsHost)
-        : c.tool == 1 ? PlanTerrainEditor(c.dirs, c.windowsHost)
-                      : PlanGame(c.dirs, c.windowsHost);
+    std::optional<LaunchPlan> plan = c.tool == 0   ? PlanRulesEditor(c.dirs, c.windowsHost)
+                                     : c.tool == 1 ? PlanTerrainEditor(c.dirs, c.windowsHost)
+                                                   : PlanGame(c.dirs, c.windowsHost);
     ASSERT_EQ(plan.has_value(), c.expected.has_value()) << c.tool << " " << c.dirs.GameDir;
     if (!plan) continue;
     EXPECT_EQ(plan->Program, c.expected->Program);

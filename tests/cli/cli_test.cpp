@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <QImage>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-
-#include <QImage>
 
 #include "cli/json_text.h"
 #include "model/scenario_model.h"
@@ -197,9 +196,9 @@ TEST(JsonString, FileNamesKeepTheirUtf8) {
   const Case cases[] = {
       {"Mission \xc3\xa9t\xc3\xa9.ini", "\"Mission \xc3\xa9t\xc3\xa9.ini\""},
       {"\xe2\x82\xac \xf0\x9f\x97\xba.mpr", "\"\xe2\x82\xac \xf0\x9f\x97\xba.mpr\""},
-      {"caf\xe9.ini", "\"caf\\u00e9.ini\""},            // Latin-1, not UTF-8
-      {"x\xc3", "\"x\\u00c3\""},                        // cut short
-      {"\xc0\xaf", "\"\\u00c0\\u00af\""},              // overlong
+      {"caf\xe9.ini", "\"caf\\u00e9.ini\""},          // Latin-1, not UTF-8
+      {"x\xc3", "\"x\\u00c3\""},                      // cut short
+      {"\xc0\xaf", "\"\\u00c0\\u00af\""},             // overlong
       {"\xed\xa0\x80", "\"\\u00ed\\u00a0\\u0080\""},  // a surrogate
       {"a\"b", "\"a\\\"b\""},
   };

@@ -5,12 +5,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QTabWidget>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <algorithm>
 #include <functional>
@@ -38,8 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Spans, RectangleRule,
                                            SpanCase{{120, 10}, {120, 7}},
                                            SpanCase{{100, 27}, {100, 27}},
                                            SpanCase{{100, 26}, {100, 26}},
-                                           SpanCase{{1, 126}, {1, 126}},
-                                           SpanCase{{0, 10}, {1, 10}},
+                                           SpanCase{{1, 126}, {1, 126}}, SpanCase{{0, 10}, {1, 10}},
                                            // The last start leaves room for no map of 2 cells.
                                            SpanCase{{126, 2}, {125, 2}}));
 
@@ -58,9 +57,7 @@ class EditValues : public EditorWindows {
     return 0;
   }
   void SelectBasic(int row) { form->BasicL->setCurrentItem(form->BasicL->topLevelItem(row)); }
-  void SelectCountry(int row) {
-    form->LaenderL->setCurrentItem(form->LaenderL->topLevelItem(row));
-  }
+  void SelectCountry(int row) { form->LaenderL->setCurrentItem(form->LaenderL->topLevelItem(row)); }
   int HouseNamed(const std::string& ident) const {
     return *FindInTable(catalogue, TableId::House, FindMode::ByIdent, ident);
   }
@@ -193,8 +190,8 @@ TEST_F(EditValues, CountryLimitsAreThoseOfThePage) {
 struct BasicCase {
   const char* Key;
   bool ListShown;
-  int Items;         // items of the list when shown
-  int Choose;        // position chosen, or -1 to type into the field
+  int Items;   // items of the list when shown
+  int Choose;  // position chosen, or -1 to type into the field
   const char* Typed;
   std::function<std::string(const Catalogue&)> Stored;
 };
@@ -234,22 +231,21 @@ TEST_P(BasicValueChoice, OffersTheKindsListAndStoresItsFileText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, BasicValueChoice,
-    ::testing::Values(
-        BasicCase{"Name", false, 0, -1, "Two words \xE9",
-                  [](const Catalogue&) { return std::string("Two words \xE9"); }},
-        // Any text goes in unchecked, even in a numeric property.
-        BasicCase{"Percent", false, 0, -1, "not checked",
-                  [](const Catalogue&) { return std::string("not checked"); }},
-        BasicCase{"Intro", true, 102, 1, "",
-                  [](const Catalogue& c) { return c.VideoTable[1].Ident; }},
-        BasicCase{"Theme", true, 31, 2, "",
-                  [](const Catalogue& c) { return c.MusicTable[2].Ident; }},
-        BasicCase{"Player", true, 20, 2, "",
-                  [](const Catalogue& c) { return c.HouseTable[2].Ident; }},
-        BasicCase{"CarryOverMoney", true, 4, 3, "",
-                  [](const Catalogue& c) { return c.CarryOverTable[3].Ident; }},
-        BasicCase{"ToInherit", true, 2, 0, "",
-                  [](const Catalogue& c) { return c.YesNoTable[0].Ident; }}),
+    ::testing::Values(BasicCase{"Name", false, 0, -1, "Two words \xE9",
+                                [](const Catalogue&) { return std::string("Two words \xE9"); }},
+                      // Any text goes in unchecked, even in a numeric property.
+                      BasicCase{"Percent", false, 0, -1, "not checked",
+                                [](const Catalogue&) { return std::string("not checked"); }},
+                      BasicCase{"Intro", true, 102, 1, "",
+                                [](const Catalogue& c) { return c.VideoTable[1].Ident; }},
+                      BasicCase{"Theme", true, 31, 2, "",
+                                [](const Catalogue& c) { return c.MusicTable[2].Ident; }},
+                      BasicCase{"Player", true, 20, 2, "",
+                                [](const Catalogue& c) { return c.HouseTable[2].Ident; }},
+                      BasicCase{"CarryOverMoney", true, 4, 3, "",
+                                [](const Catalogue& c) { return c.CarryOverTable[3].Ident; }},
+                      BasicCase{"ToInherit", true, 2, 0, "",
+                                [](const Catalogue& c) { return c.YesNoTable[0].Ident; }}),
     [](const auto& info) { return CaseName(info.param.Key) + std::to_string(info.index); });
 
 TEST_F(EditValues, TheNextChangeAfterARebuildGoesToTheSameProperty) {
@@ -280,8 +276,8 @@ struct DefaultCase {
   const char* Written;  // the line the save holds for the key, "" for none
 };
 
-class BasicDefaultWritten : public EditorWindows, public ::testing::WithParamInterface<DefaultCase> {
-};
+class BasicDefaultWritten : public EditorWindows,
+                            public ::testing::WithParamInterface<DefaultCase> {};
 
 TEST_P(BasicDefaultWritten, ChoosingTheDefaultWritesIt) {
   const DefaultCase& c = GetParam();
@@ -366,35 +362,35 @@ TEST_P(EditValuesUndo, UndoGivesAByteIdenticalSave) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, EditValuesUndo,
-    ::testing::Values(
-        UndoCase{"Set Basic Value",
-                 [](TForm1& f) {
-                   f.BasicL->setCurrentItem(f.BasicL->topLevelItem(7));
-                   f.BasicCChange(3);
-                 }},
-        UndoCase{"Store Country",
-                 [](TForm1& f) {
-                   f.LaenderL->setCurrentItem(f.LaenderL->topLevelItem(1));
-                   f.CreditsV->setValue(990);
-                   f.BaseC->setChecked(true);
-                   f.BitBtn1Click();
-                 }},
-        UndoCase{"Add Ally",
-                 [](TForm1& f) {
-                   f.LaenderL->setCurrentItem(f.LaenderL->topLevelItem(1));
-                   f.AllieVon->setCurrentIndex(2);
-                   f.HinzuBClick();
-                 }},
-        UndoCase{"Store Map",
-                 [](TForm1& f) {
-                   f.KAnfangXV->setValue(110);
-                   f.Snow->setChecked(true);
-                   f.OKBClick();
-                 }},
-        UndoCase{"Store Copyrights", [](TForm1& f) {
-                   f.VersionE->setText("2.0");
-                   f.BitBtn2Click();
-                 }}),
+    ::testing::Values(UndoCase{"Set Basic Value",
+                               [](TForm1& f) {
+                                 f.BasicL->setCurrentItem(f.BasicL->topLevelItem(7));
+                                 f.BasicCChange(3);
+                               }},
+                      UndoCase{"Store Country",
+                               [](TForm1& f) {
+                                 f.LaenderL->setCurrentItem(f.LaenderL->topLevelItem(1));
+                                 f.CreditsV->setValue(990);
+                                 f.BaseC->setChecked(true);
+                                 f.BitBtn1Click();
+                               }},
+                      UndoCase{"Add Ally",
+                               [](TForm1& f) {
+                                 f.LaenderL->setCurrentItem(f.LaenderL->topLevelItem(1));
+                                 f.AllieVon->setCurrentIndex(2);
+                                 f.HinzuBClick();
+                               }},
+                      UndoCase{"Store Map",
+                               [](TForm1& f) {
+                                 f.KAnfangXV->setValue(110);
+                                 f.Snow->setChecked(true);
+                                 f.OKBClick();
+                               }},
+                      UndoCase{"Store Copyrights",
+                               [](TForm1& f) {
+                                 f.VersionE->setText("2.0");
+                                 f.BitBtn2Click();
+                               }}),
     [](const auto& info) { return CaseName(info.param.Step); });
 
 }  // namespace

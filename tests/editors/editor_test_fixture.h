@@ -48,7 +48,9 @@ class EditorTest : public ::testing::Test {
   EditorTest() { std::fill(s.Waypoints.begin(), s.Waypoints.end(), int16_t{-1}); }
 
   EditorLinks Links() {
-    return {s, c, feedback,
+    return {s,
+            c,
+            feedback,
             [this](EditStep&& step) {
               stepNames.push_back(step.Name());
               history.Push(std::move(step));

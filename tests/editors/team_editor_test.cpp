@@ -1,7 +1,8 @@
+#include "editors/team_editor.h"
+
 #include <gtest/gtest.h>
 
 #include "editor_test_fixture.h"
-#include "editors/team_editor.h"
 
 namespace brindle::test {
 namespace {

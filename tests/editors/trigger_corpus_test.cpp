@@ -26,7 +26,9 @@ class TriggerCorpus : public CorpusListPages {
     EXPECT_TRUE(SaveScenario(s, c, dir / name, dir / "level", feedback, &error)) << error;
     return ReadFileBytes(dir / name);
   }
-  void SelectTrigger(int row) { triggers.TriggerL->setCurrentItem(triggers.TriggerL->topLevelItem(row)); }
+  void SelectTrigger(int row) {
+    triggers.TriggerL->setCurrentItem(triggers.TriggerL->topLevelItem(row));
+  }
   void SelectTeam(int row) { teams.TeamL->setCurrentItem(teams.TeamL->topLevelItem(row)); }
 };
 

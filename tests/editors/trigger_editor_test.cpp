@@ -1,7 +1,8 @@
+#include "editors/trigger_editor.h"
+
 #include <gtest/gtest.h>
 
 #include "editor_test_fixture.h"
-#include "editors/trigger_editor.h"
 
 namespace brindle::test {
 namespace {
@@ -113,10 +114,10 @@ TEST_F(TriggerEditor, OkStoresEachKindAsItsRowHoldsIt) {
   wizard.EventPar[0][1].Field->Choice()->setCurrentIndex(4);
   wizard.OKBClick();
   const TTriggers& stored = s.TriggerList.Items(0);
-  EXPECT_EQ(stored.Action1.Param3, 98);           // the waypoint number shown, not the position
-  EXPECT_EQ(stored.Event1.Param1, -1);            // kind 0
-  EXPECT_EQ(stored.Event1.Param2, 4);             // a list position
-  EXPECT_EQ(stored.Event2.Param2, -1);            // a typed number
+  EXPECT_EQ(stored.Action1.Param3, 98);  // the waypoint number shown, not the position
+  EXPECT_EQ(stored.Event1.Param1, -1);   // kind 0
+  EXPECT_EQ(stored.Event1.Param2, 4);    // a list position
+  EXPECT_EQ(stored.Event2.Param2, -1);   // a typed number
   EXPECT_EQ(stored.Action1.Param1, -1);
   EXPECT_EQ(stepNames, std::vector<std::string>{"Edit Trigger"});
 
@@ -155,9 +156,9 @@ struct NameCase {
 
 TEST_F(TriggerEditor, NameCheckRefusesEmptyAndTakenNamesWhateverTheirCase) {
   const NameCase cases[] = {
-      {kWizardNew, "", false},       {kWizardNew, "alpha", false}, {kWizardNew, "ALPHA", false},
-      {kWizardNew, "gamma", true},   {kWizardEdit, "alpha", true}, {kWizardEdit, "Beta", false},
-      {kWizardEdit, "Alpha", true},  {kWizardCopy, "beta", false},
+      {kWizardNew, "", false},      {kWizardNew, "alpha", false}, {kWizardNew, "ALPHA", false},
+      {kWizardNew, "gamma", true},  {kWizardEdit, "alpha", true}, {kWizardEdit, "Beta", false},
+      {kWizardEdit, "Alpha", true}, {kWizardCopy, "beta", false},
   };
   for (const NameCase& k : cases) {
     SCOPED_TRACE(std::to_string(k.Mode) + " '" + k.Typed + "'");

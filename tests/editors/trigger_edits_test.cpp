@@ -1,7 +1,8 @@
+#include "model/trigger_edits.h"
+
 #include <gtest/gtest.h>
 
 #include "editor_test_fixture.h"
-#include "model/trigger_edits.h"
 
 namespace brindle::test {
 namespace {
@@ -11,8 +12,10 @@ class TriggerEdits : public EditorTest {};
 TEST_F(TriggerEdits, ReferenceCountsTakeEveryKindOfReference) {
   c.TeamActionTable[6].Kind = ParamKind::TeamType;
   for (const char* name : {"t0", "t1"}) s.TriggerList.Add(NamedTrigger(name));
-  s.FileSections["INFANTRY"].KeptEntries.push_back({"4=Atlantis,E1,256,10,0,Guard,0, T1 ;x", 4, 10, "E1"});
-  s.FileSections["STRUCTURES"].KeptEntries.push_back({"2=Atlantis,FACT,256,10,0,t0", 2, 10, "FACT"});
+  s.FileSections["INFANTRY"].KeptEntries.push_back(
+      {"4=Atlantis,E1,256,10,0,Guard,0, T1 ;x", 4, 10, "E1"});
+  s.FileSections["STRUCTURES"].KeptEntries.push_back(
+      {"2=Atlantis,FACT,256,10,0,t0", 2, 10, "FACT"});
   TTeams team = NamedTeam("a");
   team.Trigger = 1;
   s.TeamList.Add(team);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QDialog>
 #include <QImage>
 
 #include "corpus_pages_fixture.h"

@@ -21,9 +21,7 @@ class Waypoints : public EditorWindows {
     Load(SmallMission());
     form = std::make_unique<TForm7>(S(), catalogue, view, feedback, Sink());
   }
-  QString CellShown(int number) const {
-    return form->WaypointL->topLevelItem(number)->text(1);
-  }
+  QString CellShown(int number) const { return form->WaypointL->topLevelItem(number)->text(1); }
   std::vector<int> CellTriggerCells() {
     std::vector<int> cells;
     for (int i = 0; i < S().CellTriggerList.Count(); ++i) {
@@ -53,7 +51,8 @@ TEST_F(Waypoints, ANewWaypointTakesTheLowestFreeNumber) {
   EXPECT_EQ(S().Waypoints[2], 6000);
   EXPECT_EQ(CellShown(2), "6000");
   EXPECT_EQ(form->AddWaypoint(6001), 5);
-  EXPECT_EQ(stepNames, (std::vector<std::string>{"Delete Waypoint", "Add Waypoint", "Add Waypoint"}));
+  EXPECT_EQ(stepNames,
+            (std::vector<std::string>{"Delete Waypoint", "Add Waypoint", "Add Waypoint"}));
   ASSERT_EQ(added.count(), 2);
   EXPECT_EQ(added.at(0).at(0).toInt(), 2);
   EXPECT_EQ(added.at(0).at(1).toInt(), 6000);
@@ -207,8 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         UndoCase{"Delete All CellTrigger",
                  [](TForm7& f, MapViewState&) { f.DeleteAllCellTriggers(); }},
-        UndoCase{"Delete All Waypoints",
-                 [](TForm7& f, MapViewState&) { f.DeleteAllWaypoints(); }}),
+        UndoCase{"Delete All Waypoints", [](TForm7& f, MapViewState&) { f.DeleteAllWaypoints(); }}),
     [](const auto& info) { return CaseName(info.param.Step); });
 
 }  // namespace

@@ -225,18 +225,18 @@ TEST_F(MapEditing, PopupItemsFollowTheCell) {
 }
 
 TEST(Directions, ButtonsCoverTheCircleClockwiseFromUp) {
-  const std::pair<int, int> cases[] = {{0, 1},   {250, 1}, {16, 1},  {17, 2},  {49, 2},
-                                       {50, 3},  {70, 3},  {83, 4},  {116, 5}, {148, 5},
-                                       {149, 6}, {182, 7}, {214, 7}, {215, 8}, {239, 8},
-                                       {240, 1}, {255, 1}};
-  for (auto [direction, button] : cases) EXPECT_EQ(DirectionButtonOf(direction), button) << direction;
+  const std::pair<int, int> cases[] = {{0, 1},   {250, 1}, {16, 1},  {17, 2},  {49, 2},  {50, 3},
+                                       {70, 3},  {83, 4},  {116, 5}, {148, 5}, {149, 6}, {182, 7},
+                                       {214, 7}, {215, 8}, {239, 8}, {240, 1}, {255, 1}};
+  for (auto [direction, button] : cases)
+    EXPECT_EQ(DirectionButtonOf(direction), button) << direction;
   for (int b = 1; b <= 8; ++b) EXPECT_EQ(DirectionOfButton(b), (b - 1) * 32);
 }
 
 TEST(KindAndNumber, EachKindStartsAtItsOffset) {
-  const std::tuple<int, int, int> cases[] = {{0, 1, 0},   {21, 1, 21}, {22, 2, 0}, {47, 2, 25},
-                                             {48, 3, 0},  {54, 4, 0},  {114, 4, 60},
-                                             {115, 5, 0}, {121, 5, 6}, {122, 0, 0}};
+  const std::tuple<int, int, int> cases[] = {{0, 1, 0},   {21, 1, 21}, {22, 2, 0},   {47, 2, 25},
+                                             {48, 3, 0},  {54, 4, 0},  {114, 4, 60}, {115, 5, 0},
+                                             {121, 5, 6}, {122, 0, 0}};
   for (auto [index, kind, number] : cases) {
     const KindAndNumber kn = KindAndNumberOf(index);
     EXPECT_EQ(kn.Kind, kind) << index;
@@ -271,7 +271,7 @@ TEST_F(MapEditing, SelectionFrameCoversTheFootprint) {
   EXPECT_EQ(QColor(view.pixel(24, 24)), QColor(200, 100, 50));  // outline: unchanged
   EXPECT_EQ(QColor(view.pixel(71, 47)), QColor(200, 100, 50));
   EXPECT_EQ(QColor(view.pixel(30, 30)), QColor(200 & 15, 100 & 15, 50 & 15));  // inside
-  EXPECT_EQ(QColor(view.pixel(72, 30)), QColor(200, 100, 50));  // beyond
+  EXPECT_EQ(QColor(view.pixel(72, 30)), QColor(200, 100, 50));                 // beyond
 }
 
 TEST_F(MapEditing, MinimapShowsDotsAndTheViewRectangle) {

@@ -55,8 +55,8 @@ PngParts SplitPng(const QByteArray& file) {
                             uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
     const std::string type(reinterpret_cast<const char*>(bytes + at + 4), 4);
     const uchar* crcAt = bytes + at + 8 + length;
-    const uint32_t crc = uint32_t{crcAt[0]} << 24 | uint32_t{crcAt[1]} << 16 |
-                         uint32_t{crcAt[2]} << 8 | crcAt[3];
+    const uint32_t crc =
+        uint32_t{crcAt[0]} << 24 | uint32_t{crcAt[1]} << 16 | uint32_t{crcAt[2]} << 8 | crcAt[3];
     parts.CrcsHold = parts.CrcsHold && crc32(0, bytes + at + 4, length + 4) == crc;
     parts.Types.push_back(type);
     if (type == "IDAT") {
@@ -105,10 +105,10 @@ TEST_P(PngRoundTrip, ReadsBackPixelForPixelAndIsAValidZlibStream) {
   const size_t rowBytes = 1 + static_cast<size_t>(c.Size.width()) * (alpha ? 4 : 3);
   std::vector<uchar> raw(rowBytes * static_cast<size_t>(c.Size.height()) + 1);
   uLongf rawSize = static_cast<uLongf>(raw.size());
-  ASSERT_EQ(uncompress(raw.data(), &rawSize,
-                       reinterpret_cast<const Bytef*>(parts.ImageData.constData()),
-                       static_cast<uLong>(parts.ImageData.size())),
-            Z_OK);
+  ASSERT_EQ(
+      uncompress(raw.data(), &rawSize, reinterpret_cast<const Bytef*>(parts.ImageData.constData()),
+                 static_cast<uLong>(parts.ImageData.size())),
+      Z_OK);
   EXPECT_EQ(rawSize, rowBytes * static_cast<size_t>(c.Size.height()));
 }
 

@@ -114,8 +114,8 @@ TEST(TemplateShapes, ShippedShoresAreStampedWithoutTheCornersTheirArtLacks) {
     const int at = 10 * kCols + 10;
     StampTemplate(*s, step, sizes, static_cast<uint16_t>(t), at);
     for (size_t i = 0; i < count; ++i) {
-      const int cell = at + static_cast<int>(i / sizes[t].Width) * kCols +
-                       static_cast<int>(i % sizes[t].Width);
+      const int cell =
+          at + static_cast<int>(i / sizes[t].Width) * kCols + static_cast<int>(i % sizes[t].Width);
       EXPECT_EQ(s->CellGrid[cell].Template == t, found->second[i] == '1')
           << "template " << t << " cell " << i;
     }

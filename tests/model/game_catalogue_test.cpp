@@ -22,15 +22,22 @@ class CatalogueText {
     for (int k = 1; k <= 65; ++k) Set("Tutorial", k, "Tutorial text " + std::to_string(k));
     for (int k = 0; k < 28; ++k) Set("Parameter", k, "Label " + std::to_string(k));
     Pairs("Music", 31);
-    for (int k = 0; k < 20; ++k) Set("Spieler", k, "House" + std::to_string(k) + "*Country " + std::to_string(k));
+    for (int k = 0; k < 20; ++k)
+      Set("Spieler", k, "House" + std::to_string(k) + "*Country " + std::to_string(k));
     Pairs("Speech", 116);
     Pairs("SoundEffects", 140);
     Pairs("CarryOverM", 4);
-    for (int k = 0; k < 256; ++k) Set("Graphics", k, std::to_string(k + 1000) + "*PIC" + std::to_string(k));
-    for (int k = 0; k < 17; ++k) Set("TeamTypeActions", k, "Team action " + std::to_string(k) + "*1");
-    for (int k = 0; k < 45; ++k) Set("LEVELS", k, "SCG" + std::to_string(k) + "EA*" + std::to_string(k % 3) + "*Level " + std::to_string(k));
+    for (int k = 0; k < 256; ++k)
+      Set("Graphics", k, std::to_string(k + 1000) + "*PIC" + std::to_string(k));
+    for (int k = 0; k < 17; ++k)
+      Set("TeamTypeActions", k, "Team action " + std::to_string(k) + "*1");
+    for (int k = 0; k < 45; ++k)
+      Set("LEVELS", k,
+          "SCG" + std::to_string(k) + "EA*" + std::to_string(k % 3) + "*Level " +
+              std::to_string(k));
     for (int k = 0; k < 33; ++k) Set("TriggerEvents", k, "Event " + std::to_string(k) + "*4*1");
-    for (int k = 0; k < 37; ++k) Set("TriggerActions", k, "Action " + std::to_string(k) + "*0*9*16");
+    for (int k = 0; k < 37; ++k)
+      Set("TriggerActions", k, "Action " + std::to_string(k) + "*0*9*16");
     Pairs("Terrain", 26);
     Pairs("UCommands", 24);
     for (int k = 0; k < 102; ++k) Set("Videos", k, "MOVIE" + std::to_string(k) + "*x*y");
@@ -42,7 +49,8 @@ class CatalogueText {
         Set(sections[kind - 1], n, id + "*" + id + " name*1*" + std::to_string(n + 1));
       }
     }
-    for (int k = 1; k <= 24; ++k) Set("BASIC", k, "Key" + std::to_string(k) + "*1*Help*" + std::to_string(k));
+    for (int k = 1; k <= 24; ++k)
+      Set("BASIC", k, "Key" + std::to_string(k) + "*1*Help*" + std::to_string(k));
   }
 
   void Set(const std::string& section, int key, const std::string& value) {
@@ -216,10 +224,10 @@ TEST(ParseNumber, WrapsSmallNegativesAndRejectsOtherText) {
     const char* text;
     int32_t expected;
   };
-  for (const Case& c : {Case{"-1", -1}, Case{"-2", 254}, Case{"-255", 1}, Case{"-64001", 1535},
-                        Case{"  42", 42}, Case{"+7", 7}, Case{"$1F", 31}, Case{"0x10", 99},
-                        Case{"12 ", 99}, Case{"", 99}, Case{"abc", 99}, Case{"99999999999", 99},
-                        Case{"0", 0}}) {
+  for (const Case& c :
+       {Case{"-1", -1}, Case{"-2", 254}, Case{"-255", 1}, Case{"-64001", 1535}, Case{"  42", 42},
+        Case{"+7", 7}, Case{"$1F", 31}, Case{"0x10", 99}, Case{"12 ", 99}, Case{"", 99},
+        Case{"abc", 99}, Case{"99999999999", 99}, Case{"0", 0}}) {
     EXPECT_EQ(ParseNumber(c.text, 99), c.expected) << c.text;
   }
 }
@@ -260,14 +268,22 @@ TEST_F(Lookups, ParseBoundedUsesTheKindsRange) {
     int32_t expected;
   };
   const Case cases[] = {
-      {ParamKind::House, "25", 1},          {ParamKind::House, "19", 19},
-      {ParamKind::OneToFifteen, "0", 1},    {ParamKind::OneToFifteen, "15", 15},
-      {ParamKind::OneToFifteen, "16", 1},   {ParamKind::Waypoint, "", 1},
-      {ParamKind::Waypoint, "0", 0},        {ParamKind::Waypoint, "100", 1},
-      {ParamKind::ObjectTypeIndex, "121", 121}, {ParamKind::ObjectTypeIndex, "122", 1},
-      {ParamKind::TeamActionType, "17", 1}, {ParamKind::ZeroToThree, "3", 3},
-      {ParamKind::None, "0", 0},            {ParamKind::None, "5", 1},
-      {ParamKind::TeamType, "5000", 5000},  {ParamKind::TeamType, "-1", 1},
+      {ParamKind::House, "25", 1},
+      {ParamKind::House, "19", 19},
+      {ParamKind::OneToFifteen, "0", 1},
+      {ParamKind::OneToFifteen, "15", 15},
+      {ParamKind::OneToFifteen, "16", 1},
+      {ParamKind::Waypoint, "", 1},
+      {ParamKind::Waypoint, "0", 0},
+      {ParamKind::Waypoint, "100", 1},
+      {ParamKind::ObjectTypeIndex, "121", 121},
+      {ParamKind::ObjectTypeIndex, "122", 1},
+      {ParamKind::TeamActionType, "17", 1},
+      {ParamKind::ZeroToThree, "3", 3},
+      {ParamKind::None, "0", 0},
+      {ParamKind::None, "5", 1},
+      {ParamKind::TeamType, "5000", 5000},
+      {ParamKind::TeamType, "-1", 1},
   };
   for (const Case& t : cases) {
     EXPECT_EQ(ParseBounded(t.kind, t.text), t.expected)
@@ -314,15 +330,33 @@ TEST_F(Lookups, EveryKindListsItsOwnChoices) {
     const char* first;
   };
   const Case cases[] = {
-      {0, 0, ""},           {1, 0, ""},           {2, 2, "JaNein 0"},
-      {3, 102, "MOVIE0"},   {4, 20, "Country 0"}, {5, 31, "Music 0"},
-      {6, 4, "CarryOverM 0"}, {7, 0, ""},         {8, 15, "1"},
-      {9, 1, "4"},          {10, 1, "alarm"},     {11, 24, "UCommands 0"},
-      {12, 33, "Event 0"},  {13, 37, "Action 0"}, {14, 140, "SoundEffects 0"},
-      {15, 116, "Speech 0"}, {16, 1, "raiders"},  {17, 22, "VEH0 name"},
-      {18, 26, "INF0 name"}, {19, 6, "SHI0 name"}, {20, 61, "STR0 name"},
-      {21, 7, "AIR0 name"}, {22, 0, ""},          {23, 0, ""},
-      {24, 8, "Special 0"}, {25, 0, ""},          {26, 0, ""},
+      {0, 0, ""},
+      {1, 0, ""},
+      {2, 2, "JaNein 0"},
+      {3, 102, "MOVIE0"},
+      {4, 20, "Country 0"},
+      {5, 31, "Music 0"},
+      {6, 4, "CarryOverM 0"},
+      {7, 0, ""},
+      {8, 15, "1"},
+      {9, 1, "4"},
+      {10, 1, "alarm"},
+      {11, 24, "UCommands 0"},
+      {12, 33, "Event 0"},
+      {13, 37, "Action 0"},
+      {14, 140, "SoundEffects 0"},
+      {15, 116, "Speech 0"},
+      {16, 1, "raiders"},
+      {17, 22, "VEH0 name"},
+      {18, 26, "INF0 name"},
+      {19, 6, "SHI0 name"},
+      {20, 61, "STR0 name"},
+      {21, 7, "AIR0 name"},
+      {22, 0, ""},
+      {23, 0, ""},
+      {24, 8, "Special 0"},
+      {25, 0, ""},
+      {26, 0, ""},
       {27, 67, "[NO TEXT]"},
   };
   ASSERT_EQ(std::size(cases), static_cast<size_t>(kParamKindCount));

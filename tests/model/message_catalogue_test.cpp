@@ -69,10 +69,11 @@ TEST(MessageCatalogue, ShownWithTheProgramCaptionStyleAndTheAnswerGiven) {
     int Style;
     int Answer;
   };
-  const Case cases[] = {{38, kIconQuestion | kStyleYesNo, kButtonYes},
-                        {22, kIconInformation | kStyleYesNo, kButtonNo},
-                        {12, kIconStop | kStyleOk, kButtonOk},
-                        {3, kIconInformation | kStyleOk, kButtonOk}};  // no text, shown all the same
+  const Case cases[] = {
+      {38, kIconQuestion | kStyleYesNo, kButtonYes},
+      {22, kIconInformation | kStyleYesNo, kButtonNo},
+      {12, kIconStop | kStyleOk, kButtonOk},
+      {3, kIconInformation | kStyleOk, kButtonOk}};  // no text, shown all the same
   for (const Case& c : cases) {
     test::ScriptedFeedback feedback;
     feedback.Answers = {c.Answer};

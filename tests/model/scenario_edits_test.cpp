@@ -1,3 +1,5 @@
+#include "model/scenario_edits.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -5,7 +7,6 @@
 
 #include "model/edit_history.h"
 #include "model/game_catalogue.h"
-#include "model/scenario_edits.h"
 
 namespace brindle::test {
 namespace {
@@ -98,8 +99,8 @@ TEST_F(ScenarioEdits, DeletingATeamFollowsTheCatalogueParameterKinds) {
   EditStep step;
   DeleteTeam(s, step, 0, ParamReferencesOf(*c));
   const TTriggers& after = s.TriggerList.Items(3);
-  EXPECT_EQ(after.Event1.Param1, 0);   // the team after the deleted one moved down
-  EXPECT_EQ(after.Event1.Param2, 1);   // a number, not a team
+  EXPECT_EQ(after.Event1.Param1, 0);    // the team after the deleted one moved down
+  EXPECT_EQ(after.Event1.Param2, 1);    // a number, not a team
   EXPECT_EQ(after.Action1.Param1, -1);  // named the deleted team
   EXPECT_EQ(after.Action2.Param1, 0);   // a trigger, not a team
   EXPECT_TRUE(after.FileText.Edited);
@@ -110,8 +111,7 @@ TEST_F(ScenarioEdits, RenamingATriggerRenamesItInKeptEntriesAndMarksItsUsers) {
   TTriggers renamed = s.TriggerList.Items(1);
   renamed.Name = "bee";
   ReplaceTrigger(s, step, 1, renamed);
-  EXPECT_EQ(s.FileSections["INFANTRY"].KeptEntries[0].Line,
-            "4=Atlantis,E1,256,10,0,Guard,0,bee");
+  EXPECT_EQ(s.FileSections["INFANTRY"].KeptEntries[0].Line, "4=Atlantis,E1,256,10,0,Guard,0,bee");
   EXPECT_TRUE(s.UnitList.Items(1).FileText.Edited);
   EXPECT_FALSE(s.UnitList.Items(0).FileText.Edited);
 }

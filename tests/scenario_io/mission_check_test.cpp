@@ -41,13 +41,12 @@ class MissionCheck : public ScenarioIo {
 TEST_F(MissionCheck, AGoodMissionHasNoFinding) { EXPECT_EQ(CheckTexts(GoodMission()), Texts{}); }
 
 TEST_F(MissionCheck, TheEssentialsInTheirOrder) {
-  std::vector<MissionFinding> f =
-      Check("[Basic]\nPlayer=Greece\n[Map]\nWidth=126\nHeight=126\n");
+  std::vector<MissionFinding> f = Check("[Basic]\nPlayer=Greece\n[Map]\nWidth=126\nHeight=126\n");
   Texts texts;
   for (const MissionFinding& x : f) texts.push_back(x.Text);
   EXPECT_EQ(texts, (Texts{"Not Units added", "Player is out of credits", "Waypoint 98 not set",
-                          "Fullsize Maps only available with Mission-CD 2",
-                          "No Win-Trigger added", "No Loose-Trigger added"}));
+                          "Fullsize Maps only available with Mission-CD 2", "No Win-Trigger added",
+                          "No Loose-Trigger added"}));
   for (const MissionFinding& x : f) EXPECT_EQ(x.Status, FindingStatus::Missing);
 }
 
@@ -128,8 +127,9 @@ TEST_F(MissionCheck, PowerSumsSplitUsageFromProduction) {
   catalogue.ObjectTypeTable[54].Power = 100;
   catalogue.ObjectTypeTable[55].Power = -1;
   catalogue.ObjectTypeTable[0].Power = -20;
-  Load("[STRUCTURES]\n0=Greece,POWR,256,10,0,None,0,0\n1=Greece,FACT,256,12,0,None,0,0\n"
-       "[UNITS]\n0=Greece,1TNK,256,14,0,Guard,None\n");
+  Load(
+      "[STRUCTURES]\n0=Greece,POWR,256,10,0,None,0,0\n1=Greece,FACT,256,12,0,None,0,0\n"
+      "[UNITS]\n0=Greece,1TNK,256,14,0,Guard,None\n");
   std::vector<PowerBalance> power = PowerBalances(S(), catalogue);
   EXPECT_EQ(power[1].Usage, 20);
   EXPECT_EQ(power[1].Production, 99);
@@ -147,8 +147,7 @@ TEST(MissionCheckCorpus, EveryFileIsCheckedAndFindingsPointInsideTheGrid) {
     auto s = std::make_unique<Scenario>();
     ClearScenario(*s);
     LoadScenario(*s, catalogue, file, dir.Path(), feedback);
-    for (const MissionFinding& f :
-         CheckMission(*s, catalogue, ReadFileBytes(dir / "level.tmp"))) {
+    for (const MissionFinding& f : CheckMission(*s, catalogue, ReadFileBytes(dir / "level.tmp"))) {
       EXPECT_FALSE(f.Text.empty()) << file;
       EXPECT_LT(f.Cell, kGridCells) << file;
       EXPECT_LT(f.TriggerIndex, s->TriggerList.Count()) << file;

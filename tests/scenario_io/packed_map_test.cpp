@@ -848,9 +848,9 @@ struct CellFigure {
 };
 
 struct CorpusFigures {
-  const char* Name;      // where the file came from, for messages only
-  uint64_t FileDigest;   // FNV-1a 64 of the file's bytes: the file is known by its content
-  int Result;            // of Decode
+  const char* Name;     // where the file came from, for messages only
+  uint64_t FileDigest;  // FNV-1a 64 of the file's bytes: the file is known by its content
+  int Result;           // of Decode
   uint64_t MapDigest;
   uint64_t OverlayDigest;
   uint64_t GridDigest;

@@ -18,15 +18,15 @@ TEST(ScenarioHeader, ReadsTheExplorersValues) {
   const HeaderCase cases[] = {
       {"[Basic]\r\nNewINIFormat=3\r\nName=Red Dawn\r\n[Map]\r\nX=1\r\nY=2\r\nWidth=50\r\n"
        "Height=40\r\nTheater=TEMPERATE\r\n",
-       true, "Mapsize: Width=50, Height=40", "Name: Red Dawn", "Theater: Nice green (Temperate)",
-       1, 2, 50, 40},
+       true, "Mapsize: Width=50, Height=40", "Name: Red Dawn", "Theater: Nice green (Temperate)", 1,
+       2, 50, 40},
       {"[basic]\nnewiniformat=1\n[MAP]\ntheater=SNOW\n", true, "Mapsize: Width=0, Height=0",
        "Name: [None]", "Theater: Very cold (Snow)", 0, 0, 0, 0},
       {"[Basic]\nNewINIFormat=2\nName=\"Under\"\n[Map]\nTheater=interior\nWidth=64\n", true,
        "Mapsize: Width=64, Height=0", "Name: Under", "Theater: Underground (Interior)", 0, 0, 64,
        0},
-      {"[Basic]\nNewINIFormat=3\n[Map]\nTheater=desert\nx=-1\n", true,
-       "Mapsize: Width=0, Height=0", "Name: [None]", "Theater: desert", 65535, 0, 0, 0},
+      {"[Basic]\nNewINIFormat=3\n[Map]\nTheater=desert\nx=-1\n", true, "Mapsize: Width=0, Height=0",
+       "Name: [None]", "Theater: desert", 65535, 0, 0, 0},
       {"[Basic]\nNewINIFormat=3\n[Map]\n", true, "Mapsize: Width=0, Height=0", "Name: [None]",
        "Theater: [Unknown]", 0, 0, 0, 0},
       // No scenario the editor opens.

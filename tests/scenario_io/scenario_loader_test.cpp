@@ -202,7 +202,8 @@ TEST_F(ScenarioIo, CommentsAfterValuesAreCutOff) {
       "[Waypoints]\n1=11802   ;tm1 wait\n2=;nothing\n[Basic]\nName=Red ; title\n"
       "[Trigs]\nt1=0,0,0,0,1,-1,-1,0,-1,-1,0,-1,-1,-1,0,-1,-1,-1 ; fires\n"
       "[CellTriggers]\n77=t1 ;door\n[TeamTypes]\nteam=2,0,7,0,0,-1,0,1,E1:3,0;x\n"
-      "[UNITS]\n0=Greece,1TNK,256,10,0,Guard,t1 ;tank\n[INFANTRY]\n0=Greece,E1,256,10,0,Guard,0,t1;a\n");
+      "[UNITS]\n0=Greece,1TNK,256,10,0,Guard,t1 "
+      ";tank\n[INFANTRY]\n0=Greece,E1,256,10,0,Guard,0,t1;a\n");
   EXPECT_EQ(S().Waypoints[1], 11802);
   EXPECT_EQ(S().Waypoints[2], -1);
   EXPECT_EQ(S().BasicValues[0], "Red");

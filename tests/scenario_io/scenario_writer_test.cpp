@@ -3,8 +3,8 @@
 
 #include "model/scenario_edits.h"
 #include "model/terrain_edits.h"
-#include "scenario_io/packed_map.h"
 #include "scenario_fixture.h"
+#include "scenario_io/packed_map.h"
 #include "scenario_io/scenario_format.h"
 
 namespace brindle::test {

@@ -1,4 +1,3 @@
-#include "scenario_io/catalogue_file.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +8,8 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+
+#include "scenario_io/catalogue_file.h"
 
 namespace brindle::test {
 

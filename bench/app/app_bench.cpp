@@ -15,18 +15,12 @@
 #include "app/main_window.h"
 #include "app/map_view_widget.h"
 #include "app/startup.h"
+#include "bench_support.h"
 
 namespace brindle {
 namespace {
 
-class QuietFeedback : public Feedback {
- public:
-  int ShowBox(std::string_view, std::string_view, int style) override {
-    return (style & 0x0F) == kStyleYesNo ? kButtonNo : kButtonOk;
-  }
-  void ShowStage(std::string_view) override {}
-  void SetProgress(int) override {}
-};
+using bench::QuietFeedback;
 
 std::filesystem::path CorpusDir() {
   const char* env = std::getenv("BRINDLE_CORPUS");
@@ -111,12 +105,3 @@ BENCHMARK(BM_ScrollStepRepaint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace brindle
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -15,20 +15,14 @@
 #include "app/map_tools.h"
 #include "app/map_view_widget.h"
 #include "app/startup.h"
+#include "bench_support.h"
 #include "mapview/map_clipboard.h"
 #include "mapview/map_geometry.h"
 
 namespace brindle {
 namespace {
 
-class QuietFeedback : public Feedback {
- public:
-  int ShowBox(std::string_view, std::string_view, int style) override {
-    return (style & 0x0F) == kStyleYesNo ? kButtonNo : kButtonOk;
-  }
-  void ShowStage(std::string_view) override {}
-  void SetProgress(int) override {}
-};
+using bench::QuietFeedback;
 
 struct Session {
   std::filesystem::path Dir;
@@ -142,12 +136,3 @@ BENCHMARK(BM_Paste20By20)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }  // namespace
 }  // namespace brindle
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

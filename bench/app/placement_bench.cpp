@@ -16,19 +16,13 @@
 #include "app/map_view_widget.h"
 #include "app/startup.h"
 #include "app/unit_chooser.h"
+#include "bench_support.h"
 #include "mapview/map_geometry.h"
 
 namespace brindle {
 namespace {
 
-class QuietFeedback : public Feedback {
- public:
-  int ShowBox(std::string_view, std::string_view, int style) override {
-    return (style & 0x0F) == kStyleYesNo ? kButtonNo : kButtonOk;
-  }
-  void ShowStage(std::string_view) override {}
-  void SetProgress(int) override {}
-};
+using bench::QuietFeedback;
 
 constexpr int kObjects = 1000;
 
@@ -109,12 +103,3 @@ BENCHMARK(BM_PlacingClickRepaint)->Unit(benchmark::kMicrosecond)->Iterations(300
 
 }  // namespace
 }  // namespace brindle
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

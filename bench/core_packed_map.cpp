@@ -13,21 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "bench_corpus.h"
 #include "scenario_io/packed_map.h"
 
 namespace brindle {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::CorpusText;
+using bench::kLargestFile;
+using bench::kLongestSections;
 
-std::string CorpusText(const char* name) {
-  const char* env = std::getenv("BRINDLE_CORPUS");
-  std::filesystem::path dir = env && *env ? env : BRINDLE_DEFAULT_CORPUS;
-  std::ifstream in(dir / name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using Clock = std::chrono::steady_clock;
 
 // Template numbers spread over 0..510 like the game's; 0xFFFF and odd numbers scan the whole
 // table, the costliest lookups.
@@ -145,10 +141,6 @@ void DecodeOverInflate(benchmark::State& state, const char* name) {
       std::chrono::duration<double>(decoding) / std::chrono::duration<double>(inflating);
   state.counters["deflated_bytes"] = static_cast<double>(subject.Deflated.size());
 }
-
-constexpr const char* kLongestSections = "tmthomsen__RedAlert-MapPack__IcePirates_v1.0.mpr";
-constexpr const char* kLargestFile =
-    "borgfriend__cncnet-ra-archive-missions__FullCollection--CMU770EA.ini";
 
 // The file with the longest packed sections of the corpus.
 void BM_PackedMapLongestSections(benchmark::State& state) {

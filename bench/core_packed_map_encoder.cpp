@@ -9,20 +9,16 @@
 #include <sstream>
 #include <string>
 
+#include "bench_corpus.h"
 #include "scenario_io/packed_map.h"
 #include "scenario_io/packed_map_encoder.h"
 
 namespace brindle {
 namespace {
 
-std::string CorpusFileText(const char* name) {
-  const char* env = std::getenv("BRINDLE_CORPUS");
-  std::filesystem::path dir = env && *env ? env : BRINDLE_DEFAULT_CORPUS;
-  std::ifstream in(dir / name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using bench::CorpusText;
+using bench::kLargestFile;
+using bench::kLongestSections;
 
 // The shipped catalogue's layout: template number i + 1 at index i, CLEAR1 (0) last.
 Catalogue ShippedLikeCatalogue() {
@@ -36,7 +32,7 @@ Catalogue ShippedLikeCatalogue() {
 // withBytesAsRead: an edit of a few cells, the rest given back as read; without: every cell
 // from the grids and the catalogue, as for a new map.
 void EncodeCorpusFile(benchmark::State& state, const char* name, bool withBytesAsRead) {
-  const std::string text = CorpusFileText(name);
+  const std::string text = CorpusText(name);
   const Catalogue catalogue = ShippedLikeCatalogue();
   auto s = std::make_unique<Scenario>();
   PackedMapBytes asRead;
@@ -59,10 +55,6 @@ void EncodeCorpusFile(benchmark::State& state, const char* name, bool withBytesA
   }
   state.counters["lines"] = static_cast<double>(characters);
 }
-
-constexpr const char* kLargestFile =
-    "borgfriend__cncnet-ra-archive-missions__FullCollection--CMU770EA.ini";
-constexpr const char* kLongestSections = "tmthomsen__RedAlert-MapPack__IcePirates_v1.0.mpr";
 
 void BM_EncodePackedMapLargestFile(benchmark::State& state) {
   EncodeCorpusFile(state, kLargestFile, true);

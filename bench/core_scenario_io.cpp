@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench_corpus.h"
 #include "model/game_catalogue.h"
 #include "scenario_io/catalogue_file.h"
 #include "scenario_io/scenario_loader.h"
@@ -18,6 +19,8 @@
 
 namespace brindle {
 namespace {
+
+using bench::CorpusFile;
 
 namespace fs = std::filesystem;
 
@@ -35,11 +38,6 @@ const Catalogue& ShippedCatalogue() {
     return c;
   }();
   return catalogue;
-}
-
-fs::path CorpusFile(const char* name) {
-  const char* env = std::getenv("BRINDLE_CORPUS");
-  return fs::path(env && *env ? env : BRINDLE_DEFAULT_CORPUS) / name;
 }
 
 class BenchDir {
@@ -129,8 +127,7 @@ void Save(benchmark::State& state, const fs::path& file) {
   }
 }
 
-constexpr const char* kLargest =
-    "borgfriend__cncnet-ra-archive-missions__FullCollection--CMU770EA.ini";
+constexpr const char* kLargest = bench::kLargestFile;
 
 void BM_LoadLargestCorpusFile(benchmark::State& state) { Load(state, CorpusFile(kLargest)); }
 void BM_SaveLargestCorpusFile(benchmark::State& state) { Save(state, CorpusFile(kLargest)); }

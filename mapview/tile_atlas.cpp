@@ -33,7 +33,7 @@ bool PackTemplate(TheaterArt& art, int t, const QImage& picture, PackCursor& at)
   const int rows = picture.height() / kCellPixels;
   const int tiles = columns * rows;
   if (tiles == 0 || tiles > kAtlasColumns) return false;
-  // tiles * 24 is the rule's (w * h) div 24 for sides that are whole tiles.
+  // A template's tiles lie side by side in one atlas row, 24 pixels each.
   if (at.X + tiles * kCellPixels > kAtlasWidth) {
     at.X = 0;
     at.Y += kCellPixels;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace brindle {
 namespace {
@@ -161,8 +162,26 @@ bool LoadFixedPictures(PreparedArt& art, PictureSource& pictures) {
 
 namespace {
 
-void ShowFailure(Feedback& feedback) {
-  feedback.ShowBox(kAtlasFailureCaption, kAtlasFailureText, kStyleOk | kIconStop);
+// The first picture the catalogue's [Graphics] names that the art lacks; empty for none.
+std::string MissingTemplatePicture(Theater theater, const Catalogue& catalogue,
+                                   PictureSource& pictures) {
+  for (const GraphicsEntry& entry : catalogue.GraphicsTable) {
+    if (pictures.Load(theater, entry.ResourceName).isNull()) return entry.ResourceName;
+  }
+  return {};
+}
+
+// A name init.dat gives that the art lacks is told by that name: it is no lack of resources.
+void ShowFailure(Feedback& feedback, const std::string& missingPicture = {}) {
+  if (missingPicture.empty()) {
+    feedback.ShowBox(kAtlasFailureCaption, kAtlasFailureText, kStyleOk | kIconStop);
+    return;
+  }
+  feedback.ShowBox(kAtlasFailureCaption,
+                   "The picture \"" + missingPicture +
+                       "\" that init.dat's [Graphics] section names is not among the "
+                       "program's pictures.",
+                   kStyleOk | kIconStop);
 }
 
 bool HasFixedPictures(const PreparedArt& art) {
@@ -185,20 +204,24 @@ const TheaterArt* EnsureTheaterArt(PreparedArt& art, Theater theater, const Cata
       (theaterArt.Ready || BuildTheaterArt(theaterArt, theater, catalogue, pictures))) {
     return &theaterArt;
   }
-  ShowFailure(feedback);
+  ShowFailure(feedback, MissingTemplatePicture(theater, catalogue, pictures));
   return nullptr;
 }
 
 bool BuildTileAtlas(PreparedArt& art, const Catalogue& catalogue, PictureSource& pictures,
                     Feedback& feedback) {
-  bool ok = LoadFixedPictures(art, pictures);
-  for (int t = 0; ok && t < kTheaterCount; ++t) {
-    ok = BuildTheaterArt(art.Theaters[static_cast<size_t>(t)], static_cast<Theater>(t), catalogue,
-                         pictures);
+  if (!LoadFixedPictures(art, pictures)) {
+    ShowFailure(feedback);
+    return false;
   }
-  if (ok) return true;
-  ShowFailure(feedback);
-  return false;
+  for (int t = 0; t < kTheaterCount; ++t) {
+    const auto theater = static_cast<Theater>(t);
+    if (!BuildTheaterArt(art.Theaters[static_cast<size_t>(t)], theater, catalogue, pictures)) {
+      ShowFailure(feedback, MissingTemplatePicture(theater, catalogue, pictures));
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace brindle

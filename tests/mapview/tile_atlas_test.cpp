@@ -105,8 +105,29 @@ TEST_P(TileAtlasFailure, MissingPictureShowsTheStopBoxAndFails) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, TileAtlasFailure,
-                         ::testing::Values("TMPL0", "TMPL17", "TMPL255", "GRSCHNEE", "ULIST3",
-                                           "OVERLAYLIST", "HINTERGR", "BASEMARKER"));
+                         ::testing::Values("GRSCHNEE", "ULIST3", "OVERLAYLIST", "HINTERGR",
+                                           "BASEMARKER"));
+
+// Mend: a picture init.dat names that the art lacks is told by its name, not as a lack of
+// resources; the first such name in the table is given.
+TEST(TileAtlas, APictureTheCatalogueNamesButTheArtLacksIsNamed) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"TMPL0", "Tmpl0"}, {"TMPL17", "Tmpl17"}, {"TMPL255", "Tmpl254"}};
+  for (const auto& [missing, named] : cases) {
+    RenderRig rig;
+    rig.Pictures.Missing.insert(missing);
+    rig.Pictures.Missing.insert("TMPL254");
+    EXPECT_FALSE(rig.Prepare());
+    ASSERT_EQ(rig.Feedback.Boxes.size(), 1u);
+    EXPECT_EQ(rig.Feedback.Boxes[0].Caption, "Error while initialising");
+    EXPECT_EQ(rig.Feedback.Boxes[0].Text,
+              std::string("The picture \"") + named +
+                  "\" that init.dat's [Graphics] section names is not among the program's "
+                  "pictures.")
+        << missing;
+    EXPECT_EQ(rig.Feedback.Boxes[0].Style, kIconStop);
+  }
+}
 
 TEST(TileAtlas, PictureSmallerThanATileFails) {
   RenderRig rig;

@@ -20,8 +20,6 @@
 namespace brindle {
 namespace {
 
-using bench::QuietFeedback;
-
 std::filesystem::path CorpusDir() {
   const char* env = std::getenv("BRINDLE_CORPUS");
   return env && *env ? std::filesystem::path(env) : std::filesystem::path(BRINDLE_DEFAULT_CORPUS);
@@ -41,29 +39,9 @@ std::filesystem::path LargestCorpusFile() {
 }
 
 // One editor for all runs, started in a program folder of its own.
-struct Session {
-  std::filesystem::path Dir;
-  QuietFeedback Boxes;
-  std::unique_ptr<Editor> App;
+struct Session : bench::EditorSession {
   std::filesystem::path File = LargestCorpusFile();
-
-  Session() {
-    Dir = std::filesystem::temp_directory_path() /
-          ("brindle-app-bench-" + std::to_string(QCoreApplication::applicationPid()));
-    std::filesystem::create_directories(Dir / "missions");
-    std::filesystem::copy_file(std::filesystem::path(BRINDLE_SOURCE_DIR) / "resources" / "init.dat",
-                               Dir / "init.dat", std::filesystem::copy_options::overwrite_existing);
-    App = std::make_unique<Editor>(&Boxes);
-    StartupInputs inputs;
-    inputs.ProgramDir = Dir;
-    inputs.UserConfigDir = Dir / "config";
-    if (App->Start(inputs) != 0) App.reset();
-  }
-  ~Session() {
-    App.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(Dir, ec);
-  }
+  Session() : EditorSession("app") {}
 };
 
 Session& TheSession() {

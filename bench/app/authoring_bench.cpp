@@ -22,28 +22,9 @@
 namespace brindle {
 namespace {
 
-using bench::QuietFeedback;
-
-struct Session {
-  std::filesystem::path Dir;
-  QuietFeedback Boxes;
-  std::unique_ptr<Editor> App;
-
-  Session() {
-    Dir = std::filesystem::temp_directory_path() /
-          ("brindle-authoring-bench-" + std::to_string(QCoreApplication::applicationPid()));
-    std::filesystem::create_directories(Dir);
-    std::filesystem::copy_file(std::filesystem::path(BRINDLE_SOURCE_DIR) / "resources" / "init.dat",
-                               Dir / "init.dat", std::filesystem::copy_options::overwrite_existing);
-    App = std::make_unique<Editor>(&Boxes);
-    StartupInputs inputs;
-    inputs.ProgramDir = Dir;
-    inputs.UserConfigDir = Dir / "config";
-    inputs.CanAsk = false;  // no directory options to answer
-    if (App->Start(inputs) != 0) {
-      App.reset();
-      return;
-    }
+struct Session : bench::EditorSession {
+  Session() : EditorSession("authoring") {
+    if (!App) return;
     App->Map->resize(1200, 900);
     NewScenarioSettings settings;
     settings.X = settings.Y = 1;
@@ -51,11 +32,6 @@ struct Session {
     App->Map->Tools->AskNewScenario = [settings] { return settings; };
     App->Map->Tools->NewScenario1Click();
     QCoreApplication::processEvents();
-  }
-  ~Session() {
-    App.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(Dir, ec);
   }
   QPoint At(int column, int row) const {
     const QPoint p = CellToPixel(App->Model, row * kGridColumns + column, false);

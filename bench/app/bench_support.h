@@ -2,8 +2,13 @@
 // What the window benchmarks share: boxes answered without a window. bench_main.cpp starts Qt
 // on the offscreen platform before the benchmarks run.
 
+#include <QCoreApplication>
+#include <filesystem>
+#include <memory>
+#include <string>
 #include <string_view>
 
+#include "app/startup.h"
 #include "model/feedback.h"
 
 namespace brindle::bench {
@@ -15,6 +20,35 @@ class QuietFeedback : public Feedback {
   }
   void ShowStage(std::string_view) override {}
   void SetProgress(int) override {}
+};
+
+// The editor started in a program folder of its own holding the shipped init.dat; App is null
+// when start-up failed. The folder goes with the session.
+struct EditorSession {
+  std::filesystem::path Dir;
+  QuietFeedback Boxes;
+  std::unique_ptr<Editor> App;
+
+  explicit EditorSession(const std::string& name) {
+    Dir = std::filesystem::temp_directory_path() /
+          ("brindle-" + name + "-bench-" + std::to_string(QCoreApplication::applicationPid()));
+    std::filesystem::create_directories(Dir);
+    std::filesystem::copy_file(std::filesystem::path(BRINDLE_SOURCE_DIR) / "resources" / "init.dat",
+                               Dir / "init.dat", std::filesystem::copy_options::overwrite_existing);
+    App = std::make_unique<Editor>(&Boxes);
+    StartupInputs inputs;
+    inputs.ProgramDir = Dir;
+    inputs.UserConfigDir = Dir / "config";
+    inputs.CanAsk = false;  // nobody answers the directory options
+    if (App->Start(inputs) != 0) App.reset();
+  }
+  ~EditorSession() {
+    App.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(Dir, ec);
+  }
+  EditorSession(const EditorSession&) = delete;
+  EditorSession& operator=(const EditorSession&) = delete;
 };
 
 }  // namespace brindle::bench

@@ -22,8 +22,6 @@
 namespace brindle {
 namespace {
 
-using bench::QuietFeedback;
-
 constexpr int kObjects = 1000;
 
 // Light tanks spread over the whole map, one on every fifteenth cell of the rectangle.
@@ -39,28 +37,10 @@ std::string CrowdedMap() {
   return text;
 }
 
-struct Session {
-  std::filesystem::path Dir;
-  QuietFeedback Boxes;
-  std::unique_ptr<Editor> App;
-
-  Session() {
-    Dir = std::filesystem::temp_directory_path() /
-          ("brindle-placement-bench-" + std::to_string(QCoreApplication::applicationPid()));
-    std::filesystem::create_directories(Dir);
-    std::filesystem::copy_file(std::filesystem::path(BRINDLE_SOURCE_DIR) / "resources" / "init.dat",
-                               Dir / "init.dat", std::filesystem::copy_options::overwrite_existing);
+struct Session : bench::EditorSession {
+  Session() : EditorSession("placement") {
     std::ofstream(Dir / "crowded.ini", std::ios::binary) << CrowdedMap();
-    App = std::make_unique<Editor>(&Boxes);
-    StartupInputs inputs;
-    inputs.ProgramDir = Dir;
-    inputs.UserConfigDir = Dir / "config";
-    if (App->Start(inputs) != 0 || !App->Map->OpenFile(Dir / "crowded.ini")) App.reset();
-  }
-  ~Session() {
-    App.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(Dir, ec);
+    if (App && !App->Map->OpenFile(Dir / "crowded.ini")) App.reset();
   }
 };
 

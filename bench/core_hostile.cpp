@@ -1,13 +1,17 @@
 // Load and save of large generated scenarios: time and peak memory against the file's size.
-// Sizes 2, 20 and 60 MB (the loader refuses files over 64 MB). Each size also runs once in a
-// child process whose peak resident memory is reported (peak_MB, and peak_per_byte = peak over
-// the file's size), so that earlier sizes do not count.
+// Generated files of 2, 20 and 200 MB (the size limit raised past the editor's own for the
+// largest), and 60 MB of the shortest lines inside an owned section, the costliest per byte. Each
+// case also runs once in a child process whose peak resident memory is reported (peak_MB, and
+// peak_per_byte = peak over the file's size), so that earlier cases do not count. The copy of the
+// loaded file stays in memory, as brindle-cli keeps it.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -70,6 +74,16 @@ std::string Generated(size_t bytes) {
   return text;
 }
 
+// An owned section of "k=v" lines: each line is one the editor must keep and give back.
+std::string ShortLines(size_t bytes) {
+  std::string text = "[Basic]\nName=Short lines\nPlayer=Greece\n";
+  text.reserve(bytes + 4);
+  while (text.size() < bytes) text += "k=v\n";
+  return text;
+}
+
+enum class Content { kGenerated, kShortLines };
+
 class Files {
  public:
   Files() {
@@ -81,10 +95,12 @@ class Files {
     fs::remove_all(dir_, ec);
   }
   const fs::path& Dir() const { return dir_; }
-  fs::path Input(size_t megabytes) {
-    fs::path path = dir_ / ("in-" + std::to_string(megabytes) + ".ini");
+  fs::path Input(size_t megabytes, Content content) {
+    const char* kind = content == Content::kGenerated ? "generated" : "short";
+    fs::path path = dir_ / (std::string(kind) + "-" + std::to_string(megabytes) + ".ini");
     if (!fs::exists(path)) {
-      std::string text = Generated(megabytes << 20);
+      std::string text =
+          content == Content::kGenerated ? Generated(megabytes << 20) : ShortLines(megabytes << 20);
       std::ofstream(path, std::ios::binary)
           .write(text.data(), static_cast<std::streamsize>(text.size()));
     }
@@ -104,10 +120,11 @@ bool LoadAndSave(const fs::path& input, const fs::path& dir) {
   QuietFeedback feedback;
   auto scenario = std::make_unique<Scenario>();
   ClearScenario(*scenario);
-  LoadResult result = LoadScenario(*scenario, Shipped(), input, dir, feedback);
-  std::string error;
-  return result.FileRead &&
-         SaveScenario(*scenario, Shipped(), dir / "out.ini", dir, feedback, &error);
+  const uintmax_t limit = std::max<uintmax_t>(kScenarioSizeLimit, fs::file_size(input));
+  LoadResult result = LoadScenario(*scenario, Shipped(), input, {}, feedback, limit);
+  if (!result.FileRead) return false;
+  std::string error, levelText = std::move(result.LevelText);
+  return SaveScenarioFrom(*scenario, Shipped(), dir / "out.ini", levelText, feedback, &error);
 }
 
 // Peak resident memory of a child that loads and saves, in bytes; -1 on failure.
@@ -122,20 +139,32 @@ double ChildPeak(const fs::path& input, const fs::path& dir) {
   return static_cast<double>(usage.ru_maxrss) * 1024.0;
 }
 
-void BM_LoadAndSaveGenerated(benchmark::State& state) {
+void LoadAndSaveCase(benchmark::State& state, Content content) {
   const size_t megabytes = static_cast<size_t>(state.range(0));
-  const fs::path input = BenchFiles().Input(megabytes);
+  const fs::path input = BenchFiles().Input(megabytes, content);
   const double size = static_cast<double>(fs::file_size(input));
+  // Before the timed runs, and with the heap given back, so that the child inherits no pages
+  // of earlier runs.
+  ::malloc_trim(0);
+  double peak = ChildPeak(input, BenchFiles().Dir());
   for (auto _ : state) {
     if (!LoadAndSave(input, BenchFiles().Dir())) state.SkipWithError("load or save failed");
   }
-  double peak = ChildPeak(input, BenchFiles().Dir());
   state.counters["file_MB"] = size / (1 << 20);
   state.counters["peak_MB"] = peak / (1 << 20);
   state.counters["peak_per_byte"] = peak / size;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
-BENCHMARK(BM_LoadAndSaveGenerated)->Arg(2)->Arg(20)->Arg(60)->Unit(benchmark::kMillisecond);
+
+void BM_LoadAndSaveGenerated(benchmark::State& state) {
+  LoadAndSaveCase(state, Content::kGenerated);
+}
+BENCHMARK(BM_LoadAndSaveGenerated)->Arg(2)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void BM_LoadAndSaveShortLines(benchmark::State& state) {
+  LoadAndSaveCase(state, Content::kShortLines);
+}
+BENCHMARK(BM_LoadAndSaveShortLines)->Arg(60)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace brindle

@@ -158,10 +158,11 @@ void WriteKeptLines(JsonWriter& json, const Scenario& s) {
     json.Key(entries ? "kept_as_written" : "unread_lines");
     json.BeginObject();
     for (const auto& [name, section] : s.FileSections) {
-      std::vector<std::string> lines = section.OtherLines;
+      std::vector<std::string> lines;
       if (entries) {
-        lines.clear();
         for (const TKeptEntry& e : section.KeptEntries) lines.push_back(e.Line);
+      } else {
+        lines = section.OtherLines.Lines();
       }
       if (lines.empty()) continue;
       json.Key(name);

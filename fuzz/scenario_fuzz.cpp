@@ -34,22 +34,24 @@ std::string TrimmedValue(std::string_view line) {
 void CheckEveryLineSurvives(const std::string& input, const std::string& saved) {
   const IniFile before = IniFile::Parse(input);
   const IniFile after = IniFile::Parse(saved);
-  std::unordered_set<std::string> lines, values;
-  for (const std::string& line : after.Preamble()) lines.insert(line);
+  std::unordered_set<std::string_view> lines;
+  std::unordered_set<std::string> values;
+  for (std::string_view line : after.Preamble()) lines.insert(line);
   for (const IniSection& section : after.Sections()) {
-    for (const std::string& line : section.Lines) {
+    for (std::string_view line : section.Lines) {
       lines.insert(line);
       if (SplitIniLine(line)) values.insert(TrimmedValue(line));
     }
   }
-  for (const std::string& line : before.Preamble()) {
-    if (!IsBlankLine(line) && !lines.count(line)) fuzz::Fail("preamble line lost: " + line);
+  for (std::string_view line : before.Preamble()) {
+    if (!IsBlankLine(line) && !lines.count(line))
+      fuzz::Fail("preamble line lost: " + std::string(line));
   }
   std::unordered_set<std::string> seenKeys;
   for (const IniSection& section : before.Sections()) {
     if (EqualsNoCase(section.Name, "Digest")) continue;
     const bool renumbered = Renumbered(section.Name);
-    for (const std::string& line : section.Lines) {
+    for (std::string_view line : section.Lines) {
       auto kv = SplitIniLine(line);
       // A repeated key of a numbered section is an object of the first line's value to the
       // game, and the writer writes it so; its own text is not kept.

@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -41,11 +42,38 @@ struct TKeptEntry {
   bool operator==(const TKeptEntry&) const = default;
 };
 
+// Lines carried through unread, in one buffer, each followed by CR LF as a save writes it: a
+// section of millions of short lines costs its bytes and no more.
+class TKeptLines {
+ public:
+  void Add(std::string_view line) {
+    text_ += line;
+    text_ += "\r\n";
+  }
+  void Reserve(size_t bytes) { text_.reserve(bytes); }
+  bool Empty() const { return text_.empty(); }
+  const std::string& Text() const { return text_; }
+  // The lines one by one (they hold no line ends).
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text_.size();) {
+      size_t end = text_.find("\r\n", at);
+      lines.push_back(text_.substr(at, end - at));
+      at = end + 2;
+    }
+    return lines;
+  }
+  bool operator==(const TKeptLines&) const = default;
+
+ private:
+  std::string text_;
+};
+
 // An owned section as the loaded file held it (all sections of its name, in file order).
 struct TFileSection {
   std::map<std::string, TFileText> Keys;  // the owned keys, named as the writer names them
   std::vector<TKeptEntry> KeptEntries;    // entries the model cannot hold
-  std::vector<std::string> OtherLines;    // lines the editor does not read, blank lines left out
+  TKeptLines OtherLines;                  // lines the editor does not read, blank lines left out
 };
 
 struct TMapCell {

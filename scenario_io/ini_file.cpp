@@ -71,7 +71,18 @@ void IniFile::AddSection(IniSection section) {
   sections_.push_back(std::move(section));
 }
 
-IniFile IniFile::Parse(std::string_view text) {
+IniFile IniFile::Parse(std::string_view text) { return ParseOwned(std::string(text)); }
+
+IniFile IniFile::ParseOwned(std::string text) {
+  IniFile file;
+  file.text_ = std::make_shared<const std::string>(std::move(text));
+  file.made_ = std::make_shared<std::deque<std::string>>();
+  file.ParseLines();
+  return file;
+}
+
+void IniFile::ParseLines() {
+  const std::string_view text = *text_;
   // Two passes: the first counts, so that every vector is allocated once at its final size.
   std::vector<size_t> counts{0};  // lines of the preamble, then of each section
   ForEachLine(text, [&](std::string_view line) {
@@ -81,23 +92,26 @@ IniFile IniFile::Parse(std::string_view text) {
       ++counts.back();
     }
   });
-  IniFile file;
-  file.preamble_.reserve(counts[0]);
-  file.sections_.reserve(counts.size() - 1);
-  std::vector<std::string>* target = &file.preamble_;
+  preamble_.reserve(counts[0]);
+  sections_.reserve(counts.size() - 1);
+  std::vector<std::string_view>* target = &preamble_;
   ForEachLine(text, [&](std::string_view line) {
     if (auto name = IniHeaderName(line)) {
       IniSection section;
       section.Name = std::string(*name);
       section.Header = std::string(line);
-      section.Lines.reserve(counts[file.sections_.size() + 1]);
-      file.AddSection(std::move(section));
-      target = &file.sections_.back().Lines;
+      section.Lines.reserve(counts[sections_.size() + 1]);
+      AddSection(std::move(section));
+      target = &sections_.back().Lines;
     } else {
-      target->emplace_back(line);
+      target->push_back(line);
     }
   });
-  return file;
+}
+
+std::string_view IniFile::Store(std::string line) {
+  if (!made_) made_ = std::make_shared<std::deque<std::string>>();
+  return made_->emplace_back(std::move(line));
 }
 
 std::optional<IniFile> IniFile::Load(const std::filesystem::path& path, std::string* error) {
@@ -106,7 +120,7 @@ std::optional<IniFile> IniFile::Load(const std::filesystem::path& path, std::str
     if (error) *error = path.string() + ": " + reason;
     return std::nullopt;
   }
-  return Parse(text);
+  return ParseOwned(std::move(text));
 }
 
 int IniFile::FindSectionIndex(std::string_view section) const {
@@ -199,14 +213,14 @@ void IniFile::WriteKey(std::string_view section, std::string_view key, std::stri
   auto& target = sections_[static_cast<size_t>(index)];
   if (auto line = FindKeyLine(static_cast<size_t>(index), key)) {
     std::string_view written = SplitIniLine(target.Lines[*line])->first;
-    target.Lines[*line] = std::string(written) + "=" + std::string(value);
+    target.Lines[*line] = Store(std::string(written) + "=" + std::string(value));
     return;
   }
   // New keys go after the section's last non-blank line, so blank separators stay at its end.
   size_t at = target.Lines.size();
   while (at > 0 && Trim(target.Lines[at - 1]).empty()) --at;
   target.Lines.insert(target.Lines.begin() + static_cast<std::ptrdiff_t>(at),
-                      std::string(Trim(key)) + "=" + std::string(value));
+                      Store(std::string(Trim(key)) + "=" + std::string(value)));
   auto keys = keyIndex_.find(static_cast<size_t>(index));
   if (keys == keyIndex_.end()) return;
   if (at != target.Lines.size() - 1) {
@@ -221,7 +235,7 @@ bool IniFile::RemoveSection(std::string_view section) {
   if (index < 0) return false;
   auto& removed = sections_[static_cast<size_t>(index)];
   removed.Removed = true;
-  std::vector<std::string>().swap(removed.Lines);
+  std::vector<std::string_view>().swap(removed.Lines);
   keyIndex_.erase(static_cast<size_t>(index));
   NameEntry& entry = byName_.find(LowerAscii(section))->second;
   while (entry.FirstLive < entry.Sections.size() &&
@@ -240,7 +254,7 @@ std::string IniFile::Text() const {
     for (const auto& line : section.Lines) size += line.size() + 2;
   }
   out.reserve(size);
-  auto append = [&out](const std::string& line) {
+  auto append = [&out](std::string_view line) {
     out += line;
     out += "\r\n";
   };

@@ -1,9 +1,13 @@
 #pragma once
 // An INI file with the Windows profile-string semantics scenario files rely on. It is parsed
 // once; every line keeps its original bytes, so an untouched line is written back unchanged.
+// Lines are views into the parsed text (held by the file), so a file of short lines costs little
+// more than its bytes.
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,9 +18,9 @@
 namespace brindle {
 
 struct IniSection {
-  std::string Name;                // text between "[" and "]", blanks removed
-  std::string Header;              // the header line as written
-  std::vector<std::string> Lines;  // the lines after the header, as written
+  std::string Name;                     // text between "[" and "]", blanks removed
+  std::string Header;                   // the header line as written
+  std::vector<std::string_view> Lines;  // the lines after the header, as written
   bool Removed = false;
 };
 
@@ -53,6 +57,8 @@ class IniFile {
   static constexpr size_t kValueLimit = 1023;
 
   static IniFile Parse(std::string_view text);
+  // As Parse, keeping text itself rather than a copy of it.
+  static IniFile ParseOwned(std::string text);
   // Reads the whole file; nullopt with an error text when it cannot be read.
   static std::optional<IniFile> Load(const std::filesystem::path& path, std::string* error);
 
@@ -71,7 +77,7 @@ class IniFile {
   // Removes the first section of that name with all its lines; false when there is none.
   bool RemoveSection(std::string_view section);
 
-  const std::vector<std::string>& Preamble() const { return preamble_; }
+  const std::vector<std::string_view>& Preamble() const { return preamble_; }
   const std::vector<IniSection>& Sections() const { return sections_; }
   // The first live section of that name, or nullptr.
   const IniSection* FindSection(std::string_view section) const;
@@ -98,8 +104,14 @@ class IniFile {
     size_t FirstLive = 0;  // sections before it are removed: removing stays linear
   };
   void AddSection(IniSection section);
+  void ParseLines();
+  // Keeps a line made by an edit for as long as the file (and its copies) live.
+  std::string_view Store(std::string line);
 
-  std::vector<std::string> preamble_;  // lines before the first section
+  // Shared by copies: neither is changed once parsed, and lines made by edits only add to it.
+  std::shared_ptr<const std::string> text_;
+  std::shared_ptr<std::deque<std::string>> made_;
+  std::vector<std::string_view> preamble_;  // lines before the first section
   std::vector<IniSection> sections_;
   std::unordered_map<std::string, NameEntry> byName_;  // lower-case name -> sections
   // Built on the first lookup in a section, so that a file of many sections costs no index each.

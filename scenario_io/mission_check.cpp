@@ -210,12 +210,12 @@ void CheckLineLengths(Context& x) {
   if (x.levelText.empty()) return;
   std::optional<std::string> text = ScenarioText(x.s, x.c, x.levelText, nullptr);
   if (!text) return;  // a broken trigger reference, reported above
-  IniFile saved = IniFile::Parse(*text);
+  IniFile saved = IniFile::ParseOwned(std::move(*text));
   for (const IniSection& section : saved.Sections()) {
-    for (const std::string& line : section.Lines) {
+    for (std::string_view line : section.Lines) {
       if (line.size() <= kGameLineLimit) continue;
       auto kv = SplitIniLine(line);
-      std::string key = kv ? std::string(kv->first) : line.substr(0, 20);
+      std::string key(kv ? kv->first : line.substr(0, 20));
       x.Add("long-line", FindingStatus::BrokenLink,
             "Line longer than " + std::to_string(kGameLineLimit) + " characters in [" +
                 section.Name + "]: " + key)
@@ -262,7 +262,7 @@ void CheckRepeatedSections(Context& x) {
   std::map<std::string, std::pair<std::string, int>> withEntries;  // lower name -> (name, count)
   for (const IniSection& section : loaded.Sections()) {
     bool entries = false;
-    for (const std::string& line : section.Lines) entries = entries || SplitIniLine(line);
+    for (std::string_view line : section.Lines) entries = entries || SplitIniLine(line);
     if (!entries) continue;
     auto& [name, count] = withEntries[LowerAscii(section.Name)];
     if (name.empty()) name = section.Name;

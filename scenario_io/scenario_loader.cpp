@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
-#include <unordered_map>
 
+#include "scenario_io/name_index.h"
 #include "scenario_io/packed_map.h"
 #include "scenario_io/scenario_format.h"
 #include "scenario_io/section_group.h"
@@ -49,30 +49,30 @@ bool MakeLevelCopy(const IniFile& ini, bool fileRead, const fs::path& levelDir, 
 std::string GameValue(std::string_view raw) { return ProfileValue(raw.substr(0, raw.find(';'))); }
 
 std::string TextOf(const SectionGroup::Line* line, std::string_view fallback) {
-  return GameValue(line ? line->Value : fallback);
+  return GameValue(line ? line->Value() : fallback);
 }
 
 int32_t IntegerOf(const SectionGroup::Line* line, int32_t fallback) {
   if (!line) return fallback;
-  return ParseProfileInteger(GameValue(line->Value)).value_or(fallback);
+  return ParseProfileInteger(GameValue(line->Value())).value_or(fallback);
 }
 
 // A key with a ";" is a comment to the game: its line holds no entry.
 bool IsEntry(const SectionGroup::Line& line) {
-  return line.IsKey && line.Key.find(';') == std::string_view::npos;
+  return line.IsKey() && line.Key().find(';') == std::string_view::npos;
 }
 
 void Keep(TFileSection& kept, std::string_view key, const SectionGroup::Line* line) {
-  kept.Keys[std::string(key)] = TFileText{line ? std::string(line->Text) : std::string(), false};
+  kept.Keys[std::string(key)] = TFileText{line ? std::string(line->Text()) : std::string(), false};
 }
 
-TFileText AsRead(const SectionGroup::Line& line) { return {std::string(line.Text), false}; }
+TFileText AsRead(const SectionGroup::Line& line) { return {std::string(line.Text()), false}; }
 
 // A kept object entry with the cell and type its fields name, where they name them.
 TKeptEntry KeptEntryOf(const SectionGroup::Line& line, int order, size_t identField,
                        size_t cellField) {
-  TKeptEntry entry{std::string(line.Text), order, -1, {}};
-  std::vector<std::string> f = SplitFields(GameValue(line.Value), ',');
+  TKeptEntry entry{std::string(line.Text()), order, -1, {}};
+  std::vector<std::string> f = SplitFields(GameValue(line.Value()), ',');
   if (identField < f.size()) entry.Ident = f[identField];
   if (cellField < f.size()) {
     int32_t cell = ParseNumber(f[cellField], -1);
@@ -88,19 +88,26 @@ std::optional<std::string_view> FieldAt(const std::vector<std::string>& f, size_
 
 // Case-insensitive trigger names, first position winning, built once per section.
 class TriggerLookup {
+  auto NameAt() const {
+    return [this](uint32_t i) -> std::string_view {
+      return s_.TriggerList.Items(static_cast<int>(i)).Name;
+    };
+  }
+
  public:
-  explicit TriggerLookup(const Scenario& s) {
+  explicit TriggerLookup(const Scenario& s) : s_(s) {
     for (int i = 0; i < s.TriggerList.Count(); ++i) {
-      index_.emplace(LowerAscii(s.TriggerList.Items(i).Name), i);
+      index_.FirstOrAdd(s.TriggerList.Items(i).Name, static_cast<uint32_t>(i), NameAt());
     }
   }
   int IndexOf(std::string_view name) const {
-    auto it = index_.find(LowerAscii(name));
-    return it == index_.end() ? -1 : it->second;
+    std::optional<uint32_t> at = index_.Find(name, NameAt());
+    return at ? static_cast<int>(*at) : -1;
   }
 
  private:
-  std::unordered_map<std::string, int> index_;
+  const Scenario& s_;
+  NoCaseIndex index_;
 };
 
 std::optional<int> LookUp(const Catalogue& c, TableId table, std::string_view text) {
@@ -156,7 +163,7 @@ void ReadUnitFields(TUnits& u, const std::vector<std::string>& f, const Catalogu
 // Adds the object the entry describes; false when the model cannot hold it as written.
 bool ReadObject(Scenario& s, const Catalogue& c, const TriggerLookup& triggers, int kind,
                 const SectionGroup::Line& entry) {
-  std::vector<std::string> f = SplitFields(GameValue(entry.Value), ',');
+  std::vector<std::string> f = SplitFields(GameValue(entry.Value()), ',');
   if (f.size() < MinimumFields(kind)) return false;
   std::optional<int> house = LookUp(c, TableId::House, f[0]);
   std::optional<int> type = LookUp(c, TableId::ObjectType, f[1]);
@@ -326,8 +333,8 @@ void ReadTeamTypes(Scenario& s, const Catalogue& c, const IniFile& ini) {
     if (!IsEntry(line)) continue;
     const SectionGroup::Line& first = group.FirstOf(line);
     TTeams& t = s.TeamList.Items(NewTeamRecord(s));
-    t.Name = std::string(line.Key);
-    ReadTeamType(t, first.Value, c);
+    t.Name = std::string(line.Key());
+    ReadTeamType(t, first.Value(), c);
     t.FileText = AsRead(line);
     group.Use(line);
   }
@@ -351,8 +358,8 @@ void ReadTriggers(Scenario& s, const IniFile& ini) {
   for (const auto& line : group.Lines()) {
     if (!IsEntry(line)) continue;
     TTriggers& t = s.TriggerList.Items(NewTriggerRecord(s));
-    t.Name = std::string(line.Key);
-    ReadTrigger(t, group.FirstOf(line).Value);
+    t.Name = std::string(line.Key());
+    ReadTrigger(t, group.FirstOf(line).Value());
     t.FileText = AsRead(line);
     group.Use(line);
   }
@@ -365,8 +372,8 @@ void ReadCellTriggers(Scenario& s, const IniFile& ini, const TriggerLookup& trig
   for (const auto& line : group.Lines()) {
     if (!IsEntry(line)) continue;
     TCellTrg& ct = s.CellTriggerList.Items(NewCellTriggerRecord(s));
-    ct.Cell = static_cast<int16_t>(ParseNumber(line.Key, -1));
-    ct.Trigger = static_cast<int16_t>(triggers.IndexOf(GameValue(group.FirstOf(line).Value)));
+    ct.Cell = static_cast<int16_t>(ParseNumber(line.Key(), -1));
+    ct.Trigger = static_cast<int16_t>(triggers.IndexOf(GameValue(group.FirstOf(line).Value())));
     ct.FileText = AsRead(line);
     group.Use(line);
   }
@@ -387,7 +394,7 @@ void ReadTerrain(Scenario& s, const Catalogue& c, const IniFile& ini) {
 
 // Adds the BASE entry; false when the model cannot hold it as written.
 bool ReadBaseEntry(Scenario& s, const Catalogue& c, const SectionGroup::Line& line) {
-  std::vector<std::string> f = SplitFields(GameValue(line.Value), ',');
+  std::vector<std::string> f = SplitFields(GameValue(line.Value()), ',');
   if (f.size() != 2) return false;
   std::optional<int> type = LookUp(c, TableId::ObjectType, f[0]);
   if (!type) return false;
@@ -543,7 +550,7 @@ int TriggerIndexOf(const Scenario& s, std::string_view name) {
 }
 
 LoadResult LoadScenario(Scenario& s, const Catalogue& c, const fs::path& path,
-                        const fs::path& levelDir, Feedback& feedback) {
+                        const fs::path& levelDir, Feedback& feedback, uintmax_t limit) {
   LoadResult result;
   s.FileSections.clear();
   s.ImportedMapPack = {};
@@ -552,9 +559,9 @@ LoadResult LoadScenario(Scenario& s, const Catalogue& c, const fs::path& path,
   feedback.ShowStage("Decompress MapPack");
   std::string text;
   int readResult = kPackedOk;
-  result.FileRead = ReadScenarioFile(path, text, readResult, result.Error);
+  result.FileRead = ReadScenarioFile(path, text, readResult, result.Error, limit);
   DecodeMap(s, c, text, readResult, result);
-  const IniFile ini = IniFile::Parse(text);
+  const IniFile ini = IniFile::ParseOwned(std::move(text));
   std::string copyError;
   result.LevelCopyMade = MakeLevelCopy(ini, result.FileRead, levelDir, copyError, result.LevelText);
   if (result.Error.empty()) result.Error = copyError;

@@ -29,9 +29,10 @@ struct LoadResult {
 // returned, not shown (ShowLoadFailures shows them as the editor does). The copy of the
 // file that the writer starts from ("level.tmp") goes into levelDir, or into the result's
 // LevelText when levelDir is empty (a command that needs no file for it). Expects ClearScenario to
-// have run.
+// have run. A file over limit bytes is not read.
 LoadResult LoadScenario(Scenario& s, const Catalogue& c, const std::filesystem::path& path,
-                        const std::filesystem::path& levelDir, Feedback& feedback);
+                        const std::filesystem::path& levelDir, Feedback& feedback,
+                        uintmax_t limit = kScenarioSizeLimit);
 
 // The editor's boxes for a load's failures: message 9 for a missing folder, the decoding
 // failure, then "Error while loading" when the copy could not be made.

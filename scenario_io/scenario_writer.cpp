@@ -16,9 +16,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A section as the save writes it; the lines are kept as text, as a section may hold millions.
 struct Block {
   std::string Name;
-  std::vector<std::string> Lines;
+  std::string Body;  // the lines, each followed by CR LF
+  void Add(std::string_view line) {
+    Body += line;
+    Body += "\r\n";
+  }
 };
 
 // Sets progress positions when the save shows them; building a text for tests shows nothing.
@@ -51,16 +56,16 @@ void WriteOwned(Block& b, const TFileSection* kept, std::string_view key,
                 const std::optional<std::string>& current) {
   const TFileText* k = KeptKey(kept, key);
   if (k && !k->Edited) {
-    if (!k->Line.empty()) b.Lines.push_back(k->Line);
+    if (!k->Line.empty()) b.Add(k->Line);
     return;
   }
-  if (current) b.Lines.push_back(std::string(key) + "=" + *current);
+  if (current) b.Add(std::string(key) + "=" + *current);
 }
 
 bool AsRead(const TFileText& file) { return !file.Edited && !file.Line.empty(); }
 
 void WriteOtherLines(Block& b, const TFileSection* kept) {
-  if (kept) b.Lines.insert(b.Lines.end(), kept->OtherLines.begin(), kept->OtherLines.end());
+  if (kept) b.Body += kept->OtherLines.Text();
 }
 
 // The value of a renumbered entry: as read until edited.
@@ -109,19 +114,19 @@ Block BaseBlock(const Scenario& s, const Catalogue& c) {
   std::string owner = s.BaseOwner < c.HouseTable.size() ? c.HouseTable[s.BaseOwner].Ident : "";
   const TFileText* player = KeptKey(kept, "Player");
   if (!values.empty() && (!player || (player->Line.empty() && !player->Edited))) {
-    b.Lines.push_back("Player=" + owner);  // without it the list would not be read back
+    b.Add("Player=" + owner);  // without it the list would not be read back
   } else {
     WriteOwned(b, kept, "Player", owner);
   }
   // The edits that add or remove a BASE structure mark the count.
   const TFileText* count = KeptKey(kept, "Count");
   if (count && !count->Edited && !count->Line.empty()) {
-    b.Lines.push_back(count->Line);
+    b.Add(count->Line);
   } else if (!count || count->Edited || !values.empty()) {
-    b.Lines.push_back("Count=" + std::to_string(values.size()));
+    b.Add("Count=" + std::to_string(values.size()));
   }
   for (size_t i = 0; i < values.size(); ++i) {
-    b.Lines.push_back(ThreeDigitKey(static_cast<int>(i)) + "=" + values[i]);
+    b.Add(ThreeDigitKey(static_cast<int>(i)) + "=" + values[i]);
   }
   WriteOtherLines(b, kept);
   return b;
@@ -161,7 +166,7 @@ Block TeamTypesBlock(const Scenario& s, const Catalogue& c) {
   Block b{std::string(kTeamTypesSection), {}};
   for (int i = 0; i < s.TeamList.Count(); ++i) {
     const TTeams& t = s.TeamList.Items(i);
-    b.Lines.push_back(*RecordLine(t.FileText, t.Name + "=" + TeamValueText(c, t)));
+    b.Add(*RecordLine(t.FileText, t.Name + "=" + TeamValueText(c, t)));
   }
   WriteOtherLines(b, KeptSection(s, kTeamTypesSection));
   return b;
@@ -171,7 +176,7 @@ Block TrigsBlock(const Scenario& s) {
   Block b{std::string(kTrigsSection), {}};
   for (int i = 0; i < s.TriggerList.Count(); ++i) {
     const TTriggers& t = s.TriggerList.Items(i);
-    b.Lines.push_back(*RecordLine(t.FileText, t.Name + "=" + TriggerValueText(t)));
+    b.Add(*RecordLine(t.FileText, t.Name + "=" + TriggerValueText(t)));
   }
   WriteOtherLines(b, KeptSection(s, kTrigsSection));
   return b;
@@ -193,7 +198,7 @@ Block CellTriggersBlock(const Scenario& s) {
     const TCellTrg& ct = s.CellTriggerList.Items(i);
     const TFileText& file = ct.FileText;
     if (std::optional<std::string> line = RecordLine(file, CellTriggerLineText(s, ct))) {
-      b.Lines.push_back(*line);
+      b.Add(*line);
     }
   }
   WriteOtherLines(b, KeptSection(s, kCellTriggersSection));
@@ -220,7 +225,7 @@ std::vector<Block> ObjectBlocks(const Scenario& s, const Catalogue& c, const Pro
     Block b{std::string(ObjectSectionOf(kind)), {}};
     const TFileSection* kept = KeptSection(s, b.Name);
     std::vector<std::string> all = WithKeptEntries(std::move(values[kind - 1]), kept);
-    for (size_t i = 0; i < all.size(); ++i) b.Lines.push_back(std::to_string(i) + "=" + all[i]);
+    for (size_t i = 0; i < all.size(); ++i) b.Add(std::to_string(i) + "=" + all[i]);
     WriteOtherLines(b, kept);
     blocks.push_back(std::move(b));
   }
@@ -258,7 +263,7 @@ std::optional<Block> TerrainBlock(const Scenario& s, const Catalogue& c) {
     const TTerrains& t = s.TerrainList.Items(i);
     std::string ident =
         t.TerrainType < c.TerrainTable.size() ? c.TerrainTable[t.TerrainType].Ident : t.Ident;
-    if (!ident.empty()) b.Lines.push_back(std::to_string(t.Cell) + "=" + ident);
+    if (!ident.empty()) b.Add(std::to_string(t.Cell) + "=" + ident);
   }
   return b;
 }
@@ -295,9 +300,9 @@ void WriteInPlace(IniFile& ini, const Scenario& s, std::string_view section, std
 }
 
 void AppendBlock(std::string& out, const Block& b) {
-  if (b.Lines.empty()) return;
+  if (b.Body.empty()) return;
   out += "[" + b.Name + "]\r\n";
-  for (const std::string& line : b.Lines) out += line + "\r\n";
+  out += b.Body;
   out += "\r\n";
 }
 
@@ -307,8 +312,8 @@ TPackedLines PackedLines(const IniFile& file, std::string_view name) {
   for (const IniSection& section : file.Sections()) {
     if (section.Removed || !EqualsNoCase(section.Name, name)) continue;
     std::vector<std::string> lines;
-    for (const std::string& line : section.Lines) {
-      if (SplitIniLine(line)) lines.push_back(line);
+    for (std::string_view line : section.Lines) {
+      if (SplitIniLine(line)) lines.emplace_back(line);
     }
     if (packed.Present && lines.empty()) continue;
     packed = {true, std::move(lines)};
@@ -317,8 +322,12 @@ TPackedLines PackedLines(const IniFile& file, std::string_view name) {
   return packed;
 }
 
-void AppendLines(std::string& out, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) out += line + "\r\n";
+template <typename Lines>
+void AppendLines(std::string& out, const Lines& lines) {
+  for (const auto& line : lines) {
+    out += line;
+    out += "\r\n";
+  }
 }
 
 // The text with the data lines of the packed sections replaced where a replacement is present:
@@ -335,7 +344,7 @@ std::string ReplacePackedSections(std::string_view text, const TPackedLines& map
       if (section.Removed || !EqualsNoCase(section.Name, names[i])) continue;
       if (!chosen[i]) chosen[i] = &section;
       bool hasData = false;
-      for (const std::string& line : section.Lines) hasData = hasData || SplitIniLine(line);
+      for (std::string_view line : section.Lines) hasData = hasData || SplitIniLine(line);
       if (hasData) {
         chosen[i] = &section;
         break;
@@ -364,9 +373,9 @@ std::string ReplacePackedSections(std::string_view text, const TPackedLines& map
   return out;
 }
 
-std::string BuildText(const Scenario& s, const Catalogue& c, std::string_view levelText,
+std::string BuildText(const Scenario& s, const Catalogue& c, std::string levelText,
                       const Progress& progress) {
-  IniFile ini = IniFile::Parse(levelText);
+  IniFile ini = IniFile::ParseOwned(std::move(levelText));
   progress(5);
   for (const std::string& name : OwnedSectionNames(c)) {
     while (ini.RemoveSection(name)) {
@@ -402,6 +411,7 @@ std::string BuildText(const Scenario& s, const Catalogue& c, std::string_view le
     blocks.push_back(std::move(*terrain));
   }
   std::string out = ini.Text();
+  ini = IniFile();  // its lines are in out now
   for (const Block& b : blocks) AppendBlock(out, b);
   return out;
 }

@@ -6,19 +6,6 @@ bool IsBlankLine(std::string_view line) {
   return line.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
 }
 
-size_t SectionGroup::NoCaseHash::operator()(std::string_view text) const {
-  size_t hash = 14695981039346656037u;  // FNV-1a over the lower-case letters
-  for (char ch : text) {
-    ch = LowerAscii(ch);
-    hash = (hash ^ static_cast<unsigned char>(ch)) * 1099511628211u;
-  }
-  return hash;
-}
-
-bool SectionGroup::NoCaseEqual::operator()(std::string_view a, std::string_view b) const {
-  return EqualsNoCase(a, b);
-}
-
 SectionGroup::SectionGroup(const IniFile& ini, std::string_view name) {
   // Only the sections of that name: a file of many sections costs each group nothing more.
   std::vector<const IniSection*> sections;
@@ -32,16 +19,12 @@ SectionGroup::SectionGroup(const IniFile& ini, std::string_view name) {
     }
   }
   lines_.reserve(count);
-  first_.reserve(count);
   for (const IniSection* section : sections) {
-    for (const std::string& text : section->Lines) {
+    for (const std::string_view& text : section->Lines) {
       Line line;
-      line.Text = text;
+      line.text_ = &text;
       if (auto kv = SplitIniLine(text)) {
-        line.IsKey = true;
-        line.Key = kv->first;
-        line.Value = kv->second;
-        line.First = first_.emplace(line.Key, lines_.size()).first->second;
+        line.first_ = first_.FirstOrAdd(kv->first, static_cast<uint32_t>(lines_.size()), KeyAt());
       }
       lines_.push_back(line);
     }
@@ -50,8 +33,8 @@ SectionGroup::SectionGroup(const IniFile& ini, std::string_view name) {
 }
 
 const SectionGroup::Line* SectionGroup::Find(std::string_view key) const {
-  auto it = first_.find(key);
-  return it == first_.end() ? nullptr : &lines_[it->second];
+  std::optional<uint32_t> first = first_.Find(key, KeyAt());
+  return first ? &lines_[*first] : nullptr;
 }
 
 const SectionGroup::Line* SectionGroup::Take(std::string_view key) {
@@ -64,10 +47,16 @@ void SectionGroup::Use(const Line& line) {
   used_[static_cast<size_t>(&line - lines_.data())] = true;
 }
 
-std::vector<std::string> SectionGroup::Rest() const {
-  std::vector<std::string> rest;
+TKeptLines SectionGroup::Rest() const {
+  auto kept = [this](size_t i) { return !used_[i] && !IsBlankLine(lines_[i].Text()); };
+  size_t bytes = 0;
   for (size_t i = 0; i < lines_.size(); ++i) {
-    if (!used_[i] && !IsBlankLine(lines_[i].Text)) rest.emplace_back(lines_[i].Text);
+    if (kept(i)) bytes += lines_[i].Text().size() + 2;
+  }
+  TKeptLines rest;
+  rest.Reserve(bytes);  // allocated once: a section of millions of lines would double it
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    if (kept(i)) rest.Add(lines_[i].Text());
   }
   return rest;
 }

@@ -3,25 +3,35 @@
 // first line of a key winning. The writer rewrites such a section once, so the loader must see
 // every line of every copy of it.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "model/scenario_model.h"
 #include "model/text_rules.h"
 #include "scenario_io/ini_file.h"
+#include "scenario_io/name_index.h"
 
 namespace brindle {
 
 class SectionGroup {
  public:
-  struct Line {
-    std::string_view Text;  // as written
-    bool IsKey = false;
-    std::string_view Key;    // trimmed, as written
-    std::string_view Value;  // raw, after the "="
-    size_t First = 0;        // index of the first line of the same key
+  // A line of one of the file's sections. Small, as a group holds every line of its sections
+  // and a section may hold millions of short ones: key and value are found again when asked.
+  class Line {
+   public:
+    std::string_view Text() const { return *text_; }  // as written
+    bool IsKey() const { return first_ != kNoKey; }
+    std::string_view Key() const { return SplitIniLine(*text_)->first; }     // trimmed
+    std::string_view Value() const { return SplitIniLine(*text_)->second; }  // raw, after "="
+
+   private:
+    friend class SectionGroup;
+    static constexpr uint32_t kNoKey = UINT32_MAX;
+    const std::string_view* text_ = nullptr;  // in the file's section
+    uint32_t first_ = kNoKey;                 // index of the first line of the same key
   };
 
   SectionGroup(const IniFile& ini, std::string_view name);
@@ -31,23 +41,20 @@ class SectionGroup {
   // The first line of the key, or nullptr.
   const Line* Find(std::string_view key) const;
   // The first line of the key of a key line of this group.
-  const Line& FirstOf(const Line& line) const { return lines_[line.First]; }
+  const Line& FirstOf(const Line& line) const { return lines_[line.first_]; }
   // As Find, and marks the line as read by the editor.
   const Line* Take(std::string_view key);
   void Use(const Line& line);
   // Non-blank lines not marked as read, in file order.
-  std::vector<std::string> Rest() const;
+  TKeptLines Rest() const;
 
  private:
   std::vector<Line> lines_;
+  auto KeyAt() const {
+    return [this](uint32_t i) { return lines_[i].Key(); };
+  }
   std::vector<bool> used_;
-  struct NoCaseHash {
-    size_t operator()(std::string_view text) const;
-  };
-  struct NoCaseEqual {
-    bool operator()(std::string_view a, std::string_view b) const;
-  };
-  std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual> first_;
+  NoCaseIndex first_;  // key -> its first line
 };
 
 bool IsBlankLine(std::string_view line);

@@ -63,22 +63,23 @@ bool Renumbered(std::string_view section) {
 std::vector<std::string> LostLines(const std::string& input, const std::string& saved) {
   const IniFile before = IniFile::Parse(input);
   const IniFile after = IniFile::Parse(saved);
-  std::unordered_set<std::string> lines, values;
-  for (const std::string& line : after.Preamble()) lines.insert(line);
+  std::unordered_set<std::string_view> lines;
+  std::unordered_set<std::string> values;
+  for (std::string_view line : after.Preamble()) lines.insert(line);
   for (const IniSection& section : after.Sections()) {
-    for (const std::string& line : section.Lines) {
+    for (std::string_view line : section.Lines) {
       lines.insert(line);
       if (auto kv = SplitIniLine(line)) values.emplace(kv->second);
     }
   }
   std::vector<std::string> lost;
   std::unordered_set<std::string> seen;
-  for (const std::string& line : before.Preamble()) {
-    if (!IsBlankLine(line) && !lines.count(line)) lost.push_back(line);
+  for (std::string_view line : before.Preamble()) {
+    if (!IsBlankLine(line) && !lines.count(line)) lost.emplace_back(line);
   }
   for (const IniSection& section : before.Sections()) {
     if (EqualsNoCase(section.Name, "Digest")) continue;
-    for (const std::string& line : section.Lines) {
+    for (std::string_view line : section.Lines) {
       auto kv = SplitIniLine(line);
       bool repeated =
           kv && !seen.insert(LowerAscii(section.Name) + '\n' + LowerAscii(kv->first)).second;
@@ -86,7 +87,7 @@ std::vector<std::string> LostLines(const std::string& input, const std::string& 
       if (Renumbered(section.Name) && kv &&
           (repeated || EqualsNoCase(kv->first, "Count") || values.count(std::string(kv->second))))
         continue;
-      lost.push_back("[" + section.Name + "] " + line.substr(0, 80));
+      lost.push_back("[" + section.Name + "] " + std::string(line.substr(0, 80)));
       if (lost.size() > 5) return lost;
     }
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "scenario_io/name_index.h"
 #include "support/test_support.h"
 
 namespace brindle {
@@ -259,6 +260,42 @@ TEST(IniFileLines, ManyRepeatedSections) {
   while (ini.RemoveSection("basic")) ++removed;
   EXPECT_EQ(removed, kCopies);
   EXPECT_EQ(ini.Text(), "[Other]\r\nkeep=1\r\n");
+}
+
+// Lines view the parsed text: a moved or copied file keeps them, and an edit of a copy leaves
+// the original as it was. Texts short enough to sit inside a string object show a view left
+// pointing into a moved one.
+TEST(IniFileLines, CopiesAndMovesKeepTheirLines) {
+  IniFile original = IniFile::Parse("[A]\nk=1\n");
+  IniFile copy = original;
+  copy.WriteKey("A", "k", "2");
+  copy.WriteKey("B", "j", "3");
+  IniFile moved = std::move(copy);
+  IniFile owned = IniFile::ParseOwned(std::string("[C]\nx=y"));
+  IniFile movedOwned = std::move(owned);
+  EXPECT_EQ(original.Text(), "[A]\r\nk=1\r\n");
+  EXPECT_EQ(moved.Text(), "[A]\r\nk=2\r\n\r\n[B]\r\nj=3\r\n");
+  EXPECT_EQ(movedOwned.ReadText("C", "x", ""), "y");
+}
+
+// The name index behind groups and trigger lookups: first position wins, letter case aside,
+// through many growths of its table.
+TEST(NoCaseIndex, FirstPositionOfANameWins) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 5000; ++i) names.push_back("Name" + std::to_string(i));
+  names.push_back("NAME17");
+  names.push_back("name4999");
+  auto nameAt = [&](uint32_t i) -> std::string_view { return names[i]; };
+  NoCaseIndex index;
+  for (uint32_t i = 0; i < names.size(); ++i) {
+    uint32_t first = index.FirstOrAdd(names[i], i, nameAt);
+    EXPECT_EQ(first, i < 5000 ? i : (i == 5000 ? 17u : 4999u)) << names[i];
+  }
+  for (uint32_t i = 0; i < 5000; i += 7) EXPECT_EQ(index.Find(names[i], nameAt), i);
+  EXPECT_EQ(index.Find("nAmE123", nameAt), 123u);
+  EXPECT_FALSE(index.Find("Name5000", nameAt));
+  EXPECT_FALSE(index.Find("", nameAt));
+  EXPECT_FALSE(NoCaseIndex().Find("x", nameAt));
 }
 
 int MakeFifo(const fs::path& path) { return ::mkfifo(path.c_str(), 0600); }

@@ -107,9 +107,9 @@ void ExpectSameModel(const Scenario& a, const Scenario& b) {
 }
 
 // The sections the editor does not own, with their lines, in file order.
-std::vector<std::pair<std::string, std::vector<std::string>>> UnownedSections(
+std::vector<std::pair<std::string, std::vector<std::string_view>>> UnownedSections(
     const IniFile& ini, const std::set<std::string>& owned) {
-  std::vector<std::pair<std::string, std::vector<std::string>>> sections;
+  std::vector<std::pair<std::string, std::vector<std::string_view>>> sections;
   for (const IniSection& section : ini.Sections()) {
     if (!owned.count(LowerAscii(section.Name)))
       sections.emplace_back(section.Header, section.Lines);
@@ -132,7 +132,7 @@ void ExpectGameReadValuesKept(const IniFile& original, const IniFile& saved,
     std::multiset<std::pair<std::string, std::string>> pairs;
     std::multiset<std::string> values;
     for (const IniSection* copy : savedByName[name]) {
-      for (const std::string& line : copy->Lines) {
+      for (std::string_view line : copy->Lines) {
         if (auto kv = SplitIniLine(line)) {
           pairs.emplace(std::string(kv->first), Trimmed(kv->second));
           values.insert(Trimmed(kv->second));
@@ -140,7 +140,7 @@ void ExpectGameReadValuesKept(const IniFile& original, const IniFile& saved,
       }
     }
     std::set<std::string> seen;
-    for (const std::string& line : section.Lines) {
+    for (std::string_view line : section.Lines) {
       auto kv = SplitIniLine(line);
       if (!kv || Trimmed(kv->second).empty() || !seen.insert(std::string(kv->first)).second) {
         continue;

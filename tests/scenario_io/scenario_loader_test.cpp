@@ -142,7 +142,7 @@ TEST_F(ScenarioIo, ObjectEntriesInFileOrderWithGapsAndUnorderedKeys) {
       "; a note\n3=Greece,1TNK,256,12,0,Guard,None\nfoo=Greece,1TNK,256,13,0,Guard,None\n");
   ASSERT_EQ(S().UnitList.Count(), 4);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(S().UnitList.Items(i).Cell, 10 + i);
-  EXPECT_EQ(S().FileSections["UNITS"].OtherLines, std::vector<std::string>{"; a note"});
+  EXPECT_EQ(S().FileSections["UNITS"].OtherLines.Lines(), std::vector<std::string>{"; a note"});
 }
 
 TEST_F(ScenarioIo, HeadersWithBlanksOrCommentsAndBytesAboveAscii) {
@@ -339,7 +339,7 @@ TEST_F(ScenarioIo, BaseEntries) {
   EXPECT_EQ(S().BaseOwner, 2);
   EXPECT_EQ(S().FileSections["Base"].KeptEntries,
             (std::vector<TKeptEntry>{{"002=POWR", 2, -1, "POWR"}}));
-  EXPECT_EQ(S().FileSections["Base"].OtherLines, std::vector<std::string>{"003=FACT,9"});
+  EXPECT_EQ(S().FileSections["Base"].OtherLines.Lines(), std::vector<std::string>{"003=FACT,9"});
 }
 
 TEST_F(ScenarioIo, BaseWithoutPlayerIsSkippedAndHugeCountStops) {

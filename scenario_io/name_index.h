@@ -1,0 +1,76 @@
+#pragma once
+// Positions of names, found without regard to letter case, the first position of a name winning.
+// One flat array of slots with open addressing, the names themselves left where they are: a
+// section of a million keys costs one cache miss per key, where a node-based map costs several
+// and its rehashes walk every node, so that loads of ten times the entries take ten times the time.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "model/text_rules.h"
+
+namespace brindle {
+
+class NoCaseIndex {
+ public:
+  static uint32_t Hash(std::string_view name) {
+    uint32_t hash = 2166136261u;  // FNV-1a over the lower-case letters
+    for (char ch : name) hash = (hash ^ static_cast<unsigned char>(LowerAscii(ch))) * 16777619u;
+    hash ^= hash >> 15;  // the low bits pick the slot: give them all of the name
+    hash *= 0x2c1b3c6du;
+    return hash ^ (hash >> 12);
+  }
+
+  // The position already held for name, or position, which is then held for it. nameAt(p) gives
+  // the name of a position added before.
+  template <typename NameAt>
+  uint32_t FirstOrAdd(std::string_view name, uint32_t position, const NameAt& nameAt) {
+    if (2 * (count_ + 1) > slots_.size()) Grow();
+    const uint32_t hash = Hash(name);
+    for (size_t i = hash & Mask();; i = (i + 1) & Mask()) {
+      Slot& slot = slots_[i];
+      if (slot.Position == kEmpty) {
+        slot = {hash, position};
+        ++count_;
+        return position;
+      }
+      if (slot.Hash == hash && EqualsNoCase(nameAt(slot.Position), name)) return slot.Position;
+    }
+  }
+
+  template <typename NameAt>
+  std::optional<uint32_t> Find(std::string_view name, const NameAt& nameAt) const {
+    if (slots_.empty()) return std::nullopt;
+    const uint32_t hash = Hash(name);
+    for (size_t i = hash & Mask();; i = (i + 1) & Mask()) {
+      const Slot& slot = slots_[i];
+      if (slot.Position == kEmpty) return std::nullopt;
+      if (slot.Hash == hash && EqualsNoCase(nameAt(slot.Position), name)) return slot.Position;
+    }
+  }
+
+ private:
+  static constexpr uint32_t kEmpty = UINT32_MAX;
+  struct Slot {
+    uint32_t Hash = 0;
+    uint32_t Position = kEmpty;
+  };
+  size_t Mask() const { return slots_.size() - 1; }
+  void Grow() {
+    std::vector<Slot> old(slots_.empty() ? 16 : 2 * slots_.size());
+    old.swap(slots_);
+    for (const Slot& slot : old) {
+      if (slot.Position == kEmpty) continue;
+      size_t i = slot.Hash & Mask();
+      while (slots_[i].Position != kEmpty) i = (i + 1) & Mask();
+      slots_[i] = slot;
+    }
+  }
+
+  std::vector<Slot> slots_;  // a power of two in size, at most half full
+  size_t count_ = 0;
+};
+
+}  // namespace brindle

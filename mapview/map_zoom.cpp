@@ -74,6 +74,8 @@ ScrollOffset ZoomAbout(ScrollOffset offset, int fromPercent, int toPercent, QPoi
 
 QImage ZoomedView(const QImage& mapPicture, ScrollOffset offset, QSize viewSize, int percent) {
   const QRect source = ZoomedVisibleRect(offset, viewSize, percent).intersected(mapPicture.rect());
+  // QImage::copy of a null rectangle copies the whole picture; no pixel shown is no picture.
+  if (source.isEmpty()) return {};
   const QImage part = mapPicture.copy(source);
   if (Known(percent) == kFullZoom || part.isNull()) return part;
   const QSize size(PictureToView(part.width(), percent), PictureToView(part.height(), percent));

@@ -12,7 +12,7 @@ cd "$build" 2>/dev/null || { mkdir -p "$build" && cd "$build"; }  # libFuzzer wr
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(ini_fuzz packed_fuzz scenario_fuzz catalogue_fuzz)
+[ ${#targets[@]} -eq 0 ] && targets=(ini_fuzz packed_fuzz scenario_fuzz catalogue_fuzz render_fuzz)
 corpus="${BRINDLE_CORPUS:-$here/../shared/corpus/ra1}"
 
 # A new build folder holds only the fuzz targets; an existing one (tools/sanitize.sh's) keeps
@@ -38,6 +38,7 @@ run_target() {
     packed_fuzz) seeds=("$here/fuzz/seeds/packed") ;;
     scenario_fuzz) seeds=("$here/fuzz/seeds/scenario" "$here/fuzz/seeds/ini") ;;
     catalogue_fuzz) seeds=("$here/fuzz/seeds/catalogue" "$here/resources/init.dat") ;;
+    render_fuzz) seeds=("$here/fuzz/seeds/render" "$here/fuzz/seeds/scenario") ;;
   esac
   if [ "$target" != catalogue_fuzz ] && [ -d "$corpus" ]; then seeds+=("$corpus"); fi
   local regressions=("$here"/fuzz/regressions/"$target"/*)

@@ -8,10 +8,15 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mapview/map_geometry.h"
 #include "mapview/tile_atlas.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace brindle {
 namespace {
@@ -74,8 +79,7 @@ void OutlineSquare(QPainter& painter, int left, int top, int right, int bottom, 
   painter.fillRect(right - 1, top, 1, bottom - top, colour);
 }
 
-// Objects land on rows far apart in a picture larger than the caches; asking for all their
-// lines first lets the memory fetch them side by side instead of one row at a time.
+// Asks for every line of an area of the picture, to be written soon.
 void PrefetchArea([[maybe_unused]] const QImage& picture, [[maybe_unused]] QRect area) {
 #if defined(__GNUC__)
   area &= picture.rect();
@@ -106,7 +110,6 @@ void DrawPicture(Canvas& canvas, QPoint at, int listNumber, int pictureNumber) {
   if (listNumber < 1 || listNumber > kImageListCount) return;
   const TImageList& list = canvas.Art().ObjectImageLists[static_cast<size_t>(listNumber)];
   if (pictureNumber < 0 || pictureNumber >= list.Count) return;
-  PrefetchArea(canvas.Target(), QRect(at, QSize(list.Width, list.Height)));
   canvas.Painter().drawImage(at, list.Strip,
                              QRect(pictureNumber * list.Width, 0, list.Width, list.Height));
 }
@@ -137,6 +140,98 @@ void DrawObjectOn(Canvas& canvas, const MapObject& object) {
   }
   if (object.WithBaseMarker) painter.drawImage(at + QPoint(4, 4), canvas.Scene().Art.BaseMarker);
   DrawLabel(painter, at, object.Label, colour);
+}
+
+// The object layers as the redraw draws them: each visit gets the objects of one layer in
+// drawing order, so drawing and foreseeing where drawing will happen read the same lists.
+template <typename Visit>
+void VisitOverlays(const MapScene& scene, Visit&& visit) {
+  const OverlayGridArray& overlays = scene.Model.OverlayGrid;
+  for (int cell = 0; cell < kGridCells; ++cell) {
+    const int value = overlays[static_cast<size_t>(cell)];
+    if (value < 0) continue;
+    visit(MapObject{cell, ShapeKind::Picture, false, {}, 0, kOverlayList, value});
+  }
+}
+
+template <typename Visit>
+void VisitUnits(const MapScene& scene, Visit&& visit) {
+  const TUnitData& units = scene.Model.UnitList;
+  for (int i = 0; i < units.Count(); ++i) {
+    const TUnits& unit = units.Items(i);
+    if (unit.UnitType >= kObjectTypeCount) continue;
+    const ObjectType& type = scene.Tables.ObjectTypeTable[unit.UnitType];
+    if (type.ImageList == 0 || type.ImageIndex == 0) continue;
+    visit(MapObject{unit.Cell,
+                    ShapeKind::Picture,
+                    unit.IsBase,
+                    {},
+                    unit.SubPosition,
+                    type.ImageList,
+                    type.ImageIndex - 1});
+  }
+}
+
+// Object lines the model cannot hold are still shown where their cell is known, as a
+// neutral square with the type as written, so the user can find and remove them.
+constexpr std::array<const char*, 5> kKeptObjectSections{"UNITS", "INFANTRY", "SHIPS", "STRUCTURES",
+                                                         "Base"};
+constexpr size_t kKeptLabelLetters = 4;
+const QColor kKeptFill{150, 150, 150};
+const QColor kKeptOutline{40, 40, 40};
+
+template <typename Visit>
+void VisitKeptObjects(const MapScene& scene, Visit&& visit) {
+  const auto& sections = scene.Model.FileSections;
+  for (const char* name : kKeptObjectSections) {
+    const auto section = sections.find(name);
+    if (section == sections.end()) continue;
+    for (const TKeptEntry& entry : section->second.KeptEntries) {
+      if (entry.Cell >= 0 && entry.Cell < kGridCells) visit(entry);
+    }
+  }
+}
+
+template <typename Visit>
+void VisitWaypoints(const MapScene& scene, Visit&& visit) {
+  const Scenario& model = scene.Model;
+  for (int n = 0; n < kWaypointCount; ++n) {
+    const int cell = model.Waypoints[static_cast<size_t>(n)];
+    if (cell < 0) continue;
+    visit(MapObject{cell, ShapeKind::WaypointSquare, false, std::to_string(n), 0, 0, 0});
+  }
+}
+
+template <typename Visit>
+void VisitCellTriggers(const MapScene& scene, Visit&& visit) {
+  const TCellTriggerData& triggers = scene.Model.CellTriggerList;
+  for (int j = 0; j < triggers.Count(); ++j) {
+    const int cell = triggers.Items(j).Cell;
+    if (cell < 0) continue;
+    visit(MapObject{cell, ShapeKind::CellTriggerSquare, false, {}, 0, 0, 0});
+  }
+}
+
+template <typename Visit>
+void VisitTerrainObjects(const MapScene& scene, Visit&& visit) {
+  const TTerrainData& terrain = scene.Model.TerrainList;
+  for (int k = 0; k < terrain.Count(); ++k) {
+    const TTerrains& object = terrain.Items(k);
+    visit(MapObject{object.Cell, ShapeKind::Picture, false, {}, 0, kTreeList, object.TerrainType});
+  }
+}
+
+// Everything drawn after the black border; kept entries go to visitKept.
+template <typename Visit, typename VisitKept>
+void VisitObjectLayers(const MapScene& scene, Visit&& visit, VisitKept&& visitKept) {
+  const ViewFilters& filters = scene.Filters;
+  if (filters.Units) {
+    VisitUnits(scene, visit);
+    VisitKeptObjects(scene, visitKept);
+  }
+  if (filters.Waypoints) VisitWaypoints(scene, visit);
+  if (filters.CellTrigger) VisitCellTriggers(scene, visit);
+  if (filters.Terrain) VisitTerrainObjects(scene, visit);
 }
 
 void DrawTemplateCell(Canvas& canvas, int cell, int t, int icon);
@@ -170,6 +265,60 @@ GroundSource TemplateSource(const TheaterArt& art, const TMapCell& entry) {
   return {atlas.constBits() + at.Y * atlas.bytesPerLine() + sx * 4, atlas.bytesPerLine()};
 }
 
+constexpr size_t kTileRowBytes = kCellPixels * 4;
+
+// The ground is written once and far exceeds the caches, so on x86 its rows go straight to
+// memory instead of each line being read in first. A row is written left to right in 16-byte
+// stores, so the write buffers fill whole lines (96-byte tile rows streamed one by one would
+// leave lines half written); rows off a 16-byte boundary are put together in a scratch row.
+#if defined(__SSE2__)
+void StreamBytes(uchar* to, const uchar* from, size_t bytes) {
+  size_t k = 0;
+  for (; k + 16 <= bytes; k += 16) {
+    _mm_stream_si128(reinterpret_cast<__m128i*>(to + k),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
+  }
+  if (k < bytes) std::memcpy(to + k, from + k, bytes - k);
+}
+#endif
+
+void WriteGroundRow(uchar* out, const std::vector<GroundSource>& band, int y, size_t lastBytes,
+                    std::vector<uchar>& scratch) {
+  const size_t columns = band.size();
+  const auto sourceOf = [&](size_t c) { return band[c].Row + y * band[c].Stride; };
+#if defined(__SSE2__)
+  if (reinterpret_cast<uintptr_t>(out) % 16 == 0) {
+    for (size_t c = 0; c + 1 < columns; ++c) {
+      StreamBytes(out + c * kTileRowBytes, sourceOf(c), kTileRowBytes);
+    }
+    StreamBytes(out + (columns - 1) * kTileRowBytes, sourceOf(columns - 1), lastBytes);
+    return;
+  }
+  const size_t rowBytes = (columns - 1) * kTileRowBytes + lastBytes;
+  scratch.resize(rowBytes);
+  for (size_t c = 0; c + 1 < columns; ++c) {
+    std::memcpy(scratch.data() + c * kTileRowBytes, sourceOf(c), kTileRowBytes);
+  }
+  std::memcpy(scratch.data() + (columns - 1) * kTileRowBytes, sourceOf(columns - 1), lastBytes);
+  const size_t head = std::min(rowBytes, (16 - reinterpret_cast<uintptr_t>(out) % 16) % 16);
+  std::memcpy(out, scratch.data(), head);
+  StreamBytes(out + head, scratch.data() + head, rowBytes - head);
+#else
+  (void)scratch;
+  for (size_t c = 0; c + 1 < columns; ++c) {
+    std::memcpy(out + c * kTileRowBytes, sourceOf(c), kTileRowBytes);
+  }
+  std::memcpy(out + (columns - 1) * kTileRowBytes, sourceOf(columns - 1), lastBytes);
+#endif
+}
+
+// Orders the streamed rows before anything another thread does with the picture next.
+void FinishGroundRows() {
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
+}
+
 bool PartlyInAtlas(const TMapCell& entry) {
   return entry.Template < 255 && entry.Template < kTemplateCount;
 }
@@ -192,10 +341,11 @@ bool PaintGroundInRows(Canvas& canvas) {
   const int height = picture.height();
   const int columns = (width + kCellPixels - 1) / kCellPixels;
   std::vector<GroundSource> band(static_cast<size_t>(columns));
-  std::vector<int> partial;  // cells whose tile the atlas holds only in part
+  std::vector<uchar> scratch;  // one row, for pictures whose rows are off a 16-byte boundary
+  std::vector<int> partial;    // cells whose tile the atlas holds only in part
   uchar* bits = picture.bits();
   const qsizetype stride = picture.bytesPerLine();
-  for (int top = 0; top < height; top += kCellPixels) {
+  const auto sourcesOf = [&](int top, std::vector<GroundSource>& sources) {
     const int row = (origin.Y + top) / kCellPixels;
     for (int c = 0; c < columns; ++c) {
       const int x = c * kCellPixels;
@@ -212,21 +362,18 @@ bool PaintGroundInRows(Canvas& canvas) {
                       x % kBackgroundPixels * 4,
                   tile.bytesPerLine()};
       }
-      band[static_cast<size_t>(c)] = source;
+      sources[static_cast<size_t>(c)] = source;
     }
+  };
+  for (int top = 0; top < height; top += kCellPixels) {
+    sourcesOf(top, band);
     const int rows = std::min(kCellPixels, height - top);
-    const int lastWidth = width - (columns - 1) * kCellPixels;
+    const size_t lastBytes = static_cast<size_t>(width - (columns - 1) * kCellPixels) * 4;
     for (int y = 0; y < rows; ++y) {
-      uchar* out = bits + (top + y) * stride;
-      for (int c = 0; c + 1 < columns; ++c) {
-        const GroundSource& source = band[static_cast<size_t>(c)];
-        std::memcpy(out + c * kCellPixels * 4, source.Row + y * source.Stride, kCellPixels * 4);
-      }
-      const GroundSource& last = band[static_cast<size_t>(columns - 1)];
-      std::memcpy(out + (columns - 1) * kCellPixels * 4, last.Row + y * last.Stride,
-                  static_cast<size_t>(lastWidth) * 4);
+      WriteGroundRow(bits + (top + y) * stride, band, y, lastBytes, scratch);
     }
   }
+  FinishGroundRows();
   for (int cell : partial) {
     const TMapCell& entry = model.CellGrid[static_cast<size_t>(cell)];
     DrawTemplateCell(canvas, cell, entry.Template, entry.Icon);
@@ -266,15 +413,6 @@ void DrawTerrainLayer(Canvas& canvas) {
   }
 }
 
-void DrawOverlayLayer(Canvas& canvas) {
-  const OverlayGridArray& overlays = canvas.Scene().Model.OverlayGrid;
-  for (int cell = 0; cell < kGridCells; ++cell) {
-    const int value = overlays[static_cast<size_t>(cell)];
-    if (value < 0) continue;
-    DrawObjectOn(canvas, {cell, ShapeKind::Picture, false, {}, 0, kOverlayList, value});
-  }
-}
-
 void DrawBlackBorder(Canvas& canvas) {
   const TMapInfo& info = canvas.Scene().Model.MapInfo;
   const int right = info.Width * kCellPixels;
@@ -287,32 +425,6 @@ void DrawBlackBorder(Canvas& canvas) {
       QRect(QPoint(right, 0), QPoint(right + kBorderExtra - 1, bottom + kBorderExtra - 1)),
       Qt::black);
 }
-
-void DrawUnits(Canvas& canvas) {
-  const MapScene& scene = canvas.Scene();
-  const TUnitData& units = scene.Model.UnitList;
-  for (int i = 0; i < units.Count(); ++i) {
-    const TUnits& unit = units.Items(i);
-    if (unit.UnitType >= kObjectTypeCount) continue;
-    const ObjectType& type = scene.Tables.ObjectTypeTable[unit.UnitType];
-    if (type.ImageList == 0 || type.ImageIndex == 0) continue;
-    DrawObjectOn(canvas, {unit.Cell,
-                          ShapeKind::Picture,
-                          unit.IsBase,
-                          {},
-                          unit.SubPosition,
-                          type.ImageList,
-                          type.ImageIndex - 1});
-  }
-}
-
-// Object lines the model cannot hold are still shown where their cell is known, as a
-// neutral square with the type as written, so the user can find and remove them.
-constexpr std::array<const char*, 5> kKeptObjectSections{"UNITS", "INFANTRY", "SHIPS", "STRUCTURES",
-                                                         "Base"};
-constexpr size_t kKeptLabelLetters = 4;
-const QColor kKeptFill{150, 150, 150};
-const QColor kKeptOutline{40, 40, 40};
 
 void DrawKeptMarker(Canvas& canvas, const TKeptEntry& entry) {
   const QPoint at = CellToPixel(canvas.Scene().Model, entry.Cell, false);
@@ -327,53 +439,56 @@ void DrawKeptMarker(Canvas& canvas, const TKeptEntry& entry) {
                    QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size())));
 }
 
-void DrawKeptObjects(Canvas& canvas) {
-  const auto& sections = canvas.Scene().Model.FileSections;
-  for (const char* name : kKeptObjectSections) {
-    const auto section = sections.find(name);
-    if (section == sections.end()) continue;
-    for (const TKeptEntry& entry : section->second.KeptEntries) {
-      if (entry.Cell >= 0 && entry.Cell < kGridCells) DrawKeptMarker(canvas, entry);
+// One drawing of an object layer: an object, or a kept entry's marker.
+struct Drawing {
+  MapObject Object;
+  const TKeptEntry* Kept = nullptr;
+};
+
+// The pixels a drawing may touch (empty when the region leaves it out).
+QRect DrawingArea(const Canvas& canvas, const Drawing& drawing) {
+  const Scenario& model = canvas.Scene().Model;
+  const MapObject& object = drawing.Object;
+  const QPoint anchor =
+      CellToPixel(model, drawing.Kept != nullptr ? drawing.Kept->Cell : object.Cell, false);
+  if (!canvas.Keeps(anchor)) return {};
+  const QPoint at = anchor + SubPositionShift(drawing.Kept != nullptr ? 0 : object.SubPosition);
+  QSize size(kCellPixels, kCellPixels);
+  if (drawing.Kept == nullptr && object.Shape == ShapeKind::Picture && object.ListNumber >= 1 &&
+      object.ListNumber <= kImageListCount) {
+    const TImageList& list = canvas.Art().ObjectImageLists[static_cast<size_t>(object.ListNumber)];
+    size = QSize(list.Width, list.Height);
+  }
+  return QRect(at, size);
+}
+
+// Objects land on rows far apart in a picture larger than the caches; asking for all lines
+// of one first lets the memory fetch them side by side instead of one row at a time.
+void DrawAll(Canvas& canvas, const std::vector<Drawing>& drawings) {
+  for (const Drawing& drawing : drawings) {
+    PrefetchArea(canvas.Target(), DrawingArea(canvas, drawing));
+    if (drawing.Kept != nullptr) {
+      DrawKeptMarker(canvas, *drawing.Kept);
+    } else {
+      DrawObjectOn(canvas, drawing.Object);
     }
   }
 }
 
-void DrawWaypoints(Canvas& canvas) {
-  const Scenario& model = canvas.Scene().Model;
-  for (int n = 0; n < kWaypointCount; ++n) {
-    const int cell = model.Waypoints[static_cast<size_t>(n)];
-    if (cell < 0) continue;
-    DrawObjectOn(canvas, {cell, ShapeKind::WaypointSquare, false, std::to_string(n), 0, 0, 0});
-  }
-}
-
-void DrawCellTriggers(Canvas& canvas) {
-  const TCellTriggerData& triggers = canvas.Scene().Model.CellTriggerList;
-  for (int j = 0; j < triggers.Count(); ++j) {
-    const int cell = triggers.Items(j).Cell;
-    if (cell < 0) continue;
-    DrawObjectOn(canvas, {cell, ShapeKind::CellTriggerSquare, false, {}, 0, 0, 0});
-  }
-}
-
-void DrawTerrainObjects(Canvas& canvas) {
-  const TTerrainData& terrain = canvas.Scene().Model.TerrainList;
-  for (int k = 0; k < terrain.Count(); ++k) {
-    const TTerrains& object = terrain.Items(k);
-    DrawObjectOn(canvas,
-                 {object.Cell, ShapeKind::Picture, false, {}, 0, kTreeList, object.TerrainType});
-  }
+void DrawOverlayLayer(Canvas& canvas) {
+  std::vector<Drawing> drawings;
+  VisitOverlays(canvas.Scene(), [&](MapObject object) { drawings.push_back({std::move(object)}); });
+  DrawAll(canvas, drawings);
 }
 
 void DrawObjectLayers(Canvas& canvas) {
-  const ViewFilters& filters = canvas.Scene().Filters;
-  if (filters.Units) {
-    DrawUnits(canvas);
-    DrawKeptObjects(canvas);
-  }
-  if (filters.Waypoints) DrawWaypoints(canvas);
-  if (filters.CellTrigger) DrawCellTriggers(canvas);
-  if (filters.Terrain) DrawTerrainObjects(canvas);
+  std::vector<Drawing> drawings;
+  VisitObjectLayers(
+      canvas.Scene(), [&](MapObject object) { drawings.push_back({std::move(object)}); },
+      [&](const TKeptEntry& entry) {
+        drawings.push_back({{}, &entry});
+      });
+  DrawAll(canvas, drawings);
 }
 
 void DrawLayers(Canvas& canvas) {

@@ -87,7 +87,12 @@ enum class Content { kGenerated, kShortLines };
 class Files {
  public:
   Files() {
-    dir_ = fs::temp_directory_path() / ("brindle-hostile-" + std::to_string(::getpid()));
+    // In memory where the system has such a folder: at 200 MB the disk's write-back would
+    // otherwise be measured rather than the program.
+    std::error_code ec;
+    fs::path base =
+        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    dir_ = base / ("brindle-hostile-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
   }
   ~Files() {

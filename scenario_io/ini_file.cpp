@@ -67,8 +67,16 @@ std::optional<int32_t> ParseProfileInteger(std::string_view text) {
 }
 
 void IniFile::AddSection(IniSection section) {
-  byName_[LowerAscii(section.Name)].Sections.push_back(sections_.size());
+  const uint32_t entry =
+      byName_.FirstOrAdd(section.Name, static_cast<uint32_t>(names_.size()), NameAt());
+  if (entry == names_.size()) names_.emplace_back();
+  names_[entry].Sections.push_back(sections_.size());
   sections_.push_back(std::move(section));
+}
+
+const IniFile::NameEntry* IniFile::EntryOf(std::string_view name) const {
+  std::optional<uint32_t> entry = byName_.Find(name, NameAt());
+  return entry ? &names_[*entry] : nullptr;
 }
 
 IniFile IniFile::Parse(std::string_view text) { return ParseOwned(std::string(text)); }
@@ -76,13 +84,17 @@ IniFile IniFile::Parse(std::string_view text) { return ParseOwned(std::string(te
 IniFile IniFile::ParseOwned(std::string text) {
   IniFile file;
   file.text_ = std::make_shared<const std::string>(std::move(text));
-  file.made_ = std::make_shared<std::deque<std::string>>();
-  file.ParseLines();
+  file.ParseLines(*file.text_);
   return file;
 }
 
-void IniFile::ParseLines() {
-  const std::string_view text = *text_;
+IniFile IniFile::ParseBorrowed(std::string_view text) {
+  IniFile file;
+  file.ParseLines(text);
+  return file;
+}
+
+void IniFile::ParseLines(std::string_view text) {
   // Two passes: the first counts, so that every vector is allocated once at its final size.
   std::vector<size_t> counts{0};  // lines of the preamble, then of each section
   ForEachLine(text, [&](std::string_view line) {
@@ -124,9 +136,9 @@ std::optional<IniFile> IniFile::Load(const std::filesystem::path& path, std::str
 }
 
 int IniFile::FindSectionIndex(std::string_view section) const {
-  auto it = byName_.find(LowerAscii(section));
-  if (it == byName_.end()) return -1;
-  const NameEntry& entry = it->second;
+  const NameEntry* found = EntryOf(section);
+  if (!found) return -1;
+  const NameEntry& entry = *found;
   for (size_t i = entry.FirstLive; i < entry.Sections.size(); ++i) {
     if (!sections_[entry.Sections[i]].Removed) return static_cast<int>(entry.Sections[i]);
   }
@@ -134,8 +146,8 @@ int IniFile::FindSectionIndex(std::string_view section) const {
 }
 
 const std::vector<size_t>* IniFile::SectionIndexes(std::string_view section) const {
-  auto it = byName_.find(LowerAscii(section));
-  return it == byName_.end() ? nullptr : &it->second.Sections;
+  const NameEntry* entry = EntryOf(section);
+  return entry ? &entry->Sections : nullptr;
 }
 
 const IniSection* IniFile::FindSection(std::string_view section) const {
@@ -237,33 +249,41 @@ bool IniFile::RemoveSection(std::string_view section) {
   removed.Removed = true;
   std::vector<std::string_view>().swap(removed.Lines);
   keyIndex_.erase(static_cast<size_t>(index));
-  NameEntry& entry = byName_.find(LowerAscii(section))->second;
+  NameEntry& entry = names_[*byName_.Find(section, NameAt())];
   while (entry.FirstLive < entry.Sections.size() &&
          sections_[entry.Sections[entry.FirstLive]].Removed)
     ++entry.FirstLive;
   return true;
 }
 
-std::string IniFile::Text() const {
-  std::string out;
+size_t IniFile::TextSize() const {
   size_t size = 0;
-  for (const auto& line : preamble_) size += line.size() + 2;
+  for (std::string_view line : preamble_) size += line.size() + 2;
   for (const auto& section : sections_) {
     if (section.Removed) continue;
     size += section.Header.size() + 2;
-    for (const auto& line : section.Lines) size += line.size() + 2;
+    for (std::string_view line : section.Lines) size += line.size() + 2;
   }
-  out.reserve(size);
+  return size;
+}
+
+void IniFile::AppendText(std::string& out) const {
   auto append = [&out](std::string_view line) {
     out += line;
     out += "\r\n";
   };
-  for (const auto& line : preamble_) append(line);
+  for (std::string_view line : preamble_) append(line);
   for (const auto& section : sections_) {
     if (section.Removed) continue;
     append(section.Header);
-    for (const auto& line : section.Lines) append(line);
+    for (std::string_view line : section.Lines) append(line);
   }
+}
+
+std::string IniFile::Text() const {
+  std::string out;
+  out.reserve(TextSize());
+  AppendText(out);
   return out;
 }
 

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "scenario_io/name_index.h"
+
 namespace brindle {
 
 struct IniSection {
@@ -59,6 +61,8 @@ class IniFile {
   static IniFile Parse(std::string_view text);
   // As Parse, keeping text itself rather than a copy of it.
   static IniFile ParseOwned(std::string text);
+  // As Parse, the lines viewing text itself, which must outlive the file and its copies.
+  static IniFile ParseBorrowed(std::string_view text);
   // Reads the whole file; nullopt with an error text when it cannot be read.
   static std::optional<IniFile> Load(const std::filesystem::path& path, std::string* error);
 
@@ -87,6 +91,9 @@ class IniFile {
 
   // The whole file with CR LF line ends.
   std::string Text() const;
+  // The size of Text(), and Text() appended to out.
+  size_t TextSize() const;
+  void AppendText(std::string& out) const;
   // Writes the file through a temporary file beside it and a rename.
   bool Save(const std::filesystem::path& path, std::string* error) const;
 
@@ -104,7 +111,13 @@ class IniFile {
     size_t FirstLive = 0;  // sections before it are removed: removing stays linear
   };
   void AddSection(IniSection section);
-  void ParseLines();
+  const NameEntry* EntryOf(std::string_view name) const;
+  auto NameAt() const {
+    return [this](uint32_t i) -> std::string_view {
+      return sections_[names_[i].Sections.front()].Name;
+    };
+  }
+  void ParseLines(std::string_view text);
   // Keeps a line made by an edit for as long as the file (and its copies) live.
   std::string_view Store(std::string line);
 
@@ -113,7 +126,8 @@ class IniFile {
   std::shared_ptr<std::deque<std::string>> made_;
   std::vector<std::string_view> preamble_;  // lines before the first section
   std::vector<IniSection> sections_;
-  std::unordered_map<std::string, NameEntry> byName_;  // lower-case name -> sections
+  std::vector<NameEntry> names_;  // one for each name, in any letter case
+  NoCaseIndex byName_;            // name -> its entry in names_
   // Built on the first lookup in a section, so that a file of many sections costs no index each.
   mutable std::unordered_map<size_t, KeyIndex> keyIndex_;
 };

@@ -258,7 +258,7 @@ void CheckCountryLimits(Context& x) {
 
 void CheckRepeatedSections(Context& x) {
   if (x.levelText.empty()) return;
-  IniFile loaded = IniFile::Parse(x.levelText);
+  IniFile loaded = IniFile::ParseBorrowed(x.levelText);
   std::map<std::string, std::pair<std::string, int>> withEntries;  // lower name -> (name, count)
   for (const IniSection& section : loaded.Sections()) {
     bool entries = false;

@@ -27,8 +27,13 @@ class NoCaseIndex {
   // the name of a position added before.
   template <typename NameAt>
   uint32_t FirstOrAdd(std::string_view name, uint32_t position, const NameAt& nameAt) {
+    return FirstOrAdd(name, Hash(name), position, nameAt);
+  }
+  // As above, with the name's Hash already known.
+  template <typename NameAt>
+  uint32_t FirstOrAdd(std::string_view name, uint32_t hash, uint32_t position,
+                      const NameAt& nameAt) {
     if (2 * (count_ + 1) > slots_.size()) Grow();
-    const uint32_t hash = Hash(name);
     for (size_t i = hash & Mask();; i = (i + 1) & Mask()) {
       Slot& slot = slots_[i];
       if (slot.Position == kEmpty) {
@@ -38,6 +43,11 @@ class NoCaseIndex {
       }
       if (slot.Hash == hash && EqualsNoCase(nameAt(slot.Position), name)) return slot.Position;
     }
+  }
+
+  // Brings the slot a name of that hash starts from into the cache, ahead of its use.
+  void Prefetch(uint32_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[hash & Mask()]);
   }
 
   template <typename NameAt>

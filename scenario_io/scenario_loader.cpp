@@ -29,12 +29,8 @@ void ShowCopyError(Feedback& feedback) {
 }
 
 // level.tmp: the file line by line with CR LF ends, as a fresh copy for this load only.
-bool MakeLevelCopy(const IniFile& ini, bool fileRead, const fs::path& levelDir, std::string& error,
-                   std::string& inMemory) {
-  if (levelDir.empty()) {
-    if (fileRead) inMemory = ini.Text();
-    return fileRead;
-  }
+bool MakeLevelCopy(const IniFile& ini, bool fileRead, const fs::path& levelDir,
+                   std::string& error) {
   fs::path copy = levelDir / kLevelCopyName;
   std::error_code ec;
   fs::remove(copy, ec);
@@ -96,8 +92,19 @@ class TriggerLookup {
 
  public:
   explicit TriggerLookup(const Scenario& s) : s_(s) {
-    for (int i = 0; i < s.TriggerList.Count(); ++i) {
-      index_.FirstOrAdd(s.TriggerList.Items(i).Name, static_cast<uint32_t>(i), NameAt());
+    // Hashed a few names ahead, their slots fetched meanwhile, as a section group does.
+    constexpr int kAhead = 16;
+    const int count = s.TriggerList.Count();
+    uint32_t hashes[kAhead];
+    auto look = [&](int i) {
+      hashes[i % kAhead] = NoCaseIndex::Hash(s.TriggerList.Items(i).Name);
+      index_.Prefetch(hashes[i % kAhead]);
+    };
+    for (int i = 0; i < std::min(kAhead, count); ++i) look(i);
+    for (int i = 0; i < count; ++i) {
+      const uint32_t hash = hashes[i % kAhead];
+      if (i + kAhead < count) look(i + kAhead);
+      index_.FirstOrAdd(s.TriggerList.Items(i).Name, hash, static_cast<uint32_t>(i), NameAt());
     }
   }
   int IndexOf(std::string_view name) const {
@@ -561,11 +568,20 @@ LoadResult LoadScenario(Scenario& s, const Catalogue& c, const fs::path& path,
   int readResult = kPackedOk;
   result.FileRead = ReadScenarioFile(path, text, readResult, result.Error, limit);
   DecodeMap(s, c, text, readResult, result);
-  const IniFile ini = IniFile::ParseOwned(std::move(text));
-  std::string copyError;
-  result.LevelCopyMade = MakeLevelCopy(ini, result.FileRead, levelDir, copyError, result.LevelText);
-  if (result.Error.empty()) result.Error = copyError;
-  ReadSections(s, c, ini, feedback);
+  {
+    const IniFile ini = IniFile::ParseBorrowed(text);
+    if (!levelDir.empty()) {
+      std::string copyError;
+      result.LevelCopyMade = MakeLevelCopy(ini, result.FileRead, levelDir, copyError);
+      if (result.Error.empty()) result.Error = copyError;
+    }
+    ReadSections(s, c, ini, feedback);
+  }
+  // Held in memory, the copy is the file's text itself: the writer reads any line ends.
+  if (levelDir.empty() && result.FileRead) {
+    result.LevelText = std::move(text);
+    result.LevelCopyMade = true;
+  }
   return result;
 }
 
@@ -587,7 +603,7 @@ bool CopyTextFile(const fs::path& source, const fs::path& destination, int mode,
     ShowCopyError(feedback);
     return false;
   }
-  std::string copy = IniFile::Parse(text).Text();
+  std::string copy = IniFile::ParseOwned(std::move(text)).Text();
   out.write(copy.data(), static_cast<std::streamsize>(copy.size()));
   out.flush();
   if (!out) {

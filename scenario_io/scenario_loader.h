@@ -22,7 +22,7 @@ struct LoadResult {
   int PackedMap = 0;      // result code of decoding the packed map
   bool LevelCopyMade = false;
   std::string Error;      // why the file or the copy failed
-  std::string LevelText;  // the copy, when the load was given no folder for it
+  std::string LevelText;  // the file's text, when the load was given no folder for a copy
 };
 
 // Fills the model from the file, reporting stages and progress through feedback; failures are

@@ -334,8 +334,7 @@ void AppendLines(std::string& out, const Lines& lines) {
 // in the copy the game reads, other copies left alone; a section the text lacks is added.
 std::string ReplacePackedSections(std::string_view text, const TPackedLines& mapPack,
                                   const TPackedLines& overlayPack) {
-  if (!mapPack.Present && !overlayPack.Present) return std::string(text);
-  IniFile target = IniFile::Parse(text);
+  IniFile target = IniFile::ParseBorrowed(text);
   const std::string_view names[] = {"MapPack", "OverlayPack"};
   const TPackedLines* replacement[] = {&mapPack, &overlayPack};
   const IniSection* chosen[] = {nullptr, nullptr};
@@ -373,9 +372,9 @@ std::string ReplacePackedSections(std::string_view text, const TPackedLines& map
   return out;
 }
 
-std::string BuildText(const Scenario& s, const Catalogue& c, std::string levelText,
+std::string BuildText(const Scenario& s, const Catalogue& c, std::string_view levelText,
                       const Progress& progress) {
-  IniFile ini = IniFile::ParseOwned(std::move(levelText));
+  IniFile ini = IniFile::ParseBorrowed(levelText);
   progress(5);
   for (const std::string& name : OwnedSectionNames(c)) {
     while (ini.RemoveSection(name)) {
@@ -410,8 +409,11 @@ std::string BuildText(const Scenario& s, const Catalogue& c, std::string levelTe
     }
     blocks.push_back(std::move(*terrain));
   }
-  std::string out = ini.Text();
-  ini = IniFile();  // its lines are in out now
+  size_t size = ini.TextSize();
+  for (const Block& b : blocks) size += b.Name.size() + b.Body.size() + 6;
+  std::string out;
+  out.reserve(size);  // once: the text of a large file is not copied again as it grows
+  ini.AppendText(out);
   for (const Block& b : blocks) AppendBlock(out, b);
   return out;
 }
@@ -428,6 +430,7 @@ std::optional<std::string> ScenarioTextWith(const Scenario& s, const Catalogue& 
                                             [&] { return EncodeMapPackLines(s, c); });
   TPackedLines overlayPack = PackedLinesToWrite(s.ImportedOverlayPack, s.OverlayGridEdited,
                                                 [&] { return EncodeOverlayPackLines(s); });
+  if (!mapPack.Present && !overlayPack.Present) return BuildText(s, c, levelText, progress);
   std::string packed = ReplacePackedSections(levelText, mapPack, overlayPack);
   return BuildText(s, c, packed, progress);
 }
@@ -472,7 +475,7 @@ std::optional<TImportedMap> ReadImportedMap(const fs::path& chosen, const Scenar
     if (error) *error = reason;
     return std::nullopt;
   }
-  const IniFile source = IniFile::Parse(text);
+  const IniFile source = IniFile::ParseBorrowed(text);
   TImportedMap map;
   map.MapPack = PackedLines(source, "MapPack");
   map.OverlayPack = PackedLines(source, "OverlayPack");

@@ -1,5 +1,7 @@
 #include "scenario_io/section_group.h"
 
+#include <algorithm>
+
 namespace brindle {
 
 bool IsBlankLine(std::string_view line) {
@@ -23,11 +25,33 @@ SectionGroup::SectionGroup(const IniFile& ini, std::string_view name) {
     for (const std::string_view& text : section->Lines) {
       Line line;
       line.text_ = &text;
-      if (auto kv = SplitIniLine(text)) {
-        line.first_ = first_.FirstOrAdd(kv->first, static_cast<uint32_t>(lines_.size()), KeyAt());
-      }
       lines_.push_back(line);
     }
+  }
+  // Keys are hashed a few lines ahead and their slots fetched, so that a section of a million
+  // keys does not wait on memory once per key.
+  struct Ahead {
+    std::string_view Key;
+    uint32_t Hash = 0;
+    bool IsKey = false;
+  };
+  constexpr size_t kAhead = 16;
+  Ahead ahead[kAhead];
+  auto look = [&](size_t i) {
+    Ahead& a = ahead[i % kAhead];
+    auto kv = SplitIniLine(lines_[i].Text());
+    a.IsKey = kv.has_value();
+    if (!a.IsKey) return;
+    a.Key = kv->first;
+    a.Hash = NoCaseIndex::Hash(a.Key);
+    first_.Prefetch(a.Hash);
+  };
+  for (size_t i = 0; i < std::min(kAhead, lines_.size()); ++i) look(i);
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    const Ahead a = ahead[i % kAhead];
+    if (i + kAhead < lines_.size()) look(i + kAhead);
+    if (a.IsKey)
+      lines_[i].first_ = first_.FirstOrAdd(a.Key, a.Hash, static_cast<uint32_t>(i), KeyAt());
   }
   used_.assign(lines_.size(), false);
 }

@@ -40,31 +40,6 @@ constexpr std::array<std::pair<int, std::string_view>, 12> kResultTexts{{
 }};
 constexpr size_t kIconOffset = 2 * kMapCells;
 
-constexpr uint16_t kDirectNumbers = 1024;  // above every real template type
-
-// Lines end in LF or CR LF; the last one may lack its line end.
-class LineCursor {
- public:
-  explicit LineCursor(std::string_view text) : rest_(text) {}
-
-  bool Next(std::string_view& line) {
-    if (rest_.empty()) return false;
-    size_t end = rest_.find('\n');
-    if (end == std::string_view::npos) {
-      line = rest_;
-      rest_ = {};
-      return true;
-    }
-    line = rest_.substr(0, end);
-    rest_.remove_prefix(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return true;
-  }
-
- private:
-  std::string_view rest_;
-};
-
 bool IsHeaderLine(std::string_view line, std::string_view header) {
   line = line.substr(0, line.find(';'));
   size_t first = line.find_first_not_of(' ');
@@ -146,44 +121,75 @@ std::array<size_t, N> ChosenSectionStarts(std::string_view text,
   return chosen;
 }
 
-// Appends what fits of the line's value, with every "=" read as "A" (zero bits).
-void AppendDataLine(std::string_view line, std::string& packedText) {
-  size_t equals = line.find('=');
-  if (equals != std::string_view::npos) line.remove_prefix(equals + 1);
-  line = line.substr(0, kPackedTextSize - packedText.size());
-  while (!line.empty()) {
-    size_t padding = line.find('=');  // as a rule only at the very end
-    packedText.append(line.substr(0, padding));
-    if (padding == std::string_view::npos) break;
-    packedText += 'A';
-    line.remove_prefix(padding + 1);
+// Joins the section's data lines from offset start on, up to the next line that begins with
+// "[", into out (kPackedTextSize characters at most); returns the count. Of each line the value
+// after its first "=" is taken (the whole line without one), every further "=" read as "A".
+size_t JoinDataLines(std::string_view fileText, size_t start, char* out) {
+  const char* p = fileText.data() + start;
+  const char* const end = fileText.data() + fileText.size();
+  size_t size = 0;
+  while (p < end) {
+    const char* newline = static_cast<const char*>(std::memchr(p, '\n', end - p));
+    const char* lineEnd = newline ? newline : end;
+    const char* next = newline ? newline + 1 : end;
+    if (lineEnd > p && *p == '[') break;
+    // Only a line that has its LF loses a CR before it.
+    if (newline && lineEnd > p && lineEnd[-1] == '\r') --lineEnd;
+    if (lineEnd > p && size < kPackedTextSize) {
+      const char* equals = static_cast<const char*>(std::memchr(p, '=', lineEnd - p));
+      const char* value = equals ? equals + 1 : p;
+      size_t n = std::min(static_cast<size_t>(lineEnd - value), kPackedTextSize - size);
+      char* to = out + size;
+      std::memcpy(to, value, n);
+      for (size_t i = 0; i < n; ++i) to[i] = to[i] == '=' ? 'A' : to[i];
+      size += n;
+    }
+    p = next;
   }
-}
-
-// Joins the section's data lines from its first line on, up to the next line that begins
-// with "[".
-void JoinDataLines(std::string_view fileText, size_t start, std::string& packedText) {
-  packedText.clear();
-  LineCursor lines(fileText.substr(start));
-  std::string_view line;
-  while (lines.Next(line) && (line.empty() || line.front() != '[')) {
-    if (!line.empty() && packedText.size() < kPackedTextSize) AppendDataLine(line, packedText);
-  }
+  return size;
 }
 
 constexpr uint8_t kEndFlag = 0x40;  // marks the NUL that ends the text; the value stays 0
 
+constexpr std::string_view kBase64Alphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
 constexpr std::array<uint8_t, 256> MakeBase64Values() {
   std::array<uint8_t, 256> values{};
-  constexpr std::string_view alphabet =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  for (size_t i = 0; i < alphabet.size(); ++i) {
-    values[static_cast<uint8_t>(alphabet[i])] = static_cast<uint8_t>(i);
+  for (size_t i = 0; i < kBase64Alphabet.size(); ++i) {
+    values[static_cast<uint8_t>(kBase64Alphabet[i])] = static_cast<uint8_t>(i);
   }
   values[0] = kEndFlag;
   return values;
 }
 constexpr std::array<uint8_t, 256> kBase64Values = MakeBase64Values();
+
+// For the k-th character of a group, its six bits already in place in the little-endian word of
+// the group's three bytes, so that a group takes four loads, three ORs and one store.
+constexpr std::array<std::array<uint32_t, 256>, 4> MakePlacedValues() {
+  std::array<std::array<uint32_t, 256>, 4> placed{};
+  for (int c = 1; c < 256; ++c) {  // the NUL never reaches these tables
+    uint32_t v = kBase64Values[c];
+    placed[0][c] = v << 2;
+    placed[1][c] = (v >> 4) | ((v & 0x0F) << 12);
+    placed[2][c] = ((v >> 2) << 8) | ((v & 0x03) << 22);
+    placed[3][c] = v << 16;
+  }
+  return placed;
+}
+constexpr std::array<std::array<uint32_t, 256>, 4> kPlacedValues = MakePlacedValues();
+
+inline uint32_t GroupWord(const char* text) {
+  return kPlacedValues[0][static_cast<uint8_t>(text[0])] |
+         kPlacedValues[1][static_cast<uint8_t>(text[1])] |
+         kPlacedValues[2][static_cast<uint8_t>(text[2])] |
+         kPlacedValues[3][static_cast<uint8_t>(text[3])];
+}
+
+inline void StoreLittle(uint8_t* out, uint32_t word) {
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
+  std::memcpy(out, &word, 4);
+}
 
 // Three bytes from four characters; false when the group holds the end of the text.
 inline bool DecodeGroup(const char* group, uint8_t* out) {
@@ -201,17 +207,36 @@ inline bool DecodeGroup(const char* group, uint8_t* out) {
   return goesOn;
 }
 
-// Groups that hold no NUL, so none ends the text: three bytes from each four characters.
+// Groups that hold no NUL, so none ends the text. Each but the last stores four bytes, the
+// fourth overwritten by the next group, so nothing is written past groups * 3 bytes.
 void DecodeWholeGroups(const char* __restrict text, size_t groups, uint8_t* __restrict out) {
-  for (size_t g = 0; g < groups; ++g, text += 4, out += 3) {
-    uint32_t v = (kBase64Values[static_cast<uint8_t>(text[0])] << 18) |
-                 (kBase64Values[static_cast<uint8_t>(text[1])] << 12) |
-                 (kBase64Values[static_cast<uint8_t>(text[2])] << 6) |
-                 kBase64Values[static_cast<uint8_t>(text[3])];
-    out[0] = static_cast<uint8_t>(v >> 16);
-    out[1] = static_cast<uint8_t>(v >> 8);
-    out[2] = static_cast<uint8_t>(v);
+  if (groups == 0) return;
+  for (size_t g = 1; g < groups; ++g, text += 4, out += 3) StoreLittle(out, GroupWord(text));
+  uint32_t last = GroupWord(text);
+  out[0] = static_cast<uint8_t>(last);
+  out[1] = static_cast<uint8_t>(last >> 8);
+  out[2] = static_cast<uint8_t>(last >> 16);
+}
+
+// Decodes the text's groups into out (room for kPackedBytesSize bytes at most, its size);
+// returns the count of bytes written. Every byte after those is zero in the game's buffer.
+size_t DecodeBase64(std::string_view packedText, std::span<uint8_t> packedBytes) {
+  packedText = packedText.substr(0, kPackedTextSize);
+  const size_t groups = std::min(kPackedTextSize / 4, packedBytes.size() / 3);
+  const char* text = packedText.data();
+  uint8_t* out = packedBytes.data();
+  // Only a NUL ends the text early, so the groups before the first one need no check.
+  const size_t clean = std::min({packedText.find('\0'), packedText.size(), groups * 4}) / 4;
+  DecodeWholeGroups(text, clean, out);
+  size_t g = clean;
+  size_t written = g * 3;
+  for (bool goesOn = true; goesOn && g < groups && g * 4 < packedText.size(); ++g) {
+    std::array<char, 4> group{};  // the text's end reads as zeros
+    packedText.substr(g * 4).copy(group.data(), group.size());
+    goesOn = DecodeGroup(group.data(), out + g * 3);
+    written = g * 3 + 3;
   }
+  return written;
 }
 
 // The game's overlay numbers: 0 to 4 and 23 (barbed wire) are walls, 5 to 12 ore and gems, 21
@@ -260,182 +285,299 @@ inline void CopyApart(uint8_t* out, const uint8_t* from, size_t n) {
   }
 }
 
-// Reads commands of one block; every read and write is checked against its span.
-class Format80Reader {
- public:
-  Format80Reader(std::span<const uint8_t> source, std::span<uint8_t> destination, size_t limit)
-      : src_(source), dst_(destination), limit_(std::min(limit, destination.size())) {}
+// How far past a position the word moves of the common commands may write, and the room the
+// working buffers leave past their end for them.
+constexpr size_t kWideRun = 80;
+constexpr size_t kSlack = kWideRun;
 
-  bool Run() {
-    while (s_ < src_.size()) {
-      uint8_t c = src_[s_++];
-      if (c == 0x80) return true;
-      if (!Command(c)) return false;
-    }
-    return false;
-  }
+// Eight bytes as a little-endian word, the first byte lowest.
+inline uint64_t Load64(const uint8_t* from) {
+  uint64_t word;
+  std::memcpy(&word, from, 8);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
 
- private:
-  bool Command(uint8_t c) {
-    if (c < 0x80) return RelativeCopy(c);
-    if (c < 0xC0) return Literal(c & 0x3F);
-    if (c < 0xFE) return AbsoluteCopy(c);
-    if (c == 0xFE) return Fill();
-    return LongCopy();
-  }
+inline void Store64(uint8_t* to, uint64_t word) {
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  std::memcpy(to, &word, 8);
+}
 
-  bool Has(size_t count) const { return src_.size() - s_ >= count; }
-  uint32_t Word() {
-    uint32_t value = src_[s_] | (src_[s_ + 1] << 8);
-    s_ += 2;
-    return value;
-  }
+// A copy from fewer than 8 bytes back repeats its first `distance` bytes: those spread over a
+// word by one multiplication (the copies do not overlap, so nothing carries), and the next word
+// is the same pattern moved on by 8 bytes, made by two shifts. Index 8 stands for any distance
+// of 8 or more, where words are loaded instead.
+struct ShortPeriod {
+  uint64_t Mask = ~uint64_t{0};
+  uint64_t Spread = 1;
+  int Right = 0;
+  int Left = 0;
+};
 
-  bool RelativeCopy(uint8_t c) {
-    if (!Has(1)) return false;
-    uint32_t distance = ((c & 0x0Fu) << 8) | src_[s_++];
-    return Copy((static_cast<uint32_t>(o_) - distance) & 0xFFFF, (c >> 4) + 3u);
+constexpr std::array<ShortPeriod, 9> kShortPeriods = [] {
+  std::array<ShortPeriod, 9> periods{};
+  for (int d = 1; d < 8; ++d) {
+    ShortPeriod& p = periods[d];
+    p.Mask = (uint64_t{1} << (8 * d)) - 1;
+    p.Spread = 0;
+    for (int at = 0; at < 8; at += d) p.Spread |= uint64_t{1} << (8 * at);
+    p.Right = 8 * (8 % d);
+    p.Left = 8 * (d - 8 % d);
   }
+  return periods;
+}();
 
-  bool AbsoluteCopy(uint8_t c) {
-    if (!Has(2)) return false;
-    return Copy(Word(), (c & 0x3Fu) + 3);
-  }
+inline uint64_t NextPeriodWord(uint64_t word, const ShortPeriod& p) {
+  return (word >> p.Right) | (word << p.Left);
+}
 
-  bool LongCopy() {
-    if (!Has(4)) return false;
-    uint32_t count = Word();
-    return Copy(Word(), count);
-  }
-
-  bool Literal(size_t count) {
-    if (!Has(count) || limit_ - o_ < count) return false;
-    CopyApart(dst_.data() + o_, src_.data() + s_, count);
-    s_ += count;
-    o_ += count;
-    return true;
-  }
-
-  bool Fill() {
-    if (!Has(3)) return false;
-    size_t count = Word();
-    if (count == 0) count = 0x10000;
-    uint8_t value = src_[s_++];
-    if (limit_ - o_ < count) return false;
-    std::memset(dst_.data() + o_, value, count);
-    o_ += count;
-    return true;
-  }
+// Decodes one block of Format80 commands into out, at most limit bytes; produced receives how
+// far it got, also on failure. Every read of the source is checked against its size. Bytes of
+// out past the position reached may be overwritten up to capacity, so a copy reads out only
+// below that position, where every byte is final; a copy of bytes not yet produced reads them
+// from old (limit bytes), which holds what the block held before.
+bool DecodeBlock(const uint8_t* src, size_t srcSize, uint8_t* out, size_t capacity,
+                 const uint8_t* old, size_t limit, size_t& produced) {
+  size_t s = 0;
+  size_t o = 0;
+  // The common commands take a path of whole-word moves, without a branch on their kind that
+  // would mispredict at nearly every command: while kWideRun bytes can be read and written, and
+  // below positions where the commands' 16-bit arithmetic could wrap.
+  const size_t readEnd = srcSize > kWideRun ? srcSize - kWideRun : 0;
+  const size_t writeEnd = std::min<size_t>(capacity > kWideRun ? capacity - kWideRun : 0, 0xFF00);
 
   // A range that wraps the 16-bit space copies nothing; count 0 from start 0 is 65536 bytes.
-  bool Copy(uint32_t start, uint32_t count) {
-    uint32_t end = (start + count + 0xFFFF) & 0xFFFF;
-    if (end < start) return true;
-    size_t n = end - start + 1;
-    if (limit_ - o_ < n || end >= limit_) return false;
-    uint8_t* out = dst_.data() + o_;
-    const uint8_t* from = dst_.data() + start;
-    size_t distance = o_ - start;
-    o_ += n;
-    if (start >= o_ - n) {
-      std::memmove(out, from, n);  // a copy from ahead reads the old bytes
+  auto copy = [&](uint32_t start, uint32_t count) {
+    uint32_t last = (start + count + 0xFFFF) & 0xFFFF;
+    if (last < start) return true;
+    size_t n = last - start + 1;
+    if (limit - o < n || last >= limit) return false;
+    uint8_t* to = out + o;
+    const uint8_t* from = out + start;
+    size_t distance = o - start;
+    if (start >= o) {
+      std::memcpy(to, old + start, n);  // a copy from ahead reads the old bytes
     } else if (distance >= n) {
-      CopyApart(out, from, n);
+      CopyApart(to, from, n);
     } else if (distance == 1) {
-      std::memset(out, *from, n);
+      std::memset(to, *from, n);
     } else {
       // The range reaches the bytes it produces, so they repeat with the period distance.
-      CopyApart(out, from, distance);
+      CopyApart(to, from, distance);
       for (size_t done = distance; done < n; done *= 2) {
-        CopyApart(out + done, out, std::min(done, n - done));
+        CopyApart(to + done, to, std::min(done, n - done));
       }
     }
+    o += n;
     return true;
-  }
+  };
+  auto word = [&] {
+    uint32_t value = src[s] | (src[s + 1] << 8);
+    s += 2;
+    return value;
+  };
 
-  std::span<const uint8_t> src_;
-  std::span<uint8_t> dst_;
-  size_t limit_;
-  size_t s_ = 0;
-  size_t o_ = 0;
-};
-
-// GraphicsIndexOf for any template number with the table scanned once per decode instead of
-// once per cell: a direct table for the numbers of the real types and, as the last entry, the
-// answer for every larger number when the catalogue has none; otherwise a search among those.
-// The lowest index wins, 255 where no entry matches.
-class TemplateIndexer {
- public:
-  explicit TemplateIndexer(const Catalogue& catalogue) {
-    direct_.fill(255);
-    const auto& table = catalogue.GraphicsTable;
-    for (size_t i = table.size(); i-- > 0;) {
-      uint16_t number = table[i].TemplateNumber;
-      if (number < kDirectNumbers) {
-        direct_[number] = static_cast<uint8_t>(i);
-      } else {
-        large_[largeCount_++] = {number, static_cast<uint8_t>(i)};
+  for (;;) {
+    if (s < readEnd && o < writeEnd) {
+      const uint32_t c = src[s];
+      uint8_t* to = out + o;
+      if (c < 0x80) {
+        const size_t distance = ((c & 0x0Fu) << 8) | src[s + 1];
+        const size_t n = (c >> 4) + 3;  // 18 at most: three words
+        if (distance != 0 && distance <= o && n <= limit - o) {
+          // Each word is loaded from distance back, or from fewer than 8 back spread from the
+          // first distance bytes.
+          const uint8_t* from = to - distance;
+          const ShortPeriod& p = kShortPeriods[std::min<size_t>(distance, 8)];
+          const uint64_t loaded = uint64_t{0} - (distance >= 8);
+          uint64_t w = (Load64(from) & p.Mask) * p.Spread;
+          Store64(to, w);
+          w = (Load64(from + 8) & loaded) | (NextPeriodWord(w, p) & ~loaded);
+          Store64(to + 8, w);
+          w = (Load64(from + 16) & loaded) | (NextPeriodWord(w, p) & ~loaded);
+          Store64(to + 16, w);
+          s += 2;
+          o += n;
+          continue;
+        }
+      } else if (c < 0xC0) {
+        const size_t n = c & 0x3F;
+        if (n != 0 && n <= limit - o) {
+          const uint8_t* from = src + s + 1;
+          std::memcpy(to, from, 16);
+          for (size_t at = 16; at < n; at += 16) std::memcpy(to + at, from + at, 16);
+          s += 1 + n;
+          o += n;
+          continue;
+        }
+      } else if (c < 0xFE) {
+        const size_t start = src[s + 1] | (src[s + 2] << 8);
+        const size_t n = (c & 0x3F) + 3;
+        // From 16 bytes back or more, each move reads only bytes that are final.
+        if (start + 16 <= o && n <= limit - o) {
+          const uint8_t* from = out + start;
+          for (size_t at = 0; at < 64; at += 16) std::memcpy(to + at, from + at, 16);
+          if (n > 64) std::memcpy(to + 64, from + 64, 16);
+          s += 3;
+          o += n;
+          continue;
+        }
       }
     }
-    std::sort(large_.begin(), large_.begin() + static_cast<std::ptrdiff_t>(largeCount_));
+    // Any command, checked step by step.
+    if (s >= srcSize) break;
+    uint8_t c = src[s++];
+    if (c < 0x80) {
+      if (s == srcSize) break;
+      uint32_t distance = ((c & 0x0Fu) << 8) | src[s++];
+      if (!copy((static_cast<uint32_t>(o) - distance) & 0xFFFF, (c >> 4) + 3u)) break;
+    } else if (c < 0xC0) {
+      if (c == 0x80) {
+        produced = o;
+        return true;
+      }
+      size_t count = c & 0x3F;
+      if (srcSize - s < count || limit - o < count) break;
+      CopyApart(out + o, src + s, count);
+      s += count;
+      o += count;
+    } else if (c < 0xFE) {
+      if (srcSize - s < 2) break;
+      uint32_t start = word();
+      if (!copy(start, (c & 0x3Fu) + 3)) break;
+    } else if (c == 0xFE) {
+      if (srcSize - s < 3) break;
+      size_t count = word();
+      if (count == 0) count = 0x10000;
+      uint8_t value = src[s++];
+      if (limit - o < count) break;
+      std::memset(out + o, value, count);
+      o += count;
+    } else {
+      if (srcSize - s < 4) break;
+      uint32_t count = word();
+      uint32_t start = word();
+      if (!copy(start, count)) break;
+    }
   }
+  produced = o;
+  return false;
+}
 
-  bool AllDirect() const { return largeCount_ == 0; }
-  // Only when AllDirect(): without a branch that runs of clear cells would mispredict.
-  uint8_t Direct(uint16_t number) const { return direct_[std::min(number, kDirectNumbers)]; }
-  uint8_t operator()(uint16_t number) const {
-    if (number < kDirectNumbers) return direct_[number];
-    auto end = large_.begin() + static_cast<std::ptrdiff_t>(largeCount_);
-    auto it = std::lower_bound(large_.begin(), end, std::pair<uint16_t, uint8_t>{number, 0});
-    return it != end && it->first == number ? it->second : 255;
+// Walks the blocks by their 4-byte headers, decodeOne(k, bytes from the block's start) for each
+// in turn; false at a header past the bytes or at the first block that fails.
+template <typename DecodeOne>
+bool ForEachBlock(std::span<const uint8_t> packedBytes, int blockCount, DecodeOne decodeOne) {
+  size_t position = 0;
+  for (int k = 0; k < blockCount; ++k) {
+    if (packedBytes.size() < 2 || position > packedBytes.size() - 2) return false;
+    size_t length = packedBytes[position] | (packedBytes[position + 1] << 8);
+    size_t start = std::min(position + 4, packedBytes.size());
+    if (!decodeOne(static_cast<size_t>(k), packedBytes.subspan(start))) return false;
+    position += 4 + length;
+  }
+  return true;
+}
+
+// Decompresses blockCount blocks into consecutive 8192-byte parts of out, each over the old
+// bytes at the same place in old (zeros when old is null); out has room for kSlack bytes more.
+// Each block is completed with its old bytes past what it produced.
+bool DecodeBlocksInto(std::span<const uint8_t> packedBytes, int blockCount, uint8_t* out,
+                      const uint8_t* old) {
+  static constexpr std::array<uint8_t, kPackedBlockSize> kZeros{};
+  const size_t capacity = static_cast<size_t>(blockCount) * kPackedBlockSize + kSlack;
+  return ForEachBlock(packedBytes, blockCount, [&](size_t k, std::span<const uint8_t> source) {
+    size_t offset = k * kPackedBlockSize;
+    const uint8_t* blockOld = old ? old + offset : kZeros.data();
+    size_t produced = 0;
+    if (!DecodeBlock(source.data(), source.size(), out + offset, capacity - offset, blockOld,
+                     kPackedBlockSize, produced)) {
+      return false;
+    }
+    std::memcpy(out + offset + produced, blockOld + produced, kPackedBlockSize - produced);
+    return true;
+  });
+}
+
+// GraphicsIndexOf for every template number at once: the lowest index of an entry with the
+// number, 255 where none has it. Built for the last catalogue its thread decoded with, and kept
+// while the catalogue's numbers stay the same, which is checked on every use.
+class TemplateIndex {
+ public:
+  static constexpr size_t kEntries = std::tuple_size_v<decltype(Catalogue::GraphicsTable)>;
+  using Table = std::array<uint8_t, 0x10000>;
+
+  const Table& For(const Catalogue& catalogue) {
+    const auto& entries = catalogue.GraphicsTable;
+    bool same = built_;
+    for (size_t i = 0; i < kEntries; ++i) same &= numbers_[i] == entries[i].TemplateNumber;
+    if (!same) {
+      index_.fill(255);
+      for (size_t i = kEntries; i-- > 0;) {
+        numbers_[i] = entries[i].TemplateNumber;
+        index_[numbers_[i]] = static_cast<uint8_t>(i);
+      }
+      built_ = true;
+    }
+    return index_;
   }
 
  private:
-  std::array<uint8_t, kDirectNumbers + 1> direct_;
-  std::array<std::pair<uint16_t, uint8_t>, std::tuple_size_v<decltype(Catalogue::GraphicsTable)>>
-      large_;
-  size_t largeCount_ = 0;
+  bool built_ = false;
+  std::array<uint16_t, kEntries> numbers_;
+  Table index_;
 };
+static_assert(TemplateIndex::kEntries <= 256, "indexes are bytes");
+static_assert(sizeof(TMapCell) == 4);
 
-template <typename IndexOf>
-void StoreCells(std::span<const uint8_t> blockOutput, IndexOf indexOf, CellGridArray& cells) {
+// First each cell's index alone, one table load apiece, then index and icon together into the
+// cells, in a loop the compiler widens.
+void StoreCells(std::span<const uint8_t> blockOutput, const TemplateIndex::Table& index,
+                std::span<uint8_t, kMapCells> scratch, CellGridArray& cells) {
   const uint8_t* __restrict numbers = blockOutput.data();
   const uint8_t* __restrict icons = numbers + kIconOffset;
-  TMapCell* __restrict out = cells.data();
+  uint8_t* __restrict indexes = scratch.data();
   for (int i = 0; i < kMapCells; ++i) {
     uint16_t number;
     std::memcpy(&number, numbers + 2 * i, 2);
-    if constexpr (std::endian::native == std::endian::big)
-      number = static_cast<uint16_t>((number >> 8) | (number << 8));
-    out[i] = {indexOf(number), icons[i]};
+    if constexpr (std::endian::native == std::endian::big) number = __builtin_bswap16(number);
+    indexes[i] = index[number];
+  }
+  auto* __restrict out = reinterpret_cast<uint8_t*>(cells.data());
+  for (int i = 0; i < kMapCells; ++i) {
+    uint32_t cell = std::endian::native == std::endian::little
+                        ? indexes[i] | (uint32_t{icons[i]} << 16)
+                        : (uint32_t{indexes[i]} << 16) | icons[i];
+    std::memcpy(out + 4 * i, &cell, 4);
   }
 }
 
-void StoreTemplatesWith(std::span<const uint8_t> blockOutput, const TemplateIndexer& indexer,
-                        CellGridArray& cells) {
-  if (indexer.AllDirect()) {
-    StoreCells(
-        blockOutput, [&](uint16_t n) { return indexer.Direct(n); }, cells);
-  } else {
-    StoreCells(blockOutput, indexer, cells);
-  }
-}
-
-// The working buffers of one decode. The block output starts zero-filled and keeps the template
-// data under the overlay blocks; the others are written in full before they are read.
+// The working buffers of a decode, kept per thread so that a decode allocates nothing once
+// its thread has decoded before. Each is written before it is read.
 struct Buffers {
-  Buffers() { Text.reserve(kPackedTextSize); }
-  std::string Text;
+  TemplateIndex Templates;
+  std::array<uint8_t, kMapCells> Indexes;
+  std::array<char, kPackedTextSize> Text;
   std::array<uint8_t, kPackedBytesSize> Bytes;
-  std::array<uint8_t, kBlockOutputSize> Output{};
+  std::array<uint8_t, kBlockOutputSize + kSlack> Map;
+  std::array<uint8_t, kOverlayPackBlocks * kPackedBlockSize + kSlack> Overlay;
 };
 
-// False when no line heads the section (start is npos).
-bool ReadSectionAt(std::string_view fileText, size_t start, std::string& text,
-                   std::span<uint8_t> packedBytes) {
+Buffers& WorkingBuffers() {
+  thread_local std::unique_ptr<Buffers> buffers;
+  if (!buffers) buffers = std::make_unique<Buffers>();
+  return *buffers;
+}
+
+// The section's decoded bytes; false when no line heads the section (start is npos). The game's
+// buffer holds zeros past them, and a block that reads one of those fails anyway, since from
+// there on no command ends it: so the bytes are not zero-filled, the view ends at them.
+bool ReadSectionAt(std::string_view fileText, size_t start, Buffers& b,
+                   std::span<const uint8_t>& bytes) {
   if (start == std::string_view::npos) return false;
-  JoinDataLines(fileText, start, text);
-  Base64ToBytes(text, packedBytes);
+  size_t length = JoinDataLines(fileText, start, b.Text.data());
+  size_t written = DecodeBase64({b.Text.data(), length}, b.Bytes);
+  bytes = std::span<const uint8_t>(b.Bytes).first(written);
   return true;
 }
 
@@ -535,17 +677,25 @@ int DecodePackedText(std::string_view fileText, const Catalogue& catalogue, Cell
                      OverlayGridArray& overlays, PackedMapBytes* asRead) {
   try {
     if (asRead) *asRead = {};
-    auto b = std::make_unique<Buffers>();
+    Buffers& b = WorkingBuffers();
     const auto [mapStart, overlayStart] =
         ChosenSectionStarts<2>(fileText, {kMapPackHeader, kOverlayPackHeader});
-    if (!ReadSectionAt(fileText, mapStart, b->Text, b->Bytes)) return kPackedNoMapPack;
-    if (!DecodeBlocks(b->Bytes, kMapPackBlocks, b->Output)) return kPackedMapPackCorrupt;
-    StoreTemplatesWith(b->Output, TemplateIndexer(catalogue), cells);
-    if (asRead) asRead->Map.assign(b->Output.begin(), b->Output.end());
-    if (!ReadSectionAt(fileText, overlayStart, b->Text, b->Bytes)) return kPackedNoOverlayPack;
-    if (!DecodeBlocks(b->Bytes, kOverlayPackBlocks, b->Output)) return kPackedOverlayPackCorrupt;
-    StoreOverlays(b->Output, overlays);
-    if (asRead) asRead->Overlay.assign(b->Output.begin(), b->Output.begin() + kMapCells);
+    std::span<const uint8_t> bytes;
+    if (!ReadSectionAt(fileText, mapStart, b, bytes)) return kPackedNoMapPack;
+    if (!DecodeBlocksInto(bytes, kMapPackBlocks, b.Map.data(), nullptr)) {
+      return kPackedMapPackCorrupt;
+    }
+    const auto map = std::span<const uint8_t>(b.Map).first(kBlockOutputSize);
+    StoreCells(map, b.Templates.For(catalogue), b.Indexes, cells);
+    if (asRead) asRead->Map.assign(map.begin(), map.end());
+    if (!ReadSectionAt(fileText, overlayStart, b, bytes)) return kPackedNoOverlayPack;
+    // The overlay blocks decode over the map's bytes, as in the game's one buffer.
+    if (!DecodeBlocksInto(bytes, kOverlayPackBlocks, b.Overlay.data(), b.Map.data())) {
+      return kPackedOverlayPackCorrupt;
+    }
+    const auto overlay = std::span<const uint8_t>(b.Overlay).first(kMapCells);
+    StoreOverlays(overlay, overlays);
+    if (asRead) asRead->Overlay.assign(overlay.begin(), overlay.end());
     return kPackedOk;
   } catch (const std::bad_alloc&) {
     return kPackedOutOfMemory;
@@ -579,52 +729,44 @@ bool ReadPackedText(std::string_view fileText, std::string_view header, std::str
   size_t start = ChosenSectionStarts<1>(fileText, {header})[0];
   packedText.clear();
   if (start == std::string_view::npos) return false;
-  JoinDataLines(fileText, start, packedText);
+  packedText.resize(kPackedTextSize);
+  packedText.resize(JoinDataLines(fileText, start, packedText.data()));
   return true;
 }
 
 void Base64ToBytes(std::string_view packedText, std::span<uint8_t> packedBytes) {
-  packedText = packedText.substr(0, kPackedTextSize);
-  const size_t groups = std::min(kPackedTextSize / 4, packedBytes.size() / 3);
-  const char* text = packedText.data();
-  uint8_t* out = packedBytes.data();
-  // Only a NUL ends the text early, so the groups before the first one need no check.
-  const size_t clean = std::min({packedText.find('\0'), packedText.size(), groups * 4}) / 4;
-  DecodeWholeGroups(text, clean, out);
-  size_t g = clean;
-  size_t written = g * 3;
-  for (bool goesOn = true; goesOn && g < groups && g * 4 < packedText.size(); ++g) {
-    std::array<char, 4> group{};  // the text's end reads as zeros
-    packedText.substr(g * 4).copy(group.data(), group.size());
-    goesOn = DecodeGroup(group.data(), out + g * 3);
-    written = g * 3 + 3;
-  }
+  size_t written = DecodeBase64(packedText, packedBytes);
   std::fill(packedBytes.begin() + static_cast<std::ptrdiff_t>(written), packedBytes.end(), 0);
 }
 
 bool DecodeBlocks(std::span<const uint8_t> packedBytes, int blockCount,
                   std::span<uint8_t> blockOutput) {
   if (blockOutput.size() < static_cast<size_t>(blockCount) * kPackedBlockSize) return false;
-  size_t position = 0;
-  for (int k = 0; k < blockCount; ++k) {
-    if (packedBytes.size() < 2 || position > packedBytes.size() - 2) return false;
-    size_t length = packedBytes[position] | (packedBytes[position + 1] << 8);
-    size_t start = std::min(position + 4, packedBytes.size());
-    auto block = blockOutput.subspan(static_cast<size_t>(k) * kPackedBlockSize, kPackedBlockSize);
-    if (!Format80Decode(packedBytes.subspan(start), block, kPackedBlockSize)) return false;
-    position += 4 + length;
-  }
-  return true;
+  return ForEachBlock(packedBytes, blockCount, [&](size_t k, std::span<const uint8_t> source) {
+    return Format80Decode(source, blockOutput.subspan(k * kPackedBlockSize, kPackedBlockSize),
+                          kPackedBlockSize);
+  });
 }
 
 bool Format80Decode(std::span<const uint8_t> source, std::span<uint8_t> destination, size_t limit) {
-  return Format80Reader(source, destination, limit).Run();
+  limit = std::min(limit, destination.size());
+  // The decoder may write past where it got; those bytes get their old values back.
+  std::vector<uint8_t> old(destination.begin(),
+                           destination.begin() + static_cast<std::ptrdiff_t>(limit));
+  size_t produced = 0;
+  bool ok = DecodeBlock(source.data(), source.size(), destination.data(), limit, old.data(), limit,
+                        produced);
+  if (produced < limit) {
+    std::memcpy(destination.data() + produced, old.data() + produced, limit - produced);
+  }
+  return ok;
 }
 
 void StoreTemplates(std::span<const uint8_t> blockOutput, const Catalogue& catalogue,
                     CellGridArray& cells) {
   if (blockOutput.size() < kBlockOutputSize) return;
-  StoreTemplatesWith(blockOutput, TemplateIndexer(catalogue), cells);
+  Buffers& b = WorkingBuffers();
+  StoreCells(blockOutput, b.Templates.For(catalogue), b.Indexes, cells);
 }
 
 int16_t OverlayCodeOf(uint8_t overlayByte) { return kOverlayCodes[overlayByte]; }

@@ -103,5 +103,16 @@ TEST(MapZoom, TheViewIsThePictureAtFullZoomAndScaledOtherwise) {
   EXPECT_EQ(quarter.size(), QSize(60, 48));
 }
 
+// A view that shows no pixel of the picture (narrower than one at 200 %, or scrolled past it)
+// is empty, not the whole picture scaled.
+TEST(MapZoom, AViewShowingNoPixelIsEmpty) {
+  QImage picture(240, 192, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  EXPECT_TRUE(ZoomedView(picture, {0, 0}, {1, 1}, 200).isNull());
+  EXPECT_TRUE(ZoomedView(picture, {300, 0}, {60, 48}, 100).isNull());
+  EXPECT_TRUE(ZoomedView(picture, {0, 500}, {60, 48}, 50).isNull());
+  EXPECT_EQ(ZoomedView(picture, {0, 0}, {2, 2}, 200).size(), QSize(2, 2));
+}
+
 }  // namespace
 }  // namespace brindle

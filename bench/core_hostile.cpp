@@ -153,6 +153,11 @@ void LoadAndSaveCase(benchmark::State& state, Content content) {
   ::malloc_trim(0);
   double peak = ChildPeak(input, BenchFiles().Dir());
   for (auto _ : state) {
+    // Every run starts from a heap given back to the system, as the first one does, so that
+    // sizes timed once and sizes timed many times pay the same for their memory.
+    state.PauseTiming();
+    ::malloc_trim(0);
+    state.ResumeTiming();
     if (!LoadAndSave(input, BenchFiles().Dir())) state.SkipWithError("load or save failed");
   }
   state.counters["file_MB"] = size / (1 << 20);

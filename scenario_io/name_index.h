@@ -71,7 +71,10 @@ class NoCaseIndex {
   void Grow() {
     std::vector<Slot> old(slots_.empty() ? 16 : 2 * slots_.size());
     old.swap(slots_);
-    for (const Slot& slot : old) {
+    constexpr size_t kAhead = 8;  // the new slots of a large table are fetched ahead too
+    for (size_t at = 0; at < old.size(); ++at) {
+      if (at + kAhead < old.size()) __builtin_prefetch(&slots_[old[at + kAhead].Hash & Mask()]);
+      const Slot& slot = old[at];
       if (slot.Position == kEmpty) continue;
       size_t i = slot.Hash & Mask();
       while (slots_[i].Position != kEmpty) i = (i + 1) & Mask();

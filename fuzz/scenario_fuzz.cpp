@@ -62,7 +62,7 @@ void CheckEveryLineSurvives(const std::string& input, const std::string& saved) 
         if (repeated || EqualsNoCase(kv->first, "Count")) continue;
         if (values.count(TrimmedValue(line))) continue;
       }
-      fuzz::Fail("line of [" + section.Name + "] lost: " + line);
+      fuzz::Fail("line of [" + section.Name + "] lost: " + std::string(line));
     }
   }
 }

@@ -17,7 +17,11 @@ class NoCaseIndex {
  public:
   static uint32_t Hash(std::string_view name) {
     uint32_t hash = 2166136261u;  // FNV-1a over the lower-case letters
-    for (char ch : name) hash = (hash ^ static_cast<unsigned char>(LowerAscii(ch))) * 16777619u;
+    for (char ch : name) {
+      auto byte = static_cast<unsigned char>(ch);
+      if (byte >= 'A' && byte <= 'Z') byte += 'a' - 'A';  // LowerAscii, inline: once per byte
+      hash = (hash ^ byte) * 16777619u;
+    }
     hash ^= hash >> 15;  // the low bits pick the slot: give them all of the name
     hash *= 0x2c1b3c6du;
     return hash ^ (hash >> 12);

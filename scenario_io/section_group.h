@@ -19,7 +19,8 @@ namespace brindle {
 class SectionGroup {
  public:
   // A line of one of the file's sections. Small, as a group holds every line of its sections
-  // and a section may hold millions of short ones: key and value are found again when asked.
+  // and a section may hold millions of short ones: key and value (of a key line only) are found
+  // again when asked.
   class Line {
    public:
     std::string_view Text() const { return *text_; }  // as written

@@ -16,6 +16,11 @@
 #include <utility>
 #include <vector>
 
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+#include <immintrin.h>
+#define BRINDLE_WIDE_GRIDS 1
+#endif
+
 namespace brindle {
 namespace {
 
@@ -505,7 +510,8 @@ bool DecodeBlocksInto(std::span<const uint8_t> packedBytes, int blockCount, uint
 class TemplateIndex {
  public:
   static constexpr size_t kEntries = std::tuple_size_v<decltype(Catalogue::GraphicsTable)>;
-  using Table = std::array<uint8_t, 0x10000>;
+  // Three bytes past the last number, so that a 4-byte gather at any number stays inside.
+  using Table = std::array<uint8_t, 0x10000 + 3>;
 
   const Table& For(const Catalogue& catalogue) {
     const auto& entries = catalogue.GraphicsTable;
@@ -530,12 +536,73 @@ class TemplateIndex {
 static_assert(TemplateIndex::kEntries <= 256, "indexes are bytes");
 static_assert(sizeof(TMapCell) == 4);
 
+#if BRINDLE_WIDE_GRIDS
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+// Sixteen cells a step: each index gathered with its neighbours and masked to its byte, the
+// icons widened beside them.
+__attribute__((target("avx2"))) void StoreCellsAvx2(const uint8_t* numbers, const uint8_t* icons,
+                                                    const uint8_t* index, uint8_t* out) {
+  const __m256i low = _mm256_set1_epi32(0xFF);
+  const int* table = reinterpret_cast<const int*>(index);
+  for (int i = 0; i < kMapCells; i += 16) {
+    __m256i pairs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(numbers + 2 * i));
+    __m128i icon = _mm_loadu_si128(reinterpret_cast<const __m128i*>(icons + i));
+    __m256i first = _mm256_cvtepu16_epi32(_mm256_castsi256_si128(pairs));
+    __m256i second = _mm256_cvtepu16_epi32(_mm256_extracti128_si256(pairs, 1));
+    first = _mm256_and_si256(_mm256_i32gather_epi32(table, first, 1), low);
+    second = _mm256_and_si256(_mm256_i32gather_epi32(table, second, 1), low);
+    first = _mm256_or_si256(first, _mm256_slli_epi32(_mm256_cvtepu8_epi32(icon), 16));
+    second = _mm256_or_si256(second,
+                             _mm256_slli_epi32(_mm256_cvtepu8_epi32(_mm_srli_si128(icon, 8)), 16));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), first);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i + 32), second);
+  }
+}
+
+// Every byte past 31 has no code, so the first 32 codes in two shuffles cover them all.
+constexpr std::array<int8_t, 32> kFirstOverlayCodes = [] {
+  std::array<int8_t, 32> codes{};
+  for (int b = 0; b < 32; ++b) codes[b] = static_cast<int8_t>(kOverlayCodes[b]);
+  return codes;
+}();
+static_assert(std::all_of(kOverlayCodes.begin() + 32, kOverlayCodes.end(),
+                          [](int16_t code) { return code == -1; }));
+
+__attribute__((target("avx2"))) void StoreOverlaysAvx2(const uint8_t* bytes, int16_t* codes) {
+  const auto* table = reinterpret_cast<const __m128i*>(kFirstOverlayCodes.data());
+  const __m256i lower = _mm256_broadcastsi128_si256(_mm_loadu_si128(table));
+  const __m256i upper = _mm256_broadcastsi128_si256(_mm_loadu_si128(table + 1));
+  const __m256i last = _mm256_set1_epi8(31);
+  const __m256i fifteen = _mm256_set1_epi8(15);
+  for (int i = 0; i < kMapCells; i += 32) {
+    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i));
+    b = _mm256_min_epu8(b, last);
+    __m256i code = _mm256_blendv_epi8(_mm256_shuffle_epi8(lower, b), _mm256_shuffle_epi8(upper, b),
+                                      _mm256_cmpgt_epi8(b, fifteen));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(codes + i),
+                        _mm256_cvtepi8_epi16(_mm256_castsi256_si128(code)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(codes + i + 16),
+                        _mm256_cvtepi8_epi16(_mm256_extracti128_si256(code, 1)));
+  }
+}
+#endif
+
 // First each cell's index alone, one table load apiece, then index and icon together into the
 // cells, in a loop the compiler widens.
 void StoreCells(std::span<const uint8_t> blockOutput, const TemplateIndex::Table& index,
                 std::span<uint8_t, kMapCells> scratch, CellGridArray& cells) {
   const uint8_t* __restrict numbers = blockOutput.data();
   const uint8_t* __restrict icons = numbers + kIconOffset;
+#if BRINDLE_WIDE_GRIDS
+  if (HasAvx2()) {
+    StoreCellsAvx2(numbers, icons, index.data(), reinterpret_cast<uint8_t*>(cells.data()));
+    return;
+  }
+#endif
   uint8_t* __restrict indexes = scratch.data();
   for (int i = 0; i < kMapCells; ++i) {
     uint16_t number;
@@ -775,6 +842,12 @@ void StoreOverlays(std::span<const uint8_t> blockOutput, OverlayGridArray& overl
   if (blockOutput.size() < static_cast<size_t>(kMapCells)) return;
   const uint8_t* __restrict bytes = blockOutput.data();
   int16_t* __restrict codes = overlays.data();
+#if BRINDLE_WIDE_GRIDS
+  if (HasAvx2()) {
+    StoreOverlaysAvx2(bytes, codes);
+    return;
+  }
+#endif
   for (int i = 0; i < kMapCells; ++i) codes[i] = kOverlayCodes[bytes[i]];
 }
 

@@ -1,5 +1,6 @@
 #include "scenario_io/scenario_writer.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -16,14 +17,39 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A section as the save writes it; the lines are kept as text, as a section may hold millions.
-struct Block {
-  std::string Name;
-  std::string Body;  // the lines, each followed by CR LF
-  void Add(std::string_view line) {
-    Body += line;
-    Body += "\r\n";
+// A section written straight into the save's text: its header, its lines, a blank line; a section
+// that gets no line is taken out again.
+class Block {
+ public:
+  Block(std::string& out, std::string_view name) : out_(out), start_(out.size()) {
+    out_ += '[';
+    out_ += name;
+    out_ += "]\r\n";
+    body_ = out_.size();
   }
+  void Add(std::string_view line) {
+    out_ += line;
+    out_ += "\r\n";
+  }
+  void Add(std::string_view key, std::string_view value) {
+    out_ += key;
+    out_ += '=';
+    Add(value);
+  }
+  // Lines already ended by CR LF.
+  void AddText(std::string_view text) { out_ += text; }
+  void End() {
+    if (out_.size() == body_) {
+      out_.resize(start_);
+    } else {
+      out_ += "\r\n";
+    }
+  }
+
+ private:
+  std::string& out_;
+  size_t start_ = 0;
+  size_t body_ = 0;
 };
 
 // Sets progress positions when the save shows them; building a text for tests shows nothing.
@@ -65,7 +91,7 @@ void WriteOwned(Block& b, const TFileSection* kept, std::string_view key,
 bool AsRead(const TFileText& file) { return !file.Edited && !file.Line.empty(); }
 
 void WriteOtherLines(Block& b, const TFileSection* kept) {
-  if (kept) b.Body += kept->OtherLines.Text();
+  if (kept) b.AddText(kept->OtherLines.Text());
 }
 
 // The value of a renumbered entry: as read until edited.
@@ -82,27 +108,44 @@ std::optional<std::string> RecordLine(const TFileText& file,
 
 // The values of a renumbered section: the model's entries in list order, with the entries kept
 // as written put back at the places they held among the section's entries.
+// Each entry goes in at its place, or at the end when fewer entries precede it now.
 std::vector<std::string> WithKeptEntries(std::vector<std::string> values,
                                          const TFileSection* kept) {
-  if (!kept) return values;
-  for (const TKeptEntry& entry : kept->KeptEntries) {
-    size_t at = std::min(static_cast<size_t>(std::max(entry.Order, 0)), values.size());
-    values.insert(values.begin() + static_cast<std::ptrdiff_t>(at),
-                  std::string(RawValueOf(entry.Line)));
+  if (!kept || kept->KeptEntries.empty()) return values;
+  const std::vector<TKeptEntry>& entries = kept->KeptEntries;
+  auto byOrder = [](const TKeptEntry& a, const TKeptEntry& b) { return a.Order < b.Order; };
+  if (!std::is_sorted(entries.begin(), entries.end(), byOrder)) {
+    for (const TKeptEntry& entry : entries) {
+      size_t at = std::min(static_cast<size_t>(std::max(entry.Order, 0)), values.size());
+      values.insert(values.begin() + static_cast<std::ptrdiff_t>(at),
+                    std::string(RawValueOf(entry.Line)));
+    }
+    return values;
   }
-  return values;
+  // In place order, as they are read: one merge, where inserting one by one would move the
+  // model's entries once per kept entry.
+  std::vector<std::string> merged;
+  merged.reserve(values.size() + entries.size());
+  size_t next = 0;
+  for (const TKeptEntry& entry : entries) {
+    const size_t at = static_cast<size_t>(std::max(entry.Order, 0));
+    while (merged.size() < at && next < values.size()) merged.push_back(std::move(values[next++]));
+    merged.emplace_back(RawValueOf(entry.Line));
+  }
+  while (next < values.size()) merged.push_back(std::move(values[next++]));
+  return merged;
 }
 
-Block MapBlock(const Scenario& s) {
-  Block b{std::string(kMapSection), {}};
+void MapBlock(std::string& out, const Scenario& s) {
+  Block b(out, kMapSection);
   const TFileSection* kept = KeptSection(s, kMapSection);
   for (std::string_view key : kMapKeys) WriteOwned(b, kept, key, MapKeyText(s.MapInfo, key));
   WriteOtherLines(b, kept);
-  return b;
+  b.End();
 }
 
-Block BaseBlock(const Scenario& s, const Catalogue& c) {
-  Block b{std::string(kBaseSection), {}};
+void BaseBlock(std::string& out, const Scenario& s, const Catalogue& c) {
+  Block b(out, kBaseSection);
   const TFileSection* kept = KeptSection(s, kBaseSection);
   std::vector<std::string> values;
   for (int i = 0; i < s.UnitList.Count(); ++i) {
@@ -129,71 +172,72 @@ Block BaseBlock(const Scenario& s, const Catalogue& c) {
     b.Add(ThreeDigitKey(static_cast<int>(i)) + "=" + values[i]);
   }
   WriteOtherLines(b, kept);
-  return b;
+  b.End();
 }
 
-Block SelfBriefingsBlock(const Scenario& s) {
-  Block b{std::string(kSelfBriefingsSection), {}};
+void SelfBriefingsBlock(std::string& out, const Scenario& s) {
+  Block b(out, kSelfBriefingsSection);
   const TFileSection* kept = KeptSection(s, kSelfBriefingsSection);
   int count = std::min(s.CustomBriefingCount, kCustomBriefingMax);
   for (int k = 1; k <= count; ++k) {
     WriteOwned(b, kept, std::to_string(k), s.CustomBriefings[static_cast<size_t>(k)]);
   }
   WriteOtherLines(b, kept);
-  return b;
+  b.End();
 }
 
-Block CountryBlock(const Scenario& s, const std::string& ident, const TCountryData& country) {
-  Block b{ident, {}};
+void CountryBlock(std::string& out, const Scenario& s, const std::string& ident,
+                  const TCountryData& country) {
+  Block b(out, ident);
   const TFileSection* kept = KeptSection(s, ident);
   for (std::string_view key : kCountryKeys) WriteOwned(b, kept, key, CountryKeyText(country, key));
   WriteOtherLines(b, kept);
-  return b;
+  b.End();
 }
 
-Block BasicBlock(const Scenario& s, const Catalogue& c) {
-  Block b{std::string(kBasicSection), {}};
+void BasicBlock(std::string& out, const Scenario& s, const Catalogue& c) {
+  Block b(out, kBasicSection);
   const TFileSection* kept = KeptSection(s, kBasicSection);
   for (size_t k = 0; k < c.BasicTable.size(); ++k) {
     const std::string& key = c.BasicTable[k].Key;
     if (!key.empty()) WriteOwned(b, kept, key, s.BasicValues[k]);
   }
   WriteOtherLines(b, kept);
-  return b;
+  b.End();
 }
 
-Block TeamTypesBlock(const Scenario& s, const Catalogue& c) {
-  Block b{std::string(kTeamTypesSection), {}};
+void TeamTypesBlock(std::string& out, const Scenario& s, const Catalogue& c) {
+  Block b(out, kTeamTypesSection);
   for (int i = 0; i < s.TeamList.Count(); ++i) {
     const TTeams& t = s.TeamList.Items(i);
     b.Add(*RecordLine(t.FileText, t.Name + "=" + TeamValueText(c, t)));
   }
   WriteOtherLines(b, KeptSection(s, kTeamTypesSection));
-  return b;
+  b.End();
 }
 
-Block TrigsBlock(const Scenario& s) {
-  Block b{std::string(kTrigsSection), {}};
+void TrigsBlock(std::string& out, const Scenario& s) {
+  Block b(out, kTrigsSection);
   for (int i = 0; i < s.TriggerList.Count(); ++i) {
     const TTriggers& t = s.TriggerList.Items(i);
     b.Add(*RecordLine(t.FileText, t.Name + "=" + TriggerValueText(t)));
   }
   WriteOtherLines(b, KeptSection(s, kTrigsSection));
-  return b;
+  b.End();
 }
 
-Block WaypointsBlock(const Scenario& s) {
-  Block b{std::string(kWaypointsSection), {}};
+void WaypointsBlock(std::string& out, const Scenario& s) {
+  Block b(out, kWaypointsSection);
   const TFileSection* kept = KeptSection(s, kWaypointsSection);
   for (int n = 0; n < kWaypointCount; ++n) {
     WriteOwned(b, kept, std::to_string(n), WaypointText(s.Waypoints[static_cast<size_t>(n)]));
   }
   WriteOtherLines(b, kept);
-  return b;
+  b.End();
 }
 
-Block CellTriggersBlock(const Scenario& s) {
-  Block b{std::string(kCellTriggersSection), {}};
+void CellTriggersBlock(std::string& out, const Scenario& s) {
+  Block b(out, kCellTriggersSection);
   for (int i = 0; i < s.CellTriggerList.Count(); ++i) {
     const TCellTrg& ct = s.CellTriggerList.Items(i);
     const TFileText& file = ct.FileText;
@@ -202,7 +246,7 @@ Block CellTriggersBlock(const Scenario& s) {
     }
   }
   WriteOtherLines(b, KeptSection(s, kCellTriggersSection));
-  return b;
+  b.End();
 }
 
 // The four object sections, objects in UnitList order and then the entries the model could not
@@ -210,7 +254,8 @@ Block CellTriggersBlock(const Scenario& s) {
 // Only structures go into [Base]; any other object keeps its own section whatever its flag.
 bool WrittenToBase(const TUnits& u) { return u.Kind == kKindStructure && u.IsBase; }
 
-std::vector<Block> ObjectBlocks(const Scenario& s, const Catalogue& c, const Progress& progress) {
+void ObjectBlocks(std::string& out, const Scenario& s, const Catalogue& c,
+                  const Progress& progress) {
   std::vector<std::vector<std::string>> values(kKindStructure);
   bool anyObject = false;
   for (int i = 0; i < s.UnitList.Count(); ++i) {
@@ -220,16 +265,14 @@ std::vector<Block> ObjectBlocks(const Scenario& s, const Catalogue& c, const Pro
     values[u.Kind - 1].push_back(EntryValue(u.FileText, UnitValueText(c, s, u)));
   }
   if (anyObject) progress(95);
-  std::vector<Block> blocks;
   for (int kind = kKindVehicle; kind <= kKindStructure; ++kind) {
-    Block b{std::string(ObjectSectionOf(kind)), {}};
-    const TFileSection* kept = KeptSection(s, b.Name);
+    Block b(out, ObjectSectionOf(kind));
+    const TFileSection* kept = KeptSection(s, ObjectSectionOf(kind));
     std::vector<std::string> all = WithKeptEntries(std::move(values[kind - 1]), kept);
-    for (size_t i = 0; i < all.size(); ++i) b.Add(std::to_string(i) + "=" + all[i]);
+    for (size_t i = 0; i < all.size(); ++i) b.Add(std::to_string(i), all[i]);
     WriteOtherLines(b, kept);
-    blocks.push_back(std::move(b));
+    b.End();
   }
-  return blocks;
 }
 
 // Returns a text naming the first reference past the end of TriggerList, or empty.
@@ -256,16 +299,15 @@ std::string BrokenTriggerReference(const Scenario& s) {
 
 // [TERRAIN] is carried over as read until a terrain object is edited; then the list is written,
 // each object as "cell=type" as the loader reads it.
-std::optional<Block> TerrainBlock(const Scenario& s, const Catalogue& c) {
-  if (!s.TerrainListEdited) return std::nullopt;
-  Block b{"TERRAIN", {}};
+void TerrainBlock(std::string& out, const Scenario& s, const Catalogue& c) {
+  Block b(out, "TERRAIN");
   for (int i = 0; i < s.TerrainList.Count(); ++i) {
     const TTerrains& t = s.TerrainList.Items(i);
     std::string ident =
         t.TerrainType < c.TerrainTable.size() ? c.TerrainTable[t.TerrainType].Ident : t.Ident;
     if (!ident.empty()) b.Add(std::to_string(t.Cell) + "=" + ident);
   }
-  return b;
+  b.End();
 }
 
 // The packed lines a save writes: the imported ones, or the grids encoded once edited.
@@ -297,13 +339,6 @@ void WriteInPlace(IniFile& ini, const Scenario& s, std::string_view section, std
   const TFileText* k = KeptKey(KeptSection(s, section), key);
   if (k && !k->Edited) return;
   ini.WriteKey(section, key, current);
-}
-
-void AppendBlock(std::string& out, const Block& b) {
-  if (b.Body.empty()) return;
-  out += "[" + b.Name + "]\r\n";
-  out += b.Body;
-  out += "\r\n";
 }
 
 // The data lines of the first section of that name that has any: the copy the game reads.
@@ -387,34 +422,35 @@ std::string BuildText(const Scenario& s, const Catalogue& c, std::string_view le
   for (int k = 1; k <= kBriefingCount; ++k) {
     WriteInPlace(ini, s, kBriefingSection, std::to_string(k), s.Briefings[static_cast<size_t>(k)]);
   }
-  std::vector<Block> blocks{MapBlock(s), BaseBlock(s, c), SelfBriefingsBlock(s)};
-  for (int i = 0; i < kCountryCount; ++i) {
-    const std::string& ident = c.HouseTable[static_cast<size_t>(i)].Ident;
-    if (!ident.empty())
-      blocks.push_back(CountryBlock(s, ident, s.Countries[static_cast<size_t>(i)]));
-  }
-  blocks.push_back(BasicBlock(s, c));
-  progress(10);
-  blocks.push_back(TeamTypesBlock(s, c));
-  progress(25);
-  blocks.push_back(TrigsBlock(s));
-  progress(50);
-  blocks.push_back(WaypointsBlock(s));
-  progress(60);
-  blocks.push_back(CellTriggersBlock(s));
-  progress(75);
-  for (Block& b : ObjectBlocks(s, c, progress)) blocks.push_back(std::move(b));
-  if (std::optional<Block> terrain = TerrainBlock(s, c)) {
+  // [TERRAIN] is carried over as read until a terrain object is edited.
+  if (s.TerrainListEdited) {
     while (ini.RemoveSection("Terrain")) {
     }
-    blocks.push_back(std::move(*terrain));
   }
-  size_t size = ini.TextSize();
-  for (const Block& b : blocks) size += b.Name.size() + b.Body.size() + 6;
   std::string out;
-  out.reserve(size);  // once: the text of a large file is not copied again as it grows
+  // Room for the file as read and more: pages never written cost nothing, and a large file's
+  // text is not copied again as it grows.
+  out.reserve(ini.TextSize() + levelText.size() + (1u << 20));
   ini.AppendText(out);
-  for (const Block& b : blocks) AppendBlock(out, b);
+  MapBlock(out, s);
+  BaseBlock(out, s, c);
+  SelfBriefingsBlock(out, s);
+  for (int i = 0; i < kCountryCount; ++i) {
+    const std::string& ident = c.HouseTable[static_cast<size_t>(i)].Ident;
+    if (!ident.empty()) CountryBlock(out, s, ident, s.Countries[static_cast<size_t>(i)]);
+  }
+  BasicBlock(out, s, c);
+  progress(10);
+  TeamTypesBlock(out, s, c);
+  progress(25);
+  TrigsBlock(out, s);
+  progress(50);
+  WaypointsBlock(out, s);
+  progress(60);
+  CellTriggersBlock(out, s);
+  progress(75);
+  ObjectBlocks(out, s, c, progress);
+  if (s.TerrainListEdited) TerrainBlock(out, s, c);
   return out;
 }
 

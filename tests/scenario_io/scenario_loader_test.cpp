@@ -196,6 +196,19 @@ TEST_F(ScenarioIo, RepeatedKeptKeyKeepsItsFirstLine) {
   EXPECT_EQ(RoundTrip(once), once);
 }
 
+// Kept entries before, between and after the model's, in runs: each keeps its place.
+TEST_F(ScenarioIo, KeptEntriesKeepTheirPlacesAroundTheModels) {
+  const Lines lines{"0=Atlantis,1TNK,256,10,0,Guard,None", "1=Greece,1TNK,256,11,0,Guard,None",
+                    "2=Atlantis,2TNK,256,12,0,Guard,None", "3=Atlantis,3TNK,256,13,0,Guard,None",
+                    "4=Greece,2TNK,256,14,0,Guard,None",   "5=Greece,3TNK,256,15,0,Guard,None",
+                    "6=Atlantis,4TNK,256,16,0,Guard,None", "7=Atlantis,1TNK,256,17,0,Guard,None"};
+  std::string text = "[UNITS]\n";
+  for (const std::string& line : lines) text += line + "\n";
+  std::string once = RoundTrip(text);
+  EXPECT_EQ(SectionLines(once, "UNITS"), lines);
+  EXPECT_EQ(RoundTrip(once), once);
+}
+
 // Mend: the game cuts a line at its first ";", so a comment after a value leaves the value.
 TEST_F(ScenarioIo, CommentsAfterValuesAreCutOff) {
   Load(

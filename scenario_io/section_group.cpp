@@ -28,6 +28,37 @@ SectionGroup::SectionGroup(const IniFile& ini, std::string_view name) {
       lines_.push_back(line);
     }
   }
+  // A run of keys that are decimal numbers in rising order (object sections as most tools write
+  // them) is distinct by its form: each line is its key's first, and the index is built only
+  // when a later key breaks the run or a key is looked up.
+  size_t run = 0;
+  std::optional<uint64_t> previous;
+  for (; run < lines_.size(); ++run) {
+    auto kv = SplitIniLine(lines_[run].Text());
+    if (!kv) continue;
+    std::optional<uint64_t> number = RisingNumber(kv->first);
+    if (!number || (previous && *number <= *previous)) break;
+    previous = number;
+    lines_[run].first_ = static_cast<uint32_t>(run);
+  }
+  if (run < lines_.size()) Index(lines_.size());
+  indexedTo_ = run < lines_.size() ? lines_.size() : 0;
+  used_.assign(lines_.size(), false);
+}
+
+// The key as a number when it is written as one, digits only and without a leading zero (so
+// that two keys of different numbers are different keys), else nullopt.
+std::optional<uint64_t> SectionGroup::RisingNumber(std::string_view key) {
+  if (key.empty() || key.size() > 18 || (key[0] == '0' && key.size() > 1)) return std::nullopt;
+  uint64_t number = 0;
+  for (char ch : key) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+    number = number * 10 + static_cast<uint64_t>(ch - '0');
+  }
+  return number;
+}
+
+void SectionGroup::Index(size_t end) const {
   // Keys are hashed a few lines ahead and their slots fetched, so that a section of a million
   // keys does not wait on memory once per key.
   struct Ahead {
@@ -46,17 +77,20 @@ SectionGroup::SectionGroup(const IniFile& ini, std::string_view name) {
     a.Hash = NoCaseIndex::Hash(a.Key);
     first_.Prefetch(a.Hash);
   };
-  for (size_t i = 0; i < std::min(kAhead, lines_.size()); ++i) look(i);
-  for (size_t i = 0; i < lines_.size(); ++i) {
+  for (size_t i = 0; i < std::min(kAhead, end); ++i) look(i);
+  for (size_t i = 0; i < end; ++i) {
     const Ahead a = ahead[i % kAhead];
-    if (i + kAhead < lines_.size()) look(i + kAhead);
+    if (i + kAhead < end) look(i + kAhead);
     if (a.IsKey)
       lines_[i].first_ = first_.FirstOrAdd(a.Key, a.Hash, static_cast<uint32_t>(i), KeyAt());
   }
-  used_.assign(lines_.size(), false);
 }
 
 const SectionGroup::Line* SectionGroup::Find(std::string_view key) const {
+  if (indexedTo_ < lines_.size()) {
+    Index(lines_.size());
+    indexedTo_ = lines_.size();
+  }
   std::optional<uint32_t> first = first_.Find(key, KeyAt());
   return first ? &lines_[*first] : nullptr;
 }

@@ -50,12 +50,18 @@ class SectionGroup {
   TKeptLines Rest() const;
 
  private:
-  std::vector<Line> lines_;
+  static std::optional<uint64_t> RisingNumber(std::string_view key);
+  // Puts the keys of lines before end into the index, and their first lines into the lines.
+  void Index(size_t end) const;
+
+  // The index and the first lines of the keys are filled in when first needed.
+  mutable std::vector<Line> lines_;
+  mutable size_t indexedTo_ = 0;
   auto KeyAt() const {
     return [this](uint32_t i) { return lines_[i].Key(); };
   }
   std::vector<bool> used_;
-  NoCaseIndex first_;  // key -> its first line
+  mutable NoCaseIndex first_;  // key -> its first line
 };
 
 bool IsBlankLine(std::string_view line);

@@ -278,6 +278,44 @@ TEST(IniFileLines, CopiesAndMovesKeepTheirLines) {
   EXPECT_EQ(movedOwned.ReadText("C", "x", ""), "y");
 }
 
+// Rising numbered keys need no index until the run breaks or a key is looked up; either way a
+// repeated key's first line is the one found.
+TEST(SectionGroup, NumberedKeysAndTheirFirstLines) {
+  struct Case {
+    const char* text;
+    const char* key;       // looked up
+    const char* expected;  // its first line, nullptr: none
+  };
+  const Case cases[] = {
+      {"[S]\n0=a\n1=b\n2=c\n", "1", "1=b"},
+      {"[S]\n0=a\n1=b\n2=c\n", "01", nullptr},
+      {"[S]\n0=a\n2=b\n1=c\n2=d\n", "2", "2=b"},
+      {"[S]\n0=a\n01=b\n1=c\n1=d\n", "1", "1=c"},
+      {"[S]\n5=a\nK=b\nk=c\n5=d\n", "K", "K=b"},
+      {"[S]\n; note\n3=a\n\n4=b\n[S]\n3=c\n", "3", "3=a"},
+  };
+  for (const Case& c : cases) {
+    IniFile ini = IniFile::Parse(c.text);
+    SectionGroup group(ini, "S");
+    const SectionGroup::Line* found = group.Find(c.key);
+    if (!c.expected) {
+      EXPECT_EQ(found, nullptr) << c.text;
+      continue;
+    }
+    ASSERT_NE(found, nullptr) << c.text;
+    EXPECT_EQ(found->Text(), c.expected) << c.text;
+    for (const SectionGroup::Line& line : group.Lines()) {
+      if (line.IsKey() && EqualsNoCase(line.Key(), c.key))
+        EXPECT_EQ(&group.FirstOf(line), found) << c.text << " " << line.Text();
+    }
+  }
+  // Without any lookup, a repeat after the run still finds its first line.
+  IniFile ini = IniFile::Parse("[S]\n0=a\n1=b\n1=c\n");
+  SectionGroup group(ini, "S");
+  EXPECT_EQ(group.FirstOf(group.Lines()[2]).Text(), "1=b");
+  EXPECT_EQ(group.FirstOf(group.Lines()[0]).Text(), "0=a");
+}
+
 // The name index behind groups and trigger lookups: first position wins, letter case aside,
 // through many growths of its table.
 TEST(NoCaseIndex, FirstPositionOfANameWins) {

@@ -4,6 +4,7 @@
 // section of a million keys costs one cache miss per key, where a node-based map costs several
 // and its rehashes walk every node, so that loads of ten times the entries take ten times the time.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -46,6 +47,33 @@ class NoCaseIndex {
         return position;
       }
       if (slot.Hash == hash && EqualsNoCase(nameAt(slot.Position), name)) return slot.Position;
+    }
+  }
+
+  // Adds positions 0 to count - 1 in order, each under nameOf(i) where it has a name (nullopt:
+  // none), and calls found(i, first) with the first position of that name. Names are hashed a
+  // few positions ahead and their slots fetched meanwhile, so that a million names do not wait
+  // on memory once each.
+  template <typename NameOf, typename NameAt, typename Found>
+  void AddAll(size_t count, const NameOf& nameOf, const NameAt& nameAt, const Found& found) {
+    struct Ahead {
+      std::optional<std::string_view> Name;
+      uint32_t Hash = 0;
+    };
+    constexpr size_t kAhead = 16;
+    Ahead ahead[kAhead];
+    auto look = [&](size_t i) {
+      Ahead& a = ahead[i % kAhead];
+      a.Name = nameOf(i);
+      if (!a.Name) return;
+      a.Hash = Hash(*a.Name);
+      Prefetch(a.Hash);
+    };
+    for (size_t i = 0; i < std::min(kAhead, count); ++i) look(i);
+    for (size_t i = 0; i < count; ++i) {
+      const Ahead a = ahead[i % kAhead];
+      if (i + kAhead < count) look(i + kAhead);
+      if (a.Name) found(i, FirstOrAdd(*a.Name, a.Hash, static_cast<uint32_t>(i), nameAt));
     }
   }
 

@@ -92,20 +92,12 @@ class TriggerLookup {
 
  public:
   explicit TriggerLookup(const Scenario& s) : s_(s) {
-    // Hashed a few names ahead, their slots fetched meanwhile, as a section group does.
-    constexpr int kAhead = 16;
-    const int count = s.TriggerList.Count();
-    uint32_t hashes[kAhead];
-    auto look = [&](int i) {
-      hashes[i % kAhead] = NoCaseIndex::Hash(s.TriggerList.Items(i).Name);
-      index_.Prefetch(hashes[i % kAhead]);
-    };
-    for (int i = 0; i < std::min(kAhead, count); ++i) look(i);
-    for (int i = 0; i < count; ++i) {
-      const uint32_t hash = hashes[i % kAhead];
-      if (i + kAhead < count) look(i + kAhead);
-      index_.FirstOrAdd(s.TriggerList.Items(i).Name, hash, static_cast<uint32_t>(i), NameAt());
-    }
+    index_.AddAll(
+        static_cast<size_t>(s.TriggerList.Count()),
+        [this](size_t i) -> std::optional<std::string_view> {
+          return NameAt()(static_cast<uint32_t>(i));
+        },
+        NameAt(), [](size_t, uint32_t) {});
   }
   int IndexOf(std::string_view name) const {
     std::optional<uint32_t> at = index_.Find(name, NameAt());

@@ -85,7 +85,7 @@ void WriteOwned(Block& b, const TFileSection* kept, std::string_view key,
     if (!k->Line.empty()) b.Add(k->Line);
     return;
   }
-  if (current) b.Add(std::string(key) + "=" + *current);
+  if (current) b.Add(key, *current);
 }
 
 bool AsRead(const TFileText& file) { return !file.Edited && !file.Line.empty(); }
@@ -157,7 +157,7 @@ void BaseBlock(std::string& out, const Scenario& s, const Catalogue& c) {
   std::string owner = s.BaseOwner < c.HouseTable.size() ? c.HouseTable[s.BaseOwner].Ident : "";
   const TFileText* player = KeptKey(kept, "Player");
   if (!values.empty() && (!player || (player->Line.empty() && !player->Edited))) {
-    b.Add("Player=" + owner);  // without it the list would not be read back
+    b.Add("Player", owner);  // without it the list would not be read back
   } else {
     WriteOwned(b, kept, "Player", owner);
   }
@@ -166,10 +166,10 @@ void BaseBlock(std::string& out, const Scenario& s, const Catalogue& c) {
   if (count && !count->Edited && !count->Line.empty()) {
     b.Add(count->Line);
   } else if (!count || count->Edited || !values.empty()) {
-    b.Add("Count=" + std::to_string(values.size()));
+    b.Add("Count", std::to_string(values.size()));
   }
   for (size_t i = 0; i < values.size(); ++i) {
-    b.Add(ThreeDigitKey(static_cast<int>(i)) + "=" + values[i]);
+    b.Add(ThreeDigitKey(static_cast<int>(i)), values[i]);
   }
   WriteOtherLines(b, kept);
   b.End();
@@ -305,7 +305,7 @@ void TerrainBlock(std::string& out, const Scenario& s, const Catalogue& c) {
     const TTerrains& t = s.TerrainList.Items(i);
     std::string ident =
         t.TerrainType < c.TerrainTable.size() ? c.TerrainTable[t.TerrainType].Ident : t.Ident;
-    if (!ident.empty()) b.Add(std::to_string(t.Cell) + "=" + ident);
+    if (!ident.empty()) b.Add(std::to_string(t.Cell), ident);
   }
   b.End();
 }

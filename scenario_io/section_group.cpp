@@ -1,7 +1,5 @@
 #include "scenario_io/section_group.h"
 
-#include <algorithm>
-
 namespace brindle {
 
 bool IsBlankLine(std::string_view line) {
@@ -41,8 +39,7 @@ SectionGroup::SectionGroup(const IniFile& ini, std::string_view name) {
     previous = number;
     lines_[run].first_ = static_cast<uint32_t>(run);
   }
-  if (run < lines_.size()) Index(lines_.size());
-  indexedTo_ = run < lines_.size() ? lines_.size() : 0;
+  if (run < lines_.size()) Index();
   used_.assign(lines_.size(), false);
 }
 
@@ -58,39 +55,19 @@ std::optional<uint64_t> SectionGroup::RisingNumber(std::string_view key) {
   return number;
 }
 
-void SectionGroup::Index(size_t end) const {
-  // Keys are hashed a few lines ahead and their slots fetched, so that a section of a million
-  // keys does not wait on memory once per key.
-  struct Ahead {
-    std::string_view Key;
-    uint32_t Hash = 0;
-    bool IsKey = false;
-  };
-  constexpr size_t kAhead = 16;
-  Ahead ahead[kAhead];
-  auto look = [&](size_t i) {
-    Ahead& a = ahead[i % kAhead];
-    auto kv = SplitIniLine(lines_[i].Text());
-    a.IsKey = kv.has_value();
-    if (!a.IsKey) return;
-    a.Key = kv->first;
-    a.Hash = NoCaseIndex::Hash(a.Key);
-    first_.Prefetch(a.Hash);
-  };
-  for (size_t i = 0; i < std::min(kAhead, end); ++i) look(i);
-  for (size_t i = 0; i < end; ++i) {
-    const Ahead a = ahead[i % kAhead];
-    if (i + kAhead < end) look(i + kAhead);
-    if (a.IsKey)
-      lines_[i].first_ = first_.FirstOrAdd(a.Key, a.Hash, static_cast<uint32_t>(i), KeyAt());
-  }
+void SectionGroup::Index() const {
+  first_.AddAll(
+      lines_.size(),
+      [this](size_t i) -> std::optional<std::string_view> {
+        auto kv = SplitIniLine(lines_[i].Text());
+        return kv ? std::optional(kv->first) : std::nullopt;
+      },
+      KeyAt(), [this](size_t i, uint32_t first) { lines_[i].first_ = first; });
+  indexed_ = true;
 }
 
 const SectionGroup::Line* SectionGroup::Find(std::string_view key) const {
-  if (indexedTo_ < lines_.size()) {
-    Index(lines_.size());
-    indexedTo_ = lines_.size();
-  }
+  if (!indexed_) Index();
   std::optional<uint32_t> first = first_.Find(key, KeyAt());
   return first ? &lines_[*first] : nullptr;
 }

@@ -51,12 +51,12 @@ class SectionGroup {
 
  private:
   static std::optional<uint64_t> RisingNumber(std::string_view key);
-  // Puts the keys of lines before end into the index, and their first lines into the lines.
-  void Index(size_t end) const;
+  // Puts every key into the index, and each line's first line of its key into the line.
+  void Index() const;
 
   // The index and the first lines of the keys are filled in when first needed.
   mutable std::vector<Line> lines_;
-  mutable size_t indexedTo_ = 0;
+  mutable bool indexed_ = false;
   auto KeyAt() const {
     return [this](uint32_t i) { return lines_[i].Key(); };
   }

@@ -4,9 +4,13 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QString>
+#include <QThread>
+#include <QThreadPool>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,13 +41,20 @@ QFont LabelFont() {
 }
 
 // One drawing pass over the target: what it reads, the region it keeps to (clip -1: none),
-// and a single painter for the object layers.
+// and a single painter for the object layers. The target may be a band of the map picture
+// whose first row is picture row `top`; drawing still takes picture coordinates.
 class Canvas {
  public:
-  Canvas(QImage& target, const MapScene& scene, int clipCell, RegionSize region)
-      : target_(target), scene_(scene), art_(SceneArt(scene)), clip_(clipCell), region_(region) {}
+  Canvas(QImage& target, const MapScene& scene, int clipCell, RegionSize region, int top = 0)
+      : target_(target),
+        scene_(scene),
+        art_(SceneArt(scene)),
+        clip_(clipCell),
+        region_(region),
+        top_(top) {}
 
   QImage& Target() { return target_; }
+  int Top() const { return top_; }
   const MapScene& Scene() const { return scene_; }
   const TheaterArt& Art() const { return art_; }
   int Clip() const { return clip_; }
@@ -54,6 +65,7 @@ class Canvas {
   QPainter& Painter() {
     if (!painter_.isActive()) {
       painter_.begin(&target_);
+      if (top_ != 0) painter_.translate(0, -top_);
       if (qGuiApp != nullptr) painter_.setFont(LabelFont());  // fonts need the application
     }
     return painter_;
@@ -68,6 +80,7 @@ class Canvas {
   const TheaterArt& art_;
   int clip_;
   RegionSize region_;
+  int top_;
   QPainter painter_;
 };
 
@@ -267,10 +280,11 @@ GroundSource TemplateSource(const TheaterArt& art, const TMapCell& entry) {
 
 constexpr size_t kTileRowBytes = kCellPixels * 4;
 
-// The ground is written once and far exceeds the caches, so on x86 its rows go straight to
-// memory instead of each line being read in first. A row is written left to right in 16-byte
-// stores, so the write buffers fill whole lines (96-byte tile rows streamed one by one would
-// leave lines half written); rows off a 16-byte boundary are put together in a scratch row.
+// Ground drawn in one pass over the whole picture far exceeds the caches, so on x86 its rows
+// can go straight to memory instead of each line being read in first. A streamed row is written
+// left to right in 16-byte stores, so the write buffers fill whole lines (96-byte tile rows
+// streamed one by one would leave lines half written); rows off a 16-byte boundary are put together
+// in a scratch row.
 #if defined(__SSE2__)
 void StreamBytes(uchar* to, const uchar* from, size_t bytes) {
   size_t k = 0;
@@ -282,11 +296,24 @@ void StreamBytes(uchar* to, const uchar* from, size_t bytes) {
 }
 #endif
 
+void CopyGroundRow(uchar* out, const std::vector<GroundSource>& band, int y, size_t lastBytes) {
+  const size_t columns = band.size();
+  for (size_t c = 0; c + 1 < columns; ++c) {
+    std::memcpy(out + c * kTileRowBytes, band[c].Row + y * band[c].Stride, kTileRowBytes);
+  }
+  std::memcpy(out + (columns - 1) * kTileRowBytes,
+              band[columns - 1].Row + y * band[columns - 1].Stride, lastBytes);
+}
+
 void WriteGroundRow(uchar* out, const std::vector<GroundSource>& band, int y, size_t lastBytes,
-                    std::vector<uchar>& scratch) {
+                    std::vector<uchar>& scratch, bool stream) {
+#if defined(__SSE2__)
+  if (!stream) {
+    CopyGroundRow(out, band, y, lastBytes);
+    return;
+  }
   const size_t columns = band.size();
   const auto sourceOf = [&](size_t c) { return band[c].Row + y * band[c].Stride; };
-#if defined(__SSE2__)
   if (reinterpret_cast<uintptr_t>(out) % 16 == 0) {
     for (size_t c = 0; c + 1 < columns; ++c) {
       StreamBytes(out + c * kTileRowBytes, sourceOf(c), kTileRowBytes);
@@ -296,19 +323,14 @@ void WriteGroundRow(uchar* out, const std::vector<GroundSource>& band, int y, si
   }
   const size_t rowBytes = (columns - 1) * kTileRowBytes + lastBytes;
   scratch.resize(rowBytes);
-  for (size_t c = 0; c + 1 < columns; ++c) {
-    std::memcpy(scratch.data() + c * kTileRowBytes, sourceOf(c), kTileRowBytes);
-  }
-  std::memcpy(scratch.data() + (columns - 1) * kTileRowBytes, sourceOf(columns - 1), lastBytes);
+  CopyGroundRow(scratch.data(), band, y, lastBytes);
   const size_t head = std::min(rowBytes, (16 - reinterpret_cast<uintptr_t>(out) % 16) % 16);
   std::memcpy(out, scratch.data(), head);
   StreamBytes(out + head, scratch.data() + head, rowBytes - head);
 #else
   (void)scratch;
-  for (size_t c = 0; c + 1 < columns; ++c) {
-    std::memcpy(out + c * kTileRowBytes, sourceOf(c), kTileRowBytes);
-  }
-  std::memcpy(out + (columns - 1) * kTileRowBytes, sourceOf(columns - 1), lastBytes);
+  (void)stream;
+  CopyGroundRow(out, band, y, lastBytes);
 #endif
 }
 
@@ -326,19 +348,27 @@ bool PartlyInAtlas(const TMapCell& entry) {
 // Background and templates of a full redraw, one band of cells at a time and each pixel row
 // of the band left to right, so the picture is written in long runs of whole cache lines
 // instead of 24 short rows per tile far apart. Needs a map origin on whole cells.
-bool PaintGroundInRows(Canvas& canvas) {
+bool GroundInRowsFits(Canvas& canvas) {
+  const TMapOrigin& origin = canvas.Scene().Model.MapOrigin;
+  const TheaterArt& art = canvas.Art();
+  const QImage& tile = art.BackgroundTile;
+  return origin.X >= 0 && origin.Y >= 0 && origin.X % kCellPixels == 0 &&
+         origin.Y % kCellPixels == 0 && tile.width() >= kBackgroundPixels &&
+         tile.height() >= kBackgroundPixels && canvas.Target().depth() == 32 &&
+         tile.depth() == 32 && art.TileAtlas.depth() == 32;
+}
+
+// The ground of the canvas's rows, whose top lies on a cell boundary of the picture; streamed
+// past the caches or written through them.
+void PaintGroundInRows(Canvas& canvas, bool stream) {
   const Scenario& model = canvas.Scene().Model;
   const TMapOrigin& origin = model.MapOrigin;
   const TheaterArt& art = canvas.Art();
   const QImage& tile = art.BackgroundTile;
   QImage& picture = canvas.Target();
-  if (origin.X < 0 || origin.Y < 0 || origin.X % kCellPixels != 0 || origin.Y % kCellPixels != 0 ||
-      tile.width() < kBackgroundPixels || tile.height() < kBackgroundPixels ||
-      picture.depth() != 32 || tile.depth() != 32 || art.TileAtlas.depth() != 32) {
-    return false;
-  }
   const int width = picture.width();
-  const int height = picture.height();
+  const int first = canvas.Top();
+  const int end = first + picture.height();
   const int columns = (width + kCellPixels - 1) / kCellPixels;
   std::vector<GroundSource> band(static_cast<size_t>(columns));
   std::vector<uchar> scratch;  // one row, for pictures whose rows are off a 16-byte boundary
@@ -365,20 +395,19 @@ bool PaintGroundInRows(Canvas& canvas) {
       sources[static_cast<size_t>(c)] = source;
     }
   };
-  for (int top = 0; top < height; top += kCellPixels) {
+  const size_t lastBytes = static_cast<size_t>(width - (columns - 1) * kCellPixels) * 4;
+  for (int top = first; top < end; top += kCellPixels) {
     sourcesOf(top, band);
-    const int rows = std::min(kCellPixels, height - top);
-    const size_t lastBytes = static_cast<size_t>(width - (columns - 1) * kCellPixels) * 4;
+    const int rows = std::min(kCellPixels, end - top);
     for (int y = 0; y < rows; ++y) {
-      WriteGroundRow(bits + (top + y) * stride, band, y, lastBytes, scratch);
+      WriteGroundRow(bits + (top - first + y) * stride, band, y, lastBytes, scratch, stream);
     }
   }
-  FinishGroundRows();
+  if (stream) FinishGroundRows();
   for (int cell : partial) {
     const TMapCell& entry = model.CellGrid[static_cast<size_t>(cell)];
     DrawTemplateCell(canvas, cell, entry.Template, entry.Icon);
   }
-  return true;
 }
 
 // The general full-redraw ground: background everywhere, then every template on top.
@@ -402,7 +431,8 @@ void DrawTemplateCell(Canvas& canvas, int cell, int t, int icon) {
   const TheaterArt& art = canvas.Art();
   const TAtlasEntry& entry = art.AtlasEntry[static_cast<size_t>(t)];
   const uint16_t sx = static_cast<uint16_t>(entry.X + icon * kCellPixels);
-  CopyOpaque(canvas.Target(), at.x(), at.y(), art.TileAtlas, sx, entry.Y, kCellPixels, kCellPixels);
+  CopyOpaque(canvas.Target(), at.x(), at.y() - canvas.Top(), art.TileAtlas, sx, entry.Y,
+             kCellPixels, kCellPixels);
 }
 
 void DrawTerrainLayer(Canvas& canvas) {
@@ -464,44 +494,152 @@ QRect DrawingArea(const Canvas& canvas, const Drawing& drawing) {
 
 // Objects land on rows far apart in a picture larger than the caches; asking for all lines
 // of one first lets the memory fetch them side by side instead of one row at a time.
-void DrawAll(Canvas& canvas, const std::vector<Drawing>& drawings) {
-  for (const Drawing& drawing : drawings) {
-    PrefetchArea(canvas.Target(), DrawingArea(canvas, drawing));
-    if (drawing.Kept != nullptr) {
-      DrawKeptMarker(canvas, *drawing.Kept);
-    } else {
-      DrawObjectOn(canvas, drawing.Object);
-    }
+void Draw(Canvas& canvas, const Drawing& drawing) {
+  PrefetchArea(canvas.Target(), DrawingArea(canvas, drawing).translated(0, -canvas.Top()));
+  if (drawing.Kept != nullptr) {
+    DrawKeptMarker(canvas, *drawing.Kept);
+  } else {
+    DrawObjectOn(canvas, drawing.Object);
   }
 }
 
-void DrawOverlayLayer(Canvas& canvas) {
-  std::vector<Drawing> drawings;
-  VisitOverlays(canvas.Scene(), [&](MapObject object) { drawings.push_back({std::move(object)}); });
-  DrawAll(canvas, drawings);
-}
+// What the object layers draw, in drawing order: overlays under the black border, the other
+// layers over it.
+struct LayerDrawings {
+  std::vector<Drawing> Overlays;
+  std::vector<Drawing> Objects;
+};
 
-void DrawObjectLayers(Canvas& canvas) {
-  std::vector<Drawing> drawings;
+LayerDrawings CollectDrawings(const MapScene& scene) {
+  LayerDrawings layers;
+  VisitOverlays(scene, [&](MapObject object) { layers.Overlays.push_back({std::move(object)}); });
   VisitObjectLayers(
-      canvas.Scene(), [&](MapObject object) { drawings.push_back({std::move(object)}); },
+      scene, [&](MapObject object) { layers.Objects.push_back({std::move(object)}); },
       [&](const TKeptEntry& entry) {
-        drawings.push_back({{}, &entry});
+        layers.Objects.push_back({{}, &entry});
       });
-  DrawAll(canvas, drawings);
+  return layers;
 }
 
 void DrawLayers(Canvas& canvas) {
-  if (canvas.Clip() != -1) {
-    DrawTerrainLayer(canvas);
-  } else if (!PaintGroundInRows(canvas)) {
-    PaintBackground(canvas);
-    DrawTerrainLayer(canvas);
-  }
-  DrawOverlayLayer(canvas);
+  if (canvas.Clip() == -1) PaintBackground(canvas);
+  DrawTerrainLayer(canvas);
+  const LayerDrawings layers = CollectDrawings(canvas.Scene());
+  for (const Drawing& drawing : layers.Overlays) Draw(canvas, drawing);
   if (canvas.Clip() == -1) DrawBlackBorder(canvas);
-  DrawObjectLayers(canvas);
+  for (const Drawing& drawing : layers.Objects) Draw(canvas, drawing);
   canvas.EndPainting();
+}
+
+// Every pixel a drawing may touch: its picture or square, the base marker and the label box,
+// with room for glyphs that reach past their box.
+QRect DrawingBounds(const Canvas& canvas, const Drawing& drawing) {
+  constexpr int kGlyphRoom = 8;
+  QRect bounds = DrawingArea(canvas, drawing);
+  if (drawing.Kept != nullptr)
+    return bounds.adjusted(-kGlyphRoom, -kGlyphRoom, kGlyphRoom, kGlyphRoom);
+  const MapObject& object = drawing.Object;
+  const QPoint at = bounds.topLeft();
+  bounds |= QRect(at, QSize(kCellPixels, kCellPixels));
+  if (object.WithBaseMarker) {
+    bounds |= QRect(at + QPoint(4, 4), canvas.Scene().Art.BaseMarker.size());
+  }
+  if (!object.Label.empty()) {
+    bounds |= QRect(at + QPoint(2, 2), QSize(96, 48))
+                  .adjusted(-kGlyphRoom, -kGlyphRoom, kGlyphRoom, kGlyphRoom);
+  }
+  return bounds;
+}
+
+// Runs work(0) .. work(count - 1) here and on up to threads - 1 threads of the shared pool,
+// and returns when all are done. A helper the pool cannot start now leaves its share here.
+template <typename Work>
+void ShareOut(int count, int threads, const Work& work) {
+  struct Progress {
+    std::atomic<int> Next{0};
+    std::atomic<int> Done{0};
+  };
+  // A helper may start after every piece is taken; it then only touches the shared progress.
+  const auto progress = std::make_shared<Progress>();
+  const auto take = [progress, count, &work] {
+    for (int i = progress->Next++; i < count; i = progress->Next++) {
+      work(i);
+      if (progress->Done.fetch_add(1) + 1 == count) progress->Done.notify_all();
+    }
+  };
+  QThreadPool* pool = QThreadPool::globalInstance();
+  for (int t = 1; t < std::min(threads, count); ++t) {
+    if (!pool->tryStart(take)) break;
+  }
+  take();
+  for (int done = progress->Done.load(); done < count; done = progress->Done.load()) {
+    progress->Done.wait(done);
+  }
+}
+
+// One thread draws the picture in one pass and streams the ground past the caches, which the
+// picture far exceeds. Several share it out in bands small enough that a band's ground is still
+// cached when its objects are drawn over it, about four a thread so they even out.
+struct BandPlan {
+  int Rows = 0;
+  bool Stream = true;
+};
+
+BandPlan PlanBands(int height, int threads) {
+  const int cellRows = (height + kCellPixels - 1) / kCellPixels;
+  if (threads <= 1) return {std::max(cellRows, 1) * kCellPixels, true};
+  constexpr int kBandsPerThread = 4;
+  return {std::clamp(cellRows / (threads * kBandsPerThread), 2, 16) * kCellPixels, false};
+}
+
+// A full redraw in bands of whole cell rows, each band drawn on its own: its ground, then
+// every drawing that reaches into it, clipped to it, in the order of the whole picture. The
+// pixels are those of one pass over the whole picture; the bands fit the caches and share
+// out over threads.
+void DrawFullInBands(QImage& target, const MapScene& scene, int threads) {
+  Canvas whole(target, scene, -1, {});
+  const LayerDrawings layers = CollectDrawings(scene);
+  const int height = target.height();
+  const BandPlan plan = PlanBands(height, threads);
+  const int bandRows = plan.Rows;
+  const int count = (height + bandRows - 1) / bandRows;
+  struct Band {
+    std::vector<const Drawing*> Overlays;
+    std::vector<const Drawing*> Objects;
+  };
+  std::vector<Band> bands(static_cast<size_t>(count));
+  const auto share = [&](const std::vector<Drawing>& drawings, auto member) {
+    for (const Drawing& drawing : drawings) {
+      const QRect bounds = DrawingBounds(whole, drawing);
+      if (bounds.isEmpty() || bounds.bottom() < 0 || bounds.top() >= height) continue;
+      const int last = std::min(bounds.bottom(), height - 1) / bandRows;
+      for (int b = std::max(bounds.top(), 0) / bandRows; b <= last; ++b) {
+        (bands[static_cast<size_t>(b)].*member).push_back(&drawing);
+      }
+    }
+  };
+  share(layers.Overlays, &Band::Overlays);
+  share(layers.Objects, &Band::Objects);
+  uchar* bits = target.bits();
+  const qsizetype stride = target.bytesPerLine();
+  ShareOut(count, threads, [&](int b) {
+    const int top = b * bandRows;
+    QImage rows(bits + top * stride, target.width(), std::min(bandRows, height - top), stride,
+                target.format());
+    Canvas canvas(rows, scene, -1, {}, top);
+    PaintGroundInRows(canvas, plan.Stream);
+    const Band& band = bands[static_cast<size_t>(b)];
+    for (const Drawing* drawing : band.Overlays) Draw(canvas, *drawing);
+    DrawBlackBorder(canvas);
+    for (const Drawing* drawing : band.Objects) Draw(canvas, *drawing);
+    canvas.EndPainting();
+  });
+}
+
+int RedrawThreads(int threads) {
+  constexpr int kMostThreads = 8;
+  if (threads <= 0) threads = std::clamp(QThread::idealThreadCount(), 1, kMostThreads);
+  return threads;
 }
 
 }  // namespace
@@ -510,9 +648,14 @@ const TheaterArt& SceneArt(const MapScene& scene) {
   return scene.Art.Of(TheaterOf(scene.Model.MapInfo));
 }
 
-void DrawFullMap(QImage& target, const MapScene& scene) {
+void DrawFullMap(QImage& target, const MapScene& scene, int threads) {
   Canvas canvas(target, scene, -1, {});
-  if (canvas.Drawable()) DrawLayers(canvas);
+  if (!canvas.Drawable()) return;
+  if (GroundInRowsFits(canvas)) {
+    DrawFullInBands(target, scene, RedrawThreads(threads));
+  } else {
+    DrawLayers(canvas);
+  }
 }
 
 void DrawMapRegion(QImage& target, const MapScene& scene, int clipCell, RegionSize region) {

@@ -31,8 +31,10 @@ struct MapScene {
 const TheaterArt& SceneArt(const MapScene& scene);
 
 // Every pixel of the target: the background, then all layers. The target is MapPicture,
-// (Width * 24 + 24) by (Height * 24 + 24); pixels beyond it are not drawn.
-void DrawFullMap(QImage& target, const MapScene& scene);
+// (Width * 24 + 24) by (Height * 24 + 24); pixels beyond it are not drawn. Bands of the
+// picture are drawn on up to `threads` threads (0: as many as the machine offers, at most
+// eight); the pixels are the same whatever the number.
+void DrawFullMap(QImage& target, const MapScene& scene, int threads = 0);
 
 // Only what is anchored in the region whose top-left corner is clipCell's corner: templates
 // (255 included), overlays and objects, no background and no border.

@@ -61,7 +61,7 @@ void BM_OpenToMapOnScreen(benchmark::State& state) {
   }
   state.SetLabel(s.File.filename().string());
 }
-BENCHMARK(BM_OpenToMapOnScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenToMapOnScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ScrollStepRepaint(benchmark::State& state) {
   Session& s = TheSession();

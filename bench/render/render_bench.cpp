@@ -240,7 +240,7 @@ void FullRedrawInto(benchmark::State& state, const Scenario& s) {
   const MapScene scene{s, world.Tables, world.Art, {true, true, true, true}};
   for (auto _ : state) {
     RebuildOccupancy(world.State.OccupancyGrid, s, world.Tables);
-    DrawFullMap(placed.Picture(), scene);
+    DrawFullMap(placed.Picture(), scene, static_cast<int>(state.range(1)));
     benchmark::DoNotOptimize(placed.Picture().constBits());
   }
 }
@@ -250,14 +250,18 @@ double Fastest(const std::vector<double>& times) {
   return *std::min_element(times.begin(), times.end());
 }
 
-// Argument: -1 the editor's aligned picture, 0 and 16 bytes past a boundary with packed rows.
+// Arguments: the picture (-1 the editor's aligned picture, 0 and 16 bytes past a boundary with
+// packed rows) and the threads (1, or 0 for as many as the redraw takes on this machine).
+void PictureAndThreads(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"offset", "threads"});
+  for (int threads : {1, 0}) {
+    for (int offset : {-1, 0, 16}) b->Args({offset, threads});
+  }
+  b->ComputeStatistics("min", Fastest)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 void BM_FullRedrawSynthetic(benchmark::State& state) { FullRedrawInto(state, *TheWorld().Model); }
-BENCHMARK(BM_FullRedrawSynthetic)
-    ->Arg(-1)
-    ->Arg(0)
-    ->Arg(16)
-    ->ComputeStatistics("min", Fastest)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRedrawSynthetic)->Apply(PictureAndThreads);
 
 void BM_FullRedrawLargestCorpusFile(benchmark::State& state) {
   if (!TheWorld().Largest) {
@@ -266,12 +270,7 @@ void BM_FullRedrawLargestCorpusFile(benchmark::State& state) {
   }
   FullRedrawInto(state, *TheWorld().Largest);
 }
-BENCHMARK(BM_FullRedrawLargestCorpusFile)
-    ->Arg(-1)
-    ->Arg(0)
-    ->Arg(16)
-    ->ComputeStatistics("min", Fastest)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRedrawLargestCorpusFile)->Apply(PictureAndThreads);
 
 // The same map with every object layer filtered out: templates, overlays and border only.
 void BM_FullRedrawWithoutObjects(benchmark::State& state) {
@@ -285,7 +284,8 @@ void BM_FullRedrawWithoutObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_FullRedrawWithoutObjects)
     ->ComputeStatistics("min", Fastest)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_PartialRedraw(benchmark::State& state) {
   World& world = TheWorld();

@@ -1,5 +1,6 @@
 // Real scenarios drawn with the generated art: every pixel painted, every template cell shows
-// its own tile, and every icon a map uses exists in its template's picture.
+// its own tile, every icon a map uses exists in its template's picture, and bands drawn on
+// threads give the picture of one pass.
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,13 @@ TEST_F(CorpusRender, EveryFileDrawsCompletelyWithItsOwnTiles) {
     EXPECT_EQ(stalePixels, 0);
     SetAllViewFilters(state.Filters, true);  // every object of a real file draws
     RedrawView(state, *scenario, shared_->Tables, shared_->Art);
+    // Drawn in bands on threads, the picture is the one drawn in one pass.
+    const MapScene scene = ViewScene(state, *scenario, shared_->Tables, shared_->Art);
+    QImage onePass(state.MapPicture.size(), state.MapPicture.format());
+    QImage inBands(state.MapPicture.size(), state.MapPicture.format());
+    DrawFullMap(onePass, scene, 1);
+    DrawFullMap(inBands, scene, 4);
+    EXPECT_TRUE(inBands == onePass);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "mapview/map_export.h"
 #include "mapview/map_geometry.h"
 #include "mapview/map_renderer.h"
+#include "mapview/occupancy.h"
 #include "render_fixture.h"
 
 namespace brindle::test {
@@ -442,6 +443,42 @@ TEST_F(MapRedraw, PartialRedrawKeepsKeptMarkersOutsideItsRegion) {
   rig.Redraw(rig.CellAt(2, 2));
   EXPECT_EQ(rig.At(Corner(2, 2).x() + 3, Corner(2, 2).y() + 3), qRgb(150, 150, 150));
   EXPECT_EQ(rig.At(Corner(7, 7).x() + 3, Corner(7, 7).y() + 3), TemplateTileColour(1, 0));
+}
+
+// A crowded map drawn in bands on several threads gives the pixels of one pass: pictures,
+// labels and markers that reach across band edges and lie on each other keep their order.
+TEST(MapRedrawThreads, AnyNumberOfThreadsGivesThePixelsOfOnePass) {
+  RenderRig rig(0, 0, 60, 60);
+  ASSERT_TRUE(rig.Prepare());
+  rig.Load();
+  Scenario& s = *rig.Model;
+  for (int k = 0; k < 700; ++k) {
+    const int cell = rig.CellAt(k * 7 % 60, k * 13 % 61);
+    TUnits unit;
+    unit.UnitType = static_cast<uint16_t>(k % 4);
+    unit.Cell = static_cast<uint16_t>(cell);
+    unit.SubPosition = static_cast<uint16_t>(k % 5);
+    unit.IsBase = k % 3 == 0;
+    s.UnitList.Add(unit);
+    s.OverlayGrid[static_cast<size_t>(rig.CellAt(k % 60, k * 3 % 61))] =
+        static_cast<int16_t>(k % kImageListPictureCounts[7]);
+    if (k % 9 == 0) s.TerrainList.Add({static_cast<uint16_t>(k % 4), unit.Cell, {}});
+    if (k % 11 == 0) s.CellTriggerList.Add({static_cast<int16_t>(cell + 1), -1, {}});
+    if (k % 13 == 0) s.FileSections["UNITS"].KeptEntries.push_back({"x", 0, cell + 2, "KEPT"});
+  }
+  for (int n = 0; n < kWaypointCount; ++n) {
+    s.Waypoints[static_cast<size_t>(n)] = static_cast<int16_t>(rig.CellAt(n * 5 % 60, n % 61));
+  }
+  SetAllViewFilters(rig.State.Filters, true);
+  const MapScene scene = rig.Scene();
+  QImage one(rig.State.MapPicture.size(), QImage::Format_RGB32);
+  DrawFullMap(one, scene, 1);
+  for (int threads : {2, 3, 8}) {
+    QImage many(one.size(), QImage::Format_RGB32);
+    many.fill(Qt::white);
+    DrawFullMap(many, scene, threads);
+    EXPECT_TRUE(many == one) << threads << " threads";
+  }
 }
 
 TEST(MapExport, FullPictureMatchesAFullRedrawWithEveryFilterOn) {

@@ -18,7 +18,7 @@
 
 #if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
 #include <immintrin.h>
-#define BRINDLE_WIDE_GRIDS 1
+#define BRINDLE_AVX2_PATHS 1
 #endif
 
 namespace brindle {
@@ -144,9 +144,9 @@ size_t JoinDataLines(std::string_view fileText, size_t start, char* out) {
       const char* equals = static_cast<const char*>(std::memchr(p, '=', lineEnd - p));
       const char* value = equals ? equals + 1 : p;
       size_t n = std::min(static_cast<size_t>(lineEnd - value), kPackedTextSize - size);
-      char* to = out + size;
-      std::memcpy(to, value, n);
-      for (size_t i = 0; i < n; ++i) to[i] = to[i] == '=' ? 'A' : to[i];
+      // One pass from the line: reading back what a copy just wrote would wait on its stores.
+      char* __restrict to = out + size;
+      for (size_t i = 0; i < n; ++i) to[i] = value[i] == '=' ? 'A' : value[i];
       size += n;
     }
     p = next;
@@ -212,9 +212,68 @@ inline bool DecodeGroup(const char* group, uint8_t* out) {
   return goesOn;
 }
 
+#if BRINDLE_AVX2_PATHS
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+// Each character's six bits, as kBase64Values gives them (0 for a character outside the
+// alphabet), 32 at a time: a mask per range of the alphabet picks its offset.
+__attribute__((target("avx2"))) inline __m256i InRange(__m256i c, char low, char high) {
+  const __m256i t = _mm256_sub_epi8(c, _mm256_set1_epi8(low));
+  return _mm256_cmpeq_epi8(_mm256_min_epu8(t, _mm256_set1_epi8(static_cast<char>(high - low))), t);
+}
+
+__attribute__((target("avx2"))) inline __m256i Base64Values(__m256i c) {
+  const __m256i upper =
+      _mm256_and_si256(InRange(c, 'A', 'Z'), _mm256_sub_epi8(c, _mm256_set1_epi8('A')));
+  const __m256i lower =
+      _mm256_and_si256(InRange(c, 'a', 'z'), _mm256_sub_epi8(c, _mm256_set1_epi8('a' - 26)));
+  const __m256i digit =
+      _mm256_and_si256(InRange(c, '0', '9'), _mm256_add_epi8(c, _mm256_set1_epi8(52 - '0')));
+  const __m256i plus =
+      _mm256_and_si256(_mm256_cmpeq_epi8(c, _mm256_set1_epi8('+')), _mm256_set1_epi8(62));
+  const __m256i slash =
+      _mm256_and_si256(_mm256_cmpeq_epi8(c, _mm256_set1_epi8('/')), _mm256_set1_epi8(63));
+  return _mm256_or_si256(_mm256_or_si256(upper, lower),
+                         _mm256_or_si256(digit, _mm256_or_si256(plus, slash)));
+}
+
+// Eight groups a step, 24 bytes from 32 characters; stops while a 32-byte store still ends
+// inside the groups' bytes. Returns the groups done.
+__attribute__((target("avx2"))) size_t DecodeGroupsAvx2(const char* text, size_t groups,
+                                                        uint8_t* out) {
+  // Per group: six bits each into one word a << 18 | b << 12 | c << 6 | d, then its three bytes
+  // high first, packed to the front.
+  const __m256i pairs = _mm256_set1_epi32(0x01400140);
+  const __m256i quads = _mm256_set1_epi32(0x00011000);
+  const __m256i bytes = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2,
+                                         1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+  const __m256i front = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
+  size_t g = 0;
+  for (; g + 8 + 3 <= groups; g += 8) {
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + 4 * g));
+    __m256i v = _mm256_maddubs_epi16(Base64Values(c), pairs);
+    v = _mm256_madd_epi16(v, quads);
+    v = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(v, bytes), front);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 3 * g), v);
+  }
+  return g;
+}
+#endif
+
 // Groups that hold no NUL, so none ends the text. Each but the last stores four bytes, the
 // fourth overwritten by the next group, so nothing is written past groups * 3 bytes.
 void DecodeWholeGroups(const char* __restrict text, size_t groups, uint8_t* __restrict out) {
+#if BRINDLE_AVX2_PATHS
+  if (HasAvx2()) {
+    const size_t done = DecodeGroupsAvx2(text, groups, out);
+    text += 4 * done;
+    out += 3 * done;
+    groups -= done;
+  }
+#endif
   if (groups == 0) return;
   for (size_t g = 1; g < groups; ++g, text += 4, out += 3) StoreLittle(out, GroupWord(text));
   uint32_t last = GroupWord(text);
@@ -536,14 +595,10 @@ class TemplateIndex {
 static_assert(TemplateIndex::kEntries <= 256, "indexes are bytes");
 static_assert(sizeof(TMapCell) == 4);
 
-#if BRINDLE_WIDE_GRIDS
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
-
+#if BRINDLE_AVX2_PATHS
 // Sixteen cells a step: each index gathered with its neighbours and masked to its byte, the
-// icons widened beside them.
+// icons widened beside them. A step of one template number (open ground, water) looks it up
+// once, since gathers are slow.
 __attribute__((target("avx2"))) void StoreCellsAvx2(const uint8_t* numbers, const uint8_t* icons,
                                                     const uint8_t* index, uint8_t* out) {
   const __m256i low = _mm256_set1_epi32(0xFF);
@@ -553,8 +608,14 @@ __attribute__((target("avx2"))) void StoreCellsAvx2(const uint8_t* numbers, cons
     __m128i icon = _mm_loadu_si128(reinterpret_cast<const __m128i*>(icons + i));
     __m256i first = _mm256_cvtepu16_epi32(_mm256_castsi256_si128(pairs));
     __m256i second = _mm256_cvtepu16_epi32(_mm256_extracti128_si256(pairs, 1));
-    first = _mm256_and_si256(_mm256_i32gather_epi32(table, first, 1), low);
-    second = _mm256_and_si256(_mm256_i32gather_epi32(table, second, 1), low);
+    const int head = numbers[2 * i] | (numbers[2 * i + 1] << 8);
+    const __m256i same = _mm256_cmpeq_epi16(pairs, _mm256_set1_epi16(static_cast<short>(head)));
+    if (_mm256_movemask_epi8(same) == -1) {
+      first = second = _mm256_set1_epi32(index[head]);
+    } else {
+      first = _mm256_and_si256(_mm256_i32gather_epi32(table, first, 1), low);
+      second = _mm256_and_si256(_mm256_i32gather_epi32(table, second, 1), low);
+    }
     first = _mm256_or_si256(first, _mm256_slli_epi32(_mm256_cvtepu8_epi32(icon), 16));
     second = _mm256_or_si256(second,
                              _mm256_slli_epi32(_mm256_cvtepu8_epi32(_mm_srli_si128(icon, 8)), 16));
@@ -597,7 +658,7 @@ void StoreCells(std::span<const uint8_t> blockOutput, const TemplateIndex::Table
                 std::span<uint8_t, kMapCells> scratch, CellGridArray& cells) {
   const uint8_t* __restrict numbers = blockOutput.data();
   const uint8_t* __restrict icons = numbers + kIconOffset;
-#if BRINDLE_WIDE_GRIDS
+#if BRINDLE_AVX2_PATHS
   if (HasAvx2()) {
     StoreCellsAvx2(numbers, icons, index.data(), reinterpret_cast<uint8_t*>(cells.data()));
     return;
@@ -842,7 +903,7 @@ void StoreOverlays(std::span<const uint8_t> blockOutput, OverlayGridArray& overl
   if (blockOutput.size() < static_cast<size_t>(kMapCells)) return;
   const uint8_t* __restrict bytes = blockOutput.data();
   int16_t* __restrict codes = overlays.data();
-#if BRINDLE_WIDE_GRIDS
+#if BRINDLE_AVX2_PATHS
   if (HasAvx2()) {
     StoreOverlaysAvx2(bytes, codes);
     return;

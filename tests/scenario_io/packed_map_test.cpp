@@ -259,6 +259,37 @@ TEST(Base64ToBytesTest, AFullTextFillsEveryByte) {
   for (size_t i = 0; i < kPackedBytesSize; i += 3) ASSERT_EQ(bytes[i + 2], 'C') << i;
 }
 
+// Long texts take the decoder's wide steps: every character, at every place of a group and
+// of a step, reads as the alphabet gives it, 0 outside it, and a NUL far in still ends the text.
+TEST(Base64ToBytesTest, EveryCharacterAtEveryPlaceOfALongText) {
+  constexpr std::string_view kAlphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  const auto sixBits = [&](char c) {
+    const size_t at = kAlphabet.find(c);
+    return at == std::string_view::npos ? 0u : static_cast<unsigned>(at);
+  };
+  const auto expected = [&](std::string_view text) {
+    Bytes bytes(kPackedBytesSize, 0);
+    for (size_t g = 0; g + 4 <= text.size() && (g / 4 + 1) * 3 <= bytes.size(); g += 4) {
+      const unsigned word = sixBits(text[g]) << 18 | sixBits(text[g + 1]) << 12 |
+                            sixBits(text[g + 2]) << 6 | sixBits(text[g + 3]);
+      for (int k = 0; k < 3; ++k) bytes[g / 4 * 3 + k] = static_cast<uint8_t>(word >> (16 - 8 * k));
+      if (text.substr(g, 3).find('\0') != std::string_view::npos) break;
+    }
+    return bytes;
+  };
+  for (int shift = 0; shift < 37; ++shift) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += static_cast<char>(1 + (i * 7 + shift) % 255);
+    ASSERT_EQ(Base64(text), expected(text)) << "shift " << shift;
+  }
+  std::string ended(2000, 'Q');
+  ended[1202] = '\0';  // the third place of group 300
+  const Bytes bytes = Base64(ended);
+  EXPECT_EQ(bytes, expected(ended));
+  EXPECT_TRUE(std::all_of(bytes.begin() + 903, bytes.end(), [](uint8_t b) { return b == 0; }));
+}
+
 // ---- ReadPackedText -------------------------------------------------------------------------
 
 struct SectionCase {

@@ -471,13 +471,16 @@ TEST(MapRedrawThreads, AnyNumberOfThreadsGivesThePixelsOfOnePass) {
   }
   SetAllViewFilters(rig.State.Filters, true);
   const MapScene scene = rig.Scene();
-  QImage one(rig.State.MapPicture.size(), QImage::Format_RGB32);
-  DrawFullMap(one, scene, 1);
-  for (int threads : {2, 3, 8}) {
-    QImage many(one.size(), QImage::Format_RGB32);
-    many.fill(Qt::white);
-    DrawFullMap(many, scene, threads);
-    EXPECT_TRUE(many == one) << threads << " threads";
+  // The map picture, and one whose last band ends inside a row of cells.
+  for (QSize size : {rig.State.MapPicture.size(), rig.State.MapPicture.size() - QSize(5, 7)}) {
+    QImage one(size, QImage::Format_RGB32);
+    DrawFullMap(one, scene, 1);
+    for (int threads : {2, 3, 8}) {
+      QImage many(size, QImage::Format_RGB32);
+      many.fill(Qt::white);
+      DrawFullMap(many, scene, threads);
+      EXPECT_TRUE(many == one) << threads << " threads, height " << size.height();
+    }
   }
 }
 

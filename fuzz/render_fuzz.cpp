@@ -1,8 +1,9 @@
 // The map view's redraws of a loaded scenario: a full redraw, then partial redraws of regions
 // taken from the input, each shown at a zoom of the view. The last kParameterBytes of the input
 // choose the picture, the filters, the colours, the view and the regions; the rest is the
-// scenario's text. Checked: a full redraw writes every pixel of its target, and a partial
-// redraw changes nothing out of reach of what is anchored in its region.
+// scenario's text. Checked: a full redraw writes every pixel of its target, whatever the number
+// of threads its bands are drawn on, and a partial redraw changes nothing out of reach of what
+// is anchored in its region.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <QGuiApplication>
@@ -190,7 +191,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t switches = in.ConsumeIntegral<uint8_t>();
   state->Filters = {(switches & 1) != 0, (switches & 2) != 0, (switches & 4) != 0,
                     (switches & 8) != 0};
-  state->Options.WaypointColour = in.ConsumeIntegral<uint32_t>() & 0xFFFFFF;
+  const uint32_t waypointBits = in.ConsumeIntegral<uint32_t>();
+  state->Options.WaypointColour = waypointBits & 0xFFFFFF;
+  const int threads = 1 + static_cast<int>(waypointBits >> 24) % 4;  // for the second redraw
   state->Options.CellTriggerColour = in.ConsumeIntegral<uint32_t>() & 0xFFFFFF;
   // Mostly a small picture, which keeps runs fast (the renderer draws into any target and
   // clips), else the editor's.
@@ -210,10 +213,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Pictures of the map's size come and go with every input: the copies reuse their memory.
   static QImage before;
   SameSizeAs(before, picture);
-  if (art.Of(TheaterOf(s.MapInfo)).Ready && (switches & 0x80) != 0) {
+  // Small pictures always, the editor's now and then: a second full redraw costs as much again.
+  if (art.Of(TheaterOf(s.MapInfo)).Ready && (small || (switches & 0x80) != 0)) {
     before.fill(Qt::magenta);
-    DrawFullMap(before, ViewScene(*state, s, catalogue, art));
-    if (before != picture) fuzz::Fail("a full redraw left pixels of its target as they were");
+    DrawFullMap(before, ViewScene(*state, s, catalogue, art), threads);
+    if (before != picture) {
+      fuzz::Fail("a full redraw left pixels of its target as they were, or its bands differ");
+    }
   }
   for (int percent : kZoomPercents) ShowAtZoom(picture, in, viewSize, percent);
   CopyRows(picture, before, 0, picture.height());

@@ -596,8 +596,9 @@ BandPlan PlanBands(int height, int threads) {
 // every drawing that reaches into it, clipped to it, in the order of the whole picture. The
 // pixels are those of one pass over the whole picture; the bands fit the caches and share
 // out over threads.
-void DrawFullInBands(QImage& target, const MapScene& scene, int threads) {
-  Canvas whole(target, scene, -1, {});
+void DrawFullInBands(Canvas& whole, int threads) {
+  QImage& target = whole.Target();
+  const MapScene& scene = whole.Scene();
   const LayerDrawings layers = CollectDrawings(scene);
   const int height = target.height();
   const BandPlan plan = PlanBands(height, threads);
@@ -652,7 +653,7 @@ void DrawFullMap(QImage& target, const MapScene& scene, int threads) {
   Canvas canvas(target, scene, -1, {});
   if (!canvas.Drawable()) return;
   if (GroundInRowsFits(canvas)) {
-    DrawFullInBands(target, scene, RedrawThreads(threads));
+    DrawFullInBands(canvas, RedrawThreads(threads));
   } else {
     DrawLayers(canvas);
   }

@@ -14,7 +14,7 @@ QImage RenderMapPicture(const Scenario& scenario, const Catalogue& catalogue,
                         const DisplayOptions& options) {
   if (!art.Of(TheaterOf(scenario.MapInfo)).Ready) return {};
   MapViewState state;
-  ResizeMapPicture(state, scenario, kButtonFace);
+  ResizeMapPictureForFullRedraw(state, scenario);
   DrawFullMap(state.MapPicture, MapScene{scenario, catalogue, art, filters, options});
   return state.MapPicture;
 }

@@ -87,7 +87,8 @@ class Writer {
       }
       const QImage decoded(root_ + "/" + a);
       if (decoded.isNull() || decoded.depth() != 32) continue;  // left to the PNG
-      const QByteArray name = a.mid(folder.size(), a.size() - folder.size() - 4).toUpper().toLatin1();
+      const QByteArray name =
+          a.mid(folder.size(), a.size() - folder.size() - 4).toUpper().toLatin1();
       put32(static_cast<uint32_t>(name.size()));
       bundle.append(name);
       pad();

@@ -73,12 +73,13 @@ std::unique_ptr<QGuiApplication> HeadlessApplication() {
 // empty on success, else the system's reason. The program's own writer: Qt's spends most of a
 // render choosing row filters for a picture of tens of megabytes.
 std::string WritePng(const QImage& picture, const std::string& path) {
-  const QByteArray bytes = EncodePng(picture);
-  if (bytes.isEmpty()) return "not enough memory to encode the picture";
   QSaveFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::WriteOnly)) return file.errorString().toStdString();
-  if (file.write(bytes) != bytes.size()) {
-    const std::string reason = file.errorString().toStdString();
+  const PngWriteResult result = brindle::WritePng(picture, file);
+  if (result != PngWriteResult::Written) {
+    const std::string reason = result == PngWriteResult::NotEncoded
+                                   ? "not enough memory to encode the picture"
+                                   : file.errorString().toStdString();
     file.cancelWriting();
     return reason;
   }

@@ -232,7 +232,10 @@ Code DistanceCode(uint32_t distance) {
   return {code.Bits | (v & ((1u << extra) - 1)) << 5, 5 + extra};
 }
 
-constexpr int kHashBits = 15;
+// 16 K entries of 16 bits: the table stays in the first-level cache. An entry keeps the low bits
+// of a position, which give the distance back exactly within the window; a stale or colliding
+// entry only proposes a place whose bytes are compared anyway.
+constexpr int kHashBits = 14;
 constexpr uint32_t kWindow = 32768;
 constexpr int kLongestMatch = 258;
 
@@ -263,19 +266,19 @@ size_t DeflatedBound(size_t size) { return size + size / 8 + 64; }
 
 // One band as one fixed-code block; ends on a byte boundary: by a final block for the last band,
 // else by an empty stored block (a sync flush). positions holds 1 << kHashBits entries.
-size_t DeflateFixed(const uchar* in, size_t size, bool last, uchar* out, int32_t* positions) {
+size_t DeflateFixed(const uchar* in, size_t size, bool last, uchar* out, uint16_t* positions) {
   const FixedCodes& codes = Codes();
-  std::fill_n(positions, size_t{1} << kHashBits, -1);
+  std::fill_n(positions, size_t{1} << kHashBits, uint16_t{0});
   BitWriter bits(out);
   bits.Put(last ? 3 : 2, 3);  // BFINAL, then BTYPE 01: fixed codes
   size_t i = 0;
   while (i + 4 <= size) {
     const uint32_t four = Load32(in + i);
     const uint32_t h = HashOf(four);
-    const int32_t candidate = positions[h];
-    positions[h] = static_cast<int32_t>(i);
-    if (candidate >= 0 && i - static_cast<size_t>(candidate) <= kWindow &&
-        Load32(in + candidate) == four) {
+    const size_t distance = static_cast<uint16_t>(i - positions[h]);
+    positions[h] = static_cast<uint16_t>(i);
+    const size_t candidate = i - distance;
+    if (distance != 0 && distance <= kWindow && distance <= i && Load32(in + candidate) == four) {
       const size_t length =
           MatchLength(in + candidate, in + i, std::min<size_t>(kLongestMatch, size - i));
       const Code& lengthCode = codes.Lengths[length];
@@ -285,7 +288,7 @@ size_t DeflateFixed(const uchar* in, size_t size, bool last, uchar* out, int32_t
       // The match's last position, so a run goes on from where it ended.
       const size_t end = i + length;
       if (end + 3 <= size && length > 4) {
-        positions[HashOf(Load32(in + end - 1))] = static_cast<int32_t>(end - 1);
+        positions[HashOf(Load32(in + end - 1))] = static_cast<uint16_t>(end - 1);
       }
       i = end;
     } else {
@@ -312,7 +315,7 @@ size_t DeflateFixed(const uchar* in, size_t size, bool last, uchar* out, int32_t
 // What one thread keeps from band to band: the packed rows and the hash of positions.
 struct Worker {
   Bytes Raw;
-  std::unique_ptr<int32_t[]> Positions{new int32_t[size_t{1} << kHashBits]};
+  std::unique_ptr<uint16_t[]> Positions{new uint16_t[size_t{1} << kHashBits]};
 };
 
 // A band as a piece of one deflate stream: no dictionary from the band before, ended on a byte
@@ -337,7 +340,9 @@ void DeflateBand(const QImage& picture, bool alpha, bool first, bool last, Band&
   band.Ok = true;
 }
 
-void AppendChunk(QByteArray& file, const char* type, const uchar* data, size_t size) {
+// One chunk through put(data, size): length, type, data, CRC.
+template <typename Put>
+bool PutChunk(Put& put, const char* type, const uchar* data, size_t size) {
   uchar head[8];
   PutBigEndian(head, static_cast<uint32_t>(size));
   std::memcpy(head + 4, type, 4);
@@ -345,9 +350,7 @@ void AppendChunk(QByteArray& file, const char* type, const uchar* data, size_t s
   if (size > 0) crc = Crc32(crc, data, size);  // a null buffer would restart the sum
   uchar tail[4];
   PutBigEndian(tail, crc);
-  file.append(reinterpret_cast<const char*>(head), 8);
-  file.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-  file.append(reinterpret_cast<const char*>(tail), 4);
+  return put(head, sizeof head) && (size == 0 || put(data, size)) && put(tail, sizeof tail);
 }
 
 // The CPUs this process may run on, which under taskset or a container's limit are fewer than
@@ -389,58 +392,95 @@ void DeflateBands(const QImage& picture, bool alpha, std::vector<Band>& bands, i
   for (std::thread& helper : helpers) helper.join();
 }
 
-}  // namespace
+// The file's parts, deflated: the header fields and the bands, the last with the checksum.
+struct EncodedPng {
+  uchar Header[13] = {};
+  std::vector<Band> Bands;
+  size_t Total = 0;
+};
 
-QByteArray EncodePng(const QImage& source, const PngOptions& options) {
-  if (source.isNull()) return {};
+bool Encode(const QImage& source, const PngOptions& options, EncodedPng& png) {
+  if (source.isNull()) return false;
   const bool alpha = source.hasAlphaChannel();
   const QImage picture =
       source.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-  if (picture.isNull()) return {};
+  if (picture.isNull()) return false;
   const size_t rowBytes = 1 + static_cast<size_t>(picture.width()) * (alpha ? 4 : 3);
   const int bandRows = options.BandRows > 0
                            ? options.BandRows
                            : static_cast<int>(std::max<size_t>(1, kBandBytes / rowBytes));
+  std::vector<Band>& bands = png.Bands;
+  for (int y = 0; y < picture.height(); y += bandRows) {
+    bands.push_back({y, std::min(y + bandRows, picture.height()), {}, 1, 0, false});
+  }
+  DeflateBands(picture, alpha, bands, ThreadCount(options, bands.size()));
+
+  uLong adler = 1;
+  for (const Band& band : bands) {
+    if (!band.Ok) return false;
+    adler = adler32_combine(adler, band.Adler, static_cast<z_off_t>(band.RawBytes));
+    png.Total += band.Deflated.Size + 12;
+  }
+  uchar check[4];
+  PutBigEndian(check, static_cast<uint32_t>(adler));
+  Bytes& tail = bands.back().Deflated;
+  tail.Reserve(tail.Size + sizeof check);
+  std::memcpy(tail.Data.get() + tail.Size, check, sizeof check);
+  tail.Size += sizeof check;
+
+  uchar* header = png.Header;
+  PutBigEndian(header, static_cast<uint32_t>(picture.width()));
+  PutBigEndian(header + 4, static_cast<uint32_t>(picture.height()));
+  header[8] = 8;                // bits per channel
+  header[9] = alpha ? 6 : 2;    // RGBA or RGB
+  header[10] = header[11] = 0;  // deflate, adaptive filtering (every row says 0: none)
+  header[12] = 0;               // not interlaced
+  return true;
+}
+
+template <typename Put>
+bool PutFile(Put& put, const EncodedPng& png) {
+  static constexpr uchar kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (!put(kSignature, sizeof kSignature) ||
+      !PutChunk(put, "IHDR", png.Header, sizeof png.Header)) {
+    return false;
+  }
+  for (const Band& band : png.Bands) {
+    if (!PutChunk(put, "IDAT", band.Deflated.Data.get(), band.Deflated.Size)) return false;
+  }
+  return PutChunk(put, "IEND", nullptr, 0);
+}
+
+}  // namespace
+
+QByteArray EncodePng(const QImage& source, const PngOptions& options) {
   try {
-    std::vector<Band> bands;
-    for (int y = 0; y < picture.height(); y += bandRows) {
-      bands.push_back({y, std::min(y + bandRows, picture.height()), {}, 1, 0, false});
-    }
-    DeflateBands(picture, alpha, bands, ThreadCount(options, bands.size()));
-
-    uLong adler = 1;
-    size_t total = 0;
-    for (const Band& band : bands) {
-      if (!band.Ok) return {};
-      adler = adler32_combine(adler, band.Adler, static_cast<z_off_t>(band.RawBytes));
-      total += band.Deflated.Size + 12;
-    }
-    uchar check[4];
-    PutBigEndian(check, static_cast<uint32_t>(adler));
-    Bytes& tail = bands.back().Deflated;
-    tail.Reserve(tail.Size + sizeof check);
-    std::memcpy(tail.Data.get() + tail.Size, check, sizeof check);
-    tail.Size += sizeof check;
-
-    static constexpr uchar kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    uchar header[13];
-    PutBigEndian(header, static_cast<uint32_t>(picture.width()));
-    PutBigEndian(header + 4, static_cast<uint32_t>(picture.height()));
-    header[8] = 8;                // bits per channel
-    header[9] = alpha ? 6 : 2;    // RGBA or RGB
-    header[10] = header[11] = 0;  // deflate, adaptive filtering (every row says 0: none)
-    header[12] = 0;               // not interlaced
+    EncodedPng png;
+    if (!Encode(source, options, png)) return {};
     QByteArray file;
-    file.reserve(static_cast<qsizetype>(total + 64));
-    file.append(reinterpret_cast<const char*>(kSignature), sizeof kSignature);
-    AppendChunk(file, "IHDR", header, sizeof header);
-    for (const Band& band : bands) {
-      AppendChunk(file, "IDAT", band.Deflated.Data.get(), band.Deflated.Size);
-    }
-    AppendChunk(file, "IEND", nullptr, 0);
+    file.reserve(static_cast<qsizetype>(png.Total + 64));
+    auto put = [&file](const uchar* data, size_t size) {
+      file.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+      return true;
+    };
+    PutFile(put, png);
     return file;
   } catch (const std::bad_alloc&) {
     return {};
+  }
+}
+
+PngWriteResult WritePng(const QImage& source, QIODevice& device, const PngOptions& options) {
+  try {
+    EncodedPng png;
+    if (!Encode(source, options, png)) return PngWriteResult::NotEncoded;
+    auto put = [&device](const uchar* data, size_t size) {
+      const auto n = static_cast<qint64>(size);
+      return device.write(reinterpret_cast<const char*>(data), n) == n;
+    };
+    return PutFile(put, png) ? PngWriteResult::Written : PngWriteResult::NotWritten;
+  } catch (const std::bad_alloc&) {
+    return PngWriteResult::NotEncoded;
   }
 }
 

@@ -166,12 +166,16 @@ const std::vector<std::string> kOffscreen{"QT_QPA_PLATFORM=offscreen"};
 // The largest corpus file is 96 by 96 cells plus a cell of border: 2328 pixels square.
 constexpr int kSamePixelsTiles = 2328 / kTilePixels;
 
-void BM_BrindleRenderProcess(benchmark::State& state) {
+void RenderProcess(benchmark::State& state, const std::string& program) {
   const fs::path out = Maps().Dir / "brindle.png";
-  TimeProcess(state,
-              {BuiltProgram("BRINDLE_CLI", "brindle-cli"), "render",
-               bench::CorpusFile(bench::kLargestFile).string(), "-o", out.string()},
-              kOffscreen);
+  TimeProcess(
+      state,
+      {program, "render", bench::CorpusFile(bench::kLargestFile).string(), "-o", out.string()},
+      kOffscreen);
+}
+
+void BM_BrindleRenderProcess(benchmark::State& state) {
+  RenderProcess(state, BuiltProgram("BRINDLE_CLI", "brindle-cli"));
 }
 BENCHMARK(BM_BrindleRenderProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -227,12 +231,11 @@ void TimeStart(benchmark::State& state, const std::vector<std::string>& command,
 
 // The editor in a program folder of its own, so its settings stay out of the build, with its
 // game and mission folders filled in so that no question comes before the map.
-fs::path EditorFolder() {
-  const fs::path folder = Maps().Dir / "editor";
+fs::path EditorFolder(const std::string& program, const std::string& name) {
+  const fs::path folder = Maps().Dir / name;
   if (!fs::exists(folder)) {
     fs::create_directories(folder / "game");
     fs::create_directories(folder / "missions");
-    const std::string program = BuiltProgram("BRINDLEWOOD", "brindlewood");
     std::error_code ec;
     fs::copy_file(program, folder / "brindlewood", ec);
     std::ifstream in(fs::path(program).parent_path() / "init.dat", std::ios::binary);
@@ -252,11 +255,15 @@ fs::path EditorFolder() {
   return folder;
 }
 
-void BM_BrindlewoodStartToTitledWindow(benchmark::State& state) {
-  const fs::path folder = EditorFolder();
+void EditorStart(benchmark::State& state, const std::string& program, const std::string& name) {
+  const fs::path folder = EditorFolder(program, name);
   TimeStart(state,
             {(folder / "brindlewood").string(), (folder / "missions" / "largest.ini").string()},
             "Brindlewood - ", {"QT_QPA_PLATFORM=xcb"});
+}
+
+void BM_BrindlewoodStartToTitledWindow(benchmark::State& state) {
+  EditorStart(state, BuiltProgram("BRINDLEWOOD", "brindlewood"), "editor");
 }
 BENCHMARK(BM_BrindlewoodStartToTitledWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -272,7 +279,23 @@ BENCHMARK(BM_TiledStartToTitledWindow)->UseManualTime()->Unit(benchmark::kMillis
 }  // namespace
 }  // namespace brindle
 
+// BRINDLE_BASELINE_DIR names the build folder of another version (brindle-cli, brindlewood and
+// init.dat in it), measured in the same run for a before and after.
 int main(int argc, char** argv) {
+  if (const char* baseline = std::getenv("BRINDLE_BASELINE_DIR"); baseline && *baseline) {
+    const std::string dir = baseline;
+    benchmark::RegisterBenchmark(
+        "BM_BaselineBrindleRenderProcess",
+        [dir](benchmark::State& state) { brindle::RenderProcess(state, dir + "/brindle-cli"); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_BaselineBrindlewoodStartToTitledWindow",
+                                 [dir](benchmark::State& state) {
+                                   brindle::EditorStart(state, dir + "/brindlewood", "baseline");
+                                 })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

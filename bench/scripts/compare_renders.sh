@@ -1,14 +1,15 @@
 #!/bin/bash
-# Renders every scenario of a corpus with two builds of brindle-cli and compares the PNGs byte
-# for byte, map pictures and previews. A change of the writer or the renderer keeps this at
-# zero differences unless it is meant to change the pictures.
+# Renders every scenario of a corpus with two builds of brindle-cli and compares the PNGs, map
+# pictures and previews: byte for byte, and where the bytes differ pixel for pixel (ImageMagick's
+# compare), since a change of the PNG writer alone changes the bytes and not the pixels. A change
+# of the renderer keeps this at zero differing pixels unless it is meant to change the pictures.
 # Usage: compare_renders.sh OLD_CLI NEW_CLI [CORPUS_DIR]
 set -u
 old=$1; new=$2
 corpus=${3:-$(dirname "$0")/../../../shared/corpus/ra1}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-files=0; differ=0; failed=0
+files=0; differ=0; failed=0; bytesOnly=0
 for scenario in "$corpus"/*; do
   [ -f "$scenario" ] || continue
   files=$((files + 1))
@@ -21,10 +22,16 @@ for scenario in "$corpus"/*; do
     if [ $a -ne $b ]; then
       echo "exit codes differ ($a, $b): $kind of $scenario"; failed=$((failed + 1))
     elif [ $a -eq 0 ] && ! cmp -s "$work/old.png" "$work/new.png"; then
-      echo "pictures differ: $kind of $scenario"; differ=$((differ + 1))
+      pixels=$(compare -metric AE "$work/old.png" "$work/new.png" null: 2>&1)
+      if [ "$pixels" = 0 ]; then
+        bytesOnly=$((bytesOnly + 1))
+      else
+        echo "pictures differ ($pixels pixels): $kind of $scenario"; differ=$((differ + 1))
+      fi
     fi
     rm -f "$work/old.png" "$work/new.png"
   done
 done
-echo "$files scenarios, map and preview each: $differ pictures differ, $failed exit codes differ"
+echo "$files scenarios, map and preview each: $differ pictures differ in pixels," \
+  "$bytesOnly in bytes only, $failed exit codes differ"
 [ $differ -eq 0 ] && [ $failed -eq 0 ]

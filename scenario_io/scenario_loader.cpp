@@ -28,19 +28,6 @@ void ShowCopyError(Feedback& feedback) {
   feedback.ShowBox("Error while loading", "Error", kIconStop);
 }
 
-// level.tmp: the file line by line with CR LF ends, as a fresh copy for this load only.
-bool MakeLevelCopy(const IniFile& ini, bool fileRead, const fs::path& levelDir,
-                   std::string& error) {
-  fs::path copy = levelDir / kLevelCopyName;
-  std::error_code ec;
-  fs::remove(copy, ec);
-  if (!fileRead || !WriteFileAtomically(copy, ini.Text(), &error)) {
-    fs::remove(copy, ec);
-    return false;
-  }
-  return true;
-}
-
 // A value as the game reads it: the line cut at its first ";", then blanks and quotes removed.
 std::string GameValue(std::string_view raw) { return ProfileValue(raw.substr(0, raw.find(';'))); }
 
@@ -548,13 +535,14 @@ int TriggerIndexOf(const Scenario& s, std::string_view name) {
   return -1;
 }
 
-LoadResult LoadScenario(Scenario& s, const Catalogue& c, const fs::path& path,
-                        const fs::path& levelDir, Feedback& feedback, uintmax_t limit) {
+LoadResult LoadScenario(Scenario& s, const Catalogue& c, const fs::path& path, Feedback& feedback,
+                        uintmax_t limit) {
   LoadResult result;
   s.FileSections.clear();
   s.ImportedMapPack = {};
   s.ImportedOverlayPack = {};
   s.CellGridEdited = s.OverlayGridEdited = false;
+  s.LoadedText.clear();
   feedback.ShowStage("Decompress MapPack");
   std::string text;
   int readResult = kPackedOk;
@@ -562,24 +550,16 @@ LoadResult LoadScenario(Scenario& s, const Catalogue& c, const fs::path& path,
   DecodeMap(s, c, text, readResult, result);
   {
     const IniFile ini = IniFile::ParseBorrowed(text);
-    if (!levelDir.empty()) {
-      std::string copyError;
-      result.LevelCopyMade = MakeLevelCopy(ini, result.FileRead, levelDir, copyError);
-      if (result.Error.empty()) result.Error = copyError;
-    }
     ReadSections(s, c, ini, feedback);
   }
-  // Held in memory, the copy is the file's text itself: the writer reads any line ends.
-  if (levelDir.empty() && result.FileRead) {
-    result.LevelText = std::move(text);
-    result.LevelCopyMade = true;
-  }
+  // The writer reads any line ends, so the text is kept exactly as read.
+  if (result.FileRead) s.LoadedText = std::move(text);
   return result;
 }
 
 void ShowLoadFailures(const LoadResult& result, const fs::path& path, Feedback& feedback) {
   ShowUnpackResult(feedback, path, result.PackedMap);
-  if (!result.LevelCopyMade) ShowCopyError(feedback);
+  if (!result.FileRead) ShowCopyError(feedback);
 }
 
 bool CopyTextFile(const fs::path& source, const fs::path& destination, int mode,

@@ -129,10 +129,9 @@ TEST_F(Cli, RoundtripSavesAsTheEditorDoes) {
     auto scenario = std::make_unique<Scenario>();
     ScriptedFeedback feedback;
     TempDir level;
-    LoadScenario(*scenario, catalogue, input, level.Path(), feedback);
+    LoadScenario(*scenario, catalogue, input, feedback);
     std::string error;
-    ASSERT_TRUE(
-        SaveScenario(*scenario, catalogue, level / "expected.ini", level.Path(), feedback, &error));
+    ASSERT_TRUE(SaveScenario(*scenario, catalogue, level / "expected.ini", feedback, &error));
     EXPECT_TRUE(ReadFileBytes(dir / "out.ini") == ReadFileBytes(level / "expected.ini"));
   }
   EXPECT_FALSE(fs::exists(dir / "level.tmp"));

@@ -105,14 +105,14 @@ class Hostile : public ::testing::Test {
     scenario = std::make_unique<Scenario>();
     ClearScenario(*scenario);
     feedback = ScriptedFeedback();
-    return LoadScenario(*scenario, catalogue, path, dir.Path(), feedback);
+    return LoadScenario(*scenario, catalogue, path, feedback);
   }
   LoadResult Load(const std::string& text) {
     WriteFileBytes(dir / "in.ini", text);
     return LoadFile(dir / "in.ini");
   }
   bool Save(const fs::path& path, std::string& error) {
-    return SaveScenario(*scenario, catalogue, path, dir.Path(), feedback, &error);
+    return SaveScenario(*scenario, catalogue, path, feedback, &error);
   }
 };
 
@@ -368,20 +368,24 @@ TEST_F(Hostile, FailedSavesLeaveTheDestinationAsItWas) {
   }
 }
 
-// The copy the save starts from gone, or a folder in its place: the save stops and says why.
-TEST_F(Hostile, LevelCopyGoneBetweenLoadAndSave) {
-  const std::string original = "[Basic]\nName=Kept\n";
+// What lies beside the loaded file between load and save (the old working file's name as a
+// file of another scenario, or as a folder) does not reach the save: it writes the loaded text.
+TEST_F(Hostile, FilesBesideTheLoadedOneDoNotReachTheSave) {
   for (bool folder : {false, true}) {
-    SCOPED_TRACE(folder ? "a folder" : "deleted");
-    Load("[Basic]\nName=Loaded\n");
-    fs::remove(dir / std::string(kLevelCopyName));
-    if (folder) fs::create_directory(dir / std::string(kLevelCopyName));
-    WriteFileBytes(dir / "dest.ini", original);
+    SCOPED_TRACE(folder ? "a folder" : "another scenario's text");
+    Load("[Basic]\nName=Loaded\n[Extra]\nk=v\n");
+    if (folder) {
+      fs::create_directory(dir / "level.tmp");
+    } else {
+      WriteFileBytes(dir / "level.tmp", "[Basic]\nName=Other\n[Foreign]\nf=1\n");
+    }
     std::string error;
-    EXPECT_FALSE(Save(dir / "dest.ini", error));
-    EXPECT_NE(error.find("copy"), std::string::npos) << error;
-    EXPECT_EQ(ReadFileBytes(dir / "dest.ini"), original);
-    fs::remove_all(dir / std::string(kLevelCopyName));
+    ASSERT_TRUE(Save(dir / "dest.ini", error)) << error;
+    const std::string saved = ReadFileBytes(dir / "dest.ini");
+    EXPECT_NE(saved.find("Name=Loaded"), std::string::npos);
+    EXPECT_NE(saved.find("[Extra]"), std::string::npos);
+    EXPECT_EQ(saved.find("Foreign"), std::string::npos);
+    fs::remove_all(dir / "level.tmp");
   }
 }
 

@@ -393,10 +393,16 @@ TEST_F(ScenarioIo, StagesAndProgressInOrder) {
   EXPECT_EQ(feedback.Progress, (std::vector<int>{23, 25, 40, 50, 60, 70, 80, 85}));
 }
 
-TEST_F(ScenarioIo, LevelCopyIsTheFileWithCrLfEnds) {
+// The scenario keeps the file's text exactly as read, and the load writes nothing at all.
+TEST_F(ScenarioIo, LoadedTextIsTheFileAsReadAndNothingIsWritten) {
   LoadResult result = Load("; note\n[Map]\r\nWidth=10\n[Other]\nx=1");
-  EXPECT_TRUE(result.LevelCopyMade);
-  EXPECT_EQ(ReadFileBytes(dir / "level.tmp"), "; note\r\n[Map]\r\nWidth=10\r\n[Other]\r\nx=1\r\n");
+  EXPECT_TRUE(result.FileRead);
+  EXPECT_EQ(S().LoadedText, "; note\n[Map]\r\nWidth=10\n[Other]\nx=1");
+  std::vector<std::string> entries;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+    entries.push_back(e.path().filename().string());
+  }
+  EXPECT_EQ(entries, std::vector<std::string>{"mission.ini"});
   EXPECT_EQ(result.PackedMap, kPackedNoMapPack);
   EXPECT_EQ(S().CellGrid[16384].Template, 255);
   EXPECT_EQ(S().OverlayGrid[16384], -1);
@@ -415,14 +421,16 @@ TEST_F(ScenarioIo, LineEndsDoNotChangeTheModel) {
   EXPECT_EQ(S().UnitList.Count(), 1);
 }
 
-TEST_F(ScenarioIo, UnreadableFileLoadsDefaultsAndLeavesNoCopy) {
+TEST_F(ScenarioIo, UnreadableFileLoadsDefaultsAndKeepsNoText) {
   WriteFileBytes(dir / "level.tmp", "stale copy of another scenario");
   scenario = std::make_unique<Scenario>();
-  LoadResult result = LoadScenario(S(), catalogue, dir / "missing.ini", dir.Path(), feedback);
+  S().LoadedText = "text of the scenario loaded before";
+  LoadResult result = LoadScenario(S(), catalogue, dir / "missing.ini", feedback);
   EXPECT_FALSE(result.FileRead);
-  EXPECT_FALSE(result.LevelCopyMade);
   EXPECT_EQ(result.PackedMap, kPackedFileNotFound);
-  EXPECT_FALSE(std::filesystem::exists(dir / "level.tmp"));
+  EXPECT_TRUE(S().LoadedText.empty());
+  // Another program's file of that name is none of the loader's business.
+  EXPECT_EQ(ReadFileBytes(dir / "level.tmp"), "stale copy of another scenario");
   EXPECT_EQ(S().MapInfo.Width, 64);
   // The load returns its failures; the editor shows them once, in this order.
   EXPECT_TRUE(feedback.Boxes.empty());
@@ -435,7 +443,7 @@ TEST_F(ScenarioIo, UnreadableFileLoadsDefaultsAndLeavesNoCopy) {
 TEST_F(ScenarioIo, MissingFolderShowsMessage9AndTheCodecsText) {
   scenario = std::make_unique<Scenario>();
   std::filesystem::path path = dir / "no-such-folder" / "x.ini";
-  ShowLoadFailures(LoadScenario(S(), catalogue, path, dir.Path(), feedback), path, feedback);
+  ShowLoadFailures(LoadScenario(S(), catalogue, path, feedback), path, feedback);
   ASSERT_EQ(feedback.Boxes.size(), 3u);
   EXPECT_EQ(feedback.Boxes[0].Number, 9);
   EXPECT_EQ(feedback.Boxes[1].Caption, "Error while decompression");

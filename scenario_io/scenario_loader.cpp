@@ -40,10 +40,8 @@ int32_t IntegerOf(const SectionGroup::Line* line, int32_t fallback) {
   return ParseProfileInteger(GameValue(line->Value())).value_or(fallback);
 }
 
-// A key with a ";" is a comment to the game: its line holds no entry.
-bool IsEntry(const SectionGroup::Line& line) {
-  return line.IsKey() && line.Key().find(';') == std::string_view::npos;
-}
+// The group gives a key only to the lines the game takes as entries.
+bool IsEntry(const SectionGroup::Line& line) { return line.IsKey(); }
 
 void Keep(TFileSection& kept, std::string_view key, const SectionGroup::Line* line) {
   kept.Keys[std::string(key)] = TFileText{line ? std::string(line->Text()) : std::string(), false};
@@ -201,19 +199,17 @@ void ReadMap(Scenario& s, const IniFile& ini) {
 void ReadLegalAndBriefing(Scenario& s, const IniFile& ini) {
   TFileSection& legal = s.FileSections[std::string(kLegalSection)];
   std::string* fields[] = {&s.MapInfo.Copyright, &s.MapInfo.Version, &s.MapInfo.Description};
-  auto read = [&](std::string_view section, const std::string& key, std::string_view fallback) {
-    std::optional<std::string_view> raw = ini.RawValue(section, key);
-    return raw ? GameValue(*raw) : GameValue(fallback);
-  };
+  const SectionGroup legalGroup(ini, kLegalSection);
   for (size_t i = 0; i < std::size(kLegalKeys); ++i) {
     std::string key(kLegalKeys[i]);
-    *fields[i] = read(kLegalSection, key, "[NO VALUE]");
+    *fields[i] = TextOf(legalGroup.Find(key), "[NO VALUE]");
     legal.Keys[key] = TFileText{};
   }
   TFileSection& briefing = s.FileSections[std::string(kBriefingSection)];
+  const SectionGroup briefingGroup(ini, kBriefingSection);
   for (int k = 1; k <= kBriefingCount; ++k) {
     std::string key = std::to_string(k);
-    s.Briefings[static_cast<size_t>(k)] = read(kBriefingSection, key, "");
+    s.Briefings[static_cast<size_t>(k)] = TextOf(briefingGroup.Find(key), "");
     briefing.Keys[key] = TFileText{};
   }
 }
@@ -366,13 +362,16 @@ void ReadCellTriggers(Scenario& s, const IniFile& ini, const TriggerLookup& trig
   s.FileSections[std::string(kCellTriggersSection)].OtherLines = group.Rest();
 }
 
-// "Terrain" is carried over by the writer, so it is read with the plain profile rules.
+// "Terrain" is carried over by the writer until a terrain object is edited; each entry reads
+// its key's first value, as the game reads it.
 void ReadTerrain(Scenario& s, const Catalogue& c, const IniFile& ini) {
   DeleteAllTerrain(s);
-  for (const std::string& key : ini.KeyList("Terrain")) {
+  const SectionGroup group(ini, "Terrain");
+  for (const auto& line : group.Lines()) {
+    if (!IsEntry(line)) continue;
     TTerrains& t = s.TerrainList.Items(NewTerrainRecord(s));
-    t.Cell = static_cast<uint16_t>(ParseNumber(key, -1));
-    t.Ident = ini.ReadText("Terrain", key, "");
+    t.Cell = static_cast<uint16_t>(ParseNumber(line.Key(), -1));
+    t.Ident = GameValue(group.FirstOf(line).Value());
     std::optional<int> type = LookUp(c, TableId::Terrain, t.Ident);
     t.TerrainType = static_cast<uint16_t>(type.value_or(TableSize(TableId::Terrain)));
   }

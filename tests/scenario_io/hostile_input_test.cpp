@@ -220,6 +220,12 @@ std::vector<InputCase> InputCases() {
                 "40\n";
        },
        [](const Scenario& s, const LoadResult&) { EXPECT_EQ(s.TeamList.Count(), 3); }},
+      {"a line without a value before the entry of its key",
+       [] { return "[UNITS]\n900=\n900=USSR,4TNK,256,4000,0,Guard,None\n"s; },
+       [](const Scenario& s, const LoadResult&) {
+         ASSERT_EQ(s.UnitList.Count(), 1);
+         EXPECT_EQ(s.UnitList.Items(0).Cell, 4000);
+       }},
       {"keys repeated thousands of times",
        [] {
          std::string text;

@@ -466,9 +466,21 @@ std::optional<std::string> ScenarioTextWith(const Scenario& s, const Catalogue& 
                                             [&] { return EncodeMapPackLines(s, c); });
   TPackedLines overlayPack = PackedLinesToWrite(s.ImportedOverlayPack, s.OverlayGridEdited,
                                                 [&] { return EncodeOverlayPackLines(s); });
-  if (!mapPack.Present && !overlayPack.Present) return BuildText(s, c, levelText, progress);
-  std::string packed = ReplacePackedSections(levelText, mapPack, overlayPack);
-  return BuildText(s, c, packed, progress);
+  std::string text =
+      !mapPack.Present && !overlayPack.Present
+          ? BuildText(s, c, levelText, progress)
+          : BuildText(s, c, ReplacePackedSections(levelText, mapPack, overlayPack), progress);
+  // The loader reads no more than the limit: a larger text could never be opened again.
+  if (text.size() > kScenarioSizeLimit) {
+    if (error) {
+      *error = "the scenario would be saved as " + std::to_string(text.size()) +
+               " bytes (its lines end in CR LF), more than the " +
+               std::to_string(kScenarioSizeLimit >> 20) +
+               " MB the program can open again; nothing was written";
+    }
+    return std::nullopt;
+  }
+  return text;
 }
 
 }  // namespace

@@ -374,6 +374,40 @@ TEST_F(Hostile, FailedSavesLeaveTheDestinationAsItWas) {
   }
 }
 
+// A file near the read limit with LF ends grows by its CR LF ends when saved: whatever the save
+// writes reads back, and a text past the limit is refused before anything is written.
+TEST_F(Hostile, WhatTheSaveWritesReadsBack) {
+  struct Case {
+    const char* name;
+    size_t lines;  // of 1024 bytes each, LF included
+    bool saves;
+  };
+  const size_t full = kScenarioSizeLimit / 1024;
+  // The save adds one byte a line and a few lines of its own.
+  const Case cases[] = {{"grows past the limit", full - 16, false},
+                        {"stays under the limit", full - 2048, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = "[Basic]\nName=Big\n[Rules]\n";
+    const std::string value(1024 - 8 - 1, 'v');
+    for (size_t i = 0; text.size() + 1024 <= c.lines * 1024; ++i) {
+      text += "K" + std::to_string(1000000 + i) + "=" + value + "\n";
+    }
+    ASSERT_LE(text.size(), kScenarioSizeLimit);
+    LoadResult result = Load(text);
+    ASSERT_TRUE(result.FileRead) << result.Error;
+    WriteFileBytes(dir / "dest.ini", "old");
+    std::string error;
+    EXPECT_EQ(Save(dir / "dest.ini", error), c.saves) << error;
+    if (c.saves) {
+      EXPECT_TRUE(LoadFile(dir / "dest.ini").FileRead);
+    } else {
+      EXPECT_NE(error.find("64 MB"), std::string::npos) << error;
+      EXPECT_EQ(ReadFileBytes(dir / "dest.ini"), "old");
+    }
+  }
+}
+
 // What lies beside the loaded file between load and save (the old working file's name as a
 // file of another scenario, or as a folder) does not reach the save: it writes the loaded text.
 TEST_F(Hostile, FilesBesideTheLoadedOneDoNotReachTheSave) {

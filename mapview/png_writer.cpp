@@ -470,18 +470,4 @@ QByteArray EncodePng(const QImage& source, const PngOptions& options) {
   }
 }
 
-PngWriteResult WritePng(const QImage& source, QIODevice& device, const PngOptions& options) {
-  try {
-    EncodedPng png;
-    if (!Encode(source, options, png)) return PngWriteResult::NotEncoded;
-    auto put = [&device](const uchar* data, size_t size) {
-      const auto n = static_cast<qint64>(size);
-      return device.write(reinterpret_cast<const char*>(data), n) == n;
-    };
-    return PutFile(put, png) ? PngWriteResult::Written : PngWriteResult::NotWritten;
-  } catch (const std::bad_alloc&) {
-    return PngWriteResult::NotEncoded;
-  }
-}
-
 }  // namespace brindle

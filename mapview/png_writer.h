@@ -6,7 +6,6 @@
 // The file stays lossless and is the same byte for byte whatever the number of threads.
 
 #include <QByteArray>
-#include <QIODevice>
 #include <QImage>
 
 namespace brindle {
@@ -19,11 +18,5 @@ struct PngOptions {
 // The picture as the bytes of a PNG file: 8-bit RGB when it has no alpha channel, else 8-bit
 // RGBA (not premultiplied). Empty for a null picture or when memory runs out.
 QByteArray EncodePng(const QImage& picture, const PngOptions& options = {});
-
-enum class PngWriteResult { Written, NotEncoded, NotWritten };
-
-// The same bytes written to the device piece by piece, without joining them in memory first.
-// NotEncoded for a null picture or when memory runs out, NotWritten when the device refuses.
-PngWriteResult WritePng(const QImage& picture, QIODevice& device, const PngOptions& options = {});
 
 }  // namespace brindle

@@ -173,22 +173,6 @@ TEST(PngWriter, PicturesWithoutAlphaBecomeRgb) {
   EXPECT_EQ(read.pixel(8, 3), qRgb(77, 77, 77));
 }
 
-TEST(PngWriter, WritingToADeviceGivesTheSameBytes) {
-  const QImage source = NoisePicture({300, 200}, QImage::Format_ARGB32, 3);
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  EXPECT_EQ(WritePng(source, buffer, {16, 2}), PngWriteResult::Written);
-  EXPECT_EQ(buffer.data(), EncodePng(source, {16, 2}));
-
-  QBuffer readOnly;
-  readOnly.open(QIODevice::ReadOnly);
-  EXPECT_EQ(WritePng(source, readOnly), PngWriteResult::NotWritten);
-  QBuffer unused;
-  unused.open(QIODevice::WriteOnly);
-  EXPECT_EQ(WritePng(QImage(), unused), PngWriteResult::NotEncoded);
-  EXPECT_TRUE(unused.data().isEmpty());
-}
-
 TEST(PngWriter, NullPictureGivesNoBytes) { EXPECT_TRUE(EncodePng(QImage()).isEmpty()); }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "mapview/picture_source.h"
 
 #include <QFile>
-#include <QResource>
 #include <QString>
 #include <cstdint>
 #include <cstring>
@@ -54,9 +53,8 @@ const ResourcePictureSource::DecodedTheater& ResourcePictureSource::Decoded(Thea
   DecodedTheater& decoded = decoded_[static_cast<size_t>(theater)];
   if (decoded.Read) return decoded;
   decoded.Read = true;
-  QResource resource(QStringLiteral(":/art/%1/DECODED.bin").arg(TheaterFolder(theater)));
-  if (!resource.isValid()) return decoded;
-  decoded.Bytes = resource.uncompressedData();
+  const std::string_view linked = DecodedTheaterPictures(static_cast<int>(theater));
+  decoded.Bytes = QByteArray::fromRawData(linked.data(), static_cast<qsizetype>(linked.size()));
   const QByteArray& bytes = decoded.Bytes;
   const qsizetype size = bytes.size();
   if (size < 16 || std::memcmp(bytes.constData(), "BWPICT01", 8) != 0 ||
@@ -92,13 +90,10 @@ QImage ResourcePictureSource::Load(Theater theater, std::string_view name) {
   const auto found = decoded.Pictures.find(ResourceName(name).toStdString());
   if (found != decoded.Pictures.end()) {
     const DecodedPicture& p = found->second;
-    // The picture reads the theater's bytes in place and keeps them alive; a change to it
-    // detaches a copy, as for any read-only QImage.
-    auto* keep = new QByteArray(decoded.Bytes);
-    return QImage(
-        reinterpret_cast<const uchar*>(keep->constData()) + p.Offset, p.Width, p.Height,
-        p.BytesPerLine, p.Format, [](void* bytes) { delete static_cast<QByteArray*>(bytes); },
-        keep);
+    // The picture reads the program's own bytes in place; a change to it detaches a copy, as
+    // for any read-only QImage.
+    return QImage(reinterpret_cast<const uchar*>(decoded.Bytes.constData()) + p.Offset, p.Width,
+                  p.Height, p.BytesPerLine, p.Format);
   }
   return LoadPath(QStringLiteral(":/art/%1/%2.png")
                       .arg(QLatin1String(TheaterFolder(theater)), ResourceName(name)));

@@ -25,8 +25,8 @@ struct PictureSource {
 };
 
 // The art embedded as Qt resources: ":/art/<theater>/<NAME>.png" and ":/art/<NAME>.png".
-// A theater's pictures also come decoded in one resource (":/art/<theater>/DECODED.bin"),
-// read on the first request; its pictures are handed out without a copy, and a name it lacks
+// A theater's pictures also come decoded, linked into the program (DecodedTheaterPictures);
+// they are indexed on the first request and handed out without a copy, and a name they lack
 // falls back to the PNG.
 class ResourcePictureSource : public PictureSource {
  public:

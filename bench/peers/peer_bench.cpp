@@ -166,8 +166,9 @@ const std::vector<std::string> kOffscreen{"QT_QPA_PLATFORM=offscreen"};
 // The largest corpus file is 96 by 96 cells plus a cell of border: 2328 pixels square.
 constexpr int kSamePixelsTiles = 2328 / kTilePixels;
 
-void RenderProcess(benchmark::State& state, const std::string& program) {
-  const fs::path out = Maps().Dir / "brindle.png";
+void RenderProcess(benchmark::State& state, const std::string& program,
+                   const fs::path& folder = Maps().Dir) {
+  const fs::path out = folder / "brindle.png";
   TimeProcess(
       state,
       {program, "render", bench::CorpusFile(bench::kLargestFile).string(), "-o", out.string()},
@@ -178,6 +179,17 @@ void BM_BrindleRenderProcess(benchmark::State& state) {
   RenderProcess(state, BuiltProgram("BRINDLE_CLI", "brindle-cli"));
 }
 BENCHMARK(BM_BrindleRenderProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same into a folder in memory: the program's writer flushes every file it writes to the
+// disk, which tmxrasterizer does not; this is the render's own work.
+void BM_BrindleRenderProcessIntoMemory(benchmark::State& state) {
+  if (!fs::is_directory("/dev/shm")) {
+    state.SkipWithError("no /dev/shm");
+    return;
+  }
+  RenderProcess(state, BuiltProgram("BRINDLE_CLI", "brindle-cli"), "/dev/shm");
+}
+BENCHMARK(BM_BrindleRenderProcessIntoMemory)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_TmxRasterizerBmpProcess(benchmark::State& state) {
   const fs::path map = Maps().Map(kSamePixelsTiles, kSamePixelsTiles);
@@ -287,6 +299,12 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(
         "BM_BaselineBrindleRenderProcess",
         [dir](benchmark::State& state) { brindle::RenderProcess(state, dir + "/brindle-cli"); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_BaselineBrindleRenderProcessIntoMemory",
+                                 [dir](benchmark::State& state) {
+                                   brindle::RenderProcess(state, dir + "/brindle-cli", "/dev/shm");
+                                 })
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_BaselineBrindlewoodStartToTitledWindow",

@@ -68,11 +68,12 @@ class Writer {
       aliases_.push_back(alias);
     return true;
   }
-  // The folder's pictures once more, decoded, in one file the program reads without decoding:
-  // per picture a record of the name (upper case, no suffix) and the QImage format, width,
-  // height and bytes per line as Qt's PNG reader gives them, then the rows. Little endian,
-  // every record and every pixel block on a 16-byte boundary.
-  bool SaveDecoded(const QString& alias, const QString& folder) {
+  // The folder's pictures once more, decoded, in one file the program links in as it is (not a
+  // resource, which would be compressed) and reads without decoding: per picture a record of
+  // the name (upper case, no suffix) and the QImage format, width, height and bytes per line
+  // as Qt's PNG reader gives them, then the rows. Little endian, every record and every pixel
+  // block on a 16-byte boundary.
+  bool SaveDecoded(const QString& path, const QString& folder) {
     QByteArray bundle("BWPICT01");
     const auto pad = [&bundle] {
       while (bundle.size() % 16 != 0) bundle.append('\0');
@@ -99,7 +100,13 @@ class Writer {
       bundle.append(reinterpret_cast<const char*>(decoded.constBits()), decoded.sizeInBytes());
       pad();
     }
-    return SaveText(alias, bundle);
+    QFile file(root_ + "/" + path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bundle) != bundle.size()) {
+      std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(file.fileName()));
+      return false;
+    }
+    return true;
   }
   bool WriteQrc(const QString& path) const {
     QFile file(path);
@@ -135,7 +142,7 @@ bool WriteTheater(const art::ArtInputs& in, const art::Palette& pal, Writer& w) 
   }
   ok = w.Save(dir + "TREELIST.png", art::DrawTreeList(in, pal)) && ok;
   ok = w.Save(dir + "OVERLAYLIST.png", art::DrawOverlayList()) && ok;
-  return ok && w.SaveDecoded(dir + "DECODED.bin", dir);
+  return ok && w.SaveDecoded(pal.Theater + "_decoded.bin", dir);
 }
 
 bool WriteCommon(const art::ArtInputs& in, Writer& w) {

@@ -178,7 +178,7 @@ void RenderProcess(benchmark::State& state, const std::string& program,
 void BM_BrindleRenderProcess(benchmark::State& state) {
   RenderProcess(state, BuiltProgram("BRINDLE_CLI", "brindle-cli"));
 }
-BENCHMARK(BM_BrindleRenderProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrindleRenderProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The same into a folder in memory: the program's writer flushes every file it writes to the
 // disk, which tmxrasterizer does not; this is the render's own work.
@@ -189,7 +189,10 @@ void BM_BrindleRenderProcessIntoMemory(benchmark::State& state) {
   }
   RenderProcess(state, BuiltProgram("BRINDLE_CLI", "brindle-cli"), "/dev/shm");
 }
-BENCHMARK(BM_BrindleRenderProcessIntoMemory)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrindleRenderProcessIntoMemory)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 void BM_TmxRasterizerBmpProcess(benchmark::State& state) {
   const fs::path map = Maps().Map(kSamePixelsTiles, kSamePixelsTiles);
@@ -198,7 +201,10 @@ void BM_TmxRasterizerBmpProcess(benchmark::State& state) {
       {Program("TMXRASTERIZER", "tmxrasterizer"), map.string(), (Maps().Dir / "tmx.bmp").string()},
       kOffscreen);
 }
-BENCHMARK(BM_TmxRasterizerBmpProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TmxRasterizerBmpProcess)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 void BM_TmxRasterizerPngProcess(benchmark::State& state) {
   const fs::path map = Maps().Map(kSamePixelsTiles, kSamePixelsTiles);
@@ -277,7 +283,10 @@ void EditorStart(benchmark::State& state, const std::string& program, const std:
 void BM_BrindlewoodStartToTitledWindow(benchmark::State& state) {
   EditorStart(state, BuiltProgram("BRINDLEWOOD", "brindlewood"), "editor");
 }
-BENCHMARK(BM_BrindlewoodStartToTitledWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrindlewoodStartToTitledWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_TiledStartToTitledWindow(benchmark::State& state) {
   const fs::path map = Maps().Map(128, 128);
@@ -286,7 +295,10 @@ void BM_TiledStartToTitledWindow(benchmark::State& state) {
   TimeStart(state, {Program("TILED", "tiled"), map.string()}, map.filename().string(),
             {"QT_QPA_PLATFORM=xcb", "HOME=" + home.string()});
 }
-BENCHMARK(BM_TiledStartToTitledWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TiledStartToTitledWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 }  // namespace brindle
@@ -306,13 +318,15 @@ int main(int argc, char** argv) {
                                    brindle::RenderProcess(state, dir + "/brindle-cli", "/dev/shm");
                                  })
         ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10);
     benchmark::RegisterBenchmark("BM_BaselineBrindlewoodStartToTitledWindow",
                                  [dir](benchmark::State& state) {
                                    brindle::EditorStart(state, dir + "/brindlewood", "baseline");
                                  })
         ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -233,7 +233,8 @@ struct ImportedMap {
   OverlayGridArray OverlayGrid{};
   PackedSectionLines MapPack;
   PackedSectionLines OverlayPack;
-  std::vector<uint8_t> MapPackBytes, OverlayPackBytes;  // decoded, as Scenario keeps them
+  std::vector<uint8_t> MapPackBytes, OverlayPackBytes;          // decoded, as Scenario keeps them
+  bool MapPackUndecoded = false, OverlayPackUndecoded = false;  // as Scenario keeps them
 };
 
 // The Scenario Explorer's preview: the map of a file being browsed, apart from the open scenario.
@@ -273,6 +274,10 @@ struct Scenario {
   // The packed sections' decoded bytes as read; the writer keeps those of unedited cells.
   std::vector<uint8_t> MapPackBytes, OverlayPackBytes;
   bool TerrainListEdited = false;  // set by terrain edits: [TERRAIN] is written from the list
+  // A packed section the file holds that did not decode: its grid is empty here, so the section
+  // is saved as read, never encoded from the grid, and terrain editing is refused.
+  bool MapPackUndecoded = false;
+  bool OverlayPackUndecoded = false;
   // The file's text as it was loaded, held by this scenario alone: the writer starts from it, so
   // two open scenarios never see each other's file. Empty for a new scenario.
   std::string LoadedText;
@@ -298,6 +303,11 @@ void DeleteAllTriggers(Scenario& s);
 void DeleteAllTerrain(Scenario& s);
 
 void ResetCountry(Scenario& s, int country);
+
+// Whether the terrain (templates and overlays) may be edited: not while a packed section did
+// not decode. TerrainLockedText says why, for the user; empty when editing is allowed.
+bool TerrainEditable(const Scenario& s);
+std::string TerrainLockedText(const Scenario& s);
 // Empties the placed objects, teams, triggers and cell triggers and resets the countries;
 // grids, map info, waypoints, briefings and terrain objects are replaced by the loader.
 void ClearScenario(Scenario& s);

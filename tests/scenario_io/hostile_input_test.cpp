@@ -17,6 +17,7 @@
 #include "scenario_io/file_layer.h"
 #include "scenario_io/ini_file.h"
 #include "scenario_io/packed_map.h"
+#include "scenario_io/packed_map_encoder.h"
 #include "scenario_io/scenario_loader.h"
 #include "scenario_io/scenario_writer.h"
 #include "scenario_io/section_group.h"
@@ -131,6 +132,20 @@ std::string Scenario20MB() {
   return text;
 }
 
+// A map of water and ore, packed as the writer packs it, every line ended by lineEnd.
+std::string PackedMapWithLineEnds(const std::string& lineEnd) {
+  std::vector<uint8_t> map(kBlockOutputSize), overlay(kMapCells, 0xFF);
+  for (size_t i = 0; i < map.size(); ++i) map[i] = static_cast<uint8_t>(i % 7 == 0 ? i : 1);
+  for (size_t i = 0; i < overlay.size(); i += 5) overlay[i] = 6;
+  std::string text = "[Basic]" + lineEnd + "Name=Ends" + lineEnd;
+  for (auto [header, bytes] :
+       {std::pair{"[MapPack]", &map}, std::pair{"[OverlayPack]", &overlay}}) {
+    text += header + lineEnd;
+    for (const std::string& line : Base64Lines(PackPayloadBlocks(*bytes))) text += line + lineEnd;
+  }
+  return text;
+}
+
 std::vector<InputCase> InputCases() {
   using namespace std::string_literals;
   auto none = [](const Scenario&, const LoadResult&) {};
@@ -225,6 +240,15 @@ std::vector<InputCase> InputCases() {
        [](const Scenario& s, const LoadResult&) {
          ASSERT_EQ(s.UnitList.Count(), 1);
          EXPECT_EQ(s.UnitList.Items(0).Cell, 4000);
+       }},
+      {"packed lines ending in CR CR LF", [] { return PackedMapWithLineEnds("\r\r\n"); },
+       [](const Scenario&, const LoadResult& r) { EXPECT_EQ(r.PackedMap, kPackedOk); }},
+      {"packed lines ending in LF CR", [] { return PackedMapWithLineEnds("\n\r"); },
+       [](const Scenario&, const LoadResult& r) { EXPECT_EQ(r.PackedMap, kPackedOk); }},
+      {"packed lines ending in a lone CR", [] { return PackedMapWithLineEnds("\r"); },
+       [](const Scenario& s, const LoadResult& r) {
+         EXPECT_EQ(r.PackedMap, kPackedOk);
+         EXPECT_FALSE(s.MapPackUndecoded);
        }},
       {"keys repeated thousands of times",
        [] {

@@ -29,7 +29,7 @@ constexpr std::string_view kOverlayPackHeader = "[OverlayPack]";
 constexpr std::string_view kErrorCaption = "Error while decompression";
 constexpr int kFolderMessage = 9;
 
-constexpr std::array<std::pair<int, std::string_view>, 12> kResultTexts{{
+constexpr std::array<std::pair<int, std::string_view>, 13> kResultTexts{{
     {kPackedOk, ""},
     {kPackedFileNotFound, "File not found"},
     {kPackedPathNotFound, "Directory does not exist"},
@@ -42,6 +42,9 @@ constexpr std::array<std::pair<int, std::string_view>, 12> kResultTexts{{
     {kPackedNoOverlayPack, "Section [OverlayPack] not found"},
     {kPackedMapPackCorrupt, "Error while decompression (MapPack with Format80)"},
     {kPackedOverlayPackCorrupt, "Error while decompression (OverlayPack with Format80)"},
+    {kPackedWideText,
+     "The file is Unicode text (UTF-16 or UTF-32), not a scenario's 8-bit text.\rSave it as "
+     "ANSI (Windows-1252) text and open it again."},
 }};
 constexpr size_t kIconOffset = 2 * kMapCells;
 
@@ -807,12 +810,49 @@ int ReadScenarioText(const std::filesystem::path& path, std::string& text, std::
       done += static_cast<size_t>(n);
     }
     text.resize(done);
+    if (std::string kind = WideTextKind(text); !kind.empty()) {
+      reason = "is " + kind + " text; a scenario is 8-bit text (save it as ANSI, Windows-1252)";
+      text = std::string();
+      return kPackedWideText;
+    }
     return kPackedOk;
   } catch (const std::bad_alloc&) {
     text = std::string();
     reason = "not enough memory";
     return kPackedOutOfMemory;
   }
+}
+
+std::string WideTextKind(std::string_view text) {
+  auto starts = [&](std::string_view mark) { return text.starts_with(mark); };
+  using namespace std::string_view_literals;
+  // UTF-32's marks first: the little-endian one begins with UTF-16's.
+  if (starts("\xFF\xFE\0\0"sv)) return "UTF-32 (little-endian)";
+  if (starts("\0\0\xFE\xFF"sv)) return "UTF-32 (big-endian)";
+  if (starts("\xFF\xFE"sv)) return "UTF-16 (little-endian)";
+  if (starts("\xFE\xFF"sv)) return "UTF-16 (big-endian)";
+  // Without a mark: the NULs of the first characters, in the places ASCII leaves them. A few
+  // NULs in 8-bit text (damaged values) never make such a pattern.
+  const size_t sample = std::min<size_t>(text.size(), 256) / 4 * 4;
+  if (sample < 8) return {};
+  std::array<size_t, 4> nuls{};
+  for (size_t i = 0; i < sample; ++i) nuls[i % 4] += text[i] == '\0';
+  const size_t units = sample / 4;  // per place
+  auto mostly = [&](size_t n) { return n * 10 >= units * 9; };
+  auto hardly = [&](size_t n) { return n * 10 <= units; };
+  if (mostly(nuls[1]) && mostly(nuls[2]) && mostly(nuls[3]) && hardly(nuls[0])) {
+    return "UTF-32 (little-endian)";
+  }
+  if (mostly(nuls[0]) && mostly(nuls[1]) && mostly(nuls[2]) && hardly(nuls[3])) {
+    return "UTF-32 (big-endian)";
+  }
+  if (mostly(nuls[1]) && mostly(nuls[3]) && hardly(nuls[0]) && hardly(nuls[2])) {
+    return "UTF-16 (little-endian)";
+  }
+  if (mostly(nuls[0]) && mostly(nuls[2]) && hardly(nuls[1]) && hardly(nuls[3])) {
+    return "UTF-16 (big-endian)";
+  }
+  return {};
 }
 
 std::string_view DecodeResultText(int code) {
@@ -824,6 +864,8 @@ std::string_view DecodeResultText(int code) {
 
 int DecodePackedText(std::string_view fileText, const Catalogue& catalogue, CellGridArray& cells,
                      OverlayGridArray& overlays, PackedMapBytes* asRead) {
+  // A UTF-8 byte order mark is no part of the first line.
+  if (fileText.starts_with("\xEF\xBB\xBF")) fileText.remove_prefix(3);
   try {
     if (asRead) *asRead = {};
     Buffers& b = WorkingBuffers();

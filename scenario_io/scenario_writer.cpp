@@ -384,6 +384,7 @@ std::string ReplacePackedSections(std::string_view text, const PackedSectionLine
     }
   }
   std::string out;
+  if (text.starts_with(kUtf8Mark)) out += kUtf8Mark;
   AppendLines(out, target.Preamble());
   for (const IniSection& section : target.Sections()) {
     if (section.Removed) continue;

@@ -398,6 +398,71 @@ TEST_F(Hostile, FailedSavesLeaveTheDestinationAsItWas) {
   }
 }
 
+// Text in UTF-16 or UTF-32, with a byte order mark or without (told by its NUL bytes), is
+// refused in words and nothing of it is taken for a scenario; a UTF-8 byte order mark is read
+// past and kept by the save.
+TEST_F(Hostile, WideTextIsRefusedAndAUtf8MarkIsKept) {
+  const std::string plain = "[Basic]\r\nName=Wide\r\n[Map]\r\nWidth=40\r\n";
+  auto wide = [&](int width, bool bigEndian, bool mark) {
+    std::string out;
+    auto put = [&](uint32_t code) {
+      for (int i = 0; i < width; ++i) {
+        const int shift = 8 * (bigEndian ? width - 1 - i : i);
+        out += static_cast<char>((code >> shift) & 0xFF);
+      }
+    };
+    if (mark) put(0xFEFF);
+    for (char ch : plain) put(static_cast<uint8_t>(ch));
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* kind;
+  };
+  const Case cases[] = {
+      {"UTF-16 LE with its mark", wide(2, false, true), "UTF-16"},
+      {"UTF-16 BE with its mark", wide(2, true, true), "UTF-16"},
+      {"UTF-16 LE without a mark", wide(2, false, false), "UTF-16"},
+      {"UTF-16 BE without a mark", wide(2, true, false), "UTF-16"},
+      {"UTF-32 LE with its mark", wide(4, false, true), "UTF-32"},
+      {"UTF-32 BE with its mark", wide(4, true, true), "UTF-32"},
+      {"UTF-32 LE without a mark", wide(4, false, false), "UTF-32"},
+      {"UTF-32 BE without a mark", wide(4, true, false), "UTF-32"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadResult result = Load(c.text);
+    EXPECT_FALSE(result.FileRead);
+    EXPECT_NE(result.Error.find(c.kind), std::string::npos) << result.Error;
+    EXPECT_TRUE(scenario->LoadedText.empty());
+    feedback.Boxes.clear();
+    ShowLoadFailures(result, dir / "in.ini", feedback);
+    ASSERT_FALSE(feedback.Boxes.empty());
+    EXPECT_NE(feedback.Boxes[0].Text.find("UTF-16 or UTF-32"), std::string::npos)
+        << feedback.Boxes[0].Text;
+  }
+  LoadResult marked = Load("\xEF\xBB\xBF" + plain);
+  ASSERT_TRUE(marked.FileRead) << marked.Error;
+  EXPECT_EQ(scenario->MapInfo.Width, 40);
+  for (size_t k = 0; k < catalogue.BasicTable.size(); ++k) {
+    if (catalogue.BasicTable[k].Key == "Name") EXPECT_EQ(scenario->BasicValues[k], "Wide");
+  }
+  std::string error;
+  ASSERT_TRUE(Save(dir / "out.ini", error)) << error;
+  const std::string saved = ReadFileBytes(dir / "out.ini");
+  EXPECT_EQ(saved.rfind("\xEF\xBB\xBF", 0), 0u);
+  EXPECT_EQ(saved.find("\xEF\xBB\xBF", 1), std::string::npos);
+  EXPECT_EQ(LoadFile(dir / "out.ini").FileRead, true);
+  EXPECT_EQ(scenario->MapInfo.Width, 40);
+  // Also when the packed sections are written anew.
+  scenario->CellGridEdited = scenario->OverlayGridEdited = true;
+  ASSERT_TRUE(Save(dir / "repacked.ini", error)) << error;
+  const std::string repacked = ReadFileBytes(dir / "repacked.ini");
+  EXPECT_EQ(repacked.rfind("\xEF\xBB\xBF[", 0), 0u) << repacked.substr(0, 40);
+  EXPECT_EQ(repacked.find("\xEF\xBB\xBF", 1), std::string::npos);
+}
+
 // A file near the read limit with LF ends grows by its CR LF ends when saved: whatever the save
 // writes reads back, and a text past the limit is refused before anything is written.
 TEST_F(Hostile, WhatTheSaveWritesReadsBack) {

@@ -30,6 +30,7 @@ constexpr int kBasicValueCount = 24;
 struct KeyLine {
   std::string Line;  // the line as read; empty when the file lacked it
   bool Edited = false;
+  bool operator==(const KeyLine&) const = default;
 };
 
 // An entry of an object section the model cannot hold (unknown country or type, objects past
@@ -159,12 +160,15 @@ struct TeamType {  // one team type
   std::array<int32_t, kTeamEntryMax + 1> UnitNumbers{};
   std::array<int32_t, kTeamEntryMax + 1> ActionValues{};
   KeyLine FileText;
+  // Every field: a field added later is compared without anyone remembering it.
+  bool operator==(const TeamType&) const = default;
 };
 
 struct TriggerEvent {
   int32_t Type = 0;
   int32_t Param1 = -1;
   int32_t Param2 = -1;
+  bool operator==(const TriggerEvent&) const = default;
 };
 
 struct TriggerAction {
@@ -172,6 +176,7 @@ struct TriggerAction {
   int32_t Param1 = -1;
   int32_t Param2 = -1;
   int32_t Param3 = -1;
+  bool operator==(const TriggerAction&) const = default;
 };
 
 struct Trigger {  // one trigger
@@ -185,6 +190,8 @@ struct Trigger {  // one trigger
   TriggerAction Action1;
   TriggerAction Action2;
   KeyLine FileText;
+  // Every field: a field added later is compared without anyone remembering it.
+  bool operator==(const Trigger&) const = default;
 };
 
 // A growable ordered list that owns its records; a record's position is its identity.

@@ -233,6 +233,37 @@ TEST_F(MissionCheck, OutsideTheMapAtTheRectanglesEdges) {
   }
 }
 
+// A trigger action naming a team type by its index: the last team type is there, the index equal
+// to the number of team types is not (nor is the trigger index equal to the number of triggers).
+TEST_F(MissionCheck, AnActionNamingTheTeamTypeIndexEqualToTheirNumber) {
+  catalogue.ActionTypeTable[4] = {"Create Team", ParamKind::TeamType, ParamKind::None,
+                                  ParamKind::None};
+  catalogue.ActionTypeTable[3] = {"Force Trigger", ParamKind::Trigger, ParamKind::None,
+                                  ParamKind::None};
+  const std::string teams = "[TeamTypes]\nt0=1,0,7,0,0,-1,-1,0,0\nt1=1,0,7,0,0,-1,-1,0,0\n";
+  struct Case {
+    int action, value;
+    const char* rule;  // nullptr: no finding
+  };
+  // Two team types; two triggers: "win" and the one under test.
+  const Case cases[] = {
+      {4, 1, nullptr}, {4, 2, "missing-team"}, {3, 1, nullptr}, {3, 2, "missing-trigger"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.action) + " naming " + std::to_string(c.value));
+    const std::string trigger = "act=0,1,0,0,1,-1,-1,0,-1,-1," + std::to_string(c.action) + "," +
+                                std::to_string(c.value) + ",-1,-1,0,-1,-1,-1\n";
+    std::vector<std::string> rules;
+    std::string text = GoodMission(teams);
+    const std::string win = "win=0,1,0,0,1,-1,-1,0,-1,-1,1,-1,-1,-1,2,-1,-1,-1\n";
+    text.insert(text.find(win) + win.size(), trigger);
+    for (const MissionFinding& f : Check(text)) {
+      rules.push_back(f.Rule);
+      if (f.Rule == "missing-team" || f.Rule == "missing-trigger") EXPECT_EQ(f.TriggerIndex, 1);
+    }
+    EXPECT_EQ(rules, c.rule ? std::vector<std::string>{c.rule} : std::vector<std::string>{});
+  }
+}
+
 // Two triggers or team types whose names differ only in letter case: the game links every
 // reference to the first, so the second is a finding.
 TEST_F(MissionCheck, NamesDifferingOnlyInCase) {

@@ -401,7 +401,8 @@ int main(int argc, char** argv) {
         "BM_BaselineBrindleRenderProcess",
         [dir](benchmark::State& state) { brindle::RenderProcess(state, dir + "/brindle-cli"); })
         ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10);
     benchmark::RegisterBenchmark("BM_BaselineBrindleRenderProcessIntoMemory",
                                  [dir](benchmark::State& state) {
                                    brindle::RenderProcess(state, dir + "/brindle-cli", "/dev/shm");

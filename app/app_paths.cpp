@@ -1,6 +1,9 @@
 #include "app/app_paths.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <system_error>
 
 namespace brindle {
@@ -14,14 +17,14 @@ std::filesystem::path WithSeparator(std::filesystem::path dir) {
 }  // namespace
 
 bool DirectoryWritable(const std::filesystem::path& dir) {
-  // Only a real write tells: rights, read-only mounts and ACLs all answer here.
-  const std::filesystem::path probe = dir / ".brindlewood-write-probe";
-  {
-    std::ofstream out(probe, std::ios::binary);
-    if (!out) return false;
-  }
-  std::error_code ec;
-  std::filesystem::remove(probe, ec);
+  // Only a real write tells: rights, read-only mounts and ACLs all answer here. The probe is a
+  // new file of a name of its own, so two editors starting at once never share it, and nothing
+  // already there (a pipe of that name) is opened.
+  std::string probe = (dir / ".brindlewood-write-probe-XXXXXX").string();
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(probe.c_str());
   return true;
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -94,6 +95,16 @@ TEST(AppPaths, ReadOnlyProgramFolderWritesToTheUserFolder) {
     EXPECT_EQ(paths.OptionsFile(), expected);
     EXPECT_EQ(paths.CatalogueFile().parent_path(), std::filesystem::path(c.program));
   }
+}
+
+// The write probe is a file of its own: a pipe where the old probe's name was is not opened (the
+// start would wait on it for ever), and the folder is left as it was.
+TEST(AppPaths, TheWriteProbeOpensNothingThatIsThere) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / ".brindlewood-write-probe").c_str(), 0600), 0);
+  EXPECT_TRUE(DirectoryWritable(dir.Path()));
+  EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{".brindlewood-write-probe"});
+  EXPECT_FALSE(DirectoryWritable(dir / "absent"));
 }
 
 TEST(AppPaths, TheUserOptionsStartAsACopyOfInitDat) {

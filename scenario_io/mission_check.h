@@ -46,6 +46,8 @@ std::vector<MissionFinding> CheckMission(const Scenario& s, const Catalogue& c,
 
 // The game reads lines of at most this many characters.
 constexpr size_t kGameLineLimit = 127;
+// and at most this many bytes of a packed section's blocks (its staging buffer).
+constexpr size_t kGamePackedLimit = 32000;
 
 // Power of the placed objects per country, in HouseTable order: a type's power below -1 counts
 // as usage (shown positive), any other as production.

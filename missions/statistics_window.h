@@ -36,13 +36,13 @@ struct StatisticsLinks {
   Feedback& Messages;
   std::filesystem::path OptionsFile;  // where Save writes DIR and OPTIONS
   std::filesystem::path LevelCopy;    // the loaded file's copy; the check of saved lines reads it
-  std::function<bool()> ScenarioLoaded;  // none: a scenario is taken as open
-  std::function<ProgramOptions()> CurrentOptions;
-  std::function<void(const ProgramOptions&)> TakeOptions;  // after a successful Save
+  std::function<bool()> ScenarioLoaded{};  // none: a scenario is taken as open
+  std::function<ProgramOptions()> CurrentOptions{};
+  std::function<void(const ProgramOptions&)> TakeOptions{};  // after a successful Save
   // Where a double-clicked finding leads.
-  std::function<void(int cell)> GoToCell;
-  std::function<void(int trigger)> OpenTrigger;
-  std::function<void(int team)> OpenTeam;
+  std::function<void(int cell)> GoToCell{};
+  std::function<void(int trigger)> OpenTrigger{};
+  std::function<void(int team)> OpenTeam{};
 };
 
 inline constexpr const char* kWaypoint98Unset = "NOT SET! (Waypoint 98=-1)";

@@ -25,7 +25,7 @@ struct MissionFinding {
   int Cell = -1;          // the cell it concerns, -1 for none
   int TriggerIndex = -1;  // the trigger it concerns, -1 for none
   int TeamIndex = -1;     // the team type it concerns, -1 for none
-  std::string Section;    // the file section it concerns, empty for none
+  std::string Section{};  // the file section it concerns, empty for none
 };
 
 // The findings in the order of the rules. levelText is the copy of the file as loaded (the text

@@ -356,7 +356,9 @@ TEST_F(Hostile, FailedSavesLeaveTheDestinationAsItWas) {
     EXPECT_EQ(::lstat(path.c_str(), &after) == 0, existed);
     if (existed) {
       EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
-      if (S_ISREG(before.st_mode)) EXPECT_EQ(ReadFileBytes(path), bytes);
+      if (S_ISREG(before.st_mode)) {
+        EXPECT_EQ(ReadFileBytes(path), bytes);
+      }
     }
     // Nothing but the destination is left in its folder.
     size_t entries = 0;

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 
+#include "app/command_line.h"
 #include "app/startup.h"
 #include "model/message_catalogue.h"
 
@@ -23,6 +24,17 @@ class StderrFeedback : public brindle::Feedback {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Read before QApplication, which needs a display: --help answers without one.
+  QStringList rawArguments;
+  for (int i = 0; i < argc; ++i) rawArguments << QString::fromLocal8Bit(argv[i]);
+  const brindle::EditorCommandLine line = brindle::ParseEditorCommandLine(rawArguments);
+  if (line.What != brindle::EditorCommandLine::Action::Start) {
+    const QByteArray text = line.Text.toLocal8Bit();
+    const bool wrong = line.What == brindle::EditorCommandLine::Action::Wrong;
+    std::fputs(text.constData(), wrong ? stderr : stdout);
+    return wrong ? 2 : 0;
+  }
+
   QApplication app(argc, argv);
   QApplication::setApplicationName(brindle::kProgramTitle);
   QApplication::setOrganizationName(brindle::kProgramTitle);
@@ -30,8 +42,7 @@ int main(int argc, char** argv) {
   brindle::StartupInputs inputs;
   inputs.ProgramDir = brindle::FindProgramDir(QCoreApplication::applicationFilePath());
   inputs.UserConfigDir = brindle::UserConfigDir();
-  const QStringList arguments = QCoreApplication::arguments();
-  if (arguments.size() > 1) inputs.OpenAtStart = arguments.at(1).toStdString();
+  if (line.File) inputs.OpenAtStart = line.File->toStdString();
 
   StderrFeedback headless;
   const bool noScreen = QGuiApplication::platformName() == "offscreen";

@@ -1,7 +1,7 @@
 #pragma once
 // Where the editor reads its catalogue and where it may write: level.tmp and the options stay
-// beside init.dat unless that folder is read-only (an installed program), in which case they go
-// to the user's configuration folder.
+// beside init.dat in a build tree; for an installed program (PREFIX/share/brindlewood) or a
+// read-only folder they go to the user's configuration folder.
 
 #include <filesystem>
 

@@ -1,10 +1,12 @@
 // The editor's entry: `brindlewood [FILE]`.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <cstdio>
 
 #include "app/command_line.h"
 #include "app/startup.h"
+#include "art/art_resources.h"
 #include "model/message_catalogue.h"
 
 namespace {
@@ -38,6 +40,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(brindle::kProgramTitle);
   QApplication::setOrganizationName(brindle::kProgramTitle);
+  // The desktop entry's name, so that the desktop shows the entry's icon for the window.
+  QGuiApplication::setDesktopFileName("org.brindlewood.Brindlewood");
+  brindle::EnsureArtResources();
+  QApplication::setWindowIcon(QIcon(":/art/APPICON.png"));
 
   brindle::StartupInputs inputs;
   inputs.ProgramDir = brindle::FindProgramDir(QCoreApplication::applicationFilePath());

@@ -34,8 +34,7 @@ struct StatisticsLinks {
   const Scenario& Model;
   const Catalogue& Tables;
   Feedback& Messages;
-  std::filesystem::path OptionsFile;  // where Save writes DIR and OPTIONS
-  std::filesystem::path LevelCopy;    // the loaded file's copy; the check of saved lines reads it
+  std::filesystem::path OptionsFile;       // where Save writes DIR and OPTIONS
   std::function<bool()> ScenarioLoaded{};  // none: a scenario is taken as open
   std::function<ProgramOptions()> CurrentOptions{};
   std::function<void(const ProgramOptions&)> TakeOptions{};  // after a successful Save
@@ -102,7 +101,6 @@ class StatisticsWindow : public QDialog {  // the "Statistics and Options" windo
   void FillEnergy();
   void FillOptions();
   bool Loaded() const;
-  std::string LevelText() const;
 
   StatisticsLinks links_;
   std::vector<MissionFinding> findings_;

@@ -353,17 +353,19 @@ int RunInfo(Context& context, std::span<const std::string> args) {
 int RunRoundtrip(Context& context, std::span<const std::string> args) {
   std::vector<std::string> files;
   bool repack = false;
+  bool options = true;
   for (const std::string& arg : args) {
-    if (arg == "--repack") {
+    if (options && arg == "--repack") {
       repack = true;
+    } else if (options && arg == "--") {
+      options = false;
+    } else if (options && arg.size() > 1 && arg[0] == '-') {
+      return UsageError(context, "roundtrip", "unknown option '" + arg + "'");
     } else {
       files.push_back(arg);
     }
   }
-  if (files.size() != 2) {
-    context.err << "brindle-cli: roundtrip takes [--repack] IN OUT\n";
-    return kExitUsage;
-  }
+  if (files.size() != 2) return UsageError(context, "roundtrip", "takes [--repack] IN OUT");
   auto scenario = std::make_unique<Scenario>();
   LoadResult result;
   if (!LoadScenarioFile(context, files[0], *scenario, result)) return kExitFailure;

@@ -332,6 +332,7 @@ TEST_F(Cli, UnknownOptionsShowTheUsageAndExitWithTwo) {
       {{"check", "good.ini", "-j"}, "-j needs a number"},
       {{"info", "--jobs=two", "good.ini"}, "-j takes a number"},
       {{"render", "good.ini", "-o", "x.png", "--zoom", "2"}, "unknown option '--zoom'"},
+      {{"roundtrip", "--fast", "good.ini", "out.ini"}, "brindle-cli roundtrip: unknown option"},
   };
   for (const Case& c : cases) {
     CliRun run = RunCli(dir.Path(), c.args);

@@ -201,14 +201,32 @@ void PrintUsage(std::ostream& out) {
   out << "Try 'brindle-cli --help' for more.\n";
 }
 
+namespace {
+
+// The text in lines of at most width characters, each starting with indent spaces.
+std::string Wrapped(std::string_view text, size_t indent, size_t width) {
+  std::string out, line;
+  for (const std::string& word : SplitFields(text, ' ')) {
+    if (!line.empty() && indent + line.size() + 1 + word.size() > width) {
+      out += std::string(indent, ' ') + line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty()) out += std::string(indent, ' ') + line + "\n";
+  return out;
+}
+
+}  // namespace
+
 void PrintHelp(std::ostream& out) {
   out << "Usage: brindle-cli COMMAND ARGUMENTS\n"
          "Runs the Brindlewood editor's loader, writer, mission check and renderer on Red Alert\n"
          "scenario files (.ini, .mpr) without a window, for scripts and tests.\n\n"
          "Commands:\n";
   for (const Command& command : kCommands) {
-    out << "  " << command.Name << " " << command.Arguments << "\n      " << command.Summary
-        << "\n";
+    out << "  " << command.Name << " " << command.Arguments << "\n"
+        << Wrapped(command.Summary, 6, 88);
   }
   out << "\nOptions:\n"
          "  -j, --jobs N   work on N files side by side (default: the CPUs the program may use);\n"

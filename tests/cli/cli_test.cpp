@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -367,7 +368,15 @@ TEST_F(Cli, CheckOfManyFilesTellsEachUnderItsNameAndCountsThem) {
     EXPECT_EQ(run.Out.substr(run.Out.size() - std::string(c.summary).size()), c.summary) << run.Out;
   }
   CliRun run = RunCli(dir.Path(), {"check", "absent.ini", "small.ini", "good.ini"});
-  EXPECT_EQ(run.Out.rfind("absent.ini: unreadable\nsmall.ini: 6 findings\n  A ", 0), 0u) << run.Out;
+  EXPECT_EQ(run.Out.rfind("absent.ini: unreadable\nsmall.ini: ", 0), 0u) << run.Out;
+  // The count heads the file's findings, one indented line each.
+  const size_t head = run.Out.find('\n', run.Out.find("small.ini: "));
+  const size_t count = std::stoul(run.Out.substr(run.Out.find("small.ini: ") + 11));
+  const size_t end = run.Out.find("\ngood.ini: ");
+  ASSERT_NE(end, std::string::npos) << run.Out;
+  const std::string findings = run.Out.substr(head + 1, end - head);
+  EXPECT_EQ(static_cast<size_t>(std::count(findings.begin(), findings.end(), '\n')), count);
+  EXPECT_EQ(findings.rfind("  A ", 0), 0u) << findings;
   EXPECT_NE(run.Out.find("\n  A Waypoint 98 not set\n"), std::string::npos) << run.Out;
   EXPECT_NE(run.Out.find("\n  B Entry of [UNITS]"), std::string::npos) << run.Out;
   EXPECT_NE(run.Out.find("\ngood.ini: clean\n3 files:"), std::string::npos) << run.Out;

@@ -32,6 +32,8 @@ FileReport Guarded(const std::function<FileReport(size_t)>& work, size_t i) {
     return work(i);
   } catch (const std::exception& e) {
     return FileReport{"", std::string("brindle-cli: ") + e.what() + "\n", 1};
+  } catch (...) {
+    return FileReport{"", "brindle-cli: unexpected failure\n", 1};
   }
 }
 

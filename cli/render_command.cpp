@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include <QGuiApplication>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -78,6 +79,11 @@ std::string PicturePaths(const RenderOptions& o, std::vector<std::string>& paths
   if (!folder) {
     paths = {o.Output};
     return {};
+  }
+  std::string suffix = fs::path(o.Output).extension().string();
+  for (char& c : suffix) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (inputs.size() > 1 && suffix == ".png" && !fs::is_directory(o.Output, ec)) {
+    return "several files are drawn into a folder, not into the picture " + o.Output;
   }
   std::map<std::string, std::string> taken;  // picture name -> input
   for (const std::string& input : inputs) {

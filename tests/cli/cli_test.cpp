@@ -459,6 +459,10 @@ TEST_F(Cli, RenderOfManyFilesFillsAFolder) {
   EXPECT_EQ(same.Exit, 2);
   EXPECT_NE(same.Err.find("would both be drawn to again/one.png"), std::string::npos) << same.Err;
   EXPECT_FALSE(fs::exists(dir / "again"));
+  CliRun picture = RunCli(dir.Path(), {"render", "one.ini", "sub/two.mpr", "-o", "both.png"});
+  EXPECT_EQ(picture.Exit, 2);
+  EXPECT_NE(picture.Err.find("drawn into a folder"), std::string::npos) << picture.Err;
+  EXPECT_FALSE(fs::exists(dir / "both.png"));
   // A file that cannot be read fails on its own; the others are drawn.
   CliRun partly = RunCli(dir.Path(), {"render", "absent.ini", "one.ini", "-o", "partly"});
   EXPECT_EQ(partly.Exit, 1);

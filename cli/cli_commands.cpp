@@ -460,23 +460,25 @@ int CheckOf(Context& context, const std::string& file, CheckLayout layout) {
       CheckMission(*scenario, context.catalogue, scenario->LoadedText);
   const char* indent = "";
   switch (layout) {
-    case CheckLayout::JsonSingle: {
-      JsonWriter json;
-      WriteFindingsJson(json, *scenario, findings);
-      context.out << json.Text() << "\n";
-      break;
-    }
+    case CheckLayout::JsonSingle:
     case CheckLayout::JsonListed: {
-      JsonWriter json(true);
+      // {"kind": "campaign" or "multiplayer", "findings": [...]}: which rules the check took;
+      // among several files with the file and its result first.
+      const bool listed = layout == CheckLayout::JsonListed;
+      JsonWriter json(listed);
       json.BeginObject();
-      json.Key("file");
-      json.FileName(file);
-      json.Key("result");
-      json.String(findings.empty() ? "clean" : "findings");
+      if (listed) {
+        json.Key("file");
+        json.FileName(file);
+        json.Key("result");
+        json.String(findings.empty() ? "clean" : "findings");
+      }
+      json.Key("kind");
+      json.String(std::string(MissionKindName(MissionKindOf(*scenario))));
       json.Key("findings");
       WriteFindingsJson(json, *scenario, findings);
       json.EndObject();
-      context.out << json.Text();
+      context.out << json.Text() << (listed ? "" : "\n");
       break;
     }
     case CheckLayout::Listed:

@@ -47,6 +47,19 @@ bool ParseOptions(int argc, char** argv, Options& o) {
   return argc % 2 == 1 && !o.Templates.empty() && !o.Catalogue.empty() && !o.Out.empty();
 }
 
+// A picture whose every pixel is opaque is the same bytes as RGB32, which the program then
+// uses without converting it.
+QImage::Format OpaqueAs32(const QImage& picture) {
+  if (picture.format() != QImage::Format_ARGB32) return picture.format();
+  for (int y = 0; y < picture.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    for (int x = 0; x < picture.width(); ++x) {
+      if (qAlpha(row[x]) != 255) return picture.format();
+    }
+  }
+  return QImage::Format_RGB32;
+}
+
 class Writer {
  public:
   explicit Writer(QString root) : root_(std::move(root)) {}
@@ -75,8 +88,8 @@ class Writer {
   // The folder's pictures once more, decoded, in one file the program links in as it is (not a
   // resource, which would be compressed) and reads without decoding: per picture a record of
   // the name (upper case, no suffix) and the QImage format, width, height and bytes per line
-  // as Qt's PNG reader gives them, then the rows. Little endian, every record and every pixel
-  // block on a 16-byte boundary.
+  // as Qt's PNG reader gives them (RGB32 where every pixel is opaque), then the rows. Little
+  // endian, every record and every pixel block on a 16-byte boundary.
   bool SaveDecoded(const QString& path, const QString& folder) {
     QByteArray bundle("BWPICT01");
     const auto pad = [&bundle] {
@@ -97,7 +110,7 @@ class Writer {
       put32(static_cast<uint32_t>(name.size()));
       bundle.append(name);
       pad();
-      put32(static_cast<uint32_t>(decoded.format()));
+      put32(static_cast<uint32_t>(OpaqueAs32(decoded)));
       put32(static_cast<uint32_t>(decoded.width()));
       put32(static_cast<uint32_t>(decoded.height()));
       put32(static_cast<uint32_t>(decoded.bytesPerLine()));

@@ -71,13 +71,19 @@ std::optional<std::pair<std::string, std::string>> LineFields(const QString& lin
   return std::make_pair(fields[0], fields[1]);
 }
 
+QStringList ListTexts(const QListWidget& list) {
+  QStringList texts;
+  for (int i = 0; i < list.count(); ++i) texts << list.item(i)->text();
+  return texts;
+}
+
 bool SameTeam(const TTeams& a, const TTeams& b) {
   return a.Name == b.Name && a.House == b.House && a.Priority == b.Priority &&
          a.PassValue == b.PassValue && a.Copies == b.Copies && a.Waypoint == b.Waypoint &&
          a.Trigger == b.Trigger && a.TeamFlags == b.TeamFlags && a.UnitCount == b.UnitCount &&
          a.ActionCount == b.ActionCount && a.UnitTypes == b.UnitTypes &&
          a.UnitNumbers == b.UnitNumbers && a.ActionTypes == b.ActionTypes &&
-         a.ActionValues == b.ActionValues;
+         a.ActionValues == b.ActionValues && a.UnitIdents == b.UnitIdents;
 }
 
 const RecordEdits<TTeamData, TTeams> kTeamEdits{&Scenario::TeamList,
@@ -94,7 +100,7 @@ std::string TeamUnitLine(int32_t number, std::string_view display) {
 
 std::string TeamActionLine(const Catalogue& c, const Scenario& s, int32_t type, int32_t value) {
   if (type < 0 || type >= static_cast<int32_t>(c.TeamActionTable.size())) {
-    return std::to_string(type) + ">" + std::to_string(value);
+    return Latin1Bytes(UnknownItemText(type)) + ">" + std::to_string(value);
   }
   const TeamActionEntry& entry = c.TeamActionTable[static_cast<size_t>(type)];
   return entry.Name + ">" + ParamDisplayText(c, s, entry.Kind, value);
@@ -106,7 +112,9 @@ void ShowTeamDetails(QListWidget& units, QListWidget& actions, const Catalogue& 
   actions.clear();
   for (int i = 1; i <= team.UnitCount && i <= kTeamEntryMax; ++i) {
     const int32_t type = team.UnitTypes[static_cast<size_t>(i)];
-    const std::string display = type >= 0 && type < kObjectTypeCount
+    const std::string& unknown = team.UnitIdents[static_cast<size_t>(i)];
+    const std::string display = !unknown.empty() ? kUnknownUnit + unknown
+                                : type >= 0 && type < kObjectTypeCount
                                     ? c.ObjectTypeTable[static_cast<size_t>(type)].Display
                                     : std::to_string(type);
     units.addItem(Latin1Text(TeamUnitLine(team.UnitNumbers[static_cast<size_t>(i)], display)));
@@ -125,9 +133,16 @@ void ReadTeamLines(TTeams& team, const Catalogue& c, const QListWidget& units,
     if (!fields) continue;
     auto at = static_cast<size_t>(j);
     team.UnitNumbers[at] = ParseNumber(fields->first, 1);
-    int found = FindInTable(c, TableId::ObjectType, FindMode::ByDisplay, fields->second)
-                    .value_or(kObjectTypeCount);
-    team.UnitTypes[at] = ParseBounded(ParamKind::ObjectTypeIndex, std::to_string(found));
+    std::optional<int> found =
+        FindInTable(c, TableId::ObjectType, FindMode::ByDisplay, fields->second);
+    if (found && *found >= kObjectTypeCount) found.reset();
+    team.UnitIdents[at].clear();
+    if (!found && fields->second.rfind(kUnknownUnit, 0) == 0) {
+      team.UnitIdents[at] = fields->second.substr(std::string_view(kUnknownUnit).size());
+      found = -1;  // as the loader takes an ident it does not know
+    }
+    team.UnitTypes[at] =
+        ParseBounded(ParamKind::ObjectTypeIndex, std::to_string(found.value_or(kObjectTypeCount)));
   }
   team.UnitCount = static_cast<uint16_t>(unitLines);
   const int actionLines = std::min(actions.count(), kTeamEntryMax);
@@ -135,8 +150,21 @@ void ReadTeamLines(TTeams& team, const Catalogue& c, const QListWidget& units,
     auto fields = LineFields(actions.item(j - 1)->text());
     if (!fields) continue;
     auto at = static_cast<size_t>(j);
-    int a = FindInTable(c, TableId::TeamAction, FindMode::ByDisplay, fields->first)
-                .value_or(static_cast<int>(c.TeamActionTable.size()));
+    std::optional<int> known =
+        FindInTable(c, TableId::TeamAction, FindMode::ByDisplay, fields->first);
+    if (known && *known >= static_cast<int>(c.TeamActionTable.size())) known.reset();
+    if (!known) {
+      // "Unknown (40)>5": a type the table lacks keeps its number and its value.
+      constexpr std::string_view unknown = "Unknown (";
+      const std::string& text = fields->first;
+      if (text.rfind(unknown, 0) == 0 && text.back() == ')') {
+        team.ActionTypes[at] =
+            ParseNumber(text.substr(unknown.size(), text.size() - unknown.size() - 1), 1);
+        team.ActionValues[at] = ParseNumber(fields->second, 0);
+        continue;
+      }
+    }
+    const int a = known.value_or(static_cast<int>(c.TeamActionTable.size()));
     team.ActionTypes[at] = ParseBounded(ParamKind::TeamActionType, std::to_string(a));
     team.ActionValues[at] =
         ParamIndexOf(c, TeamActionKind(c, a), FindMode::ByDisplay, fields->second);
@@ -258,11 +286,14 @@ void TForm2::OpenTeamWizard(int mode, int team) {
 void TForm2::LoadTeamWizard() {
   const Catalogue& c = links_.Tables;
   const Scenario& s = links_.Model;
+  NameE->setMaxLength(std::max(7, static_cast<int>(working_.Name.size())));
   NameE->setText(Latin1Text(working_.Name));
   ::brindle::FillParamChoice(*CountryC, nullptr, c, s, working_.House, ParamKind::House, false);
   for (const FlagBox& f : kFlagBoxes) (this->*f.Box)->setChecked(working_.TeamFlags & f.Bit);
   InstancesCE->setValue(working_.Copies);
   PriorityE->setValue(working_.Priority);
+  keptCopies_.Remember(InstancesCE->value(), working_.Copies);
+  keptPriority_.Remember(PriorityE->value(), working_.Priority);
   ::brindle::FillParamChoice(*WaypointC, nullptr, c, s, working_.Waypoint, ParamKind::Waypoint,
                              false);
   DescribeReferenceChoice(*WaypointC, ParamKind::Waypoint, c, s);
@@ -280,6 +311,18 @@ void TForm2::LoadTeamWizard() {
   for (const TeamActionEntry& action : c.TeamActionTable)
     ActionsC->addItem(Latin1Text(action.Name));
   ActionsC->setCurrentIndex(-1);
+  keptHouse_.Remember(ChosenValue(*CountryC), working_.House);
+  keptWaypoint_.Remember(ChosenWaypoint(), working_.Waypoint);
+  keptTrigger_.Remember(ChosenValue(*TriggerC), working_.Trigger);
+  loadedUnits_ = ListTexts(*UnitsL);
+  loadedActions_ = ListTexts(*ActionsL);
+}
+
+int32_t TForm2::ChosenWaypoint() const {
+  if (WaypointC->currentIndex() < 0) return -1;
+  const QVariant kept = WaypointC->itemData(WaypointC->currentIndex());
+  if (kept.isValid()) return kept.toInt();
+  return ParseNumber(Latin1Bytes(PlainChoiceText(*WaypointC)), -1);
 }
 
 void TForm2::FillTriggerChoice() {
@@ -345,18 +388,29 @@ void TForm2::ActionDeleteBClick() {
 TTeams TForm2::Collected() const {
   TTeams t = working_;
   t.Name = Latin1Bytes(NameE->text());
-  t.House = CountryC->currentIndex();
+  t.House = keptHouse_.Take(ChosenValue(*CountryC));
   t.TeamFlags = 0;
   for (const FlagBox& f : kFlagBoxes) {
     if ((this->*f.Box)->isChecked()) t.TeamFlags = static_cast<uint8_t>(t.TeamFlags | f.Bit);
   }
-  t.Copies = InstancesCE->value();
-  t.Priority = PriorityE->value();
-  t.Waypoint = WaypointC->currentIndex() < 0
-                   ? -1
-                   : ParseNumber(Latin1Bytes(PlainChoiceText(*WaypointC)), -1);
-  t.Trigger = TriggerC->currentIndex();
-  ReadTeamLines(t, links_.Tables, *UnitsL, *ActionsL);
+  t.Copies = keptCopies_.Take(InstancesCE->value());
+  t.Priority = keptPriority_.Take(PriorityE->value());
+  t.Waypoint = keptWaypoint_.Take(ChosenWaypoint());
+  t.Trigger = keptTrigger_.Take(ChosenValue(*TriggerC));
+  // Lists the user left as they were keep the stored entries exactly.
+  TTeams read = t;
+  ReadTeamLines(read, links_.Tables, *UnitsL, *ActionsL);
+  if (ListTexts(*UnitsL) != loadedUnits_) {
+    t.UnitCount = read.UnitCount;
+    t.UnitTypes = read.UnitTypes;
+    t.UnitNumbers = read.UnitNumbers;
+    t.UnitIdents = read.UnitIdents;
+  }
+  if (ListTexts(*ActionsL) != loadedActions_) {
+    t.ActionCount = read.ActionCount;
+    t.ActionTypes = read.ActionTypes;
+    t.ActionValues = read.ActionValues;
+  }
   return t;
 }
 

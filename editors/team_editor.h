@@ -20,6 +20,8 @@ namespace brindle {
 
 // The unit line "3>Light Tank" and the action line "Attack Waypoint...>5" of the lists.
 std::string TeamUnitLine(int32_t number, std::string_view display);
+// How a team's unit the catalogue lacks is shown: "Unknown unit 2VRL".
+inline constexpr const char* kUnknownUnit = "Unknown unit ";
 std::string TeamActionLine(const Catalogue& c, const Scenario& s, int32_t type, int32_t value);
 
 // ShowTeamDetails: the unit and action lines of team type `team` in the two lists.
@@ -89,6 +91,7 @@ class TForm2 : public QDialog {  // the TeamType Wizard
   void LoadTeamWizard();
   void FillTriggerChoice();
   TTeams Collected() const;
+  int32_t ChosenWaypoint() const;
   void closeEvent(QCloseEvent* event) override;
   void reject() override { CancelBClick(); }
 
@@ -96,6 +99,9 @@ class TForm2 : public QDialog {  // the TeamType Wizard
   int mode_ = kWizardEdit;
   int current_ = -1;
   TTeams working_;
+  // The controls as filled from working_: unchanged, they give back the stored values exactly.
+  KeptField keptHouse_, keptWaypoint_, keptTrigger_, keptCopies_, keptPriority_;
+  QStringList loadedUnits_, loadedActions_;
 };
 
 // The team type list (TeamL) with its filter, the chosen team's units and actions and the

@@ -19,11 +19,20 @@ namespace {
 constexpr int kTriggerHelpTopic = 13;
 const std::vector<int> kTriggerColumnWidths{50, 35, 90, 110, 100, 100, 100, 40};
 
-// The position a list shows, -1 when nothing is chosen.
-int32_t PositionOf(const QComboBox* box) { return box->currentIndex(); }
+// The value a list shows, -1 when nothing is chosen.
+int32_t PositionOf(const QComboBox* box) { return ChosenValue(*box); }
 
+// A fixed list: a stored value it lacks shows as an item of its own.
 void SelectPosition(QComboBox* box, int32_t position) {
-  box->setCurrentIndex(position >= 0 && position < box->count() ? position : -1);
+  for (int i = box->count() - 1; i >= 0 && box->itemData(i).isValid(); --i) box->removeItem(i);
+  if (position >= 0 && position < box->count()) {
+    box->setCurrentIndex(position);
+  } else if (position == -1) {
+    box->setCurrentIndex(-1);
+  } else {
+    box->addItem(UnknownItemText(position), QVariant(position));
+    box->setCurrentIndex(box->count() - 1);
+  }
 }
 
 // Stored parameter n (0-based) of an event or an action.
@@ -186,6 +195,8 @@ void TForm5::OpenTriggerWizard(int mode, int trigger) {
 void TForm5::LoadTriggerWizard() {
   const Catalogue& c = links_.Tables;
   const Scenario& s = links_.Model;
+  // A longer name the file holds is shown whole, not cut by the field.
+  NameE->setMaxLength(std::max(7, static_cast<int>(working_.Name.size())));
   NameE->setText(Latin1Text(working_.Name));
   ::brindle::FillParamChoice(*CountryC, nullptr, c, s, working_.House, ParamKind::House, false);
   SelectPosition(RepeatableC, working_.RepeatKind);
@@ -204,6 +215,35 @@ void TForm5::LoadTriggerWizard() {
   ShowActionParams(1);
   SelectPosition(ActionsToActivateC, working_.ActionsToFire);
   ActionsToActivateCChange();
+  keptHouse_.Remember(PositionOf(CountryC), working_.House);
+  keptRepeat_.Remember(PositionOf(RepeatableC), working_.RepeatKind);
+  keptActivation_.Remember(PositionOf(WhenToActivateC), working_.Activation);
+  keptActions_.Remember(PositionOf(ActionsToActivateC), working_.ActionsToFire);
+  keptTypes_[0].Remember(PositionOf(Event1C), working_.Event1.Type);
+  keptTypes_[1].Remember(PositionOf(Event2C), working_.Event2.Type);
+  keptTypes_[2].Remember(PositionOf(Action1C), working_.Action1.Type);
+  keptTypes_[3].Remember(PositionOf(Action2C), working_.Action2.Type);
+  for (int e = 0; e < 2; ++e) {
+    for (int j = 0; j < 2; ++j) {
+      ParamRow& row = EventPar[e][j];
+      row.LoadedKind = row.Kind;
+      row.Kept.Remember(ParamRowValue(*row.Field, row.Kind),
+                        EventParam(e == 0 ? working_.Event1 : working_.Event2, j));
+    }
+  }
+  for (int a = 0; a < 2; ++a) {
+    for (int j = 0; j < 3; ++j) {
+      ParamRow& row = ActionPar[a][j];
+      row.LoadedKind = row.Kind;
+      row.Kept.Remember(ParamRowValue(*row.Field, row.Kind),
+                        ActionParam(a == 0 ? working_.Action1 : working_.Action2, j));
+    }
+  }
+}
+
+int32_t TForm5::RowValue(const ParamRow& row) const {
+  const int32_t shown = ParamRowValue(*row.Field, row.Kind);
+  return row.Kind == row.LoadedKind ? row.Kept.Take(shown) : shown;
 }
 
 void TForm5::FillRow(ParamRow& row, ParamKind kind, int32_t value) {
@@ -244,21 +284,21 @@ void TForm5::ActionsToActivateCChange() {
 TTriggers TForm5::Collected() const {
   TTriggers t = working_;
   t.Name = Latin1Bytes(NameE->text());
-  t.House = PositionOf(CountryC);
-  t.RepeatKind = PositionOf(RepeatableC);
-  t.Activation = PositionOf(WhenToActivateC);
-  t.ActionsToFire = PositionOf(ActionsToActivateC);
-  t.Event1.Type = PositionOf(Event1C);
-  t.Event2.Type = PositionOf(Event2C);
+  t.House = keptHouse_.Take(PositionOf(CountryC));
+  t.RepeatKind = keptRepeat_.Take(PositionOf(RepeatableC));
+  t.Activation = keptActivation_.Take(PositionOf(WhenToActivateC));
+  t.ActionsToFire = keptActions_.Take(PositionOf(ActionsToActivateC));
+  t.Event1.Type = keptTypes_[0].Take(PositionOf(Event1C));
+  t.Event2.Type = keptTypes_[1].Take(PositionOf(Event2C));
   for (int j = 0; j < 2; ++j) {
-    EventParam(t.Event1, j) = ParamRowValue(*EventPar[0][j].Field, EventPar[0][j].Kind);
-    EventParam(t.Event2, j) = ParamRowValue(*EventPar[1][j].Field, EventPar[1][j].Kind);
+    EventParam(t.Event1, j) = RowValue(EventPar[0][j]);
+    EventParam(t.Event2, j) = RowValue(EventPar[1][j]);
   }
-  t.Action1.Type = PositionOf(Action1C);
-  t.Action2.Type = PositionOf(Action2C);
+  t.Action1.Type = keptTypes_[2].Take(PositionOf(Action1C));
+  t.Action2.Type = keptTypes_[3].Take(PositionOf(Action2C));
   for (int j = 0; j < 3; ++j) {
-    ActionParam(t.Action1, j) = ParamRowValue(*ActionPar[0][j].Field, ActionPar[0][j].Kind);
-    ActionParam(t.Action2, j) = ParamRowValue(*ActionPar[1][j].Field, ActionPar[1][j].Kind);
+    ActionParam(t.Action1, j) = RowValue(ActionPar[0][j]);
+    ActionParam(t.Action2, j) = RowValue(ActionPar[1][j]);
   }
   return t;
 }

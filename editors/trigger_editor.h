@@ -59,6 +59,8 @@ class TForm5 : public QDialog {  // the Trigger Wizard
     QLabel* Caption = nullptr;     // E1Param1 ... A2Param3
     TParamField* Field = nullptr;  // EventPar11C / EventPar11E ...
     ParamKind Kind = ParamKind::None;
+    ParamKind LoadedKind = ParamKind::None;
+    KeptField Kept;  // what the row showed for the stored value when the wizard opened
   };
 
   QLineEdit* NameE;
@@ -86,6 +88,8 @@ class TForm5 : public QDialog {  // the Trigger Wizard
   void ShowActionParams(int action);
   void FillRow(ParamRow& row, ParamKind kind, int32_t value);
   TTriggers Collected() const;
+  // A row's value: the stored one while the row shows what it showed when the wizard opened.
+  int32_t RowValue(const ParamRow& row) const;
   void closeEvent(QCloseEvent* event) override;
   void reject() override { CancelBClick(); }
 
@@ -93,6 +97,9 @@ class TForm5 : public QDialog {  // the Trigger Wizard
   int mode_ = kWizardEdit;
   int current_ = -1;   // where the trigger is or will be appended
   TTriggers working_;  // the stored values the rows show until OK
+  // The choices as filled from working_: unchanged, they give back the stored values exactly.
+  KeptField keptHouse_, keptRepeat_, keptActivation_, keptActions_;
+  KeptField keptTypes_[4];  // Event1, Event2, Action1, Action2
 };
 
 // The trigger list (TriggerL) with its filter and buttons, for the "Triggers" page.

@@ -442,9 +442,12 @@ ParamChoice FillParamChoice(const Catalogue& c, const Scenario& s, int32_t value
     // Only some waypoints are listed, so the value names an item, not a position.
     auto it = std::find(choice.Items.begin(), choice.Items.end(), std::to_string(value));
     if (it != choice.Items.end()) choice.Selected = static_cast<int>(it - choice.Items.begin());
-    return choice;
+  } else if (value >= 0 && value < static_cast<int32_t>(choice.Items.size())) {
+    choice.Selected = value;
   }
-  if (value >= 0 && value < static_cast<int32_t>(choice.Items.size())) choice.Selected = value;
+  const bool listed = row.List != ChoiceList::Hidden && row.List != ChoiceList::NumberField &&
+                      row.List != ChoiceList::Empty;
+  if (listed && choice.Selected < 0 && value != -1) choice.Unknown = value;
   return choice;
 }
 

@@ -188,6 +188,9 @@ struct ParamChoice {
   std::string NumberText;
   std::vector<std::string> Items;
   int Selected = -1;  // -1 nothing selected
+  // A stored value the list has no item for (and that is not -1, "nothing"): shown as an item
+  // of its own so that it is seen and kept.
+  std::optional<int32_t> Unknown;
 };
 ParamChoice FillParamChoice(const Catalogue& catalogue, const Scenario& scenario, int32_t value,
                             ParamKind kind, bool useNumberField);

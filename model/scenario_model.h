@@ -158,6 +158,8 @@ struct TTeams {  // one team type
   std::array<int32_t, kTeamEntryMax + 1> ActionTypes{};
   std::array<int32_t, kTeamEntryMax + 1> UnitNumbers{};
   std::array<int32_t, kTeamEntryMax + 1> ActionValues{};
+  // A unit ident the catalogue lacks, as the file spells it; empty for a listed type.
+  std::array<std::string, kTeamEntryMax + 1> UnitIdents{};
   TFileText FileText;
 };
 

@@ -294,7 +294,10 @@ void ReadTeamEntries(TTeams& t, const std::vector<std::string>& f, const Catalog
   for (int k = 1; k <= units && k <= kTeamEntryMax && 7u + k < f.size(); ++k, ++stored) {
     std::vector<std::string> entry = SplitFields(f[7u + k], ':');
     std::string_view type = entry.empty() ? std::string_view() : std::string_view(entry[0]);
-    t.UnitTypes[k] = BoundedIndex(ParamKind::ObjectTypeIndex, LookUp(c, TableId::ObjectType, type));
+    const std::optional<int> known = LookUp(c, TableId::ObjectType, type);
+    t.UnitTypes[k] = BoundedIndex(ParamKind::ObjectTypeIndex, known);
+    // Kept as read, so that an edit of the team writes it back and not another type.
+    t.UnitIdents[k] = known ? std::string() : std::string(type);
     t.UnitNumbers[k] = entry.size() > 1 ? ParseNumber(entry[1], 0) : 0;
   }
   t.UnitCount = static_cast<uint16_t>(stored);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor_test_fixture.h"
+#include "scenario_io/scenario_format.h"
 
 namespace brindle::test {
 namespace {
@@ -56,7 +57,7 @@ TEST_F(TriggerEditor, ParameterRowsFollowTheKindsOfTheChosenType) {
       {true, "Build Building Type...", 2, 2, "Structure type:", true, false, structures, 2, ""},
       {false, "Text Trigger (ID num)...", 3, 1, "Briefing text:", true, false, 66, 1, ""},
       {false, "Add 1-time special weapon...", 3, 0, "Special weapon:", true, false, 8, 0, ""},
-      {false, "Play music theme...", 3, 40, "Music:", true, false, 31, -1, ""},
+      {false, "Play music theme...", 3, 40, "Music:", true, false, 32, 31, "Unknown (40)"},
   };
   for (const RowCase& k : cases) {
     SCOPED_TRACE(std::string(k.Type) + " parameter " + std::to_string(k.Parameter));
@@ -115,7 +116,7 @@ TEST_F(TriggerEditor, OkStoresEachKindAsItsRowHoldsIt) {
   wizard.OKBClick();
   const TTriggers& stored = s.TriggerList.Items(0);
   EXPECT_EQ(stored.Action1.Param3, 98);  // the waypoint number shown, not the position
-  EXPECT_EQ(stored.Event1.Param1, -1);   // kind 0
+  EXPECT_EQ(stored.Event1.Param1, 7);    // kind 0: hidden, so kept as stored
   EXPECT_EQ(stored.Event1.Param2, 4);    // a list position
   EXPECT_EQ(stored.Event2.Param2, -1);   // a typed number
   EXPECT_EQ(stored.Action1.Param1, -1);
@@ -152,13 +153,25 @@ struct NameCase {
   int Mode;
   const char* Typed;
   bool Accepted;
+  const char* Other = nullptr;  // the record whose name differs only in case, named in the box
 };
+
+// Refused names: message 4 for an empty or another's exact name, else a box naming the other.
+std::vector<int> RefusalNumbers(const NameCase& k) {
+  if (k.Accepted) return {};
+  return {k.Other ? 0 : 4};
+}
 
 TEST_F(TriggerEditor, NameCheckRefusesEmptyAndTakenNamesWhateverTheirCase) {
   const NameCase cases[] = {
-      {kWizardNew, "", false},      {kWizardNew, "alpha", false}, {kWizardNew, "ALPHA", false},
-      {kWizardNew, "gamma", true},  {kWizardEdit, "alpha", true}, {kWizardEdit, "Beta", false},
-      {kWizardEdit, "Alpha", true}, {kWizardCopy, "beta", false},
+      {kWizardNew, "", false},
+      {kWizardNew, "alpha", false},
+      {kWizardNew, "ALPHA", false, "alpha"},
+      {kWizardNew, "gamma", true},
+      {kWizardEdit, "alpha", true},
+      {kWizardEdit, "Beta", false, "beta"},
+      {kWizardEdit, "Alpha", true},
+      {kWizardCopy, "beta", false},
   };
   for (const NameCase& k : cases) {
     SCOPED_TRACE(std::to_string(k.Mode) + " '" + k.Typed + "'");
@@ -173,7 +186,10 @@ TEST_F(TriggerEditor, NameCheckRefusesEmptyAndTakenNamesWhateverTheirCase) {
     wizard.NameE->setText(k.Typed);
     wizard.OKBClick();
     EXPECT_EQ(wizard.isVisible(), !k.Accepted);
-    EXPECT_EQ(MessageNumbers(), k.Accepted ? std::vector<int>{} : std::vector<int>{4});
+    EXPECT_EQ(MessageNumbers(), RefusalNumbers(k));
+    if (k.Other && !feedback.Boxes.empty()) {
+      EXPECT_NE(feedback.Boxes[0].Text.find(k.Other), std::string::npos) << feedback.Boxes[0].Text;
+    }
     const int expected = k.Accepted && k.Mode != kWizardEdit ? 3 : 2;
     EXPECT_EQ(s.TriggerList.Count(), expected);
     wizard.CancelBClick();
@@ -306,6 +322,79 @@ TEST_F(TriggerEditor, FilterShowsTheNamesHoldingItsTextAndTheListItsColumns) {
   EXPECT_EQ(row->text(3).toStdString(), c.EventTypeTable[0].Name);
   EXPECT_EQ(row->text(5).toStdString(), c.ActionTypeTable[0].Name);
   EXPECT_EQ(page.TriggerL->columnWidth(3), 110);
+}
+
+}  // namespace
+}  // namespace brindle::test
+
+namespace brindle::test {
+namespace {
+
+bool SameStored(const TTriggers& a, const TTriggers& b) {
+  return a.Name == b.Name && TriggerValueText(a) == TriggerValueText(b);
+}
+
+// A trigger whose types and owner the catalogue does not list, and a hidden parameter set.
+TTriggers UnknownTrigger(const Catalogue& c) {
+  TTriggers t = NamedTrigger("patched");
+  t.House = 25;
+  t.RepeatKind = 7;
+  t.Activation = 9;
+  t.Event1 = {static_cast<int32_t>(c.EventTypeTable.size()) + 8, 3, 77};
+  t.Action1 = {40, 2, -300, 87};
+  t.Action2 = {static_cast<int32_t>(c.ActionTypeTable.size()) + 3, 5, 6, 7};
+  t.ActionsToFire = 1;
+  return t;
+}
+
+TEST_F(TriggerEditor, ValuesTheCatalogueLacksShowAsUnknownItemsAndOkKeepsThem) {
+  const TTriggers before = UnknownTrigger(c);
+  s.TriggerList.Items(0) = before;
+  wizard.OpenTriggerWizard(kWizardEdit, 0);
+  EXPECT_EQ(wizard.CountryC->currentText(), "Unknown (25)");
+  EXPECT_EQ(wizard.RepeatableC->currentText(), "Unknown (7)");
+  EXPECT_EQ(wizard.WhenToActivateC->currentText(), "Unknown (9)");
+  EXPECT_EQ(wizard.Event1C->currentText(), QString("Unknown (%1)").arg(before.Event1.Type));
+  EXPECT_EQ(wizard.Action1C->currentText(), "Unknown (40)");
+  wizard.OKBClick();
+  EXPECT_TRUE(stepNames.empty()) << "OK without a change stores nothing";
+  EXPECT_TRUE(SameStored(s.TriggerList.Items(0), before))
+      << TriggerValueText(s.TriggerList.Items(0));
+
+  // Another field changed: the unknown ones stay as read.
+  wizard.OpenTriggerWizard(kWizardEdit, 0);
+  wizard.NameE->setText("patch2");
+  wizard.OKBClick();
+  TTriggers expected = before;
+  expected.Name = "patch2";
+  EXPECT_TRUE(SameStored(s.TriggerList.Items(0), expected))
+      << TriggerValueText(s.TriggerList.Items(0));
+  EXPECT_EQ(stepNames, std::vector<std::string>{"Edit Trigger"});
+}
+
+TEST_F(TriggerEditor, ChangingTheTypeTakesTheNewKindsValues) {
+  s.TriggerList.Items(0) = UnknownTrigger(c);
+  wizard.OpenTriggerWizard(kWizardEdit, 0);
+  wizard.Action1C->setCurrentIndex(Action("Destroy Trigger..."));
+  wizard.Action1CChange();
+  wizard.OKBClick();
+  const TTriggerAction& a = s.TriggerList.Items(0).Action1;
+  EXPECT_EQ(a.Type, Action("Destroy Trigger..."));
+  EXPECT_EQ(a.Param1, -1) << "a parameter the new type hides is no longer stored";
+}
+
+TEST_F(TriggerEditor, OwnNameIsKeptBesideAnotherThatDiffersOnlyInCase) {
+  s.TriggerList.Items(0).Name = "man1";
+  s.TriggerList.Items(1).Name = "mAn1";
+  for (int own : {0, 1}) {
+    feedback.Boxes.clear();
+    wizard.OpenTriggerWizard(kWizardEdit, own);
+    wizard.RepeatableC->setCurrentIndex(2);
+    wizard.OKBClick();
+    EXPECT_TRUE(feedback.Boxes.empty()) << feedback.Boxes.front().Text;
+    EXPECT_FALSE(wizard.isVisible());
+  }
+  EXPECT_EQ(stepNames.size(), 2u);
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include <string_view>
 
 #include "model/scenario_edits.h"
+#include "model/text_rules.h"
+#include "scenario_io/ini_file.h"
 
 namespace brindle {
 namespace {
@@ -211,8 +213,32 @@ void TForm1::BasicLChange() {
   } else {
     int32_t v = ParamIndexOf(c_, entry.Kind, FindMode::ByIdent, value);
     BasicP->Fill(c_, s_, v, entry.Kind, false);
+    ShowWrittenBasic(entry.Kind, value, v);
   }
   BasicHilfeL->setText(Latin1Text(entry.Help));
+}
+
+void TForm1::ShowWrittenBasic(ParamKind kind, const std::string& value, int32_t position) {
+  QSignalBlocker block(BasicC);
+  // The game's word for no music is a choice of its own.
+  if (kind == ParamKind::Music) {
+    BasicC->addItem(Latin1Text(kNoTheme));
+    BasicC->setItemData(BasicC->count() - 1, Latin1Text(kNoTheme), kBasicFileTextRole);
+  }
+  if (EqualsNoCase(ParamFileText(c_, s_, kind, position), value)) return;
+  for (int i = 0; i < BasicC->count(); ++i) {
+    const QVariant text = BasicC->itemData(i, kBasicFileTextRole);
+    if (text.isValid() && EqualsNoCase(Latin1Bytes(text.toString()), value)) {
+      BasicC->setCurrentIndex(i);
+      return;
+    }
+  }
+  // A value the list lacks shows as written, chosen, so that it is seen and not taken for
+  // another.
+  if (value.empty()) return;
+  BasicC->addItem(Latin1Text(value));
+  BasicC->setItemData(BasicC->count() - 1, Latin1Text(value), kBasicFileTextRole);
+  BasicC->setCurrentIndex(BasicC->count() - 1);
 }
 
 void TForm1::StoreBasicValue(std::string value) {
@@ -227,7 +253,10 @@ void TForm1::StoreBasicValue(std::string value) {
 void TForm1::BasicCChange(int position) {
   if (position < 0) return;
   const ParamKind kind = c_.BasicTable[static_cast<size_t>(CurrentBasic - 1)].Kind;
-  StoreBasicValue(ParamFileText(c_, s_, kind, position));
+  const QVariant written = BasicC->itemData(position, kBasicFileTextRole);
+  std::string value =
+      written.isValid() ? Latin1Bytes(written.toString()) : ParamFileText(c_, s_, kind, position);
+  StoreBasicValue(std::move(value));
 }
 
 void TForm1::BasicEKeyPress() { StoreBasicValue(Latin1Bytes(BasicE->text())); }
@@ -252,16 +281,17 @@ void TForm1::InstallTriggersPage(QWidget* page) { InstallPage(kTriggersPage, pag
 QWidget* TForm1::BuildCountriesPage() {
   auto* page = new QWidget;
   LaenderL = ReportList(page, {"Country", "Credits", "Tech", "IQ", "BASE"}, {100, 60, 35, 25, 40});
-  CreditsV = NumberField(page, 0, 32000, "Money at start of mission");
+  // The loader's ranges: a value above them reopens as 0.
+  CreditsV = NumberField(page, 0, kCreditsHigh, "Money at start of mission");
   CreditsV->setSingleStep(10);
-  MaxInfantryV = NumberField(page, 0, 500);
-  MaxUnitV = NumberField(page, 0, 500);
-  MaxStructV = NumberField(page, 0, 500);
-  MaxVesselV = NumberField(page, 0, 500);
+  MaxInfantryV = NumberField(page, 0, kCountryLimitHigh);
+  MaxUnitV = NumberField(page, 0, kCountryLimitHigh);
+  MaxStructV = NumberField(page, 0, kCountryLimitHigh);
+  MaxVesselV = NumberField(page, 0, kCountryLimitHigh);
   TechLevelC = new QComboBox(page);
-  for (int t = 1; t <= 13; ++t) TechLevelC->addItem(QString::number(t));
+  for (int t = 0; t <= kTechLevelHigh; ++t) TechLevelC->addItem(QString::number(t));
   IQC = new QComboBox(page);
-  for (int q = 0; q <= 5; ++q) IQC->addItem(QString::number(q));
+  for (int q = 0; q <= kIQHigh; ++q) IQC->addItem(QString::number(q));
   PlayerControlC = new QCheckBox("Player controls country", page);
   BaseC = new QCheckBox("Player owns BASE Structures", page);
   AllieVon = new QComboBox(page);
@@ -306,6 +336,38 @@ QWidget* TForm1::BuildCountriesPage() {
   return page;
 }
 
+namespace {
+
+// A level list of the loader's range; a level outside it shows as an item of its own.
+void ShowLevel(QComboBox& levels, int32_t level) {
+  while (levels.count() > 0 && levels.itemData(levels.count() - 1).isValid()) {
+    levels.removeItem(levels.count() - 1);
+  }
+  if (level >= 0 && level < levels.count()) {
+    levels.setCurrentIndex(level);
+    return;
+  }
+  levels.addItem(QString::number(level), QVariant(level));
+  levels.setCurrentIndex(levels.count() - 1);
+}
+
+}  // namespace
+
+int32_t TForm1::WrittenCountryNumber(int country, std::string_view key, int32_t model) const {
+  const auto section = s_.FileSections.find(c_.HouseTable[static_cast<size_t>(country)].Ident);
+  if (section == s_.FileSections.end()) return model;
+  const auto kept = section->second.Keys.find(std::string(key));
+  if (kept == section->second.Keys.end() || kept->second.Edited) return model;
+  const std::string& line = kept->second.Line;
+  const size_t equals = line.find('=');
+  if (equals == std::string::npos) return model;
+  std::string_view value = std::string_view(line).substr(equals + 1);
+  value = value.substr(0, value.find(';'));
+  const std::optional<int32_t> written = ParseProfileInteger(ProfileValue(value));
+  // Only a number the loader read as something else is shown as written.
+  return written.value_or(model);
+}
+
 void TForm1::RefreshCountryList() {
   QSignalBlocker block(LaenderL);
   LaenderL->clear();
@@ -313,9 +375,9 @@ void TForm1::RefreshCountryList() {
     const TCountryData& d = s_.Countries[static_cast<size_t>(i)];
     auto* row = new QTreeWidgetItem(LaenderL);
     row->setText(0, Latin1Text(c_.HouseTable[static_cast<size_t>(i)].Display));
-    row->setText(1, QString::number(d.Credits));
-    row->setText(2, QString::number(d.TechLevel));
-    row->setText(3, QString::number(d.IQ));
+    row->setText(1, QString::number(WrittenCountryNumber(i, "Credits", d.Credits)));
+    row->setText(2, QString::number(WrittenCountryNumber(i, "TechLevel", d.TechLevel)));
+    row->setText(3, QString::number(WrittenCountryNumber(i, "IQ", d.IQ)));
     row->setText(4, i == s_.BaseOwner ? "x" : "-");
   }
   // The country being edited stays marked; its fields are not reloaded.
@@ -327,14 +389,27 @@ void TForm1::LaenderLChange() {
   if (!selected.isEmpty()) CurrentCountry = LaenderL->indexOfTopLevelItem(selected.front());
   if (CurrentCountry < 0 || CurrentCountry >= kCountryRows) CurrentCountry = 0;
   const TCountryData& d = s_.Countries[static_cast<size_t>(CurrentCountry)];
-  CreditsV->setValue(d.Credits);
-  MaxInfantryV->setValue(d.MaxInfantry);
-  MaxUnitV->setValue(d.MaxUnit);
-  MaxStructV->setValue(d.MaxBuilding);
-  MaxVesselV->setValue(d.MaxVessel);
-  // A level outside the lists selects nothing; Store then keeps the country's own.
-  TechLevelC->setCurrentIndex(d.TechLevel >= 1 && d.TechLevel <= 13 ? d.TechLevel - 1 : -1);
-  IQC->setCurrentIndex(d.IQ <= 5 ? d.IQ : -1);
+  const int32_t written[] = {WrittenCountryNumber(CurrentCountry, "Credits", d.Credits),
+                             WrittenCountryNumber(CurrentCountry, "MaxInfantry", d.MaxInfantry),
+                             WrittenCountryNumber(CurrentCountry, "MaxUnit", d.MaxUnit),
+                             WrittenCountryNumber(CurrentCountry, "MaxBuilding", d.MaxBuilding),
+                             WrittenCountryNumber(CurrentCountry, "MaxVessel", d.MaxVessel),
+                             WrittenCountryNumber(CurrentCountry, "TechLevel", d.TechLevel),
+                             WrittenCountryNumber(CurrentCountry, "IQ", d.IQ)};
+  // A number outside the loader's range shows as the file writes it; the field's range widens
+  // to hold it, and Store keeps it while the field still shows it.
+  QSpinBox* const numbers[] = {CreditsV, MaxInfantryV, MaxUnitV, MaxStructV, MaxVesselV};
+  const int32_t highs[] = {kCreditsHigh, kCountryLimitHigh, kCountryLimitHigh, kCountryLimitHigh,
+                           kCountryLimitHigh};
+  for (size_t i = 0; i < std::size(numbers); ++i) {
+    numbers[i]->setRange(std::min(0, written[i]), std::max(highs[i], written[i]));
+    numbers[i]->setValue(written[i]);
+    shownCountry_[i] = written[i];
+  }
+  ShowLevel(*TechLevelC, written[5]);
+  ShowLevel(*IQC, written[6]);
+  shownCountry_[5] = written[5];
+  shownCountry_[6] = written[6];
   PlayerControlC->setChecked(d.PlayerControl);
   BaseC->setChecked(s_.BaseOwner == CurrentCountry);
   AllieVon->clear();
@@ -370,15 +445,35 @@ void TForm1::LoeschenBClick() {
 void TForm1::BitBtn1Click() {
   const TCountryData& before = s_.Countries[static_cast<size_t>(CurrentCountry)];
   TCountryData now = before;
-  now.Credits = static_cast<uint16_t>(CreditsV->value());
-  now.MaxInfantry = static_cast<uint16_t>(MaxInfantryV->value());
-  now.MaxUnit = static_cast<uint16_t>(MaxUnitV->value());
-  now.MaxBuilding = static_cast<uint16_t>(MaxStructV->value());
-  now.MaxVessel = static_cast<uint16_t>(MaxVesselV->value());
-  if (TechLevelC->currentIndex() >= 0) {
-    now.TechLevel = static_cast<uint8_t>(TechLevelC->currentIndex() + 1);
+  // A field still showing what it showed keeps the stored value (and the line as written).
+  const int32_t shown[] = {CreditsV->value(),   MaxInfantryV->value(), MaxUnitV->value(),
+                           MaxStructV->value(), MaxVesselV->value(),   ChosenValue(*TechLevelC),
+                           ChosenValue(*IQC)};
+  const int32_t highs[] = {kCreditsHigh,
+                           kCountryLimitHigh,
+                           kCountryLimitHigh,
+                           kCountryLimitHigh,
+                           kCountryLimitHigh,
+                           kTechLevelHigh,
+                           kIQHigh};
+  const char* names[] = {"Credits",   "MaxInfantry", "MaxUnit", "MaxBuilding",
+                         "MaxVessel", "TechLevel",   "IQ"};
+  for (size_t i = 0; i < std::size(shown); ++i) {
+    if (shown[i] == shownCountry_[i] || (shown[i] >= 0 && shown[i] <= highs[i])) continue;
+    feedback_.ShowBox("Store Country",
+                      std::string(names[i]) + " must be between 0 and " + std::to_string(highs[i]) +
+                          ": the game reads " + std::to_string(shown[i]) + " as 0.",
+                      kIconInformation | kStyleOk);
+    return;
   }
-  if (IQC->currentIndex() >= 0) now.IQ = static_cast<uint8_t>(IQC->currentIndex());
+  auto changed = [&](size_t i) { return shown[i] != shownCountry_[i]; };
+  if (changed(0)) now.Credits = static_cast<uint16_t>(shown[0]);
+  if (changed(1)) now.MaxInfantry = static_cast<uint16_t>(shown[1]);
+  if (changed(2)) now.MaxUnit = static_cast<uint16_t>(shown[2]);
+  if (changed(3)) now.MaxBuilding = static_cast<uint16_t>(shown[3]);
+  if (changed(4)) now.MaxVessel = static_cast<uint16_t>(shown[4]);
+  if (changed(5) && shown[5] >= 0) now.TechLevel = static_cast<uint8_t>(shown[5]);
+  if (changed(6) && shown[6] >= 0) now.IQ = static_cast<uint8_t>(shown[6]);
   now.PlayerControl = PlayerControlC->isChecked();
 
   EditStep step("Store Country");

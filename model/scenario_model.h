@@ -100,6 +100,12 @@ struct TMapOrigin {
   int32_t Y = 0;
 };
 
+// The ranges the loader takes for a country's numbers; a value outside them reads as 0.
+inline constexpr int32_t kCreditsHigh = 30000;
+inline constexpr int32_t kCountryLimitHigh = 500;  // MaxUnit, MaxInfantry, MaxVessel, MaxBuilding
+inline constexpr int32_t kTechLevelHigh = 20;
+inline constexpr int32_t kIQHigh = 10;
+
 struct TCountryData {
   uint16_t Credits = 0;
   uint16_t MaxUnit = 0;

@@ -256,13 +256,13 @@ void ReadCountry(Scenario& s, const IniFile& ini, const std::string& ident, TCou
   auto number = [&](std::string_view key, int32_t fallback, int32_t high) {
     return RangeOrMin(IntegerOf(group.Find(key), fallback), 0, high);
   };
-  d.Credits = static_cast<uint16_t>(number("Credits", 0, 30000));
-  d.MaxUnit = static_cast<uint16_t>(number("MaxUnit", 150, 500));
-  d.MaxInfantry = static_cast<uint16_t>(number("MaxInfantry", 150, 500));
-  d.MaxVessel = static_cast<uint16_t>(number("MaxVessel", 50, 500));
-  d.MaxBuilding = static_cast<uint16_t>(number("MaxBuilding", 150, 500));
-  d.TechLevel = static_cast<uint8_t>(number("TechLevel", 1, 20));
-  d.IQ = static_cast<uint8_t>(number("IQ", 0, 10));
+  d.Credits = static_cast<uint16_t>(number("Credits", 0, kCreditsHigh));
+  d.MaxUnit = static_cast<uint16_t>(number("MaxUnit", 150, kCountryLimitHigh));
+  d.MaxInfantry = static_cast<uint16_t>(number("MaxInfantry", 150, kCountryLimitHigh));
+  d.MaxVessel = static_cast<uint16_t>(number("MaxVessel", 50, kCountryLimitHigh));
+  d.MaxBuilding = static_cast<uint16_t>(number("MaxBuilding", 150, kCountryLimitHigh));
+  d.TechLevel = static_cast<uint8_t>(number("TechLevel", 1, kTechLevelHigh));
+  d.IQ = static_cast<uint8_t>(number("IQ", 0, kIQHigh));
   d.Allies = TextOf(group.Find("Allies"), "");
   d.PlayerControl = IsGameTrue(TextOf(group.Find("PlayerControl"), "no"));
   TFileSection& kept = s.FileSections[ident];

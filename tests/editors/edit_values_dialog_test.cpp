@@ -154,11 +154,11 @@ TEST_F(EditValues, StoreWritesTheCountrysFieldsAsOneStep) {
   const int greece = HouseNamed("Greece");
   SelectCountry(greece);
   EXPECT_EQ(form->CreditsV->value(), 100);
-  EXPECT_EQ(form->TechLevelC->currentIndex(), 4);
-  EXPECT_EQ(form->IQC->currentIndex(), 2);
+  EXPECT_EQ(ChosenValue(*form->TechLevelC), 5);
+  EXPECT_EQ(ChosenValue(*form->IQC), 2);
   form->CreditsV->setValue(450);
   form->MaxVesselV->setValue(12);
-  form->TechLevelC->setCurrentIndex(12);
+  form->TechLevelC->setCurrentIndex(13);
   form->IQC->setCurrentIndex(0);
   form->PlayerControlC->setChecked(false);
   form->BitBtn1Click();
@@ -174,16 +174,79 @@ TEST_F(EditValues, StoreWritesTheCountrysFieldsAsOneStep) {
   EXPECT_EQ(form->LaenderL->topLevelItem(greece)->text(2), "13");
 }
 
-TEST_F(EditValues, CountryLimitsAreThoseOfThePage) {
-  EXPECT_EQ(form->CreditsV->maximum(), 32000);
+// Each number of the Countries page offers exactly what the loader takes: its highest value
+// reopens as itself, one more reopens as 0.
+struct CountryRangeCase {
+  const char* Key;
+  int High;
+};
+
+TEST_F(EditValues, CountryRangesAreTheLoaders) {
   EXPECT_EQ(form->CreditsV->singleStep(), 10);
-  for (QSpinBox* v : {form->MaxInfantryV, form->MaxUnitV, form->MaxStructV, form->MaxVesselV}) {
-    EXPECT_EQ(v->minimum(), 0);
-    EXPECT_EQ(v->maximum(), 500);
-  }
-  EXPECT_EQ(form->TechLevelC->count(), 13);
-  EXPECT_EQ(form->IQC->count(), 6);
   EXPECT_EQ(form->AllieVon->count(), kCountryCount);
+  const CountryRangeCase cases[] = {{"Credits", form->CreditsV->maximum()},
+                                    {"MaxInfantry", form->MaxInfantryV->maximum()},
+                                    {"MaxUnit", form->MaxUnitV->maximum()},
+                                    {"MaxBuilding", form->MaxStructV->maximum()},
+                                    {"MaxVessel", form->MaxVesselV->maximum()},
+                                    {"TechLevel", form->TechLevelC->count() - 1},
+                                    {"IQ", form->IQC->count() - 1}};
+  for (QSpinBox* v :
+       {form->CreditsV, form->MaxInfantryV, form->MaxUnitV, form->MaxStructV, form->MaxVesselV}) {
+    EXPECT_EQ(v->minimum(), 0);
+  }
+  for (int level = 0; level < form->TechLevelC->count(); ++level) {
+    EXPECT_EQ(form->TechLevelC->itemText(level), QString::number(level));
+  }
+  for (int level = 0; level < form->IQC->count(); ++level) {
+    EXPECT_EQ(form->IQC->itemText(level), QString::number(level));
+  }
+  for (const CountryRangeCase& k : cases) {
+    SCOPED_TRACE(k.Key);
+    for (const int written : {0, k.High, k.High + 1}) {
+      Load(std::string("[Map]\nX=1\nY=1\nWidth=20\nHeight=20\n[Greece]\n") + k.Key + "=" +
+           std::to_string(written) + "\n");
+      const TCountryData& d = S().Countries[static_cast<size_t>(HouseNamed("Greece"))];
+      const int read = std::string_view(k.Key) == "Credits"       ? d.Credits
+                       : std::string_view(k.Key) == "MaxInfantry" ? d.MaxInfantry
+                       : std::string_view(k.Key) == "MaxUnit"     ? d.MaxUnit
+                       : std::string_view(k.Key) == "MaxBuilding" ? d.MaxBuilding
+                       : std::string_view(k.Key) == "MaxVessel"   ? d.MaxVessel
+                       : std::string_view(k.Key) == "TechLevel"   ? d.TechLevel
+                                                                  : d.IQ;
+      EXPECT_EQ(read, written <= k.High ? written : 0) << written;
+    }
+  }
+}
+
+TEST_F(EditValues, AValueOutsideTheLoadersRangeShowsAsWrittenAndIsKept) {
+  Load(
+      "[Map]\nX=1\nY=1\nWidth=20\nHeight=20\n[Greece]\nCredits=100000\nTechLevel=25\n"
+      "IQ=3\n");
+  const std::string before = Save("before.ini");
+  form = std::make_unique<TForm1>(S(), catalogue, feedback, Sink());
+  form->RefreshCountryList();
+  const int greece = HouseNamed("Greece");
+  SelectCountry(greece);
+  EXPECT_EQ(form->CreditsV->value(), 100000);
+  EXPECT_EQ(form->TechLevelC->currentText(), "25");
+  EXPECT_EQ(form->LaenderL->topLevelItem(greece)->text(1), "100000");
+  form->BitBtn1Click();
+  EXPECT_TRUE(stepNames.empty()) << "Store without a change";
+  // Another field changed: the credits stay as written.
+  form->IQC->setCurrentIndex(4);
+  form->BitBtn1Click();
+  EXPECT_EQ(stepNames, std::vector<std::string>{"Store Country"});
+  const std::string after = Save("after.ini");
+  EXPECT_NE(after.find("Credits=100000"), std::string::npos);
+  EXPECT_NE(after.find("TechLevel=25"), std::string::npos);
+  EXPECT_NE(after.find("IQ=4"), std::string::npos);
+  // A typed value the loader would read as 0 is refused with a box saying so.
+  form->CreditsV->setValue(50000);
+  form->BitBtn1Click();
+  EXPECT_EQ(stepNames.size(), 1u);
+  ASSERT_EQ(feedback.Boxes.size(), 1u);
+  EXPECT_NE(feedback.Boxes[0].Text.find("30000"), std::string::npos) << feedback.Boxes[0].Text;
 }
 
 // How the Basic page offers each kind of property the shipped catalogue uses.
@@ -210,10 +273,13 @@ TEST_P(BasicValueChoice, OffersTheKindsListAndStoresItsFileText) {
   const std::string before = S().BasicValues[static_cast<size_t>(index)];
   if (c.ListShown) {
     EXPECT_EQ(form->BasicC->count(), c.Items);
-    // The current value is the chosen item.
+    // The current value is the chosen item, also where the table lacks it ("No theme").
     const ParamKind kind = catalogue.BasicTable[static_cast<size_t>(index)].Kind;
-    EXPECT_EQ(form->BasicC->currentIndex(),
-              ParamIndexOf(catalogue, kind, FindMode::ByIdent, before));
+    const int at = form->BasicC->currentIndex();
+    const QVariant written = form->BasicC->itemData(at, kBasicFileTextRole);
+    const std::string chosen = written.isValid() ? Latin1Bytes(written.toString())
+                                                 : ParamFileText(catalogue, S(), kind, at);
+    EXPECT_TRUE(EqualsNoCase(chosen, before)) << chosen << " for " << before;
     form->BasicCChange(c.Choose);
   } else {
     EXPECT_EQ(form->BasicE->text().toStdString(), before);
@@ -238,7 +304,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](const Catalogue&) { return std::string("not checked"); }},
                       BasicCase{"Intro", true, 102, 1, "",
                                 [](const Catalogue& c) { return c.VideoTable[1].Ident; }},
-                      BasicCase{"Theme", true, 31, 2, "",
+                      // The music and the game's "No theme".
+                      BasicCase{"Theme", true, 32, 2, "",
                                 [](const Catalogue& c) { return c.MusicTable[2].Ident; }},
                       BasicCase{"Player", true, 20, 2, "",
                                 [](const Catalogue& c) { return c.HouseTable[2].Ident; }},
@@ -263,8 +330,11 @@ TEST_F(EditValues, BriefingKindStoresTheTextItself) {
   withBriefing.BasicTable[static_cast<size_t>(name)].Kind = ParamKind::BriefingText;
   TForm1 briefed(S(), withBriefing, feedback, Sink());
   briefed.BasicL->setCurrentItem(briefed.BasicL->topLevelItem(name));
-  ASSERT_EQ(briefed.BasicC->count(), 1 + 65 + S().CustomBriefingCount);
+  // The name is no briefing text: it shows as written, an item of its own after them.
+  ASSERT_EQ(briefed.BasicC->count(), 1 + 65 + S().CustomBriefingCount + 1);
   EXPECT_EQ(briefed.BasicC->itemText(0), "[NO TEXT]");
+  EXPECT_EQ(Latin1Bytes(briefed.BasicC->itemText(briefed.BasicC->count() - 1)),
+            S().BasicValues[static_cast<size_t>(name)]);
   briefed.BasicCChange(5);
   EXPECT_EQ(S().BasicValues[static_cast<size_t>(name)], catalogue.TutorialTexts[4]);
 }

@@ -39,6 +39,7 @@
 #include "mapview/tile_atlas.h"
 #include "missions/statistics_window.h"
 #include "model/message_catalogue.h"
+#include "scenario_io/packed_map.h"
 #include "scenario_io/scenario_loader.h"
 #include "scenario_io/scenario_writer.h"
 
@@ -358,7 +359,41 @@ void TMap::Scenarioffnen1Click() {
   OpenFile(explorer_->ScenarioPath());
 }
 
+bool TMap::RefusedForSize(const std::filesystem::path& path) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size <= kScenarioSizeLimit) return false;
+  c_.Messages.ShowBox("Error while loading",
+                      path.filename().string() + " is larger than " +
+                          std::to_string(kScenarioSizeLimit >> 20) + " MB",
+                      kIconStop | kStyleOk);
+  return true;
+}
+
+void TMap::RememberDiskStamp(const std::filesystem::path& path) {
+  std::error_code ec;
+  DiskStamp stamp{path, std::filesystem::file_size(path, ec), {}};
+  if (!ec) stamp.Time = std::filesystem::last_write_time(path, ec);
+  if (ec) {
+    diskStamp_.reset();
+    return;
+  }
+  diskStamp_ = std::move(stamp);
+}
+
+bool TMap::ChangedOnDisk(const std::filesystem::path& path) const {
+  if (!diskStamp_) return false;
+  std::error_code ec;
+  if (!std::filesystem::equivalent(path, diskStamp_->Path, ec) || ec) return false;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return false;
+  const auto time = std::filesystem::last_write_time(path, ec);
+  return !ec && (size != diskStamp_->Size || time != diskStamp_->Time);
+}
+
 bool TMap::OpenFile(const std::filesystem::path& path) {
+  // Refused before the unsaved-changes question: the open scenario stays exactly as it is.
+  if (RefusedForSize(path)) return false;
   if (!ConfirmDiscardChanges()) return false;
   if (!OpenScenario(path)) return false;
   EnableEditing();
@@ -366,6 +401,7 @@ bool TMap::OpenFile(const std::filesystem::path& path) {
 }
 
 bool TMap::OpenScenario(const std::filesystem::path& path) {
+  if (RefusedForSize(path)) return false;
   BusyCursorOver busy(MapView->KarteP);
   progress_->ShowAsProgress();
   c_.Messages.ShowStage("Start loading...");
@@ -395,6 +431,7 @@ bool TMap::OpenScenario(const std::filesystem::path& path) {
   CloseWizards();
   c_.Model = std::move(loaded);
   c_.Model.ScenarioPath = path.string();
+  RememberDiskStamp(path);
   pendingHealth_.reset();
   c_.History.Clear();
   c_.View.SelectedUnit = c_.View.SelectedWaypoint = c_.View.SelectedCellTrigger = -1;
@@ -461,10 +498,32 @@ bool TMap::SaveTo(const std::filesystem::path& path) {
     const QString chosen = AskSavePath();
     return !chosen.isEmpty() && SaveTo(chosen.toStdString());
   }
+  if (ChangedOnDisk(path)) {
+    const int answer =
+        c_.Messages.ShowBox("File changed",
+                            path.filename().string() +
+                                " has been changed by another program since it was opened here.\r"
+                                "Overwrite it, save under another name, or cancel?",
+                            kIconQuestion | kStyleOverwriteSaveAsCancel);
+    if (answer == kButtonCancel) return false;
+    if (answer == kButtonNo) {
+      const QString chosen = AskSavePath();
+      if (chosen.isEmpty()) return false;
+      const std::filesystem::path other = chosen.toStdString();
+      std::error_code ec;
+      // Save As naming the same file again is an overwrite the user has chosen.
+      if (std::filesystem::equivalent(other, path, ec)) diskStamp_.reset();
+      return SaveTo(other);
+    }
+  }
   std::string error;
   if (!SaveScenario(c_.Model, c_.Tables, path, c_.Paths.WritableDir, c_.Messages, &error)) {
     c_.Messages.ShowBox("Save File", "An error occured while saving", kIconStop | kStyleOk);
     return false;
+  }
+  {
+    std::error_code ec;
+    if (std::filesystem::equivalent(path, c_.Model.ScenarioPath, ec)) RememberDiskStamp(path);
   }
   c_.History.MarkSaved();
   UpdateCaption();

@@ -313,6 +313,17 @@ class TMap : public QMainWindow {
                 const QKeySequence& shortcut = {});
 
   bool SaveTo(const std::filesystem::path& path);
+  // The open file's size and time as read or last saved here; a save over it asks first when
+  // another program has changed it since.
+  struct DiskStamp {
+    std::filesystem::path Path;
+    std::uintmax_t Size = 0;
+    std::filesystem::file_time_type Time{};
+  };
+  void RememberDiskStamp(const std::filesystem::path& path);
+  bool ChangedOnDisk(const std::filesystem::path& path) const;
+  // A file the loader would refuse for its size: said at once, before anything is touched.
+  bool RefusedForSize(const std::filesystem::path& path);
   void ApplyStep(EditStep step);
   void AfterModelChange();
   void UpdateCaption();
@@ -336,6 +347,7 @@ class TMap : public QMainWindow {
   TForm6* manager_ = nullptr;
   QStringList recent_;
   bool quitting_ = false;  // Exit answered Yes: closing asks nothing more
+  std::optional<DiskStamp> diskStamp_;
 
   TForm7* waypoints_ = nullptr;
   TForm8* minimap_ = nullptr;

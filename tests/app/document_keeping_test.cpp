@@ -1,0 +1,109 @@
+// The open document stays as it is when another file is refused, and a save never silently
+// replaces a file another program changed since it was read.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/editor_fixture.h"
+#include "scenario_io/packed_map.h"
+
+namespace brindle::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+#define REQUIRE_CORPUS(path) \
+  if ((path).empty()) GTEST_SKIP() << "corpus folder absent"
+
+TEST_F(EditorTest, ARefusedOpenOfAHugeFileLeavesTheDocumentAsItWas) {
+  const fs::path file = SmallCorpusFile();
+  REQUIRE_CORPUS(file);
+  ASSERT_TRUE(Open(CopyToMissions(file)));
+  Map().AlleWegpunkte1->trigger();  // an unsaved change, so the question would come
+  const std::string before = SaveBytes("before.ini");
+  ASSERT_FALSE(before.empty());
+  const size_t steps = editor->History.Size();
+  const std::string path = editor->Model.ScenarioPath;
+  const fs::path big = dir / "big.ini";
+  { std::ofstream(big) << "[Basic]\n"; }
+  fs::resize_file(big, kScenarioSizeLimit + 1);
+  feedback.Boxes.clear();
+
+  EXPECT_FALSE(Map().OpenFile(big));
+  ASSERT_EQ(feedback.Boxes.size(), 1u) << "no question about the unsaved changes first";
+  EXPECT_EQ(feedback.Boxes[0].Text, "big.ini is larger than 64 MB");
+  EXPECT_EQ(editor->Model.ScenarioPath, path);
+  EXPECT_EQ(editor->History.Size(), steps);
+  EXPECT_TRUE(SaveBytes("after.ini") == before) << "the document saves as before";
+  // The document's own file still saves.
+  Map().Speichern1->trigger();
+  EXPECT_TRUE(ReadFileBytes(path) == before);
+}
+
+class ChangedOnDisk : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    source = SmallCorpusFile();
+    if (source.empty()) return;
+    file = CopyToMissions(source);
+    ASSERT_TRUE(Open(file));
+    Map().AlleWegpunkte1->trigger();
+  }
+  // What the document saves as now (Save As moves the document, so this comes last).
+  std::string DocumentBytes() { return SaveBytes("check.ini"); }
+  void ChangeOnDisk() {
+    std::ofstream(file, std::ios::app) << "; changed by another program\r\n";
+    changed = ReadFileBytes(file);
+  }
+  fs::path source, file;
+  std::string changed;
+};
+
+TEST_F(ChangedOnDisk, CancelLeavesTheOtherProgramsFile) {
+  REQUIRE_CORPUS(source);
+  ChangeOnDisk();
+  feedback.Boxes.clear();
+  feedback.Answers = {kButtonCancel};
+  Map().Speichern1->trigger();
+  ASSERT_EQ(feedback.CountOf("File changed"), 1);
+  EXPECT_TRUE(ReadFileBytes(file) == changed);
+  EXPECT_TRUE(Map().windowTitle().endsWith("*")) << "still unsaved";
+}
+
+TEST_F(ChangedOnDisk, OverwriteSavesAndAsksNoMore) {
+  REQUIRE_CORPUS(source);
+  ChangeOnDisk();
+  feedback.Boxes.clear();
+  feedback.Answers = {kButtonYes};
+  Map().Speichern1->trigger();
+  EXPECT_EQ(feedback.CountOf("File changed"), 1);
+  EXPECT_TRUE(ReadFileBytes(file) != changed);
+  EXPECT_FALSE(Map().windowTitle().endsWith("*"));
+  Map().Speichern1->trigger();
+  EXPECT_EQ(feedback.CountOf("File changed"), 1) << "our own save is no change by another";
+  EXPECT_TRUE(ReadFileBytes(file) == DocumentBytes());
+}
+
+TEST_F(ChangedOnDisk, SaveAsWritesTheOtherFileAndKeepsThisOne) {
+  REQUIRE_CORPUS(source);
+  ChangeOnDisk();
+  feedback.Answers = {kButtonNo};
+  const fs::path other = dir / "other.ini";
+  Map().AskSavePath = [other] { return QString::fromStdString(other.string()); };
+  Map().Speichern1->trigger();
+  EXPECT_TRUE(ReadFileBytes(file) == changed);
+  EXPECT_TRUE(ReadFileBytes(other) == DocumentBytes());
+}
+
+TEST_F(ChangedOnDisk, AnUnchangedFileSavesWithoutAQuestion) {
+  REQUIRE_CORPUS(source);
+  feedback.Boxes.clear();
+  Map().Speichern1->trigger();
+  EXPECT_EQ(feedback.CountOf("File changed"), 0);
+  EXPECT_TRUE(ReadFileBytes(file) == DocumentBytes());
+}
+
+}  // namespace
+}  // namespace brindle::test

@@ -20,7 +20,7 @@ TEST_F(EditorTest, ARefusedOpenOfAHugeFileLeavesTheDocumentAsItWas) {
   const fs::path file = SmallCorpusFile();
   REQUIRE_CORPUS(file);
   ASSERT_TRUE(Open(CopyToMissions(file)));
-  Map().AlleWegpunkte1->trigger();  // an unsaved change, so the question would come
+  Map().DeleteAllWaypointsAction->trigger();  // an unsaved change, so the question would come
   const std::string before = SaveBytes("before.ini");
   ASSERT_FALSE(before.empty());
   const size_t steps = editor->History.Size();
@@ -37,7 +37,7 @@ TEST_F(EditorTest, ARefusedOpenOfAHugeFileLeavesTheDocumentAsItWas) {
   EXPECT_EQ(editor->History.Size(), steps);
   EXPECT_TRUE(SaveBytes("after.ini") == before) << "the document saves as before";
   // The document's own file still saves.
-  Map().Speichern1->trigger();
+  Map().SaveAction->trigger();
   EXPECT_TRUE(ReadFileBytes(path) == before);
 }
 
@@ -49,7 +49,7 @@ class ChangedOnDisk : public EditorTest {
     if (source.empty()) return;
     file = CopyToMissions(source);
     ASSERT_TRUE(Open(file));
-    Map().AlleWegpunkte1->trigger();
+    Map().DeleteAllWaypointsAction->trigger();
   }
   // What the document saves as now (Save As moves the document, so this comes last).
   std::string DocumentBytes() { return SaveBytes("check.ini"); }
@@ -66,7 +66,7 @@ TEST_F(ChangedOnDisk, CancelLeavesTheOtherProgramsFile) {
   ChangeOnDisk();
   feedback.Boxes.clear();
   feedback.Answers = {kButtonCancel};
-  Map().Speichern1->trigger();
+  Map().SaveAction->trigger();
   ASSERT_EQ(feedback.CountOf("File changed"), 1);
   EXPECT_TRUE(ReadFileBytes(file) == changed);
   EXPECT_TRUE(Map().windowTitle().endsWith("*")) << "still unsaved";
@@ -77,11 +77,11 @@ TEST_F(ChangedOnDisk, OverwriteSavesAndAsksNoMore) {
   ChangeOnDisk();
   feedback.Boxes.clear();
   feedback.Answers = {kButtonYes};
-  Map().Speichern1->trigger();
+  Map().SaveAction->trigger();
   EXPECT_EQ(feedback.CountOf("File changed"), 1);
   EXPECT_TRUE(ReadFileBytes(file) != changed);
   EXPECT_FALSE(Map().windowTitle().endsWith("*"));
-  Map().Speichern1->trigger();
+  Map().SaveAction->trigger();
   EXPECT_EQ(feedback.CountOf("File changed"), 1) << "our own save is no change by another";
   EXPECT_TRUE(ReadFileBytes(file) == DocumentBytes());
 }
@@ -92,7 +92,7 @@ TEST_F(ChangedOnDisk, SaveAsWritesTheOtherFileAndKeepsThisOne) {
   feedback.Answers = {kButtonNo};
   const fs::path other = dir / "other.ini";
   Map().AskSavePath = [other] { return QString::fromStdString(other.string()); };
-  Map().Speichern1->trigger();
+  Map().SaveAction->trigger();
   EXPECT_TRUE(ReadFileBytes(file) == changed);
   EXPECT_TRUE(ReadFileBytes(other) == DocumentBytes());
 }
@@ -100,7 +100,7 @@ TEST_F(ChangedOnDisk, SaveAsWritesTheOtherFileAndKeepsThisOne) {
 TEST_F(ChangedOnDisk, AnUnchangedFileSavesWithoutAQuestion) {
   REQUIRE_CORPUS(source);
   feedback.Boxes.clear();
-  Map().Speichern1->trigger();
+  Map().SaveAction->trigger();
   EXPECT_EQ(feedback.CountOf("File changed"), 0);
   EXPECT_TRUE(ReadFileBytes(file) == DocumentBytes());
 }

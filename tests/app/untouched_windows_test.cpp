@@ -104,18 +104,18 @@ auto Click(QPushButton* button) {
 
 struct WindowCase {
   const char* Name;
-  std::function<void(TMap&)> OpenAndClose;
+  std::function<void(MainWindow&)> OpenAndClose;
 };
 
 void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.Name; }
 
-void EditValuesPage(TMap& m, QAction* item, const std::function<void(QWidget*)>& close) {
+void EditValuesPage(MainWindow& m, QAction* item, const std::function<void(QWidget*)>& close) {
   CloseNextModalWith(close);
   item->trigger();
 }
 
 // The first placed object the catalogue knows, selected as a click on it would.
-int SelectFirstUnit(TMap& m, Scenario& s, MapViewState& view) {
+int SelectFirstUnit(MainWindow& m, Scenario& s, MapViewState& view) {
   (void)m;
   if (s.UnitList.Count() == 0) return -1;
   view.SelectedUnit = 0;
@@ -132,12 +132,12 @@ TEST_P(UntouchedWindowTest, ClosedUnchangedLeavesNoStepAndTheRoundTripBytes) {
   const std::string expected = PlainRoundTrip(file, dir / "plain.ini");
   ASSERT_FALSE(expected.empty());
   ASSERT_TRUE(Open(file));
-  TMap& m = Map();
+  MainWindow& m = Map();
   SelectFirstUnit(m, editor->Model, editor->View);
 
   GetParam().OpenAndClose(m);
 
-  EXPECT_EQ(editor->History.Size(), 0u) << m.Undo1->text().toStdString();
+  EXPECT_EQ(editor->History.Size(), 0u) << m.UndoAction->text().toStdString();
   EXPECT_FALSE(m.windowTitle().endsWith("*")) << m.windowTitle().toStdString();
   const std::string saved = SaveBytes("saved.ini");
   EXPECT_TRUE(saved == expected) << FirstDifference(expected, saved);
@@ -147,122 +147,126 @@ INSTANTIATE_TEST_SUITE_P(
     Windows, UntouchedWindowTest,
     ::testing::Values(
         WindowCase{"ManagerEscape",
-                   [](TMap& m) {
+                   [](MainWindow& m) {
                      CloseNextModalWith(PressEscape);
-                     m.InAlarmstufeRotinstallieren1->trigger();
+                     m.ScenarioManagerAction->trigger();
                    }},
         WindowCase{"ManagerClose",
-                   [](TMap& m) {
-                     CloseNextModalWith(Click(m.Manager()->CloseB));
-                     m.InAlarmstufeRotinstallieren1->trigger();
+                   [](MainWindow& m) {
+                     CloseNextModalWith(Click(m.Manager()->CloseButton));
+                     m.ScenarioManagerAction->trigger();
                    }},
         WindowCase{"ManagerInstructionsPageClose",
-                   [](TMap& m) {
+                   [](MainWindow& m) {
                      CloseNextModalWith([&m](QWidget*) {
-                       m.Manager()->Seiten->setCurrentIndex(TForm6::kInstructionsPage);
-                       m.Manager()->Zeilen[0]->setFocus();
-                       m.Manager()->Zeilen[2]->setFocus();
-                       m.Manager()->CloseB->click();
+                       m.Manager()->Pages->setCurrentIndex(ScenarioManager::kInstructionsPage);
+                       m.Manager()->InstructionEdits[0]->setFocus();
+                       m.Manager()->InstructionEdits[2]->setFocus();
+                       m.Manager()->CloseButton->click();
                      });
-                     m.InAlarmstufeRotinstallieren1->trigger();
+                     m.ScenarioManagerAction->trigger();
                    }},
         WindowCase{"BasicValuesEscape",
-                   [](TMap& m) { EditValuesPage(m, m.Allgemein1, PressEscape); }},
-        WindowCase{"TeamTypesEscape", [](TMap& m) { EditValuesPage(m, m.Teams1, PressEscape); }},
-        WindowCase{"TriggersEscape", [](TMap& m) { EditValuesPage(m, m.Trigger1, PressEscape); }},
-        WindowCase{"CountriesEscape", [](TMap& m) { EditValuesPage(m, m.Lnder1, PressEscape); }},
+                   [](MainWindow& m) { EditValuesPage(m, m.BasicValuesAction, PressEscape); }},
+        WindowCase{"TeamTypesEscape",
+                   [](MainWindow& m) { EditValuesPage(m, m.TeamTypesAction, PressEscape); }},
+        WindowCase{"TriggersEscape",
+                   [](MainWindow& m) { EditValuesPage(m, m.TriggersAction, PressEscape); }},
+        WindowCase{"CountriesEscape",
+                   [](MainWindow& m) { EditValuesPage(m, m.CountriesAction, PressEscape); }},
         WindowCase{"CountriesStoreUnchanged",
-                   [](TMap& m) {
-                     EditValuesPage(m, m.Lnder1, [&m](QWidget*) {
-                       TForm1* v = m.Values();
-                       for (int row = 0; row < v->LaenderL->topLevelItemCount(); ++row) {
-                         v->LaenderL->setCurrentItem(v->LaenderL->topLevelItem(row));
-                         v->BitBtn1->click();
+                   [](MainWindow& m) {
+                     EditValuesPage(m, m.CountriesAction, [&m](QWidget*) {
+                       EditValuesDialog* v = m.Values();
+                       for (int row = 0; row < v->CountryList->topLevelItemCount(); ++row) {
+                         v->CountryList->setCurrentItem(v->CountryList->topLevelItem(row));
+                         v->ApplyButton->click();
                        }
                        v->reject();
                      });
                    }},
-        WindowCase{"MapInfoEscape", [](TMap& m) { EditValuesPage(m, m.Karteninfo1, PressEscape); }},
+        WindowCase{"MapInfoEscape",
+                   [](MainWindow& m) { EditValuesPage(m, m.MapInfoAction, PressEscape); }},
         WindowCase{"MapInfoStoreUnchanged",
-                   [](TMap& m) {
-                     EditValuesPage(m, m.Karteninfo1, [&m](QWidget*) {
-                       m.Values()->OKB->click();
-                       m.Values()->BitBtn2->click();
+                   [](MainWindow& m) {
+                     EditValuesPage(m, m.MapInfoAction, [&m](QWidget*) {
+                       m.Values()->OkButton->click();
+                       m.Values()->CloseButton->click();
                        m.Values()->reject();
                      });
                    }},
         WindowCase{"TriggerWizardOkUnchanged",
-                   [](TMap& m) {
+                   [](MainWindow& m) {
                      for (int i = 0; i < 8; ++i) {
                        m.TriggerWizard()->OpenTriggerWizard(kWizardEdit, i);
-                       m.TriggerWizard()->OKB->click();
+                       m.TriggerWizard()->OkButton->click();
                      }
                    }},
         WindowCase{"TriggerWizardCancel",
-                   [](TMap& m) {
+                   [](MainWindow& m) {
                      m.TriggerWizard()->OpenTriggerWizard(kWizardEdit, 0);
-                     m.TriggerWizard()->CancelB->click();
+                     m.TriggerWizard()->CancelButton->click();
                    }},
         WindowCase{"TeamWizardOkUnchanged",
-                   [](TMap& m) {
+                   [](MainWindow& m) {
                      for (int i = 0; i < 8; ++i) {
                        m.TeamWizard()->OpenTeamWizard(kWizardEdit, i);
-                       m.TeamWizard()->OKB->click();
+                       m.TeamWizard()->OkButton->click();
                      }
                    }},
         WindowCase{"TeamWizardEscape",
-                   [](TMap& m) {
+                   [](MainWindow& m) {
                      m.TeamWizard()->OpenTeamWizard(kWizardEdit, 0);
                      PressEscape(m.TeamWizard());
                    }},
         WindowCase{"WaypointsWindowStoreUnchanged",
-                   [](TMap& m) {
-                     m.WegpunkteZelltrigger1->trigger();
-                     m.Waypoints()->WegAnwendenB->click();
-                     m.Waypoints()->ZellAnwendenB->click();
-                     m.WegpunkteZelltrigger1->trigger();
+                   [](MainWindow& m) {
+                     m.WaypointsWindowAction->trigger();
+                     m.Waypoints()->ApplyWaypointButton->click();
+                     m.Waypoints()->ApplyCellTriggerButton->click();
+                     m.WaypointsWindowAction->trigger();
                    }},
         WindowCase{"PropertiesOkUnchanged",
-                   [](TMap& m) {
-                     m.RunProperties = [](TForm9& p) {
-                       p.OKBClick();
+                   [](MainWindow& m) {
+                     m.RunProperties = [](ObjectPropertiesDialog& p) {
+                       p.confirm();
                        return int(QDialog::Accepted);
                      };
-                     m.EigenschaftClick();
+                     m.editProperties();
                    }},
         WindowCase{"PropertiesCancel",
-                   [](TMap& m) {
-                     CloseNextModalWith(Click(m.Properties()->AbbrechenB));
-                     m.EigenschaftClick();
+                   [](MainWindow& m) {
+                     CloseNextModalWith(Click(m.Properties()->CancelButton));
+                     m.editProperties();
                    }},
         WindowCase{"MinimapShownAndHidden",
-                   [](TMap& m) {
-                     m.bersichtskarte1->trigger();
-                     m.bersichtskarte1->trigger();
+                   [](MainWindow& m) {
+                     m.MinimapAction->trigger();
+                     m.MinimapAction->trigger();
                    }},
         WindowCase{"StatisticsEscape",
-                   [](TMap& m) {
+                   [](MainWindow& m) {
                      CloseNextModalWith(PressEscape);
-                     m.Statistiken1->trigger();
+                     m.StatisticsAction->trigger();
                    }},
         WindowCase{"ExplorerCancel",
-                   [](TMap& m) {
-                     CloseNextModalWith(Click(m.Explorer()->AbbrechenB));
-                     m.Scenarioffnen1->trigger();
+                   [](MainWindow& m) {
+                     CloseNextModalWith(Click(m.Explorer()->CancelButton));
+                     m.OpenScenarioAction->trigger();
                    }},
         WindowCase{"ImportMapCancelled",
-                   [](TMap& m) {
+                   [](MainWindow& m) {
                      m.AskImportPath = [] { return QString(); };
-                     m.Hintergrundimportieren1->trigger();
+                     m.ImportMapAction->trigger();
                    }},
         WindowCase{"AboutClosed",
-                   [](TMap& m) {
+                   [](MainWindow& m) {
                      CloseNextModalWith(PressEscape);
-                     m.ber1->trigger();
+                     m.AboutAction->trigger();
                    }},
         WindowCase{"HelpShownAndClosed",
-                   [](TMap& m) {
-                     m.Liesmich1->trigger();
+                   [](MainWindow& m) {
+                     m.HelpContentsAction->trigger();
                      if (m.Help()) m.Help()->close();
                    }}),
     [](const auto& info) { return std::string(info.param.Name); });

@@ -57,12 +57,12 @@ std::string FixtureText(const fs::path& corpus) {
 
 std::string PlainRoundTrip(const fs::path& in, const fs::path& out) {
   auto s = std::make_unique<Scenario>();
+  ClearScenario(*s);
   ScriptedFeedback quiet;
-  const LoadResult loaded = LoadScenario(*s, ShippedCatalogue(), in, {}, quiet);
-  EXPECT_TRUE(loaded.LevelCopyMade) << loaded.Error;
+  const LoadResult loaded = LoadScenario(*s, ShippedCatalogue(), in, quiet);
+  EXPECT_TRUE(loaded.FileRead) << loaded.Error;
   std::string error;
-  EXPECT_TRUE(SaveScenarioFrom(*s, ShippedCatalogue(), out, loaded.LevelText, quiet, &error))
-      << error;
+  EXPECT_TRUE(SaveScenario(*s, ShippedCatalogue(), out, quiet, &error)) << error;
   return ReadFileBytes(out);
 }
 
@@ -109,14 +109,13 @@ struct WindowCase {
 
 void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.Name; }
 
-void EditValuesPage(MainWindow& m, QAction* item, const std::function<void(QWidget*)>& close) {
+void EditValuesPage(QAction* item, const std::function<void(QWidget*)>& close) {
   CloseNextModalWith(close);
   item->trigger();
 }
 
 // The first placed object the catalogue knows, selected as a click on it would.
-int SelectFirstUnit(MainWindow& m, Scenario& s, MapViewState& view) {
-  (void)m;
+int SelectFirstUnit(Scenario& s, MapViewState& view) {
   if (s.UnitList.Count() == 0) return -1;
   view.SelectedUnit = 0;
   return 0;
@@ -133,7 +132,7 @@ TEST_P(UntouchedWindowTest, ClosedUnchangedLeavesNoStepAndTheRoundTripBytes) {
   ASSERT_FALSE(expected.empty());
   ASSERT_TRUE(Open(file));
   MainWindow& m = Map();
-  SelectFirstUnit(m, editor->Model, editor->View);
+  SelectFirstUnit(editor->Model, editor->View);
 
   GetParam().OpenAndClose(m);
 
@@ -167,16 +166,16 @@ INSTANTIATE_TEST_SUITE_P(
                      m.ScenarioManagerAction->trigger();
                    }},
         WindowCase{"BasicValuesEscape",
-                   [](MainWindow& m) { EditValuesPage(m, m.BasicValuesAction, PressEscape); }},
+                   [](MainWindow& m) { EditValuesPage(m.BasicValuesAction, PressEscape); }},
         WindowCase{"TeamTypesEscape",
-                   [](MainWindow& m) { EditValuesPage(m, m.TeamTypesAction, PressEscape); }},
+                   [](MainWindow& m) { EditValuesPage(m.TeamTypesAction, PressEscape); }},
         WindowCase{"TriggersEscape",
-                   [](MainWindow& m) { EditValuesPage(m, m.TriggersAction, PressEscape); }},
+                   [](MainWindow& m) { EditValuesPage(m.TriggersAction, PressEscape); }},
         WindowCase{"CountriesEscape",
-                   [](MainWindow& m) { EditValuesPage(m, m.CountriesAction, PressEscape); }},
+                   [](MainWindow& m) { EditValuesPage(m.CountriesAction, PressEscape); }},
         WindowCase{"CountriesStoreUnchanged",
                    [](MainWindow& m) {
-                     EditValuesPage(m, m.CountriesAction, [&m](QWidget*) {
+                     EditValuesPage(m.CountriesAction, [&m](QWidget*) {
                        EditValuesDialog* v = m.Values();
                        for (int row = 0; row < v->CountryList->topLevelItemCount(); ++row) {
                          v->CountryList->setCurrentItem(v->CountryList->topLevelItem(row));
@@ -186,10 +185,10 @@ INSTANTIATE_TEST_SUITE_P(
                      });
                    }},
         WindowCase{"MapInfoEscape",
-                   [](MainWindow& m) { EditValuesPage(m, m.MapInfoAction, PressEscape); }},
+                   [](MainWindow& m) { EditValuesPage(m.MapInfoAction, PressEscape); }},
         WindowCase{"MapInfoStoreUnchanged",
                    [](MainWindow& m) {
-                     EditValuesPage(m, m.MapInfoAction, [&m](QWidget*) {
+                     EditValuesPage(m.MapInfoAction, [&m](QWidget*) {
                        m.Values()->OkButton->click();
                        m.Values()->CloseButton->click();
                        m.Values()->reject();

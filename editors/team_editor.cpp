@@ -474,6 +474,8 @@ TeamListPage::TeamListPage(EditorLinks links, TeamTypeWizard& wizard, QWidget* p
   RefreshTeamList();
 }
 
+void TeamListPage::PrepareRows() { linkCounts_ = TeamReferenceCounts(links_.Model, links_.Tables); }
+
 void TeamListPage::FillRow(QTreeWidgetItem& row, int index) const {
   const Scenario& s = links_.Model;
   const Catalogue& c = links_.Tables;
@@ -491,7 +493,9 @@ void TeamListPage::FillRow(QTreeWidgetItem& row, int index) const {
   }
   row.setText(3, trigger);
   row.setText(4, QString::number(t.Copies));
-  row.setText(5, QString::number(TeamReferenceCount(s, c, index)));
+  const bool counted = index < static_cast<int>(linkCounts_.size());
+  row.setText(5, QString::number(counted ? linkCounts_[static_cast<size_t>(index)]
+                                         : TeamReferenceCount(s, c, index)));
   row.setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
 }
 

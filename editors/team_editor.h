@@ -134,6 +134,7 @@ class TeamListPage : public RecordListPage {
   const std::string& RecordName(int index) const override {
     return links_.Model.TeamList.Items(index).Name;
   }
+  void PrepareRows() override;
   void FillRow(QTreeWidgetItem& row, int index) const override;
   void ShowChosen() override;
   void OpenWizard(int mode, int index) override { wizard_.OpenTeamWizard(mode, index); }
@@ -142,6 +143,7 @@ class TeamListPage : public RecordListPage {
   void DeleteRecord(EditStep& step, int index) override;
 
   TeamTypeWizard& wizard_;
+  std::vector<int> linkCounts_;  // the Links column of every row, counted in one pass
 };
 
 }  // namespace brindle

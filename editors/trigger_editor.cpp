@@ -362,6 +362,10 @@ TriggerListPage::TriggerListPage(EditorLinks links, TriggerWizardDialog& wizard,
   RefreshTriggerList();
 }
 
+void TriggerListPage::PrepareRows() {
+  linkCounts_ = TriggerReferenceCounts(links_.Model, links_.Tables);
+}
+
 void TriggerListPage::FillRow(QTreeWidgetItem& row, int index) const {
   const Scenario& s = links_.Model;
   const Catalogue& c = links_.Tables;
@@ -375,7 +379,9 @@ void TriggerListPage::FillRow(QTreeWidgetItem& row, int index) const {
   row.setText(4, TypeName(c.EventTypeTable, t.Event2.Type));
   row.setText(5, TypeName(c.ActionTypeTable, t.Action1.Type));
   row.setText(6, TypeName(c.ActionTypeTable, t.Action2.Type));
-  row.setText(7, QString::number(TriggerReferenceCount(s, c, index)));
+  const bool counted = index < static_cast<int>(linkCounts_.size());
+  row.setText(7, QString::number(counted ? linkCounts_[static_cast<size_t>(index)]
+                                         : TriggerReferenceCount(s, c, index)));
   row.setTextAlignment(7, Qt::AlignRight | Qt::AlignVCenter);
 }
 

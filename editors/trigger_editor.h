@@ -134,6 +134,7 @@ class TriggerListPage : public RecordListPage {
   const std::string& RecordName(int index) const override {
     return links_.Model.TriggerList.Items(index).Name;
   }
+  void PrepareRows() override;
   void FillRow(QTreeWidgetItem& row, int index) const override;
   void OpenWizard(int mode, int index) override { wizard_.OpenTriggerWizard(mode, index); }
   void CloseWizard() override;
@@ -141,6 +142,7 @@ class TriggerListPage : public RecordListPage {
   void DeleteRecord(EditStep& step, int index) override;
 
   TriggerWizardDialog& wizard_;
+  std::vector<int> linkCounts_;  // the Links column of every row, counted in one pass
 };
 
 template <class List>

@@ -1,20 +1,27 @@
 #include "app/main_window.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSlider>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -89,6 +96,7 @@ MainWindow::MainWindow(EditorContext context, QWidget* parent)
     : QMainWindow(parent), c_(context), references_(ParamReferencesOf(context.Tables)) {
   setWindowTitle(kProgramTitle);
   setAcceptDrops(true);
+  qApp->installEventFilter(this);
   AskSavePath = [this] { return RunSaveDialog(this, c_.Model.ScenarioPath); };
   AskImportPath = [this] { return RunImportDialog(this, c_.Model.ScenarioPath); };
 
@@ -335,6 +343,29 @@ bool MainWindow::event(QEvent* e) {
   return QMainWindow::event(e);
 }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyRelease) return QMainWindow::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  auto* widget = qobject_cast<QWidget*>(watched);
+  const bool mapKey =
+      key->key() == Qt::Key_Delete || key->key() == Qt::Key_W || key->key() == Qt::Key_Z;
+  // The map's own keys come through the map; the others only from this window.
+  if (!mapKey || widget == nullptr || widget == MapView->Canvas || widget->window() != this) {
+    return QMainWindow::eventFilter(watched, event);
+  }
+  QWidget* focus = QApplication::focusWidget();
+  const auto* combo = qobject_cast<QComboBox*>(focus);
+  const bool typing = qobject_cast<QLineEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus) ||
+                      qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus) ||
+                      (combo && combo->isEditable());
+  // With the keyboard on the map, the map has had the key already.
+  if (typing || focus == MapView->Canvas || !MapView->Canvas->OnKeyRelease) {
+    return QMainWindow::eventFilter(watched, event);
+  }
+  MapView->Canvas->OnKeyRelease(key);
+  return true;
+}
+
 bool MainWindow::ScenarioLoaded() const { return MapView->ScenarioLoaded(); }
 
 void MainWindow::ShowHelpTopic(int topic) {
@@ -426,6 +457,8 @@ bool MainWindow::OpenScenario(const std::filesystem::path& path) {
   RememberDiskStamp(path);
   pendingHealth_.reset();
   c_.History.Clear();
+  // The toolbar's choices named the last scenario's records.
+  for (QComboBox* box : {CountryCombo, ActionCombo, TriggerCombo}) box->clear();
   c_.View.SelectedUnit = c_.View.SelectedWaypoint = c_.View.SelectedCellTrigger = -1;
   selectedKept_.reset();
   dragUnit_ = -1;
@@ -463,6 +496,7 @@ void MainWindow::EnableEditing() {
     w->setEnabled(true);
   }
   for (QToolButton* kind : KindButtons) kind->setEnabled(true);
+  if (c_.View.SelectedUnit < 0) ShowPlacementChoices();
 }
 
 bool MainWindow::ConfirmDiscardChanges() {

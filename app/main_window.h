@@ -254,6 +254,8 @@ class MainWindow : public QMainWindow {
 
  protected:
   bool event(QEvent* event) override;
+  // Delete, W and Z reach the map from anywhere in this window but a text field.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -301,6 +303,8 @@ class MainWindow : public QMainWindow {
   void ClearSelection();
   void ShowNoSelection();
   void ShowKeptSelection();
+  // The toolbar's owner, order and trigger, filled and enabled for the next placement.
+  void ShowPlacementChoices();
   void UpdateSelectionFrame();
   void EndPlacing();
   void PlaceAtCursor();

@@ -47,6 +47,7 @@
 #include "missions/statistics_window.h"
 #include "model/message_catalogue.h"
 #include "scenario_io/packed_map.h"
+#include "scenario_io/scenario_header.h"
 #include "scenario_io/scenario_loader.h"
 #include "scenario_io/scenario_writer.h"
 
@@ -562,6 +563,19 @@ void MainWindow::importMap() {
   if (c_.Messages.ShowCatalogueMessage(39, kIconQuestion | kStyleYesNo) != kButtonYes) return;
   const QString chosen = AskImportPath();
   if (chosen.isEmpty()) return;
+  // Another theater's terrain numbers name other pictures here: asked before it goes on.
+  if (const std::optional<ScenarioHeader> source = ReadScenarioHeaderFile(chosen.toStdString());
+      source && source->Snow != c_.Model.MapInfo.Snow) {
+    const std::string theirs = source->Snow ? "SNOW" : "TEMPERATE";
+    const std::string ours = c_.Model.MapInfo.Snow ? "SNOW" : "TEMPERATE";
+    const std::string text = QFileInfo(chosen).fileName().toStdString() + " is a " + theirs +
+                             " map and this mission is " + ours +
+                             ": its terrain will show with this mission's pictures.\r"
+                             "Import it anyway?";
+    if (c_.Messages.ShowBox("Import Map", text, kIconQuestion | kStyleYesNo) != kButtonYes) {
+      return;
+    }
+  }
   std::string error;
   std::optional<ImportedMap> map =
       ReadImportedMap(chosen.toStdString(), c_.Model, c_.Tables, &error);

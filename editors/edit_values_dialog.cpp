@@ -436,7 +436,13 @@ void EditValuesDialog::StoreAllies(const char* action) {
 
 void EditValuesDialog::addAlly() {
   if (AllyCombo->currentIndex() < 0) return;
-  AllyList->addItem(AllyCombo->currentText());
+  const QString ally = AllyCombo->currentText();
+  if (!AllyList->findItems(ally, Qt::MatchFixedString).isEmpty()) {
+    feedback_.ShowBox("Add Ally", Latin1Bytes(ally) + " is an ally already.",
+                      kIconInformation | kStyleOk);
+    return;
+  }
+  AllyList->addItem(ally);
   StoreAllies("Add Ally");
 }
 
@@ -616,7 +622,7 @@ void EditValuesDialog::confirm() {
     if (changed) SetMapValue(s_, step, key, now);
   }
   Hand(std::move(step));
-  feedback_.ShowCatalogueMessage(19, kIconInformation | kStyleOk);
+  // The new rectangle and theater show at once: no save and reload is needed.
   emit mapRedrawRequested();
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/editor_fixture.h"
 #include "scenario_io/packed_map.h"
+#include "scenario_io/scenario_header.h"
 
 namespace brindle::test {
 namespace {
@@ -103,6 +104,59 @@ TEST_F(ChangedOnDisk, AnUnchangedFileSavesWithoutAQuestion) {
   Map().SaveAction->trigger();
   EXPECT_EQ(feedback.CountOf("File changed"), 0);
   EXPECT_TRUE(ReadFileBytes(file) == DocumentBytes());
+}
+
+}  // namespace
+}  // namespace brindle::test
+
+namespace brindle::test {
+namespace {
+
+// The smallest corpus file of each theater.
+std::filesystem::path SmallestOfTheater(bool snow) {
+  std::filesystem::path best;
+  std::uintmax_t size = 0;
+  for (const auto& file : CorpusFiles()) {
+    const auto header = ReadScenarioHeaderFile(file);
+    if (!header || header->Snow != snow) continue;
+    const std::uintmax_t fileSize = std::filesystem::file_size(file);
+    if (best.empty() || fileSize < size) {
+      best = file;
+      size = fileSize;
+    }
+  }
+  return best;
+}
+
+TEST_F(EditorTest, ImportMapOfAnotherTheaterAsksFirstAndSaysTheBackgroundIsReplaced) {
+  const auto temperate = SmallestOfTheater(false);
+  const auto snow = SmallestOfTheater(true);
+  if (temperate.empty() || snow.empty()) GTEST_SKIP() << "corpus folder absent";
+  ASSERT_TRUE(Open(CopyToMissions(temperate)));
+  Map().AskImportPath = [&snow] { return QString::fromStdString(snow.string()); };
+  feedback.Boxes.clear();
+  feedback.Answers = {kButtonYes, kButtonNo};  // message 39, then the theater question
+  Map().ImportMapAction->trigger();
+  ASSERT_EQ(feedback.CountOf("Import Map"), 1);
+  EXPECT_NE(feedback.Boxes.back().Text.find("SNOW map and this mission is TEMPERATE"),
+            std::string::npos)
+      << feedback.Boxes.back().Text;
+  EXPECT_EQ(editor->History.Size(), 0u) << "answered No: nothing imported";
+
+  feedback.Boxes.clear();
+  feedback.Answers = {kButtonYes, kButtonYes};
+  Map().ImportMapAction->trigger();
+  EXPECT_EQ(editor->History.Size(), 1u);
+  EXPECT_EQ(feedback.CountOf("Background replaced"), 1);
+  EXPECT_EQ(Map().UndoAction->text(), "Undo Import Map");
+
+  // The same theater goes on without the question.
+  feedback.Boxes.clear();
+  feedback.Answers = {kButtonYes};
+  Map().AskImportPath = [&temperate] { return QString::fromStdString(temperate.string()); };
+  Map().ImportMapAction->trigger();
+  EXPECT_EQ(feedback.CountOf("Import Map"), 0);
+  EXPECT_EQ(editor->History.Size(), 2u);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ class EditValues : public EditorWindows {
   std::unique_ptr<EditValuesDialog> form;
 };
 
-TEST_F(EditValues, RectangleRuleHoldsForBothPairsAndStoreIsOneStepWithMessage19) {
+TEST_F(EditValues, RectangleRuleHoldsForBothPairsAndStoreIsOneStepShownAtOnce) {
   QSignalSpy redraws(form.get(), &EditValuesDialog::mapRedrawRequested);
   form->MapXSpin->setValue(100);
   form->MapWidthSpin->setValue(30);
@@ -86,10 +86,8 @@ TEST_F(EditValues, RectangleRuleHoldsForBothPairsAndStoreIsOneStepWithMessage19)
   EXPECT_EQ(S().MapInfo.Height, 7);
   EXPECT_TRUE(S().MapInfo.Snow);
   EXPECT_EQ(stepNames, std::vector<std::string>{"Store Map"});
-  ASSERT_EQ(feedback.Boxes.size(), 1u);
-  EXPECT_EQ(feedback.Boxes[0].Number, 19);
-  EXPECT_EQ(feedback.Boxes[0].Text, "Now you should save the Mission and reload it");
-  EXPECT_EQ(feedback.Boxes[0].Style, kIconInformation | kStyleOk);
+  // The map is drawn again at once; the box asking for a save and reload is gone.
+  EXPECT_TRUE(feedback.Boxes.empty());
   EXPECT_EQ(redraws.count(), 1);
 }
 
@@ -102,7 +100,7 @@ TEST_F(EditValues, ShowingTheWindowLoadsTheRectangleAndTheater) {
   EXPECT_TRUE(form->Green->isChecked());
 }
 
-TEST_F(EditValues, AllyAddedTwiceIsListedAndStoredTwiceAndDeletingTheLastLeavesNone) {
+TEST_F(EditValues, AllyAlreadyListedIsRefusedAndDeletingTheLastLeavesNone) {
   const int ussr = HouseNamed("USSR");
   SelectCountry(ussr);
   ASSERT_EQ(form->AllyList->count(), 1);
@@ -110,19 +108,21 @@ TEST_F(EditValues, AllyAddedTwiceIsListedAndStoredTwiceAndDeletingTheLastLeavesN
   form->AllyCombo->setCurrentIndex(england);
   form->addAlly();
   form->addAlly();
-  EXPECT_EQ(form->AllyList->count(), 3);
-  EXPECT_EQ(S().Countries[static_cast<size_t>(ussr)].Allies, "USSR,England,England");
-  EXPECT_EQ(stepNames, (std::vector<std::string>{"Add Ally", "Add Ally"}));
+  EXPECT_EQ(form->AllyList->count(), 2);
+  EXPECT_EQ(S().Countries[static_cast<size_t>(ussr)].Allies, "USSR,England");
+  EXPECT_EQ(stepNames, (std::vector<std::string>{"Add Ally"}));
+  ASSERT_EQ(feedback.Boxes.size(), 1u);
+  EXPECT_EQ(feedback.Boxes[0].Text, "England is an ally already.");
 
   form->deleteChosen();  // nothing selected: nothing happens
-  EXPECT_EQ(stepNames.size(), 2u);
+  EXPECT_EQ(stepNames.size(), 1u);
   while (form->AllyList->count() > 0) {
     form->AllyList->item(0)->setSelected(true);
     form->deleteChosen();
   }
   EXPECT_EQ(S().Countries[static_cast<size_t>(ussr)].Allies, "");
   EXPECT_EQ(stepNames.back(), "Delete Ally");
-  EXPECT_EQ(stepNames.size(), 5u);
+  EXPECT_EQ(stepNames.size(), 3u);
 }
 
 TEST_F(EditValues, AlliesNamedNowhereAreShownAndKeptAsWritten) {

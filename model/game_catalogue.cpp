@@ -255,7 +255,7 @@ std::vector<std::string> ChoiceItems(const Catalogue& c, const Scenario& s,
     case ChoiceList::Empty:
       break;
     case ChoiceList::Table:
-      for (int i = 0; i < TableSize(*row.Table); ++i) {
+      for (int i = 0; i < TableSize(c, *row.Table); ++i) {
         out.push_back(TableTextAt(c, *row.Table, Column::Display, i));
       }
       break;
@@ -327,6 +327,12 @@ int32_t ParseNumber(std::string_view text, int32_t defaultValue) {
   if (v < -64000) return v + 65536;
   if (v < -1) return v + 256;
   return v;
+}
+
+int TableSize(const Catalogue& c, TableId table) {
+  if (table == TableId::EventType) return static_cast<int>(c.EventTypeTable.size());
+  if (table == TableId::ActionType) return static_cast<int>(c.ActionTypeTable.size());
+  return TableSize(table);
 }
 
 int TableSize(TableId table) {

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <fstream>
 
 #include "app/editor_fixture.h"
+#include "missions/statistics_window.h"
 #include "scenario_io/packed_map.h"
 #include "scenario_io/scenario_header.h"
 
@@ -157,6 +159,48 @@ TEST_F(EditorTest, ImportMapOfAnotherTheaterAsksFirstAndSaysTheBackgroundIsRepla
   Map().ImportMapAction->trigger();
   EXPECT_EQ(feedback.CountOf("Import Map"), 0);
   EXPECT_EQ(editor->History.Size(), 2u);
+}
+
+}  // namespace
+}  // namespace brindle::test
+
+namespace brindle::test {
+namespace {
+
+class UserTriggerTypes : public EditorTest {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir / "config");
+    if (!fileText.empty()) WriteFileBytes(dir / "config" / "trigger-types.ini", fileText);
+    EditorTest::SetUp();
+  }
+  std::string fileText =
+      ReadFileBytes(ShippedInitDat().parent_path() / "trigger-types.example.ini");
+};
+
+TEST_F(UserTriggerTypes, TheFileInTheConfigurationFolderJoinsTheTablesAndTheOptionsPage) {
+  EXPECT_EQ(editor->Tables.ActionTypeTable.size(), 44u);
+  EXPECT_EQ(editor->Tables.ActionTypeTable[40].Name, "Give credits...");
+  const QString shown = Map().Statistics()->TriggerTypesLabel->text();
+  EXPECT_TRUE(shown.contains("trigger-types.ini")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains("4 actions added")) << shown.toStdString();
+  EXPECT_TRUE(feedback.Boxes.empty());
+}
+
+class MalformedUserTriggerTypes : public UserTriggerTypes {
+ protected:
+  void SetUp() override {
+    fileText = "[TriggerActions]\n40=Give credits...*4*1\n";
+    UserTriggerTypes::SetUp();
+  }
+};
+
+TEST_F(MalformedUserTriggerTypes, IsSaidAtStartAndLeftOut) {
+  EXPECT_EQ(editor->Tables.ActionTypeTable.size(), ShippedCatalogue().ActionTypeTable.size());
+  ASSERT_EQ(feedback.CountOf("Trigger types"), 1);
+  EXPECT_NE(feedback.Boxes[0].Text.find("[TriggerActions] 40"), std::string::npos)
+      << feedback.Boxes[0].Text;
+  EXPECT_TRUE(Map().Statistics()->TriggerTypesLabel->text().contains("the shipped ones only"));
 }
 
 }  // namespace

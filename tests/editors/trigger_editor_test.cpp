@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "editor_test_fixture.h"
+#include "model/trigger_edits.h"
+#include "scenario_io/catalogue_file.h"
 #include "scenario_io/scenario_format.h"
 
 namespace brindle::test {
@@ -396,6 +398,111 @@ TEST_F(TriggerEditor, OwnNameIsKeptBesideAnotherThatDiffersOnlyInCase) {
     EXPECT_FALSE(wizard.isVisible());
   }
   EXPECT_EQ(stepNames.size(), 2u);
+}
+
+}  // namespace
+}  // namespace brindle::test
+
+namespace brindle::test {
+namespace {
+
+std::filesystem::path ExampleTriggerTypes() {
+  return ShippedInitDat().parent_path() / "trigger-types.example.ini";
+}
+
+TEST(TriggerTypeFile, TheShippedExampleAddsThePatchedActions) {
+  Catalogue c = ShippedCatalogue();
+  const size_t shipped = c.ActionTypeTable.size();
+  std::string error;
+  ASSERT_TRUE(LoadTriggerTypeFile(c, ExampleTriggerTypes(), &error)) << error;
+  ASSERT_EQ(c.ActionTypeTable.size(), 44u);
+  EXPECT_EQ(c.EventTypeTable.size(), ShippedCatalogue().EventTypeTable.size());
+  EXPECT_EQ(c.ExtraActions, 4);
+  EXPECT_TRUE(c.ExtraTypesRead);
+  for (size_t gap = shipped; gap < 40; ++gap) {
+    EXPECT_EQ(c.ActionTypeTable[gap].Name, "Unknown (" + std::to_string(gap) + ")");
+    EXPECT_EQ(c.ActionTypeTable[gap].Param1Kind, ParamKind::None);
+  }
+  struct Added {
+    int Number;
+    ParamKind Kinds[3];
+  };
+  const Added added[] = {{40, {ParamKind::House, ParamKind::Number, ParamKind::None}},
+                         {41, {ParamKind::None, ParamKind::None, ParamKind::VehicleType}},
+                         {42, {ParamKind::None, ParamKind::None, ParamKind::InfantryType}},
+                         {43, {ParamKind::None, ParamKind::None, ParamKind::StructureType}}};
+  for (const Added& a : added) {
+    for (int p = 0; p < 3; ++p) {
+      EXPECT_EQ(TriggerParamKind(c, false, a.Number, p + 1), a.Kinds[p]) << a.Number << " " << p;
+    }
+  }
+  // The choice of action types lists them by name.
+  const ParamChoice types = FillParamChoice(c, Scenario(), 43, ParamKind::ActionType, false);
+  ASSERT_EQ(types.Items.size(), 44u);
+  EXPECT_EQ(types.Selected, 43);
+  EXPECT_EQ(types.Items[40], "Give credits...");
+}
+
+TEST(TriggerTypeFile, AMalformedFileIsRefusedWithItsReasonAndChangesNothing) {
+  TempDir dir;
+  const std::pair<const char*, const char*> cases[] = {
+      {"[TriggerActions]\n12=Redefined*0*0*0\n", "from 37"},
+      {"[TriggerActions]\n256=Too far*0*0*0\n", "to 255"},
+      {"[TriggerActions]\n40=Two kinds*0*0\n", "parameter kinds"},
+      {"[TriggerActions]\n40=Bad kind*0*99*0\n", "\"99\" is no parameter kind"},
+      {"[TriggerEvents]\nforty=Not a number*0*0\n", "from 33"},
+  };
+  for (const auto& [text, reason] : cases) {
+    SCOPED_TRACE(text);
+    WriteFileBytes(dir / "types.ini", text);
+    Catalogue c = ShippedCatalogue();
+    std::string error;
+    EXPECT_FALSE(LoadTriggerTypeFile(c, dir / "types.ini", &error));
+    EXPECT_NE(error.find(reason), std::string::npos) << error;
+    EXPECT_EQ(c.ActionTypeTable.size(), ShippedCatalogue().ActionTypeTable.size());
+    EXPECT_EQ(c.EventTypeTable.size(), ShippedCatalogue().EventTypeTable.size());
+    EXPECT_FALSE(c.ExtraTypesRead);
+  }
+  Catalogue c = ShippedCatalogue();
+  std::string error;
+  EXPECT_FALSE(LoadTriggerTypeFile(c, dir / "missing.ini", &error));
+}
+
+class ExtendedTriggerEditor : public TriggerEditor {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(LoadTriggerTypeFile(c, ExampleTriggerTypes(), &error)) << error;
+    TriggerEditor::SetUp();
+  }
+};
+
+TEST_F(ExtendedTriggerEditor, TheWizardOffersAddedActionsWithTypedPickers) {
+  Trigger& t = s.TriggerList.Items(0);
+  t.Action1 = {40, 3, -500, -1};
+  t.ActionsToFire = 1;
+  t.Action2 = {43, -1, -1, 2};
+  wizard.OpenTriggerWizard(kWizardEdit, 0);
+  EXPECT_EQ(wizard.FirstActionCombo->currentText(), "Give credits...");
+  EXPECT_EQ(wizard.SecondActionCombo->currentText(), "Add structure to sidebar...");
+  const TriggerWizardDialog::ParamRow& country = wizard.ActionParams[0][0];
+  EXPECT_EQ(country.Caption->text(), "Country:");
+  EXPECT_EQ(country.Field->Choice()->currentIndex(), 3);
+  const TriggerWizardDialog::ParamRow& amount = wizard.ActionParams[0][1];
+  EXPECT_EQ(amount.Field->Field()->text(), "-500");
+  const TriggerWizardDialog::ParamRow& structure = wizard.ActionParams[1][2];
+  EXPECT_EQ(structure.Caption->text(), "Structure type:");
+  EXPECT_EQ(structure.Field->Choice()->currentIndex(), 2);
+  wizard.confirm();
+  EXPECT_TRUE(stepNames.empty()) << "OK without a change";
+
+  wizard.OpenTriggerWizard(kWizardEdit, 0);
+  wizard.ActionParams[0][1].Field->Field()->setText("-200");
+  wizard.confirm();
+  EXPECT_EQ(s.TriggerList.Items(0).Action1.Param2, -200);
+  EXPECT_EQ(s.TriggerList.Items(0).Action1.Param1, 3);
+  EXPECT_EQ(s.TriggerList.Items(0).Action2.Param3, 2);
+  EXPECT_EQ(page.TriggerListView->topLevelItem(0)->text(5).toStdString(), "Give credits...");
 }
 
 }  // namespace

@@ -242,7 +242,9 @@ TEST_F(Cli, WritersRefuseWhatIsNoRegularFile) {
   }
   EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
   EXPECT_TRUE(fs::is_symlink(dir / "to-pipe"));
-  if (targets.size() > 2) EXPECT_TRUE(fs::is_character_file(dir / "null"));
+  if (targets.size() > 2) {
+    EXPECT_TRUE(fs::is_character_file(dir / "null"));
+  }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "model/game_catalogue.h"
+
 namespace brindle {
 namespace {
 
@@ -33,7 +35,10 @@ AppPaths ResolveAppPaths(const std::filesystem::path& programDir,
   AppPaths paths;
   paths.ProgramDir = WithSeparator(programDir);
   paths.WritableDir = paths.ProgramDir;
-  if (!DirectoryWritable(paths.ProgramDir) && !userConfigDir.empty()) {
+  // An installed program never writes into its prefix, even where it may (as root); the
+  // write probe itself would be such a write.
+  const bool keepOut = IsInstalledDataDir(paths.ProgramDir) || !DirectoryWritable(paths.ProgramDir);
+  if (keepOut && !userConfigDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(userConfigDir, ec);
     paths.WritableDir = WithSeparator(userConfigDir);

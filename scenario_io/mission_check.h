@@ -25,7 +25,7 @@ struct MissionFinding {
   int Cell = -1;          // the cell it concerns, -1 for none
   int TriggerIndex = -1;  // the trigger it concerns, -1 for none
   int TeamIndex = -1;     // the team type it concerns, -1 for none
-  std::string Section;    // the file section it concerns, empty for none
+  std::string Section{};  // the file section it concerns, empty for none
 };
 
 // A scenario whose [Basic] names no Player is a multiplayer map: the game chooses its players

@@ -120,6 +120,31 @@ TEST(AppPaths, TheUserOptionsStartAsACopyOfInitDat) {
   EXPECT_EQ(ReadFileBytes(dir / "config" / "init.dat"), "[DIR]\r\nRA=/games/\r\n");
 }
 
+// PREFIX/share/brindlewood is the installed program's: even when the user may write there (root
+// may), the options go to the user's folder and nothing, not even a write probe, lands there.
+TEST(AppPaths, AnInstalledProgramNeverWritesIntoItsPrefix) {
+  TempDir dir;
+  const auto data = dir / "prefix" / "share" / "brindlewood";
+  std::filesystem::create_directories(data);
+  WriteFileBytes(data / "init.dat", "[DIR]\r\nRA=\r\n");
+  for (const std::filesystem::path& program : {data, data / ""}) {
+    const AppPaths paths = ResolveAppPaths(program, dir / "config");
+    EXPECT_TRUE(paths.OptionsApart());
+    EXPECT_EQ(paths.OptionsFile(), dir / "config" / "init.dat");
+    EXPECT_EQ(paths.CatalogueFile(), data / "init.dat");
+    ASSERT_TRUE(PrepareOptionsFile(paths));
+  }
+  EXPECT_EQ(ReadFileBytes(dir / "config" / "init.dat"), "[DIR]\r\nRA=\r\n");
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(data)) ++entries;
+  EXPECT_EQ(entries, 1u);
+  // Only that layout counts as installed.
+  for (const char* other : {"/usr/share/brindlewood-maps", "/opt/brindlewood", "/share"}) {
+    EXPECT_FALSE(IsInstalledDataDir(other)) << other;
+  }
+  EXPECT_TRUE(IsInstalledDataDir("/usr/local/share/brindlewood/"));
+}
+
 // One editor of two started from one program folder: it opens BRINDLE_CHILD_INPUT, says so in
 // BRINDLE_CHILD_OUTPUT.loaded, and saves to BRINDLE_CHILD_OUTPUT once BRINDLE_CHILD_OUTPUT.go
 // exists. Run only by TwoEditorProcesses.

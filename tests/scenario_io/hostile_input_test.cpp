@@ -411,7 +411,9 @@ TEST_F(Hostile, FailedSavesLeaveTheDestinationAsItWas) {
     EXPECT_EQ(::lstat(path.c_str(), &after) == 0, existed);
     if (existed) {
       EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
-      if (S_ISREG(before.st_mode)) EXPECT_EQ(ReadFileBytes(path), bytes);
+      if (S_ISREG(before.st_mode)) {
+        EXPECT_EQ(ReadFileBytes(path), bytes);
+      }
     }
     // Nothing but what was there before (the destination, a link's target) is left.
     size_t entries = 0;
@@ -471,7 +473,9 @@ TEST_F(Hostile, WideTextIsRefusedAndAUtf8MarkIsKept) {
   ASSERT_TRUE(marked.FileRead) << marked.Error;
   EXPECT_EQ(scenario->MapInfo.Width, 40);
   for (size_t k = 0; k < catalogue.BasicTable.size(); ++k) {
-    if (catalogue.BasicTable[k].Key == "Name") EXPECT_EQ(scenario->BasicValues[k], "Wide");
+    if (catalogue.BasicTable[k].Key == "Name") {
+      EXPECT_EQ(scenario->BasicValues[k], "Wide");
+    }
   }
   std::string error;
   ASSERT_TRUE(Save(dir / "out.ini", error)) << error;

@@ -262,7 +262,9 @@ TEST_F(MissionCheck, AnActionNamingTheTeamTypeIndexEqualToTheirNumber) {
     text.insert(text.find(win) + win.size(), trigger);
     for (const MissionFinding& f : Check(text)) {
       rules.push_back(f.Rule);
-      if (f.Rule == "missing-team" || f.Rule == "missing-trigger") EXPECT_EQ(f.TriggerIndex, 1);
+      if (f.Rule == "missing-team" || f.Rule == "missing-trigger") {
+        EXPECT_EQ(f.TriggerIndex, 1);
+      }
     }
     EXPECT_EQ(rules, c.rule ? std::vector<std::string>{c.rule} : std::vector<std::string>{});
   }

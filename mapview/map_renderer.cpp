@@ -119,9 +119,18 @@ QColor ShapeColour(const DisplayOptions& options, ShapeKind shape) {
   return Qt::black;
 }
 
-void DrawPicture(Canvas& canvas, QPoint at, int listNumber, int pictureNumber) {
+// The list a picture is drawn from: the owner's colour for what a house owns.
+const TImageList& PictureList(const TheaterArt& art, int listNumber, int owner) {
+  if (owner >= 0 && listNumber <= kOwnerListCount) {
+    return art.OwnerLists[static_cast<size_t>(RemapColourOfHouse(owner))]
+                         [static_cast<size_t>(listNumber - 1)];
+  }
+  return art.ObjectImageLists[static_cast<size_t>(listNumber)];
+}
+
+void DrawPicture(Canvas& canvas, QPoint at, int listNumber, int pictureNumber, int owner) {
   if (listNumber < 1 || listNumber > kImageListCount) return;
-  const TImageList& list = canvas.Art().ObjectImageLists[static_cast<size_t>(listNumber)];
+  const TImageList& list = PictureList(canvas.Art(), listNumber, owner);
   if (pictureNumber < 0 || pictureNumber >= list.Count) return;
   canvas.Painter().drawImage(at, list.Strip,
                              QRect(pictureNumber * list.Width, 0, list.Width, list.Height));
@@ -142,7 +151,7 @@ void DrawObjectOn(Canvas& canvas, const MapObject& object) {
   const QColor colour = ShapeColour(canvas.Scene().Options, object.Shape);
   switch (object.Shape) {
     case ShapeKind::Picture:
-      DrawPicture(canvas, at, object.ListNumber, object.PictureNumber);
+      DrawPicture(canvas, at, object.ListNumber, object.PictureNumber, object.Owner);
       break;
     case ShapeKind::CellTriggerSquare:
       OutlineSquare(painter, at.x() + 3, at.y() + 3, at.x() + 21, at.y() + 21, colour);
@@ -175,13 +184,7 @@ void VisitUnits(const MapScene& scene, Visit&& visit) {
     if (unit.UnitType >= kObjectTypeCount) continue;
     const ObjectType& type = scene.Tables.ObjectTypeTable[unit.UnitType];
     if (type.ImageList == 0 || type.ImageIndex == 0) continue;
-    visit(MapObject{unit.Cell,
-                    ShapeKind::Picture,
-                    unit.IsBase,
-                    {},
-                    unit.SubPosition,
-                    type.ImageList,
-                    type.ImageIndex - 1});
+    visit(PlacedObject(scene.Tables, unit));
   }
 }
 
@@ -668,6 +671,17 @@ void DrawMapRegion(QImage& target, const MapScene& scene, int clipCell, RegionSi
 void DrawMapObject(QImage& target, const MapScene& scene, const MapObject& object) {
   Canvas canvas(target, scene, -1, {});
   if (canvas.Drawable()) DrawObjectOn(canvas, object);
+}
+
+MapObject PlacedObject(const Catalogue& tables, const TUnits& unit) {
+  MapObject object{unit.Cell, ShapeKind::Picture, unit.IsBase, {}, unit.SubPosition, 0, 0};
+  object.Owner = unit.House;
+  if (unit.UnitType >= kObjectTypeCount) return object;
+  const ObjectType& type = tables.ObjectTypeTable[unit.UnitType];
+  if (type.ImageList == 0 || type.ImageIndex == 0) return object;
+  object.ListNumber = type.ImageList;
+  object.PictureNumber = type.ImageIndex - 1;
+  return object;
 }
 
 QPoint SubPositionShift(int subPosition) {

@@ -49,7 +49,12 @@ struct MapObject {
   int SubPosition = 0;  // 1..4 shift an infantry to a corner
   int ListNumber = 0;   // picture list 1..7, for ShapeKind::Picture
   int PictureNumber = 0;
+  int Owner = -1;  // house number: lists 1..5 are drawn in its colour; -1 as the list has it
 };
+
+// A placed object as the map draws it (picture, base marker, corner, owner); Picture with list
+// 0 when its type has no picture.
+MapObject PlacedObject(const Catalogue& tables, const TUnits& unit);
 // Squares and labels take the display options' colour of their kind: WaypointColour for a
 // waypoint square, CellTriggerColour for a cell-trigger square.
 void DrawMapObject(QImage& target, const MapScene& scene, const MapObject& object);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mapview/occupancy.h"
+#include "mapview/owner_colours.h"
 #include "mapview/picture_source.h"
 #include "model/scenario_model.h"
 
@@ -42,6 +43,7 @@ struct TheaterArt {
   QImage BackgroundTile;                                           // "GrSchnee", 96 by 96, RGB32
   std::array<TImageList, kImageListCount + 1> ObjectImageLists{};  // 1..7 used
   std::vector<QRgb> OverlayPreviewColours;  // per overlay picture; alpha 0 = nothing to show
+  OwnerImageLists OwnerLists;               // lists 1..5 once per house colour
 };
 
 // Owned by the application and read by every drawing; a theater is prepared when a scenario

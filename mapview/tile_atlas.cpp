@@ -124,6 +124,17 @@ bool LoadImageLists(TheaterArt& art, Theater theater, PictureSource& pictures) {
   return true;
 }
 
+void PrepareOwnerLists(TheaterArt& art) {
+  for (int c = 0; c < kRemapColourCount; ++c) {
+    for (int n = 1; n <= kOwnerListCount; ++n) {
+      const TImageList& plain = art.ObjectImageLists[static_cast<size_t>(n)];
+      TImageList owned = plain;
+      owned.Strip = RecolourForOwner(plain.Strip, static_cast<RemapColour>(c));
+      art.OwnerLists[static_cast<size_t>(c)][static_cast<size_t>(n - 1)] = std::move(owned);
+    }
+  }
+}
+
 }  // namespace
 
 void CopyOpaque(QImage& target, int x, int y, const QImage& source, int sx, int sy, int w, int h) {
@@ -148,6 +159,7 @@ bool BuildTheaterArt(TheaterArt& art, Theater theater, const Catalogue& catalogu
   art.BackgroundTile = Opaque(background);
   if (!PackTemplates(art, theater, catalogue, pictures)) return false;
   if (!LoadImageLists(art, theater, pictures)) return false;
+  PrepareOwnerLists(art);
   art.Ready = true;
   return true;
 }

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "cli/json_text.h"
+#include "gamedata/game_files.h"
 #include "scenario_io/ini_file.h"
 #include "scenario_io/mission_check.h"
 #include "scenario_io/packed_map.h"
@@ -20,7 +22,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::array<Command, 4> kCommands{{
-    {"info", "FILE", 1, 1, "print a JSON summary of the scenario", RunInfo},
+    {"info", "FILE [--game-dir DIR]", 1, 3,
+     "print a JSON summary of the scenario (--game-dir: and the archives of the installed game "
+     "in DIR with how many names each holds)",
+     RunInfo},
     {"check", "FILE [--json]", 1, 2,
      "check the mission as the Errors page does: one line per finding (A: missing essential, "
      "B: broken link), exit 1 when any, 2 when the file cannot be read",
@@ -29,9 +34,10 @@ constexpr std::array<Command, 4> kCommands{{
      "load IN and save it to OUT as the editor's save does (--repack: write [MapPack] and "
      "[OverlayPack] from the grids, as after a terrain edit)",
      RunRoundtrip},
-    {"render", "FILE -o OUT.png [--preview] [--filters LIST]", 3, 6,
+    {"render", "FILE -o OUT.png [--preview] [--filters LIST] [--game-dir DIR]", 3, 8,
      "draw the map picture as the map view does (LIST: any of units,waypoints,celltriggers,"
-     "terrain, or none; all by default), or with --preview the explorer's 384 by 384 preview",
+     "terrain, or none; all by default), or with --preview the explorer's 384 by 384 preview; "
+     "--game-dir draws with the pictures of the game installed in DIR",
      RunRender},
 }};
 
@@ -190,20 +196,78 @@ const Command* FindCommand(std::string_view name) {
   return nullptr;
 }
 
+// The archives mounted from a game folder, in the order they were, and what was left out.
+static void WriteGameArchives(JsonWriter& json, const gamedata::GameFiles& game) {
+  json.Key("game");
+  json.BeginObject();
+  json.Key("folder");
+  json.FileName(game.Folder().string());
+  json.Key("archives");
+  json.BeginArray();
+  for (const gamedata::MountedArchive& archive : game.Archives()) {
+    json.BeginObject();
+    json.Key("name");
+    json.String(archive.Name);
+    json.Key("inside");
+    if (archive.Parent.empty()) {
+      json.Null();
+    } else {
+      json.String(archive.Parent);
+    }
+    json.Key("encrypted");
+    json.Bool(archive.Archive.Encrypted);
+    json.Key("names");
+    json.Number(static_cast<long long>(archive.Archive.Entries.size()));
+    json.EndObject();
+  }
+  json.EndArray();
+  json.Key("problems");
+  json.BeginArray();
+  for (const std::string& problem : game.Problems()) json.String(problem);
+  json.EndArray();
+  json.EndObject();
+}
+
 int RunInfo(Context& context, std::span<const std::string> args) {
+  std::string file;
+  std::optional<std::string> gameDir;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--game-dir" && i + 1 < args.size()) {
+      gameDir = args[++i];
+    } else if (file.empty() && !args[i].empty() && args[i][0] != '-') {
+      file = args[i];
+    } else {
+      context.err << "brindle-cli info: unexpected argument '" << args[i] << "'\n";
+      return kExitUsage;
+    }
+  }
+  if (file.empty()) {
+    context.err << "brindle-cli info: no scenario file given\n";
+    return kExitUsage;
+  }
+  std::optional<gamedata::GameFiles> game;
+  if (gameDir) {
+    auto mounted = gamedata::GameFiles::Mount(*gameDir);
+    if (!mounted) {
+      context.err << "brindle-cli info: " << mounted.Error() << "\n";
+      return kExitFailure;
+    }
+    game = std::move(*mounted);
+  }
   auto owned = std::make_unique<Scenario>();
   Scenario& scenario = *owned;
   LoadResult result;
-  if (!LoadScenarioFile(context, args[0], scenario, result)) return kExitFailure;
+  if (!LoadScenarioFile(context, file, scenario, result)) return kExitFailure;
   JsonWriter json;
   json.BeginObject();
   json.Key("file");
-  json.FileName(args[0]);
+  json.FileName(file);
   WriteMap(json, scenario);
   WriteCounts(json, scenario);
   WriteBasic(json, context.catalogue, scenario);
   WritePacked(json, result.PackedMap);
   WriteKeptLines(json, scenario);
+  if (game) WriteGameArchives(json, *game);
   json.EndObject();
   context.out << json.Text() << "\n";
   return kExitOk;

@@ -16,6 +16,7 @@ struct RenderOptions {
   std::string Output;
   bool Preview = false;
   ViewFilters Filters{true, true, true, true};
+  std::string GameDir;  // the installed game whose pictures are drawn; empty: our own
 };
 
 bool ParseFilters(std::string_view list, ViewFilters& filters) {
@@ -44,6 +45,8 @@ std::string ParseRenderOptions(std::span<const std::string> args, RenderOptions&
     bool hasValue = i + 1 < args.size();
     if (arg == "-o" && hasValue) {
       o.Output = args[++i];
+    } else if (arg == "--game-dir" && hasValue) {
+      o.GameDir = args[++i];
     } else if (arg == "--preview") {
       o.Preview = true;
     } else if (arg == "--filters" && hasValue) {
@@ -98,7 +101,18 @@ int RunRender(Context& context, std::span<const std::string> args) {
   auto scenario = std::make_unique<Scenario>();
   LoadResult result;
   if (!LoadScenarioFile(context, options.Input, *scenario, result)) return kExitFailure;
-  ResourcePictureSource pictures;
+  ResourcePictureSource ownArt;
+  std::unique_ptr<GamePictureSource> gameArt;
+  if (!options.GameDir.empty()) {
+    std::string reason;
+    gameArt = GamePictureSource::FromFolder(options.GameDir, context.catalogue, ownArt, &reason);
+    if (!gameArt) {
+      context.err << "brindle-cli render: no game graphics in " << options.GameDir << ": " << reason
+                  << "\n";
+      return kExitFailure;
+    }
+  }
+  PictureSource& pictures = gameArt ? static_cast<PictureSource&>(*gameArt) : ownArt;
   QImage picture =
       options.Preview
           ? RenderPreviewPicture(*scenario, context.catalogue, pictures, context.feedback)

@@ -164,15 +164,38 @@ void DrawObjectOn(Canvas& canvas, const MapObject& object) {
   DrawLabel(painter, at, object.Label, colour);
 }
 
+// Ore and gems of the game's art show how many of the eight cells around them hold ore or
+// gems; every other overlay keeps its picture.
+int OverlayPictureByNeighbours(const OverlayGridArray& overlays, int cell, int value) {
+  if (value != 0 && value != 1) return value;
+  const int column = cell % kGridColumns;
+  int count = 0;
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int next = cell + dy * kGridColumns + dx;
+      if ((dx == 0 && dy == 0) || next < 0 || next >= kGridCells || column + dx < 0 ||
+          column + dx >= kGridColumns) {
+        continue;
+      }
+      const int neighbour = overlays[static_cast<size_t>(next)];
+      if (neighbour == 0 || neighbour == 1) ++count;
+    }
+  }
+  return (value == 0 ? kOreByNeighbours : kGemsByNeighbours) + count;
+}
+
 // The object layers as the redraw draws them: each visit gets the objects of one layer in
 // drawing order, so drawing and foreseeing where drawing will happen read the same lists.
 template <typename Visit>
 void VisitOverlays(const MapScene& scene, Visit&& visit) {
   const OverlayGridArray& overlays = scene.Model.OverlayGrid;
+  const bool byNeighbours =
+      SceneArt(scene).ObjectImageLists[kOverlayList].Count >= kExtendedOverlayPictures;
   for (int cell = 0; cell < kGridCells; ++cell) {
     const int value = overlays[static_cast<size_t>(cell)];
     if (value < 0) continue;
-    visit(MapObject{cell, ShapeKind::Picture, false, {}, 0, kOverlayList, value});
+    const int picture = byNeighbours ? OverlayPictureByNeighbours(overlays, cell, value) : value;
+    visit(MapObject{cell, ShapeKind::Picture, false, {}, 0, kOverlayList, picture});
   }
 }
 

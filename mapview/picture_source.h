@@ -1,9 +1,17 @@
 #pragma once
-// Where the renderer's pictures come from: the program's embedded art, or pictures built in
-// code by tests and benchmarks.
+// Where the renderer's pictures come from: the program's embedded art, the user's installed
+// game, or pictures built in code by tests and benchmarks.
 
 #include <QImage>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "mapview/owner_colours.h"
 
 namespace brindle {
 
@@ -17,6 +25,12 @@ struct PictureSource {
   virtual QImage Load(Theater theater, std::string_view name) = 0;
   // A picture shared by all theaters ("Hintergr", the BASE marker).
   virtual QImage LoadShared(std::string_view name) = 0;
+  // An object list (UList1..UList5) in an owner's colours when the source has its own
+  // colouring; null to have the plain list recoloured.
+  virtual QImage LoadOwned(Theater theater, std::string_view name, RemapColour colour) {
+    (void)theater, (void)name, (void)colour;
+    return {};
+  }
 };
 
 // The art embedded as Qt resources: ":/art/<theater>/<NAME>.png" and ":/art/<NAME>.png".
@@ -26,5 +40,51 @@ class ResourcePictureSource : public PictureSource {
   QImage Load(Theater theater, std::string_view name) override;
   QImage LoadShared(std::string_view name) override;
 };
+
+struct Catalogue;
+namespace gamedata {
+class GameFiles;
+}
+
+// The user's installed game: templates, the clear ground, units, infantry, ships, structures,
+// trees and overlays read from its archives, in the theater's palette and the houses' remap
+// colours, the shadow index darkening what lies beneath. A picture the archives lack comes
+// from `fallback`, so each picture falls back on its own.
+class GamePictureSource : public PictureSource {
+ public:
+  GamePictureSource(std::shared_ptr<const gamedata::GameFiles> files, const Catalogue& catalogue,
+                    PictureSource& fallback);
+  ~GamePictureSource() override;
+  // Mounts `folder`; null when it holds no archive with a theater's palette, with the reason.
+  static std::unique_ptr<GamePictureSource> FromFolder(const std::filesystem::path& folder,
+                                                       const Catalogue& catalogue,
+                                                       PictureSource& fallback,
+                                                       std::string* reason = nullptr);
+
+  QImage Load(Theater theater, std::string_view name) override;
+  QImage LoadShared(std::string_view name) override;
+  QImage LoadOwned(Theater theater, std::string_view name, RemapColour colour) override;
+  const gamedata::GameFiles& Files() const { return *files_; }
+  // Pictures taken from the game so far (the rest came from the fallback).
+  int GamePictureCount() const { return gamePictures_; }
+
+ private:
+  struct Impl;
+  QImage Template(Theater theater, int slot, const QImage& fallback);
+  QImage ObjectList(Theater theater, int list, const QImage& fallback,
+                    std::optional<RemapColour> owner);
+  std::shared_ptr<const gamedata::GameFiles> files_;
+  const Catalogue& catalogue_;
+  PictureSource& fallback_;
+  std::unique_ptr<Impl> impl_;
+  int gamePictures_ = 0;
+};
+
+// Pictures in the extended overlay list of the game's art: ore and gems by how many of their
+// eight neighbours hold ore or gems (0..8) follow the 21 plain overlay pictures.
+constexpr int kPlainOverlayPictures = 21;
+constexpr int kOreByNeighbours = kPlainOverlayPictures;
+constexpr int kGemsByNeighbours = kPlainOverlayPictures + 9;
+constexpr int kExtendedOverlayPictures = kPlainOverlayPictures + 18;
 
 }  // namespace brindle

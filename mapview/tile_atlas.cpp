@@ -124,12 +124,18 @@ bool LoadImageLists(TheaterArt& art, Theater theater, PictureSource& pictures) {
   return true;
 }
 
-void PrepareOwnerLists(TheaterArt& art) {
+// The source's own colouring when it has one (the game's remap), else the plain list recoloured.
+void PrepareOwnerLists(TheaterArt& art, Theater theater, PictureSource& pictures) {
   for (int c = 0; c < kRemapColourCount; ++c) {
     for (int n = 1; n <= kOwnerListCount; ++n) {
       const TImageList& plain = art.ObjectImageLists[static_cast<size_t>(n)];
       TImageList owned = plain;
-      owned.Strip = RecolourForOwner(plain.Strip, static_cast<RemapColour>(c));
+      const auto colour = static_cast<RemapColour>(c);
+      const QImage own =
+          pictures.LoadOwned(theater, kImageListNames[static_cast<size_t>(n)], colour);
+      owned.Strip = own.size() == plain.Strip.size()
+                        ? own.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                        : RecolourForOwner(plain.Strip, colour);
       art.OwnerLists[static_cast<size_t>(c)][static_cast<size_t>(n - 1)] = std::move(owned);
     }
   }
@@ -159,7 +165,7 @@ bool BuildTheaterArt(TheaterArt& art, Theater theater, const Catalogue& catalogu
   art.BackgroundTile = Opaque(background);
   if (!PackTemplates(art, theater, catalogue, pictures)) return false;
   if (!LoadImageLists(art, theater, pictures)) return false;
-  PrepareOwnerLists(art);
+  PrepareOwnerLists(art, theater, pictures);
   art.Ready = true;
   return true;
 }

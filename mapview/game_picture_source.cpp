@@ -144,7 +144,70 @@ std::unique_ptr<GamePictureSource> GamePictureSource::FromFolder(
                                              catalogue, fallback);
 }
 
-QImage GamePictureSource::LoadShared(std::string_view name) { return fallback_.LoadShared(name); }
+// The unit chooser's icons: each type's picture from the game where it has one, fitted into
+// the left of its icon beside the generated label.
+QImage GamePictureSource::LoadShared(std::string_view name) {
+  QImage strip = fallback_.LoadShared(name);
+  const std::string upper = Upper(name);
+  if (upper.size() != 8 || upper.rfind("CHOOSER", 0) != 0 || strip.isNull()) return strip;
+  const int kind = upper[7] - '0';
+  if (kind < kKindVehicle || kind > kKindStructure) return strip;
+  Theater theater = Theater::Temperate;
+  if (impl_->PaletteOf(*files_, theater) == nullptr) theater = Theater::Snow;
+  const Palette* palette = impl_->PaletteOf(*files_, theater);
+  if (palette == nullptr) return strip;
+  constexpr int kIconWidth = 31;
+  constexpr int kIconHeight = 19;
+  const QRect area(1, 1, 14, 17);
+  const QImage::Format format = strip.format();
+  strip = strip.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const std::string ext = Extension(theater);
+  for (const ObjectType& type : catalogue_.ObjectTypeTable) {
+    if (type.Kind != kind || (type.Number + 1) * kIconWidth > strip.width()) continue;
+    const std::string ident = Upper(type.Ident);
+    const ShapeFile* shape = impl_->Shape(*files_, {ident + ".SHP", ident + "." + ext});
+    if (shape == nullptr || shape->Frames.empty()) continue;
+    QImage picture(shape->Width, shape->Height, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    DrawFrame(picture, 0, 0, *shape, 0, *palette, nullptr);
+    if (kind == kKindVehicle && static_cast<int>(shape->Frames.size()) >= 2 * kTurretFrames) {
+      DrawFrame(picture, 0, 0, *shape, kTurretFrames, *palette, nullptr);
+    }
+    const QImage fitted =
+        picture.scaled(area.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPainter painter(&strip);
+    const int left = type.Number * kIconWidth;
+    painter.fillRect(left + area.x(), area.y(), area.width(), area.height(),
+                     strip.pixel(left, kIconHeight - 1));
+    painter.drawImage(left + area.x() + (area.width() - fitted.width()) / 2,
+                      area.y() + (area.height() - fitted.height()) / 2, fitted);
+    ++gamePictures_;
+  }
+  return strip.convertToFormat(format);
+}
+
+bool SwitchablePictures::UseGameFolder(const std::filesystem::path& folder,
+                                       const Catalogue& catalogue, std::string* reason) {
+  auto game = GamePictureSource::FromFolder(folder, catalogue, own_, reason);
+  if (!game) return false;
+  game_ = std::move(game);
+  folder_ = folder;
+  return true;
+}
+
+std::string SwitchablePictures::Description() const {
+  return game_ ? "Game graphics from " + folder_.string() : std::string("Built-in graphics");
+}
+
+QImage SwitchablePictures::Load(Theater theater, std::string_view name) {
+  return Current().Load(theater, name);
+}
+
+QImage SwitchablePictures::LoadShared(std::string_view name) { return Current().LoadShared(name); }
+
+QImage SwitchablePictures::LoadOwned(Theater theater, std::string_view name, RemapColour colour) {
+  return Current().LoadOwned(theater, name, colour);
+}
 
 QImage GamePictureSource::Load(Theater theater, std::string_view name) {
   const QImage fallback = fallback_.Load(theater, name);

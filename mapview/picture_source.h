@@ -80,6 +80,30 @@ class GamePictureSource : public PictureSource {
   int gamePictures_ = 0;
 };
 
+// The pictures the editor draws with: its own, or the installed game's with its own as the
+// fallback; switched while the program runs.
+class SwitchablePictures : public PictureSource {
+ public:
+  // Draws with the game in `folder` from now on; false (and the reason) when the folder holds
+  // no game graphics, the pictures then stay as they were.
+  bool UseGameFolder(const std::filesystem::path& folder, const Catalogue& catalogue,
+                     std::string* reason = nullptr);
+  void UseBuiltIn() { game_.reset(); }
+  bool UsingGame() const { return game_ != nullptr; }
+  // "Game graphics from DIR" or "Built-in graphics", for the status bar.
+  std::string Description() const;
+
+  QImage Load(Theater theater, std::string_view name) override;
+  QImage LoadShared(std::string_view name) override;
+  QImage LoadOwned(Theater theater, std::string_view name, RemapColour colour) override;
+
+ private:
+  PictureSource& Current() { return game_ ? static_cast<PictureSource&>(*game_) : own_; }
+  ResourcePictureSource own_;
+  std::unique_ptr<GamePictureSource> game_;
+  std::filesystem::path folder_;
+};
+
 // Pictures in the extended overlay list of the game's art: ore and gems by how many of their
 // eight neighbours hold ore or gems (0..8) follow the 21 plain overlay pictures.
 constexpr int kPlainOverlayPictures = 21;

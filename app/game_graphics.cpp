@@ -19,7 +19,7 @@ constexpr const char* kActionName = "GameGraphics";
 constexpr const char* kPanelName = "GraphicsSource";
 
 void ShowChoice(Editor& editor) {
-  TMap& map = *editor.Map;
+  MainWindow& map = *editor.Map;
   if (auto* panel = map.findChild<QLabel*>(kPanelName)) {
     panel->setText(QString::fromStdString(editor.Pictures.Description()));
   }
@@ -48,7 +48,7 @@ bool SwitchGameGraphics(Editor& editor, bool useGame, std::string* reason) {
   // Every theater is prepared again from the new pictures when it is next shown.
   for (TheaterArt& theater : editor.Art.Theaters) theater.Ready = false;
   if (editor.Map) {
-    TMap& map = *editor.Map;
+    MainWindow& map = *editor.Map;
     if (map.ScenarioLoaded()) {
       const Theater theater = TheaterOf(editor.Model.MapInfo);
       if (EnsureTheaterArt(editor.Art, theater, editor.Tables, editor.Pictures,
@@ -56,22 +56,22 @@ bool SwitchGameGraphics(Editor& editor, bool useGame, std::string* reason) {
         if (map.Tools != nullptr && map.Tools->Palette != nullptr) {
           map.Tools->Palette->SetTheater(theater, editor.Pictures);
         }
-        map.Aktualisieren1Click();
+        map.refreshMap();
       }
     }
-    map.IconTyp1Click(map.ChooserKind());
+    map.chooseKind(map.ChooserKind());
     ShowChoice(editor);
   }
   return true;
 }
 
 void InstallGameGraphics(Editor& editor) {
-  TMap& map = *editor.Map;
+  MainWindow& map = *editor.Map;
   auto* action = new QAction("Game Graphics", &map);
   action->setObjectName(kActionName);
   action->setCheckable(true);
   action->setStatusTip("Draw the map with the pictures of the installed game");
-  map.Ansicht1->addAction(action);
+  map.ViewMenu->addAction(action);
   auto* panel = new QLabel(map.Status);
   panel->setObjectName(kPanelName);
   map.Status->addPermanentWidget(panel);

@@ -19,8 +19,8 @@
 
 namespace brindle {
 
-class TForm3;
-class TMap;
+class ProgressWindow;
+class MainWindow;
 class QtFeedback;
 
 struct StartupInputs {
@@ -54,8 +54,8 @@ class Editor {
   SwitchablePictures Pictures;  // the built-in pictures or the installed game's
   EditHistory History;
   GameDirectories Directories;
-  std::unique_ptr<TForm3> Progress;
-  std::unique_ptr<TMap> Map;
+  std::unique_ptr<ProgressWindow> Progress;
+  std::unique_ptr<MainWindow> Map;
   Feedback& Messages() { return *messages_; }
 
  private:

@@ -217,7 +217,7 @@ QImage GamePictureSource::Load(Theater theater, std::string_view name) {
   }
   for (int list = 1; list <= kImageListCount; ++list) {
     if (upper == kListNames[static_cast<size_t>(list)]) {
-      return ObjectList(theater, list, fallback, std::nullopt);
+      return ObjectStrip(theater, list, fallback, std::nullopt);
     }
   }
   const auto slot = impl_->SlotOfName.find(upper);
@@ -234,7 +234,7 @@ QImage GamePictureSource::LoadOwned(Theater theater, std::string_view name, Rema
     if (impl_->RemapsOf(*files_) == nullptr) return {};
     const QImage plain = fallback_.Load(theater, name);
     const QImage recoloured = plain.isNull() ? plain : RecolourForOwner(plain, colour);
-    return ObjectList(theater, list, recoloured, colour);
+    return ObjectStrip(theater, list, recoloured, colour);
   }
   return {};
 }
@@ -286,8 +286,8 @@ QImage GamePictureSource::Template(Theater theater, int slot, const QImage& fall
 
 // An object list: each picture whose shape the archives hold drawn from it, the others as the
 // fallback has them.
-QImage GamePictureSource::ObjectList(Theater theater, int list, const QImage& fallback,
-                                     std::optional<RemapColour> owner) {
+QImage GamePictureSource::ObjectStrip(Theater theater, int list, const QImage& fallback,
+                                      std::optional<RemapColour> owner) {
   const Palette* palette = impl_->PaletteOf(*files_, theater);
   if (palette == nullptr) return fallback;
   const PictureSize size = ImageListPictureSize(list);

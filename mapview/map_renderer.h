@@ -54,7 +54,7 @@ struct MapObject {
 
 // A placed object as the map draws it (picture, base marker, corner, owner); Picture with list
 // 0 when its type has no picture.
-MapObject PlacedObject(const Catalogue& tables, const TUnits& unit);
+MapObject DrawingOfUnit(const Catalogue& tables, const PlacedObject& unit);
 // Squares and labels take the display options' colour of their kind: WaypointColour for a
 // waypoint square, CellTriggerColour for a cell-trigger square.
 void DrawMapObject(QImage& target, const MapScene& scene, const MapObject& object);

@@ -8,7 +8,7 @@
 
 namespace brindle {
 
-struct TImageList;
+struct PictureStrip;
 
 enum class RemapColour : int { Gold, LightBlue, Red, Green, Orange, Blue, Grey, Brown };
 constexpr int kRemapColourCount = 8;
@@ -25,6 +25,6 @@ QRgb RemapDisplayColour(RemapColour colour);
 QImage RecolourForOwner(const QImage& strip, RemapColour colour);
 
 // The owner-coloured copies of lists 1..5, indexed [colour][list - 1].
-using OwnerImageLists = std::array<std::array<TImageList, kOwnerListCount>, kRemapColourCount>;
+using OwnerImageLists = std::array<std::array<PictureStrip, kOwnerListCount>, kRemapColourCount>;
 
 }  // namespace brindle

@@ -71,8 +71,8 @@ class GamePictureSource : public PictureSource {
  private:
   struct Impl;
   QImage Template(Theater theater, int slot, const QImage& fallback);
-  QImage ObjectList(Theater theater, int list, const QImage& fallback,
-                    std::optional<RemapColour> owner);
+  QImage ObjectStrip(Theater theater, int list, const QImage& fallback,
+                     std::optional<RemapColour> owner);
   std::shared_ptr<const gamedata::GameFiles> files_;
   const Catalogue& catalogue_;
   PictureSource& fallback_;

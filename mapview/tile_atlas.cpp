@@ -115,7 +115,7 @@ bool LoadImageLists(TheaterArt& art, Theater theater, PictureSource& pictures) {
         strip.convertToFormat(QImage::Format_ARGB32_Premultiplied), size.Width, size.Height,
         strip.width() / size.Width};
   }
-  const TImageList& overlays = art.ObjectImageLists[kImageListCount];
+  const PictureStrip& overlays = art.ObjectImageLists[kImageListCount];
   art.OverlayPreviewColours.clear();
   for (int i = 0; i < overlays.Count; ++i) {
     art.OverlayPreviewColours.push_back(
@@ -128,8 +128,8 @@ bool LoadImageLists(TheaterArt& art, Theater theater, PictureSource& pictures) {
 void PrepareOwnerLists(TheaterArt& art, Theater theater, PictureSource& pictures) {
   for (int c = 0; c < kRemapColourCount; ++c) {
     for (int n = 1; n <= kOwnerListCount; ++n) {
-      const TImageList& plain = art.ObjectImageLists[static_cast<size_t>(n)];
-      TImageList owned = plain;
+      const PictureStrip& plain = art.ObjectImageLists[static_cast<size_t>(n)];
+      PictureStrip owned = plain;
       const auto colour = static_cast<RemapColour>(c);
       const QImage own =
           pictures.LoadOwned(theater, kImageListNames[static_cast<size_t>(n)], colour);
@@ -171,9 +171,9 @@ bool BuildTheaterArt(TheaterArt& art, Theater theater, const Catalogue& catalogu
 }
 
 bool LoadFixedPictures(PreparedArt& art, PictureSource& pictures) {
-  art.Hintergr = pictures.LoadShared("Hintergr");
+  art.Background = pictures.LoadShared("Hintergr");
   const QImage marker = pictures.LoadShared("BaseMarker");
-  if (art.Hintergr.isNull() || marker.isNull()) return false;
+  if (art.Background.isNull() || marker.isNull()) return false;
   art.BaseMarker = Opaque(marker);
   return true;
 }
@@ -203,7 +203,7 @@ void ShowFailure(Feedback& feedback, const std::string& missingPicture = {}) {
 }
 
 bool HasFixedPictures(const PreparedArt& art) {
-  return !art.Hintergr.isNull() && !art.BaseMarker.isNull();
+  return !art.Background.isNull() && !art.BaseMarker.isNull();
 }
 
 }  // namespace

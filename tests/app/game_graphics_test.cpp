@@ -48,7 +48,7 @@ TEST_F(GameGraphics, TheMenuItemSwitchesMapChooserAndStatusBar) {
                  "[Map]\nTheater=Temperate\nX=3\nY=4\nWidth=30\nHeight=20\n[UNITS]\n"
                  "0=Greece,1TNK,256,645,0,Guard,None\n");
   ASSERT_TRUE(Open(file));
-  Map().IconTyp1Click(kKindVehicle);
+  Map().chooseKind(kKindVehicle);
   const std::vector<QImage> builtInChooser = Map().ChooserPictures;
   const auto number = [&](const char* ident) {
     const int global = *FindInTable(editor->Tables, TableId::ObjectType, FindMode::ByIdent, ident);

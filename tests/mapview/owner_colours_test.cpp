@@ -81,7 +81,7 @@ TEST_F(OwnerColoursDrawn, EachHouseTankShowsItsOwnColour) {
   const int heavyTank = *FindInTable(tables_, TableId::ObjectType, FindMode::ByIdent, "3TNK");
   ASSERT_GT(tables_.ObjectTypeTable[static_cast<size_t>(heavyTank)].ImageList, 0);
   for (int house = 0; house < 20; ++house) {
-    TUnits unit;
+    PlacedObject unit;
     unit.House = static_cast<uint16_t>(house);
     unit.UnitType = static_cast<uint16_t>(heavyTank);
     unit.Kind = kKindVehicle;

@@ -110,11 +110,7 @@ MainWindow::MainWindow(EditorContext context, QWidget* parent)
   UpdateUndoItems();
 }
 
-MainWindow::~MainWindow() {
-  MapView->SetScenarioLoaded(false);
-  std::error_code ec;
-  std::filesystem::remove(c_.Paths.LevelCopy(), ec);
-}
+MainWindow::~MainWindow() { MapView->SetScenarioLoaded(false); }
 
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
@@ -376,17 +372,11 @@ bool MainWindow::OpenScenario(const std::filesystem::path& path) {
   // The open scenario stays until the new one has been read.
   Scenario loaded;
   ClearScenario(loaded);
-  const LoadResult result =
-      LoadScenario(loaded, c_.Tables, path, c_.Paths.WritableDir, c_.Messages);
+  const LoadResult result = LoadScenario(loaded, c_.Tables, path, c_.Messages);
   ShowLoadFailures(result, path, c_.Messages);
   if (!result.FileRead) {
     progress_->EndProgress();
     return false;
-  }
-  if (!result.LevelCopyMade) {
-    // A copy left by the previous scenario must not become this one's saved map.
-    std::error_code ec;
-    std::filesystem::remove(c_.Paths.LevelCopy(), ec);
   }
   if (!EnsureTheaterArt(c_.Art, TheaterOf(loaded.MapInfo), c_.Tables, c_.Pictures, c_.Messages)) {
     // The box has been shown; without its pictures the editor cannot go on.
@@ -464,7 +454,7 @@ bool MainWindow::SaveTo(const std::filesystem::path& path) {
     return !chosen.isEmpty() && SaveTo(chosen.toStdString());
   }
   std::string error;
-  if (!SaveScenario(c_.Model, c_.Tables, path, c_.Paths.WritableDir, c_.Messages, &error)) {
+  if (!SaveScenario(c_.Model, c_.Tables, path, c_.Messages, &error)) {
     c_.Messages.ShowBox("Save File", "An error occured while saving", kIconStop | kStyleOk);
     return false;
   }

@@ -75,7 +75,7 @@ class MainWindow : public QMainWindow {
 
  public:
   explicit MainWindow(EditorContext context, QWidget* parent = nullptr);
-  ~MainWindow() override;  // FormDestroy: level.tmp goes
+  ~MainWindow() override;
 
   // StatisticsWindow comes right after the main window: the directory options are read while only
   // these two exist. Then the other windows, the Scenario Explorer last.

@@ -205,6 +205,10 @@ QImage SwitchablePictures::Load(Theater theater, std::string_view name) {
 
 QImage SwitchablePictures::LoadShared(std::string_view name) { return Current().LoadShared(name); }
 
+QImage SwitchablePictures::LoadFacings(Theater theater, int type, RemapColour colour) {
+  return Current().LoadFacings(theater, type, colour);
+}
+
 QImage SwitchablePictures::LoadOwned(Theater theater, std::string_view name, RemapColour colour) {
   return Current().LoadOwned(theater, name, colour);
 }
@@ -237,6 +241,44 @@ QImage GamePictureSource::LoadOwned(Theater theater, std::string_view name, Rema
     return ObjectStrip(theater, list, recoloured, colour);
   }
   return {};
+}
+
+// Vehicles: 32 body frames with the turret 32 frames on where there is one; infantry: the 8
+// standing frames. Each centred on its list's picture.
+QImage GamePictureSource::LoadFacings(Theater theater, int type, RemapColour colour) {
+  if (type < 0 || type >= static_cast<int>(catalogue_.ObjectTypeTable.size())) return {};
+  const ObjectType& object = catalogue_.ObjectTypeTable[static_cast<size_t>(type)];
+  if (object.Kind != kKindVehicle && object.Kind != kKindInfantry) return {};
+  if (object.ImageList < 1 || object.ImageList > kOwnerListCount) return {};
+  const Palette* palette = impl_->PaletteOf(*files_, theater);
+  if (palette == nullptr) return {};
+  const std::string ident = Upper(object.Ident);
+  const ShapeFile* shape =
+      impl_->Shape(*files_, {ident + ".SHP", ident + "." + Extension(theater)});
+  const int facings = object.Kind == kKindVehicle ? kTurretFrames : 8;
+  if (shape == nullptr || static_cast<int>(shape->Frames.size()) < facings) return {};
+  const bool turret =
+      object.Kind == kKindVehicle && static_cast<int>(shape->Frames.size()) >= 2 * kTurretFrames;
+  const gamedata::RemapTable* remap = nullptr;
+  if (const HouseRemaps* remaps = impl_->RemapsOf(*files_)) {
+    remap = &(*remaps)[static_cast<size_t>(colour)];
+  }
+  const PictureSize size = ImageListPictureSize(object.ImageList);
+  QImage strip(size.Width * facings, size.Height, QImage::Format_ARGB32_Premultiplied);
+  strip.fill(Qt::transparent);
+  QImage cell(size.Width, size.Height, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&strip);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  for (int f = 0; f < facings; ++f) {
+    cell.fill(Qt::transparent);
+    const int x = (size.Width - shape->Width) / 2;
+    const int y = (size.Height - shape->Height) / 2;
+    DrawFrame(cell, x, y, *shape, f, *palette, remap);
+    if (turret) DrawFrame(cell, x, y, *shape, f + kTurretFrames, *palette, remap);
+    painter.drawImage(f * size.Width, 0, cell);
+  }
+  ++gamePictures_;
+  return strip;
 }
 
 // A template's picture, cells side by side as the fallback has them; slot -1 and the clear

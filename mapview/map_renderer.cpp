@@ -128,9 +128,19 @@ const PictureStrip& PictureList(const TheaterArt& art, int listNumber, int owner
   return art.ObjectImageLists[static_cast<size_t>(listNumber)];
 }
 
-void DrawPicture(Canvas& canvas, QPoint at, int listNumber, int pictureNumber, int owner) {
+void DrawPicture(Canvas& canvas, QPoint at, const MapObject& object) {
+  const int listNumber = object.ListNumber;
+  int pictureNumber = object.PictureNumber;
   if (listNumber < 1 || listNumber > kImageListCount) return;
-  const PictureStrip& list = PictureList(canvas.Art(), listNumber, owner);
+  const PictureStrip* chosen = &PictureList(canvas.Art(), listNumber, object.Owner);
+  if (object.Owner >= 0 && object.Type >= 0) {
+    const auto facings = canvas.Art().Facings.find(object.Type);
+    if (facings != canvas.Art().Facings.end()) {
+      chosen = &facings->second[static_cast<size_t>(RemapColourOfHouse(object.Owner))];
+      pictureNumber = FacingPicture(object.Direction, chosen->Count);
+    }
+  }
+  const PictureStrip& list = *chosen;
   if (pictureNumber < 0 || pictureNumber >= list.Count) return;
   canvas.Painter().drawImage(at, list.Strip,
                              QRect(pictureNumber * list.Width, 0, list.Width, list.Height));
@@ -151,7 +161,7 @@ void DrawObjectOn(Canvas& canvas, const MapObject& object) {
   const QColor colour = ShapeColour(canvas.Scene().Options, object.Shape);
   switch (object.Shape) {
     case ShapeKind::Picture:
-      DrawPicture(canvas, at, object.ListNumber, object.PictureNumber, object.Owner);
+      DrawPicture(canvas, at, object);
       break;
     case ShapeKind::CellTriggerSquare:
       OutlineSquare(painter, at.x() + 3, at.y() + 3, at.x() + 21, at.y() + 21, colour);
@@ -700,7 +710,9 @@ void DrawMapObject(QImage& target, const MapScene& scene, const MapObject& objec
 MapObject DrawingOfUnit(const Catalogue& tables, const PlacedObject& unit) {
   MapObject object{unit.Cell, ShapeKind::Picture, unit.IsBase, {}, unit.SubPosition, 0, 0};
   object.Owner = unit.House;
+  object.Direction = unit.Direction;
   if (unit.UnitType >= kObjectTypeCount) return object;
+  object.Type = unit.UnitType;
   const ObjectType& type = tables.ObjectTypeTable[unit.UnitType];
   if (type.ImageList == 0 || type.ImageIndex == 0) return object;
   object.ListNumber = type.ImageList;

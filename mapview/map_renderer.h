@@ -50,6 +50,8 @@ struct MapObject {
   int ListNumber = 0;   // picture list 1..7, for ShapeKind::Picture
   int PictureNumber = 0;
   int Owner = -1;  // house number: lists 1..5 are drawn in its colour; -1 as the list has it
+  int Type = -1;   // object type, for pictures by facing where the art has them
+  int Direction = 0;
 };
 
 // A placed object as the map draws it (picture, base marker, corner, owner); Picture with list

@@ -31,6 +31,13 @@ struct PictureSource {
     (void)theater, (void)name, (void)colour;
     return {};
   }
+  // The pictures of object type `type` by facing, north first and counter-clockwise, each the
+  // size of its list's pictures side by side, in an owner's colours; null when the source has
+  // none.
+  virtual QImage LoadFacings(Theater theater, int type, RemapColour colour) {
+    (void)theater, (void)type, (void)colour;
+    return {};
+  }
 };
 
 // The art embedded as Qt resources: ":/art/<theater>/<NAME>.png" and ":/art/<NAME>.png".
@@ -64,6 +71,7 @@ class GamePictureSource : public PictureSource {
   QImage Load(Theater theater, std::string_view name) override;
   QImage LoadShared(std::string_view name) override;
   QImage LoadOwned(Theater theater, std::string_view name, RemapColour colour) override;
+  QImage LoadFacings(Theater theater, int type, RemapColour colour) override;
   const gamedata::GameFiles& Files() const { return *files_; }
   // Pictures taken from the game so far (the rest came from the fallback).
   int GamePictureCount() const { return gamePictures_; }
@@ -96,6 +104,7 @@ class SwitchablePictures : public PictureSource {
   QImage Load(Theater theater, std::string_view name) override;
   QImage LoadShared(std::string_view name) override;
   QImage LoadOwned(Theater theater, std::string_view name, RemapColour colour) override;
+  QImage LoadFacings(Theater theater, int type, RemapColour colour) override;
 
  private:
   PictureSource& Current() { return game_ ? static_cast<PictureSource&>(*game_) : own_; }

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "mapview/occupancy.h"
@@ -44,7 +45,13 @@ struct TheaterArt {
   std::array<PictureStrip, kImageListCount + 1> ObjectImageLists{};  // 1..7 used
   std::vector<QRgb> OverlayPreviewColours;  // per overlay picture; alpha 0 = nothing to show
   OwnerImageLists OwnerLists;               // lists 1..5 once per house colour
+  // Where the pictures have them (the game's): per object type and house colour a strip of
+  // its pictures by facing, north first, counter-clockwise (32 for vehicles, 8 for infantry).
+  std::map<int, std::array<PictureStrip, kRemapColourCount>> Facings;
 };
+
+// The picture of a facing strip for a placed direction (0 north, 64 east, ...).
+int FacingPicture(int direction, int facings);
 
 // Owned by the application and read by every drawing; a theater is prepared when a scenario
 // of it is first shown (EnsureTheaterArt), so Ready tells whether it can be drawn yet.

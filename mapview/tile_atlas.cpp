@@ -141,7 +141,37 @@ void PrepareOwnerLists(TheaterArt& art, Theater theater, PictureSource& pictures
   }
 }
 
+// The pictures by facing the source has, for every type of lists 1..5 and every house colour.
+void PrepareFacings(TheaterArt& art, Theater theater, const Catalogue& catalogue,
+                    PictureSource& pictures) {
+  for (int type = 0; type < static_cast<int>(catalogue.ObjectTypeTable.size()); ++type) {
+    const ObjectType& object = catalogue.ObjectTypeTable[static_cast<size_t>(type)];
+    if (object.ImageList < 1 || object.ImageList > kOwnerListCount) continue;
+    const PictureSize size = ImageListPictureSize(object.ImageList);
+    std::array<PictureStrip, kRemapColourCount> strips;
+    bool complete = true;
+    for (int c = 0; c < kRemapColourCount && complete; ++c) {
+      const QImage strip = pictures.LoadFacings(theater, type, static_cast<RemapColour>(c));
+      complete = !strip.isNull() && strip.height() == size.Height && strip.width() >= size.Width &&
+                 strip.width() % size.Width == 0;
+      if (complete) {
+        strips[static_cast<size_t>(c)] = {strip, size.Width, size.Height,
+                                          strip.width() / size.Width};
+      }
+    }
+    if (complete) art.Facings.emplace(type, std::move(strips));
+  }
+}
+
 }  // namespace
+
+int FacingPicture(int direction, int facings) {
+  if (facings <= 0) return 0;
+  // The facing nearest the direction, clockwise from north; the pictures turn the other way.
+  const int step = 256 / facings;
+  const int clockwise = ((direction & 0xFF) + step / 2) / step % facings;
+  return (facings - clockwise) % facings;
+}
 
 void CopyOpaque(QImage& target, int x, int y, const QImage& source, int sx, int sy, int w, int h) {
   const int left = std::max({0, -x, -sx});
@@ -166,6 +196,7 @@ bool BuildTheaterArt(TheaterArt& art, Theater theater, const Catalogue& catalogu
   if (!PackTemplates(art, theater, catalogue, pictures)) return false;
   if (!LoadImageLists(art, theater, pictures)) return false;
   PrepareOwnerLists(art, theater, pictures);
+  PrepareFacings(art, theater, catalogue, pictures);
   art.Ready = true;
   return true;
 }

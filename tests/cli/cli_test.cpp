@@ -324,7 +324,7 @@ TEST_F(Cli, RenderWithAGameFolderDrawsUnitsInTheirOwnersRemap) {
   WriteFileBytes(dir / "two.ini",
                  "[Map]\nTheater=Temperate\nX=3\nY=4\nWidth=30\nHeight=20\n[UNITS]\n"
                  "0=Greece,1TNK,256,645,0,Guard,None\n1=Spain,1TNK,256,647,0,Guard,None\n"
-                 "2=USSR,1TNK,256,649,0,Guard,None\n");
+                 "2=USSR,1TNK,256,649,0,Guard,None\n3=Greece,1TNK,256,651,64,Guard,None\n");
   const fs::path game = dir / "game";
   ASSERT_EQ(MakeTestGame(game, 23, true).Exit, 0);
   CliRun run =
@@ -337,6 +337,8 @@ TEST_F(Cli, RenderWithAGameFolderDrawsUnitsInTheirOwnersRemap) {
   EXPECT_EQ(picture.pixel(96 + 12, 24 + 12), GeneratedColour(80));
   EXPECT_EQ(picture.pixel(144 + 12, 24 + 12), GeneratedColour(100 + 32 + 0));
   EXPECT_EQ(picture.pixel(48 + 2, 24 + 2), GeneratedColour(23));  // index 0 shows the ground
+  // Facing east (64): body frame 24 of the counter-clockwise 32, index 88, light blue 124.
+  EXPECT_EQ(picture.pixel(192 + 12, 24 + 12), GeneratedColour(100 + 16 + 8));
 }
 
 TEST_F(Cli, InfoListsTheGameArchivesAndRenderRefusesAFolderWithout) {

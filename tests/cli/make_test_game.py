@@ -70,15 +70,15 @@ def remap_cps():
 
 
 def tank_shape():
-    # 64 key frames of 24 by 24 (32 body facings, 32 turret facings); the bodies hold a 12 by
-    # 12 square of index 80, the turrets nothing.
+    # 64 key frames of 24 by 24 (32 body facings, 32 turret facings); body frame f holds a 12
+    # by 12 square of remappable index 80 + f % 16, the turrets nothing.
     frames = []
     for f in range(64):
         pixels = bytearray(24 * 24)
         if f < 32:
             for y in range(6, 18):
                 for x in range(6, 18):
-                    pixels[y * 24 + x] = 80
+                    pixels[y * 24 + x] = 80 + f % 16
         frames.append(lcw_literals(bytes(pixels)))
     table_end = 14 + (len(frames) + 2) * 8
     out = struct.pack("<7H", len(frames), 0, 0, 24, 24, 24 * 24, 0)

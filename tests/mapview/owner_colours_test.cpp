@@ -51,6 +51,17 @@ TEST(OwnerColours, RecolourKeepsOutlinesLabelsAndTransparency) {
   EXPECT_EQ(red.pixel(3, 0), RemapDisplayColour(RemapColour::Red));
 }
 
+TEST(Facings, DirectionsPickTheNearestFacingCounterClockwise) {
+  const struct {
+    int Direction, Facings, Picture;
+  } cases[] = {{0, 32, 0},  {64, 32, 24}, {128, 32, 16}, {192, 32, 8}, {255, 32, 0},
+               {4, 32, 31}, {3, 32, 0},   {0, 8, 0},     {64, 8, 6},   {32, 8, 7},
+               {160, 8, 3}, {250, 8, 0},  {300, 8, 7}};  // a direction past 255 wraps
+  for (const auto& c : cases) {
+    EXPECT_EQ(FacingPicture(c.Direction, c.Facings), c.Picture) << c.Direction << "/" << c.Facings;
+  }
+}
+
 // The program's art and catalogue, one tank per house on a plain map.
 class OwnerColoursDrawn : public ::testing::Test {
  protected:

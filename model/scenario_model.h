@@ -134,6 +134,13 @@ struct CellTrigger {  // one cell trigger
   KeyLine FileText;
 };
 
+struct SmudgeMark {   // a crater, scorch mark or bib
+  std::string Ident;  // as written; SmudgeTypeOf finds its type
+  uint16_t Cell = 0;  // the top-left cell
+  int32_t Data = 0;   // the damage stage
+  bool operator==(const SmudgeMark&) const = default;
+};
+
 struct TerrainObject {       // one terrain object
   uint16_t TerrainType = 0;  // TerrainTable index, 26 = not in the table
   uint16_t Cell = 0;
@@ -272,7 +279,9 @@ struct Scenario {
   bool OverlayGridEdited = false;
   // The packed sections' decoded bytes as read; the writer keeps those of unedited cells.
   std::vector<uint8_t> MapPackBytes, OverlayPackBytes;
-  bool TerrainListEdited = false;  // set by terrain edits: [TERRAIN] is written from the list
+  bool TerrainListEdited = false;   // set by terrain edits: [TERRAIN] is written from the list
+  std::vector<SmudgeMark> Smudges;  // [SMUDGE] in file order
+  bool SmudgesEdited = false;       // set by smudge edits: [SMUDGE] is written from the list
   // The file's text as it was loaded, held by this scenario alone: the writer starts from it, so
   // two open scenarios never see each other's file. Empty for a new scenario.
   std::string LoadedText;

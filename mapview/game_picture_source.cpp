@@ -10,6 +10,7 @@
 #include "mapview/occupancy.h"
 #include "mapview/picture_source.h"
 #include "model/game_catalogue.h"
+#include "model/smudge_edits.h"
 
 namespace brindle {
 namespace {
@@ -209,6 +210,10 @@ QImage SwitchablePictures::LoadFacings(Theater theater, int type, RemapColour co
   return Current().LoadFacings(theater, type, colour);
 }
 
+QImage SwitchablePictures::LoadSmudge(Theater theater, std::string_view ident) {
+  return Current().LoadSmudge(theater, ident);
+}
+
 QImage SwitchablePictures::LoadOwned(Theater theater, std::string_view name, RemapColour colour) {
   return Current().LoadOwned(theater, name, colour);
 }
@@ -279,6 +284,21 @@ QImage GamePictureSource::LoadFacings(Theater theater, int type, RemapColour col
   }
   ++gamePictures_;
   return strip;
+}
+
+QImage GamePictureSource::LoadSmudge(Theater theater, std::string_view ident) {
+  const std::optional<int> type = SmudgeTypeOf(ident);
+  const Palette* palette = impl_->PaletteOf(*files_, theater);
+  if (!type || palette == nullptr) return {};
+  const std::string name = Upper(ident);
+  const ShapeFile* shape = impl_->Shape(*files_, {name + "." + Extension(theater), name + ".SHP"});
+  if (shape == nullptr) return {};
+  const SmudgeType& kind = SmudgeTypes()[static_cast<size_t>(*type)];
+  QImage picture(kind.Width * kCell, kind.Height * kCell, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::transparent);
+  DrawFrame(picture, 0, 0, *shape, 0, *palette, nullptr);
+  ++gamePictures_;
+  return picture;
 }
 
 // A template's picture, cells side by side as the fallback has them; slot -1 and the clear

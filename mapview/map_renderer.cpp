@@ -17,6 +17,7 @@
 
 #include "mapview/map_geometry.h"
 #include "mapview/tile_atlas.h"
+#include "model/smudge_edits.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -114,6 +115,7 @@ QColor ShapeColour(const DisplayOptions& options, ShapeKind shape) {
     case ShapeKind::CellTriggerSquare:
       return ColourFromWindows(options.CellTriggerColour);
     case ShapeKind::Picture:
+    case ShapeKind::Smudge:
       break;
   }
   return Qt::black;
@@ -153,6 +155,18 @@ void DrawLabel(QPainter& painter, QPoint at, const std::string& label, QColor co
                    QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size())));
 }
 
+const QImage* SmudgePicture(const TheaterArt& art, int type) {
+  if (type < 0 || type >= static_cast<int>(art.SmudgePictures.size())) return nullptr;
+  const QImage& picture = art.SmudgePictures[static_cast<size_t>(type)];
+  return picture.isNull() ? nullptr : &picture;
+}
+
+void DrawSmudge(Canvas& canvas, QPoint at, int type) {
+  if (const QImage* picture = SmudgePicture(canvas.Art(), type)) {
+    canvas.Painter().drawImage(at, *picture);
+  }
+}
+
 void DrawObjectOn(Canvas& canvas, const MapObject& object) {
   QPoint at = CellToPixel(canvas.Scene().Model, object.Cell, false);
   if (!canvas.Keeps(at)) return;  // the anchor corner decides, before the sub-position shift
@@ -168,6 +182,9 @@ void DrawObjectOn(Canvas& canvas, const MapObject& object) {
       break;
     case ShapeKind::WaypointSquare:
       OutlineSquare(painter, at.x() + 2, at.y() + 2, at.x() + 22, at.y() + 22, colour);
+      break;
+    case ShapeKind::Smudge:
+      DrawSmudge(canvas, at, object.PictureNumber);
       break;
   }
   if (object.WithBaseMarker) painter.drawImage(at + QPoint(4, 4), canvas.Scene().Art.BaseMarker);
@@ -192,6 +209,18 @@ int OverlayPictureByNeighbours(const OverlayGridArray& overlays, int cell, int v
     }
   }
   return (value == 0 ? kOreByNeighbours : kGemsByNeighbours) + count;
+}
+
+// Craters, scorch marks and bibs lie on the ground under the overlays; shown with the terrain
+// objects. A type the game does not know is not drawn.
+template <typename Visit>
+void VisitSmudges(const MapScene& scene, Visit&& visit) {
+  if (!scene.Filters.Terrain) return;
+  for (const SmudgeMark& mark : scene.Model.Smudges) {
+    const std::optional<int> type = SmudgeTypeOf(mark.Ident);
+    if (!type || mark.Cell >= kGridCells) continue;
+    visit(MapObject{mark.Cell, ShapeKind::Smudge, false, {}, 0, 0, *type});
+  }
 }
 
 // The object layers as the redraw draws them: each visit gets the objects of one layer in
@@ -520,6 +549,11 @@ QRect DrawingArea(const Canvas& canvas, const Drawing& drawing) {
   if (!canvas.Keeps(anchor)) return {};
   const QPoint at = anchor + SubPositionShift(drawing.Kept != nullptr ? 0 : object.SubPosition);
   QSize size(kCellPixels, kCellPixels);
+  if (drawing.Kept == nullptr && object.Shape == ShapeKind::Smudge) {
+    if (const QImage* picture = SmudgePicture(canvas.Art(), object.PictureNumber)) {
+      size = picture->size();
+    }
+  }
   if (drawing.Kept == nullptr && object.Shape == ShapeKind::Picture && object.ListNumber >= 1 &&
       object.ListNumber <= kImageListCount) {
     const PictureStrip& list =
@@ -549,6 +583,7 @@ struct LayerDrawings {
 
 LayerDrawings CollectDrawings(const MapScene& scene) {
   LayerDrawings layers;
+  VisitSmudges(scene, [&](MapObject object) { layers.Overlays.push_back({std::move(object)}); });
   VisitOverlays(scene, [&](MapObject object) { layers.Overlays.push_back({std::move(object)}); });
   VisitObjectLayers(
       scene, [&](MapObject object) { layers.Objects.push_back({std::move(object)}); },

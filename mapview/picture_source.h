@@ -38,6 +38,12 @@ struct PictureSource {
     (void)theater, (void)type, (void)colour;
     return {};
   }
+  // A smudge (crater, scorch mark, bib) by its ident, the size of its box; null to have the
+  // generated one.
+  virtual QImage LoadSmudge(Theater theater, std::string_view ident) {
+    (void)theater, (void)ident;
+    return {};
+  }
 };
 
 // The art embedded as Qt resources: ":/art/<theater>/<NAME>.png" and ":/art/<NAME>.png".
@@ -72,6 +78,7 @@ class GamePictureSource : public PictureSource {
   QImage LoadShared(std::string_view name) override;
   QImage LoadOwned(Theater theater, std::string_view name, RemapColour colour) override;
   QImage LoadFacings(Theater theater, int type, RemapColour colour) override;
+  QImage LoadSmudge(Theater theater, std::string_view ident) override;
   const gamedata::GameFiles& Files() const { return *files_; }
   // Pictures taken from the game so far (the rest came from the fallback).
   int GamePictureCount() const { return gamePictures_; }
@@ -105,6 +112,7 @@ class SwitchablePictures : public PictureSource {
   QImage LoadShared(std::string_view name) override;
   QImage LoadOwned(Theater theater, std::string_view name, RemapColour colour) override;
   QImage LoadFacings(Theater theater, int type, RemapColour colour) override;
+  QImage LoadSmudge(Theater theater, std::string_view ident) override;
 
  private:
   PictureSource& Current() { return game_ ? static_cast<PictureSource&>(*game_) : own_; }

@@ -48,6 +48,9 @@ struct TheaterArt {
   // Where the pictures have them (the game's): per object type and house colour a strip of
   // its pictures by facing, north first, counter-clockwise (32 for vehicles, 8 for infantry).
   std::map<int, std::array<PictureStrip, kRemapColourCount>> Facings;
+  // Craters, scorch marks and bibs by smudge type (CR1..BIB3), each its box at 24 pixels a
+  // cell, ARGB32 premultiplied.
+  std::array<QImage, 15> SmudgePictures;
 };
 
 // The picture of a facing strip for a placed direction (0 north, 64 east, ...).

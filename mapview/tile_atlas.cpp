@@ -6,6 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "mapview/smudge_pictures.h"
+#include "model/smudge_edits.h"
+
 namespace brindle {
 namespace {
 
@@ -163,6 +166,19 @@ void PrepareFacings(TheaterArt& art, Theater theater, const Catalogue& catalogue
   }
 }
 
+// The source's smudges where it has them, the generated ones otherwise.
+void PrepareSmudges(TheaterArt& art, Theater theater, PictureSource& pictures) {
+  for (int t = 0; t < kSmudgeTypeCount; ++t) {
+    const SmudgeType& kind = SmudgeTypes()[static_cast<size_t>(t)];
+    QImage picture = pictures.LoadSmudge(theater, kind.Ident);
+    if (picture.size() != QSize(kind.Width * kCellPixels, kind.Height * kCellPixels)) {
+      picture = GeneratedSmudge(t);
+    }
+    art.SmudgePictures[static_cast<size_t>(t)] =
+        picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  }
+}
+
 }  // namespace
 
 int FacingPicture(int direction, int facings) {
@@ -197,6 +213,7 @@ bool BuildTheaterArt(TheaterArt& art, Theater theater, const Catalogue& catalogu
   if (!LoadImageLists(art, theater, pictures)) return false;
   PrepareOwnerLists(art, theater, pictures);
   PrepareFacings(art, theater, catalogue, pictures);
+  PrepareSmudges(art, theater, pictures);
   art.Ready = true;
   return true;
 }

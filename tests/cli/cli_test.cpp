@@ -324,7 +324,8 @@ TEST_F(Cli, RenderWithAGameFolderDrawsUnitsInTheirOwnersRemap) {
   WriteFileBytes(dir / "two.ini",
                  "[Map]\nTheater=Temperate\nX=3\nY=4\nWidth=30\nHeight=20\n[UNITS]\n"
                  "0=Greece,1TNK,256,645,0,Guard,None\n1=Spain,1TNK,256,647,0,Guard,None\n"
-                 "2=USSR,1TNK,256,649,0,Guard,None\n3=Greece,1TNK,256,651,64,Guard,None\n");
+                 "2=USSR,1TNK,256,649,0,Guard,None\n3=Greece,1TNK,256,651,64,Guard,None\n"
+                 "[SMUDGE]\n900=SC1,900,0\n901=CR1,901,0\n");
   const fs::path game = dir / "game";
   ASSERT_EQ(MakeTestGame(game, 23, true).Exit, 0);
   CliRun run =
@@ -339,6 +340,10 @@ TEST_F(Cli, RenderWithAGameFolderDrawsUnitsInTheirOwnersRemap) {
   EXPECT_EQ(picture.pixel(48 + 2, 24 + 2), GeneratedColour(23));  // index 0 shows the ground
   // Facing east (64): body frame 24 of the counter-clockwise 32, index 88, light blue 124.
   EXPECT_EQ(picture.pixel(192 + 12, 24 + 12), GeneratedColour(100 + 16 + 8));
+  // Cell 900 (column 4, row 7): the game's scorch mark; cell 901 keeps the generated crater,
+  // which the test game lacks.
+  EXPECT_EQ(picture.pixel(24 + 5, 72 + 5), GeneratedColour(50));
+  EXPECT_NE(picture.pixel(48 + 12, 72 + 12), GeneratedColour(23));
 }
 
 TEST_F(Cli, InfoListsTheGameArchivesAndRenderRefusesAFolderWithout) {
@@ -349,7 +354,7 @@ TEST_F(Cli, InfoListsTheGameArchivesAndRenderRefusesAFolderWithout) {
   CliRun info = RunCli(dir.Path(), {"info", "small.ini", "--game-dir", game.string()});
   ASSERT_EQ(info.Exit, 0) << info.Err;
   for (const char* part : {"\"name\": \"LOCAL.MIX\"", "\"name\": \"CONQUER.MIX\"",
-                           "\"name\": \"TEMPERAT.MIX\"", "\"names\": 2", "\"names\": 1"}) {
+                           "\"name\": \"TEMPERAT.MIX\"", "\"names\": 3", "\"names\": 1"}) {
     EXPECT_NE(info.Out.find(part), std::string::npos) << part << "\n" << info.Out;
   }
   fs::create_directories(dir / "empty");

@@ -4,7 +4,8 @@ shares no code with the program's readers):
 
   TEMPERAT.MIX (plain layout) holding TEMPERAT.PAL and CLEAR1.TEM, every clear image filled
   with one palette index; with --units also LOCAL.MIX holding PALETTE.CPS (the house colour
-  remap) and CONQUER.MIX holding 1TNK.SHP, a tank whose body is drawn in remappable index 80.
+  remap) and CONQUER.MIX holding 1TNK.SHP, a tank whose body is drawn in remappable index 80,
+  and SC1.TEM in TEMPERAT.MIX, a scorch mark of index 50 over its whole cell.
 
 usage: make_test_game.py FOLDER INDEX [--units]
 """
@@ -93,12 +94,25 @@ def tank_shape():
     return out + b"".join(frames)
 
 
+def one_frame_shape(index):
+    data = lcw_literals(bytes([index]) * (24 * 24))
+    out = struct.pack("<7H", 1, 0, 0, 24, 24, 24 * 24, 0)
+    start = 14 + 3 * 8
+    out += struct.pack("<II", start | (0x80 << 24), 0)
+    out += struct.pack("<II", start + len(data), 0) + struct.pack("<II", 0, 0)
+    return out + data
+
+
 def main():
     folder, index = sys.argv[1], int(sys.argv[2])
+    units = "--units" in sys.argv[3:]
     os.makedirs(folder, exist_ok=True)
+    theater = [("TEMPERAT.PAL", palette()), ("CLEAR1.TEM", clear_template(index))]
+    if units:
+        theater.append(("SC1.TEM", one_frame_shape(50)))
     with open(os.path.join(folder, "TEMPERAT.MIX"), "wb") as out:
-        out.write(plain_mix([("TEMPERAT.PAL", palette()), ("CLEAR1.TEM", clear_template(index))]))
-    if "--units" in sys.argv[3:]:
+        out.write(plain_mix(theater))
+    if units:
         with open(os.path.join(folder, "LOCAL.MIX"), "wb") as out:
             out.write(plain_mix([("PALETTE.CPS", remap_cps())]))
         with open(os.path.join(folder, "CONQUER.MIX"), "wb") as out:

@@ -158,23 +158,25 @@ void FillMap(Bench& bench) {
   s.Waypoints.fill(-1);
 }
 
+void Prepare(Bench& b) {
+  QuietFeedback quiet;
+  const auto initDat = std::filesystem::path(BRINDLE_SOURCE_DIR) / "resources" / "init.dat";
+  if (!LoadCatalogue(b.Tables, initDat, quiet)) return;
+  if (!BuildTileAtlas(b.OwnArt, b.Tables, b.Own, quiet)) return;
+  b.Folder = WriteGameFolder(b.Tables);
+  auto game = GamePictureSource::FromFolder(b.Folder, b.Tables, b.Own);
+  if (!game || !LoadFixedPictures(b.GameArt, *game) ||
+      !BuildTheaterArt(b.GameArt.Of(Theater::Temperate), Theater::Temperate, b.Tables, *game)) {
+    return;
+  }
+  FillMap(b);
+  b.Ready = true;
+}
+
 Bench& TheBench() {
-  static Bench bench = [] {
-    Bench b;
-    QuietFeedback quiet;
-    const auto initDat = std::filesystem::path(BRINDLE_SOURCE_DIR) / "resources" / "init.dat";
-    if (!LoadCatalogue(b.Tables, initDat, quiet)) return b;
-    if (!BuildTileAtlas(b.OwnArt, b.Tables, b.Own, quiet)) return b;
-    b.Folder = WriteGameFolder(b.Tables);
-    auto game = GamePictureSource::FromFolder(b.Folder, b.Tables, b.Own);
-    if (!game || !LoadFixedPictures(b.GameArt, *game) ||
-        !BuildTheaterArt(b.GameArt.Of(Theater::Temperate), Theater::Temperate, b.Tables, *game)) {
-      return b;
-    }
-    FillMap(b);
-    b.Ready = true;
-    return b;
-  }();
+  static Bench bench;
+  static const bool prepared = (Prepare(bench), true);
+  (void)prepared;
   return bench;
 }
 

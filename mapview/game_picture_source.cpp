@@ -77,6 +77,8 @@ struct GamePictureSource::Impl {
   std::optional<HouseRemaps> Remaps;
   bool RemapsRead = false;
   std::unordered_map<std::string, std::optional<ShapeFile>> Shapes;
+  std::optional<Palette> InteriorPalette;
+  bool InteriorRead = false;
 
   const Palette* PaletteOf(const GameFiles& files, Theater theater) {
     const auto t = static_cast<size_t>(theater);
@@ -214,6 +216,8 @@ QImage SwitchablePictures::LoadSmudge(Theater theater, std::string_view ident) {
   return Current().LoadSmudge(theater, ident);
 }
 
+QImage SwitchablePictures::LoadInterior(int number) { return Current().LoadInterior(number); }
+
 QImage SwitchablePictures::LoadOwned(Theater theater, std::string_view name, RemapColour colour) {
   return Current().LoadOwned(theater, name, colour);
 }
@@ -297,6 +301,45 @@ QImage GamePictureSource::LoadSmudge(Theater theater, std::string_view ident) {
   QImage picture(kind.Width * kCell, kind.Height * kCell, QImage::Format_ARGB32_Premultiplied);
   picture.fill(Qt::transparent);
   DrawFrame(picture, 0, 0, *shape, 0, *palette, nullptr);
+  ++gamePictures_;
+  return picture;
+}
+
+// INTERIOR.MIX's template in the interior palette: a one-cell template's images side by side
+// (its icon picks one), a larger one's cells row by row.
+QImage GamePictureSource::LoadInterior(int number) {
+  if (number < 0 || number >= kGameTemplateCount) return {};
+  if (!impl_->InteriorRead) {
+    impl_->InteriorRead = true;
+    if (const auto file = files_->Find("INTERIOR.PAL")) {
+      if (auto palette = gamedata::ReadPalette(file->Data)) impl_->InteriorPalette = *palette;
+    }
+  }
+  if (!impl_->InteriorPalette) return {};
+  const Palette& palette = *impl_->InteriorPalette;
+  const auto file =
+      files_->Find(std::string(GameTemplates()[static_cast<size_t>(number)].Name) + ".INT");
+  if (!file) return {};
+  auto art = gamedata::ReadTemplate(file->Data);
+  if (!art || art->IconWidth != kCell || art->IconHeight != kCell) return {};
+  const bool single = number == 0 || art->Columns * art->Rows <= 1;
+  const int columns = single ? std::max(art->ImageCount, 1) : art->Columns;
+  const int rows = single ? 1 : art->Rows;
+  QImage picture(columns * kCell, rows * kCell, QImage::Format_RGB32);
+  picture.fill(Qt::black);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const int icon = single ? c : r * art->Columns + c;
+      const uint8_t* image = single && icon < art->ImageCount
+                                 ? art->Images.data() + static_cast<size_t>(icon) * kCell * kCell
+                                 : art->ImageOfIcon(icon);
+      if (image == nullptr) continue;
+      for (int y = 0; y < kCell; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(r * kCell + y)) + c * kCell;
+        for (int x = 0; x < kCell; ++x) line[x] = palette[image[y * kCell + x]];
+      }
+    }
+  }
   ++gamePictures_;
   return picture;
 }

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "mapview/game_templates.h"
+#include "mapview/interior_pictures.h"
 #include "mapview/map_geometry.h"
 #include "mapview/tile_atlas.h"
 #include "model/smudge_edits.h"
@@ -500,6 +502,42 @@ void DrawTemplateCell(Canvas& canvas, int cell, int t, int icon) {
              kCellPixels, kCellPixels);
 }
 
+// Interior maps: every cell's ground from the interior pictures by the template number and
+// icon as the file stores them (the catalogue names the outdoor templates only); the clear
+// ground, 0, 255 and 65535, by the cell's position as the game picks it.
+void DrawInteriorGround(Canvas& canvas) {
+  const Scenario& model = canvas.Scene().Model;
+  const std::vector<QImage>& pictures = canvas.Art().InteriorTemplates;
+  // [MapPack] holds the 128 by 128 cells' numbers, then their icons.
+  constexpr int kPackedCells = kGridColumns * kGridColumns;
+  constexpr size_t kIconOffset = 2 * kPackedCells;
+  if (!model.MapInfo.Interior || pictures.empty() ||
+      model.MapPackBytes.size() < kIconOffset + kPackedCells) {
+    return;
+  }
+  const std::vector<uint8_t>& bytes = model.MapPackBytes;
+  const int top = canvas.Top();
+  const int bottom = top + canvas.Target().height();
+  for (int cell = 0; cell < kPackedCells; ++cell) {
+    const QPoint at = CellToPixel(model, cell, false);
+    if (at.y() + kCellPixels <= top || at.y() >= bottom || !canvas.Keeps(at)) continue;
+    int number =
+        bytes[2 * static_cast<size_t>(cell)] | (bytes[2 * static_cast<size_t>(cell) + 1] << 8);
+    int icon = bytes[kIconOffset + static_cast<size_t>(cell)];
+    if (number == 0xFFFF || number == 0 || number == 255) {
+      number = 0;
+      icon = (cell % kGridColumns & 3) | ((cell / kGridColumns & 3) << 2);
+    }
+    if (number >= static_cast<int>(pictures.size())) continue;
+    const QImage& picture = pictures[static_cast<size_t>(number)];
+    const GameTemplate& type = GameTemplates()[static_cast<size_t>(number)];
+    QPoint tile;
+    if (!InteriorTile(picture, type.Width, type.Height, icon, tile)) continue;
+    CopyOpaque(canvas.Target(), at.x(), at.y() - top, picture, tile.x(), tile.y(), kCellPixels,
+               kCellPixels);
+  }
+}
+
 void DrawTerrainLayer(Canvas& canvas) {
   const CellGridArray& grid = canvas.Scene().Model.CellGrid;
   for (int cell = 0; cell < kGridCells; ++cell) {
@@ -596,6 +634,7 @@ LayerDrawings CollectDrawings(const MapScene& scene) {
 void DrawLayers(Canvas& canvas) {
   if (canvas.Clip() == -1) PaintBackground(canvas);
   DrawTerrainLayer(canvas);
+  DrawInteriorGround(canvas);
   const LayerDrawings layers = CollectDrawings(canvas.Scene());
   for (const Drawing& drawing : layers.Overlays) Draw(canvas, drawing);
   if (canvas.Clip() == -1) DrawBlackBorder(canvas);
@@ -701,6 +740,7 @@ void DrawFullInBands(Canvas& whole, int threads) {
                 target.format());
     Canvas canvas(rows, scene, -1, {}, top);
     PaintGroundInRows(canvas, plan.Stream);
+    DrawInteriorGround(canvas);
     const Band& band = bands[static_cast<size_t>(b)];
     for (const Drawing* drawing : band.Overlays) Draw(canvas, *drawing);
     DrawBlackBorder(canvas);

@@ -48,6 +48,12 @@ struct PictureSource {
     (void)theater, (void)ident;
     return {};
   }
+  // An interior template by number, laid out as GeneratedInteriorTemplate's; null to have the
+  // generated one.
+  virtual QImage LoadInterior(int number) {
+    (void)number;
+    return {};
+  }
 };
 
 // The art embedded as Qt resources: ":/art/<theater>/<NAME>.png" and ":/art/<NAME>.png".
@@ -104,6 +110,7 @@ class GamePictureSource : public PictureSource {
   QImage LoadOwned(Theater theater, std::string_view name, RemapColour colour) override;
   QImage LoadFacings(Theater theater, int type, RemapColour colour) override;
   QImage LoadSmudge(Theater theater, std::string_view ident) override;
+  QImage LoadInterior(int number) override;
   const gamedata::GameFiles& Files() const { return *files_; }
   // Pictures taken from the game so far (the rest came from the fallback).
   int GamePictureCount() const { return gamePictures_; }
@@ -138,6 +145,7 @@ class SwitchablePictures : public PictureSource {
   QImage LoadOwned(Theater theater, std::string_view name, RemapColour colour) override;
   QImage LoadFacings(Theater theater, int type, RemapColour colour) override;
   QImage LoadSmudge(Theater theater, std::string_view ident) override;
+  QImage LoadInterior(int number) override;
 
  private:
   PictureSource& Current() { return game_ ? static_cast<PictureSource&>(*game_) : own_; }

@@ -51,6 +51,9 @@ struct TheaterArt {
   // Craters, scorch marks and bibs by smudge type (CR1..BIB3), each its box at 24 pixels a
   // cell, ARGB32 premultiplied.
   std::array<QImage, 15> SmudgePictures;
+  // The interior theater's ground by template number 0..400 (null: no interior art), kept with
+  // the temperate pictures that interior maps draw their objects with; see interior_pictures.h.
+  std::vector<QImage> InteriorTemplates;
 };
 
 // The picture of a facing strip for a placed direction (0 north, 64 east, ...).

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "mapview/game_templates.h"
+#include "mapview/interior_pictures.h"
 #include "mapview/smudge_pictures.h"
 #include "model/smudge_edits.h"
 
@@ -179,6 +181,18 @@ void PrepareSmudges(TheaterArt& art, Theater theater, PictureSource& pictures) {
   }
 }
 
+// Interior maps draw their objects with the temperate pictures and their ground from these.
+void PrepareInterior(TheaterArt& art, PictureSource& pictures) {
+  art.InteriorTemplates.assign(kGameTemplateCount, QImage());
+  for (int n = 0; n < kGameTemplateCount; ++n) {
+    const GameTemplate& t = GameTemplates()[static_cast<size_t>(n)];
+    if (n != 0 && ((t.Theaters & kInInterior) == 0 || t.Width == 0)) continue;
+    QImage picture = pictures.LoadInterior(n);
+    if (picture.isNull()) picture = GeneratedInteriorTemplate(n);
+    art.InteriorTemplates[static_cast<size_t>(n)] = picture.convertToFormat(QImage::Format_RGB32);
+  }
+}
+
 }  // namespace
 
 int FacingPicture(int direction, int facings) {
@@ -214,6 +228,7 @@ bool BuildTheaterArt(TheaterArt& art, Theater theater, const Catalogue& catalogu
   PrepareOwnerLists(art, theater, pictures);
   PrepareFacings(art, theater, catalogue, pictures);
   PrepareSmudges(art, theater, pictures);
+  if (theater == Theater::Temperate) PrepareInterior(art, pictures);
   art.Ready = true;
   return true;
 }

@@ -94,6 +94,7 @@ struct MapSettings {
   std::string Copyright;
   std::string Version;
   std::string Description;
+  bool Interior = false;  // the interior theater: drawn with its own ground over the temperate art
 };
 
 struct PixelOrigin {

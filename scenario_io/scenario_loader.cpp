@@ -189,6 +189,7 @@ void ReadMap(Scenario& s, const IniFile& ini) {
   m.X = static_cast<uint16_t>(RangeOrMin(IntegerOf(x, 2), 1, 126));
   m.Y = static_cast<uint16_t>(RangeOrMin(IntegerOf(y, 2), 1, 126));
   m.Snow = EqualsNoCase(TextOf(theater, "Temperate"), "Snow");
+  m.Interior = EqualsNoCase(TextOf(theater, "Temperate"), "Interior");
   s.MapOrigin = {m.X * kCellPixels, m.Y * kCellPixels};
   const SectionGroup::Line* lines[] = {theater, width, height, x, y};
   for (size_t i = 0; i < std::size(kMapKeys); ++i) Keep(kept, kMapKeys[i], lines[i]);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "gamedata/game_data_writer.h"
@@ -76,6 +77,23 @@ TEST_F(GamePictures, AFolderWithoutAPaletteIsRefusedWithItsReason) {
   std::string reason;
   EXPECT_FALSE(GamePictureSource::FromFolder(dir_.Path(), tables_, own, &reason));
   EXPECT_NE(reason.find("holds a theater's palette"), std::string::npos) << reason;
+}
+
+// A real installed game, when BRINDLE_GAME_DIR names one: both theaters prepare, most of their
+// pictures from the game.
+TEST(InstalledGamePictures, BothTheatersPrepareFromTheGame) {
+  const char* folder = std::getenv("BRINDLE_GAME_DIR");
+  if (folder == nullptr || *folder == 0) GTEST_SKIP() << "BRINDLE_GAME_DIR is not set";
+  Catalogue tables;
+  ScriptedFeedback feedback;
+  ASSERT_TRUE(LoadCatalogue(tables, ShippedInitDat(), feedback));
+  ResourcePictureSource own;
+  std::string reason;
+  auto game = GamePictureSource::FromFolder(folder, tables, own, &reason);
+  ASSERT_TRUE(game) << reason;
+  PreparedArt art;
+  ASSERT_TRUE(BuildTileAtlas(art, tables, *game, feedback));
+  EXPECT_GT(game->GamePictureCount(), 2 * 200) << "templates of both theaters and objects";
 }
 
 }  // namespace

@@ -461,6 +461,20 @@ QImage GamePictureSource::ObjectStrip(Theater theater, int list, const QImage& f
     place(2, impl_->Shape(*files_, {"SCRATE.SHP"}), {0}, false);
     place(3, impl_->Shape(*files_, {"WCRATE.SHP"}), {0}, false);
     for (int bits = 0; bits < 16; ++bits) place(kWallCode + bits, wall, {bits}, false);
+    // Walls by type; a type the archives lack shows the plain wall picture.
+    static constexpr std::array<const char*, kWallTypes> kWallNames{"SBAG", "CYCL", "BRIK",
+                                                                    "BARB", "WOOD", "FENC"};
+    const QImage plainWalls = strip.copy(kWallCode * size.Width, 0, 16 * size.Width, size.Height);
+    for (int w = 0; w < kWallTypes; ++w) {
+      QPainter copy(&strip);
+      copy.setCompositionMode(QPainter::CompositionMode_Source);
+      copy.drawImage((kWallsByType + 16 * w) * size.Width, 0, plainWalls);
+      copy.end();
+      const ShapeFile* typed =
+          impl_->Shape(*files_, {std::string(kWallNames[static_cast<size_t>(w)]) + ".SHP"});
+      for (int bits = 0; bits < 16; ++bits)
+        place(kWallsByType + 16 * w + bits, typed, {bits}, false);
+    }
     // Without the game's ore the plain picture stands for every neighbour count.
     const QImage plainOre = strip.copy(0, 0, size.Width, size.Height);
     const QImage plainGems = strip.copy(size.Width, 0, size.Width, size.Height);

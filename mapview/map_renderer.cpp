@@ -225,6 +225,22 @@ void VisitSmudges(const MapScene& scene, Visit&& visit) {
   }
 }
 
+// The overlay byte as the file stores it tells the wall's type, which the grid leaves out.
+int GameOverlayPicture(const Scenario& model, const OverlayGridArray& overlays, int cell,
+                       int value) {
+  constexpr int kWallCode = 5;
+  constexpr int kPackedCells = kGridColumns * kGridColumns;
+  if (value < kWallCode || value >= kWallCode + 16) {
+    return OverlayPictureByNeighbours(overlays, cell, value);
+  }
+  if (cell >= kPackedCells || model.OverlayPackBytes.size() < static_cast<size_t>(kPackedCells)) {
+    return value;
+  }
+  const int stored = model.OverlayPackBytes[static_cast<size_t>(cell)];
+  const int type = stored <= 4 ? stored : stored == 23 ? 5 : -1;  // FENC is 23
+  return type < 0 ? value : kWallsByType + 16 * type + (value - kWallCode);
+}
+
 // The object layers as the redraw draws them: each visit gets the objects of one layer in
 // drawing order, so drawing and foreseeing where drawing will happen read the same lists.
 template <typename Visit>
@@ -235,7 +251,8 @@ void VisitOverlays(const MapScene& scene, Visit&& visit) {
   for (int cell = 0; cell < kGridCells; ++cell) {
     const int value = overlays[static_cast<size_t>(cell)];
     if (value < 0) continue;
-    const int picture = byNeighbours ? OverlayPictureByNeighbours(overlays, cell, value) : value;
+    const int picture =
+        byNeighbours ? GameOverlayPicture(scene.Model, overlays, cell, value) : value;
     visit(MapObject{cell, ShapeKind::Picture, false, {}, 0, kOverlayList, picture});
   }
 }

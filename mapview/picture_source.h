@@ -159,6 +159,10 @@ class SwitchablePictures : public PictureSource {
 constexpr int kPlainOverlayPictures = 21;
 constexpr int kOreByNeighbours = kPlainOverlayPictures;
 constexpr int kGemsByNeighbours = kPlainOverlayPictures + 9;
-constexpr int kExtendedOverlayPictures = kPlainOverlayPictures + 18;
+// Then the walls by their type (sandbags, chain link, concrete, barbed wire, wood, barbed wire
+// fence), 16 connection pictures each.
+constexpr int kWallsByType = kPlainOverlayPictures + 18;
+constexpr int kWallTypes = 6;
+constexpr int kExtendedOverlayPictures = kWallsByType + kWallTypes * 16;
 
 }  // namespace brindle

@@ -10,6 +10,8 @@
 #include "gamedata/game_data_writer.h"
 #include "mapview/game_templates.h"
 #include "mapview/interior_pictures.h"
+#include "mapview/map_geometry.h"
+#include "mapview/map_renderer.h"
 #include "mapview/picture_source.h"
 #include "mapview/tile_atlas.h"
 #include "render_fixture.h"
@@ -34,8 +36,19 @@ class GamePictures : public ::testing::Test {
     for (int i = 0; i < 12; ++i) floors[static_cast<size_t>(i)] = static_cast<uint8_t>(60 + i);
     const NamedFiles interior{{"INTERIOR.PAL", palette},
                               {"FLOR0001.INT", WriteTemplate(1, 1, {0}, 12, floors)}};
-    Write("TEMPERAT.MIX", WriteMix(temperate));
+    NamedFiles withWalls = temperate;
+    withWalls.push_back({"BRIK.SHP", Shape(100)});
+    withWalls.push_back({"SBAG.SHP", Shape(150)});
+    Write("TEMPERAT.MIX", WriteMix(withWalls));
     Write("MAIN.MIX", WriteMix({{"INTERIOR.MIX", WriteMix(interior, MixLayout::Extended)}}));
+  }
+  // 16 frames of 24 by 24, frame f filled with index first + f.
+  static ByteVector Shape(int first) {
+    std::vector<ShapeFrameSpec> frames;
+    for (int f = 0; f < 16; ++f) {
+      frames.push_back({0x80, LcwLiterals(ByteVector(24 * 24, static_cast<uint8_t>(first + f)))});
+    }
+    return WriteShape(24, 24, frames);
   }
   void Write(const std::string& name, const ByteVector& bytes) {
     std::ofstream(dir_.Path() / name, std::ios::binary)
@@ -69,6 +82,27 @@ TEST_F(GamePictures, TheaterTemplatesInteriorAndFallbacks) {
   EXPECT_EQ(floor.pixel(at + QPoint(3, 3)), RampColour(67));
   // The interior set the archives lack stays generated.
   EXPECT_EQ(temperate.InteriorTemplates.at(329), GeneratedInteriorTemplate(329));
+}
+
+// Walls of the game's art by their connections and by the type the file stores for the cell.
+TEST_F(GamePictures, WallsShowTheirTypeAndConnections) {
+  ResourcePictureSource own;
+  auto game = GamePictureSource::FromFolder(dir_.Path(), tables_, own);
+  ASSERT_TRUE(game);
+  PreparedArt art;
+  ASSERT_TRUE(BuildTileAtlas(art, tables_, *game, feedback_));
+  auto model = FixtureScenario(1, 1, 20, 10);
+  model->OverlayPackBytes.assign(128 * 128, 0xFF);
+  const int left = 3 * kGridColumns + 4;
+  model->OverlayGrid[static_cast<size_t>(left)] = 5 + 2;       // east neighbour
+  model->OverlayGrid[static_cast<size_t>(left + 1)] = 5 + 8;   // west neighbour
+  model->OverlayPackBytes[static_cast<size_t>(left)] = 2;      // BRIK
+  model->OverlayPackBytes[static_cast<size_t>(left + 1)] = 0;  // SBAG
+  QImage picture(21 * kCellPixels, 11 * kCellPixels, QImage::Format_RGB32);
+  DrawFullMap(picture, MapScene{*model, tables_, art, {true, true, true, true}, {}}, 1);
+  const QPoint at = CellToPixel(*model, left, false) + QPoint(12, 12);
+  EXPECT_EQ(picture.pixel(at), RampColour(100 + 2));
+  EXPECT_EQ(picture.pixel(at + QPoint(kCellPixels, 0)), RampColour(150 + 8));
 }
 
 TEST_F(GamePictures, AFolderWithoutAPaletteIsRefusedWithItsReason) {

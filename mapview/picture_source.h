@@ -112,6 +112,8 @@ class GamePictureSource : public PictureSource {
   QImage LoadSmudge(Theater theater, std::string_view ident) override;
   QImage LoadInterior(int number) override;
   const gamedata::GameFiles& Files() const { return *files_; }
+  // The mounted archives, for sources of their own on other threads (a source is not shared).
+  std::shared_ptr<const gamedata::GameFiles> SharedFiles() const { return files_; }
   // Pictures taken from the game so far (the rest came from the fallback).
   int GamePictureCount() const { return gamePictures_; }
 

@@ -664,8 +664,12 @@ void MainWindow::editProperties() {
   const int result = RunProperties ? RunProperties(*properties_) : properties_->exec();
   if (result != QDialog::Accepted) return;
   const ObjectPropertiesDialog::Choice choice = properties_->Chosen();
+  // The eight buttons show a facing between them as the nearest: the facing as stored stays
+  // while the user has not chosen another button.
+  const int shownButton = DirectionButtonOf(c_.Model.UnitList.Items(index).Direction);
+  const int button = choice.DirectionButton == shownButton ? 0 : choice.DirectionButton;
   EditStep step("Properties");
-  StoreProperties(c_.Model, step, index, choice.Repair, choice.DirectionButton, choice.Base);
+  StoreProperties(c_.Model, step, index, choice.Repair, button, choice.Base);
   if (step.Empty()) return;
   RecordStep(std::move(step));
   const PlacedObject& unit = c_.Model.UnitList.Items(index);

@@ -150,8 +150,12 @@ inline const std::string& ParamKindLabel(const Catalogue& catalogue, ParamKind k
 }
 
 // The folder holding "init.dat": the current directory when it has one, else the folder of the
-// executable. Ends in the platform's separator.
+// executable when it has one, else PREFIX/share/brindlewood for an executable in PREFIX/bin
+// when that has one, else the executable's folder. Ends in the platform's separator.
 std::filesystem::path ProgramDirFor(const std::filesystem::path& executable);
+// True for an installed program's data folder (PREFIX/share/brindlewood), which the program
+// never writes into.
+bool IsInstalledDataDir(const std::filesystem::path& dir);
 
 std::vector<std::string> SplitFields(std::string_view text, char separator);
 int32_t ParseNumber(std::string_view text, int32_t defaultValue);

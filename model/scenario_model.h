@@ -144,7 +144,7 @@ struct CellTrigger {  // one cell trigger
 struct TerrainObject {       // one terrain object
   uint16_t TerrainType = 0;  // TerrainTable index, 26 = not in the table
   uint16_t Cell = 0;
-  std::string Ident;  // the type as written, so a type the table lacks is saved as it was
+  std::string Ident{};  // the type as written, so a type the table lacks is saved as it was
 };
 
 constexpr int kTeamEntryMax = 30;

@@ -323,16 +323,24 @@ std::filesystem::path ProgramDirFor(const std::filesystem::path& executable) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::path current = fs::current_path(ec);
-  fs::path dir;
-  if (!ec && fs::is_regular_file(current / "init.dat", ec)) {
-    dir = current;
-  } else {
-    // argv[0] may be a bare name found on PATH; the kernel knows the real file.
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) exe = fs::weakly_canonical(fs::absolute(executable, ec), ec);
-    dir = exe.parent_path();
+  if (!ec && fs::is_regular_file(current / "init.dat", ec)) return current / "";
+  // argv[0] may be a bare name found on PATH; the kernel knows the real file.
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) exe = fs::weakly_canonical(fs::absolute(executable, ec), ec);
+  const fs::path dir = exe.parent_path();
+  // A build tree has init.dat beside the executable; an installed program has it in
+  // PREFIX/share/brindlewood beside PREFIX/bin.
+  if (!fs::is_regular_file(dir / "init.dat", ec)) {
+    const fs::path installed = dir.parent_path() / "share" / "brindlewood";
+    if (fs::is_regular_file(installed / "init.dat", ec)) return installed / "";
   }
   return dir / "";  // trailing separator
+}
+
+bool IsInstalledDataDir(const std::filesystem::path& dir) {
+  std::filesystem::path d = dir.lexically_normal();
+  if (d.filename().empty()) d = d.parent_path();
+  return d.filename() == "brindlewood" && d.parent_path().filename() == "share";
 }
 
 }  // namespace brindle

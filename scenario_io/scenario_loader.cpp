@@ -1,8 +1,6 @@
 #include "scenario_io/scenario_loader.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "scenario_io/name_index.h"
 #include "scenario_io/packed_map.h"
@@ -578,25 +576,19 @@ void ShowLoadFailures(const LoadResult& result, const fs::path& path, Feedback& 
 
 bool CopyTextFile(const fs::path& source, const fs::path& destination, int mode,
                   Feedback& feedback) {
-  std::string text, error;
+  std::string text, error, existing;
   int code = 0;
-  std::ofstream out;
-  if (ReadScenarioFile(source, text, code, error)) {
-    auto flags = std::ios::binary | (mode == kCopyAppend ? std::ios::app : std::ios::trunc);
-    out.open(destination, flags);
-  }
-  if (!out.is_open()) {
-    ShowCopyError(feedback);
-    return false;
-  }
-  std::string copy = IniFile::ParseOwned(std::move(text)).Text();
-  out.write(copy.data(), static_cast<std::streamsize>(copy.size()));
-  out.flush();
-  if (!out) {
-    ShowCopyError(feedback);
-    return false;
-  }
-  return true;
+  std::error_code ec;
+  // Written as every file of the program is, whole or not at all and only over a regular file;
+  // appending reads the destination first.
+  bool copied =
+      ReadScenarioFile(source, text, code, error) &&
+      (mode != kCopyAppend || !fs::exists(destination, ec) ||
+       ReadScenarioFile(destination, existing, code, error, 2 * kScenarioSizeLimit + 2)) &&
+      WriteFileAtomically(destination, existing + IniFile::ParseOwned(std::move(text)).Text(),
+                          &error);
+  if (!copied) ShowCopyError(feedback);
+  return copied;
 }
 
 }  // namespace brindle

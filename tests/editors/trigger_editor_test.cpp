@@ -80,10 +80,16 @@ TEST_F(TriggerEditor, ParameterRowsFollowTheKindsOfTheChosenType) {
     EXPECT_EQ(Shown(row.Field->Choice()), k.List);
     QLineEdit* number = row.Field->Field();
     EXPECT_EQ(Shown(number) && !k.List, k.Number);
-    if (k.Items >= 0) EXPECT_EQ(row.Field->Choice()->count(), k.Items);
-    if (k.List) EXPECT_EQ(row.Field->Choice()->currentIndex(), k.Selected);
+    if (k.Items >= 0) {
+      EXPECT_EQ(row.Field->Choice()->count(), k.Items);
+    }
+    if (k.List) {
+      EXPECT_EQ(row.Field->Choice()->currentIndex(), k.Selected);
+    }
     const QString shown = k.List ? row.Field->Choice()->currentText() : number->text();
-    if (*k.ShownPrefix) EXPECT_TRUE(shown.startsWith(k.ShownPrefix)) << shown.toStdString();
+    if (*k.ShownPrefix) {
+      EXPECT_TRUE(shown.startsWith(k.ShownPrefix)) << shown.toStdString();
+    }
     wizard.cancel();
   }
   EXPECT_TRUE(stepNames.empty());

@@ -28,6 +28,7 @@
 #include "mapview/map_zoom.h"
 #include "mapview/tile_atlas.h"
 #include "model/message_catalogue.h"
+#include "model/smudge_edits.h"
 #include "model/terrain_edits.h"
 
 namespace brindle {
@@ -154,6 +155,8 @@ void MapTools::BuildDocks() {
   TerrainChoiceList->setToolTip("Terrain object to place; right click on the map ends placing");
   column->addWidget(SelectAreaButton);
   column->addWidget(TerrainChoiceList, 1);
+  BuildSmudgeChoice(body);
+  column->addWidget(SmudgeChoice);
   TerrainDock->setWidget(body);
   w_.addDockWidget(Qt::RightDockWidgetArea, TerrainDock);
   TerrainDock->hide();
@@ -335,6 +338,10 @@ void MapTools::EndTool() {
   w_.MapView->SetPlacementCursor({});
   w_.MapView->Canvas->unsetCursor();
   TerrainChoiceList->clearSelection();
+  if (SmudgeChoice != nullptr) {
+    const QSignalBlocker block(SmudgeChoice);
+    SmudgeChoice->setCurrentIndex(0);
+  }
   SelectAreaButton->setChecked(false);
 }
 
@@ -367,6 +374,7 @@ bool MapTools::Press(QMouseEvent* e) {
       return true;
     case Mode::PlaceTerrain:
     case Mode::SelectArea:
+    case Mode::Smudge:
       w_.mapPointerMoved(at.x(), at.y());
       return true;
     case Mode::Objects:
@@ -435,6 +443,10 @@ bool MapTools::Release(QMouseEvent* e) {
       if (left) PlaceTerrainAt(cell);
       if (right) EndTool();
       return true;
+    case Mode::Smudge:
+      if (left) ApplySmudgeAt(cell);
+      if (right) EndTool();
+      return true;
     case Mode::SelectArea:
       if (right) EndTool();
       return true;
@@ -478,6 +490,9 @@ void MapTools::ShowToolCursor(QPoint at) {
   } else if (mode_ == Mode::PlaceTerrain) {
     const TerrainFootprint& fp = FootprintOfTerrain(Footprints(), terrainType_);
     cells = QSize(fp.Width, fp.Height);
+  } else if (mode_ == Mode::Smudge && smudgeChoice_ >= 0 && smudgeChoice_ < kSmudgeTypeCount) {
+    const SmudgeType& type = SmudgeTypes()[static_cast<size_t>(smudgeChoice_)];
+    cells = QSize(type.Width, type.Height);
   } else if (mode_ == Mode::SelectArea) {
     w_.MapView->SetPlacementCursor({});
     return;

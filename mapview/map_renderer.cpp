@@ -524,14 +524,14 @@ void DrawTemplateCell(Canvas& canvas, int cell, int t, int icon) {
 // ground, 0, 255 and 65535, by the cell's position as the game picks it.
 void DrawInteriorGround(Canvas& canvas) {
   const Scenario& model = canvas.Scene().Model;
-  const std::vector<QImage>& pictures = canvas.Art().InteriorTemplates;
   // [MapPack] holds the 128 by 128 cells' numbers, then their icons.
   constexpr int kPackedCells = kGridColumns * kGridColumns;
   constexpr size_t kIconOffset = 2 * kPackedCells;
-  if (!model.MapInfo.Interior || pictures.empty() ||
+  if (!model.MapInfo.Interior || canvas.Art().InteriorTemplates.empty() ||
       model.MapPackBytes.size() < kIconOffset + kPackedCells) {
     return;
   }
+  const std::vector<QImage>& pictures = canvas.Art().InteriorTemplates;  // made on first use
   const std::vector<uint8_t>& bytes = model.MapPackBytes;
   const int top = canvas.Top();
   const int bottom = top + canvas.Target().height();

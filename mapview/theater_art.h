@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "mapview/occupancy.h"
@@ -33,6 +35,48 @@ struct PictureStrip {  // a horizontal strip; picture i starts at x = i * Width
   int Count = 0;
 };
 
+// Lists 1..5 in each house colour, recoloured on the first request for a colour (once,
+// whichever thread asks first): a map shows a few owners of eight colours, and recolouring
+// every list for every colour costs more than drawing the map.
+class OwnerListSet {
+ public:
+  using Lists = std::array<PictureStrip, kOwnerListCount>;
+  // plain: lists 1..5; own[colour][list - 1]: the source's own colouring, null to recolour.
+  void Prepare(const Lists& plain,
+               const std::array<std::array<QImage, kOwnerListCount>, kRemapColourCount>& own);
+  // The lists of one colour by list - 1; empty strips before Prepare.
+  const Lists& operator[](size_t colour) const;
+
+ private:
+  struct State {
+    Lists Plain;
+    std::array<std::once_flag, kRemapColourCount> Done;
+    OwnerImageLists Coloured;
+  };
+  std::shared_ptr<State> state_;
+};
+
+// The interior ground by template number, the source's where it has them, the generated ones
+// made on the first request (once, whichever thread asks first): only interior maps use them.
+class InteriorPictureSet {
+ public:
+  // by number, null where the source has none; an empty set stays empty.
+  void Prepare(std::vector<QImage> fromSource);
+  bool empty() const { return state_ == nullptr; }
+  size_t size() const { return state_ ? state_->Pictures.size() : 0; }
+  const QImage& operator[](size_t number) const { return All()[number]; }
+  const QImage& at(size_t number) const { return All().at(number); }
+  operator const std::vector<QImage>&() const { return All(); }  // NOLINT: reads as the vector
+
+ private:
+  const std::vector<QImage>& All() const;
+  struct State {
+    std::once_flag Done;
+    std::vector<QImage> Pictures;
+  };
+  std::shared_ptr<State> state_;
+};
+
 struct TheaterArt {
   bool Ready = false;
   QImage TileAtlas;     // RGB32
@@ -44,7 +88,7 @@ struct TheaterArt {
   QImage BackgroundTile;                                             // "GrSchnee", 96 by 96, RGB32
   std::array<PictureStrip, kImageListCount + 1> ObjectImageLists{};  // 1..7 used
   std::vector<QRgb> OverlayPreviewColours;  // per overlay picture; alpha 0 = nothing to show
-  OwnerImageLists OwnerLists;               // lists 1..5 once per house colour
+  OwnerListSet OwnerLists;                  // lists 1..5 once per house colour
   // Where the pictures have them (the game's): per object type and house colour a strip of
   // its pictures by facing, north first, counter-clockwise (32 for vehicles, 8 for infantry).
   std::map<int, std::array<PictureStrip, kRemapColourCount>> Facings;
@@ -53,7 +97,7 @@ struct TheaterArt {
   std::array<QImage, 15> SmudgePictures;
   // The interior theater's ground by template number 0..400 (null: no interior art), kept with
   // the temperate pictures that interior maps draw their objects with; see interior_pictures.h.
-  std::vector<QImage> InteriorTemplates;
+  InteriorPictureSet InteriorTemplates;
 };
 
 // The picture of a facing strip for a placed direction (0 north, 64 east, ...).

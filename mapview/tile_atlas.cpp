@@ -129,21 +129,26 @@ bool LoadImageLists(TheaterArt& art, Theater theater, PictureSource& pictures) {
   return true;
 }
 
-// The source's own colouring when it has one (the game's remap), else the plain list recoloured.
+// The source's own colouring when it has one (the game's remap), else the plain list recoloured
+// when a colour is first drawn.
 void PrepareOwnerLists(TheaterArt& art, Theater theater, PictureSource& pictures) {
+  OwnerListSet::Lists plain;
+  std::array<std::array<QImage, kOwnerListCount>, kRemapColourCount> own;
+  for (int n = 1; n <= kOwnerListCount; ++n) {
+    plain[static_cast<size_t>(n - 1)] = art.ObjectImageLists[static_cast<size_t>(n)];
+  }
   for (int c = 0; c < kRemapColourCount; ++c) {
     for (int n = 1; n <= kOwnerListCount; ++n) {
-      const PictureStrip& plain = art.ObjectImageLists[static_cast<size_t>(n)];
-      PictureStrip owned = plain;
       const auto colour = static_cast<RemapColour>(c);
-      const QImage own =
+      const QImage picture =
           pictures.LoadOwned(theater, kImageListNames[static_cast<size_t>(n)], colour);
-      owned.Strip = own.size() == plain.Strip.size()
-                        ? own.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                        : RecolourForOwner(plain.Strip, colour);
-      art.OwnerLists[static_cast<size_t>(c)][static_cast<size_t>(n - 1)] = std::move(owned);
+      if (picture.size() == plain[static_cast<size_t>(n - 1)].Strip.size()) {
+        own[static_cast<size_t>(c)][static_cast<size_t>(n - 1)] =
+            picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      }
     }
   }
+  art.OwnerLists.Prepare(plain, own);
 }
 
 // The pictures by facing the source has, for every type of lists 1..5 and every house colour.
@@ -181,19 +186,76 @@ void PrepareSmudges(TheaterArt& art, Theater theater, PictureSource& pictures) {
   }
 }
 
-// Interior maps draw their objects with the temperate pictures and their ground from these.
+// Interior maps draw their objects with the temperate pictures and their ground from these;
+// the generated ones are made when an interior map is first drawn.
 void PrepareInterior(TheaterArt& art, PictureSource& pictures) {
-  art.InteriorTemplates.assign(kGameTemplateCount, QImage());
+  std::vector<QImage> fromSource(kGameTemplateCount);
   for (int n = 0; n < kGameTemplateCount; ++n) {
     const GameTemplate& t = GameTemplates()[static_cast<size_t>(n)];
     if (n != 0 && ((t.Theaters & kInInterior) == 0 || t.Width == 0)) continue;
-    QImage picture = pictures.LoadInterior(n);
-    if (picture.isNull()) picture = GeneratedInteriorTemplate(n);
-    art.InteriorTemplates[static_cast<size_t>(n)] = picture.convertToFormat(QImage::Format_RGB32);
+    const QImage picture = pictures.LoadInterior(n);
+    if (!picture.isNull()) {
+      fromSource[static_cast<size_t>(n)] = picture.convertToFormat(QImage::Format_RGB32);
+    }
   }
+  art.InteriorTemplates.Prepare(std::move(fromSource));
 }
 
 }  // namespace
+
+void OwnerListSet::Prepare(
+    const Lists& plain,
+    const std::array<std::array<QImage, kOwnerListCount>, kRemapColourCount>& own) {
+  state_ = std::make_shared<State>();
+  state_->Plain = plain;
+  for (size_t c = 0; c < own.size(); ++c) {
+    for (size_t n = 0; n < plain.size(); ++n) {
+      if (own[c][n].isNull()) continue;
+      state_->Coloured[c][n] = plain[n];
+      state_->Coloured[c][n].Strip = own[c][n];
+    }
+  }
+}
+
+const OwnerListSet::Lists& OwnerListSet::operator[](size_t colour) const {
+  static const Lists kNone{};
+  if (!state_ || colour >= state_->Coloured.size()) return kNone;
+  State& state = *state_;
+  std::call_once(state.Done[colour], [&] {
+    for (size_t n = 0; n < state.Plain.size(); ++n) {
+      PictureStrip& owned = state.Coloured[colour][n];
+      if (!owned.Strip.isNull()) continue;  // the source's own
+      owned = state.Plain[n];
+      owned.Strip = RecolourForOwner(state.Plain[n].Strip, static_cast<RemapColour>(colour));
+    }
+  });
+  return state.Coloured[colour];
+}
+
+void InteriorPictureSet::Prepare(std::vector<QImage> fromSource) {
+  state_.reset();
+  if (fromSource.empty()) return;
+  state_ = std::make_shared<State>();
+  state_->Pictures = std::move(fromSource);
+}
+
+const std::vector<QImage>& InteriorPictureSet::All() const {
+  static const std::vector<QImage> kNone;
+  if (!state_) return kNone;
+  State& state = *state_;
+  std::call_once(state.Done, [&] {
+    for (size_t n = 0; n < state.Pictures.size(); ++n) {
+      const GameTemplate& t = GameTemplates()[n];
+      if (n != 0 && ((t.Theaters & kInInterior) == 0 || t.Width == 0)) continue;
+      QImage& picture = state.Pictures[n];
+      if (picture.isNull()) {
+        picture =
+            GeneratedInteriorTemplate(static_cast<int>(n)).convertToFormat(QImage::Format_RGB32);
+      }
+    }
+  });
+  return state.Pictures;
+}
 
 int FacingPicture(int direction, int facings) {
   if (facings <= 0) return 0;

@@ -40,24 +40,53 @@ RemapColour RemapColourOfHouse(int house) {
 
 QRgb RemapDisplayColour(RemapColour colour) { return kDisplayColours[static_cast<size_t>(colour)]; }
 
-QImage RecolourForOwner(const QImage& strip, RemapColour colour) {
-  QImage out = strip.convertToFormat(QImage::Format_ARGB32);
-  const QRgb target = RemapDisplayColour(colour);
-  for (int y = 0; y < out.height(); ++y) {
-    auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < out.width(); ++x) {
-      const QRgb pixel = row[x];
-      if (qAlpha(pixel) == 0) continue;
-      const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
-      const int high = std::max({r, g, b});
-      const int low = std::min({r, g, b});
-      const int light = (r * 30 + g * 59 + b * 11) / 100;
-      if (high - low >= kBodySaturation || light < kDarkest || light > kBrightest) continue;
-      const auto tone = [&](int channel) { return std::min(255, channel * light / kMidTone); };
-      row[x] = qRgba(tone(qRed(target)), tone(qGreen(target)), tone(qBlue(target)), qAlpha(pixel));
+namespace {
+
+// A pixel (not premultiplied) in the owner's colour when it is of the body, else unchanged.
+inline QRgb RecolourPixel(QRgb pixel, QRgb target) {
+  if (qAlpha(pixel) == 0) return pixel;
+  const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+  const int high = std::max({r, g, b});
+  const int low = std::min({r, g, b});
+  const int light = (r * 30 + g * 59 + b * 11) / 100;
+  if (high - low >= kBodySaturation || light < kDarkest || light > kBrightest) return pixel;
+  const auto tone = [&](int channel) { return std::min(255, channel * light / kMidTone); };
+  return qRgba(tone(qRed(target)), tone(qGreen(target)), tone(qBlue(target)), qAlpha(pixel));
+}
+
+// Whether every pixel is opaque or wholly clear (0): premultiplied or not, such a pixel reads
+// the same, so the strip can be recoloured in place without the two conversions.
+bool OnlyOpaqueOrClear(const QImage& strip) {
+  if (strip.format() != QImage::Format_ARGB32_Premultiplied) return false;
+  for (int y = 0; y < strip.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(strip.constScanLine(y));
+    for (int x = 0, w = strip.width(); x < w; ++x) {
+      if (qAlpha(row[x]) != 255 && row[x] != 0) return false;
     }
   }
-  return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return true;
+}
+
+}  // namespace
+
+QImage RecolourForOwner(const QImage& strip, RemapColour colour) {
+  const QRgb target = RemapDisplayColour(colour);
+  const bool inPlace = OnlyOpaqueOrClear(strip);
+  QImage out = inPlace ? strip.copy() : strip.convertToFormat(QImage::Format_ARGB32);
+  // Neighbouring pixels mostly repeat: the last one's result is kept.
+  QRgb lastIn = 0, lastOut = 0;
+  for (int y = 0; y < out.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0, w = out.width(); x < w; ++x) {
+      const QRgb pixel = row[x];
+      if (pixel != lastIn) {
+        lastIn = pixel;
+        lastOut = RecolourPixel(pixel, target);
+      }
+      row[x] = lastOut;
+    }
+  }
+  return inPlace ? out : out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 }  // namespace brindle

@@ -7,6 +7,8 @@
 
 #include <map>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include "mapview/map_geometry.h"
 #include "mapview/map_renderer.h"
@@ -49,6 +51,62 @@ TEST(OwnerColours, RecolourKeepsOutlinesLabelsAndTransparency) {
   EXPECT_EQ(red.pixel(1, 0), strip.pixel(1, 0));
   EXPECT_EQ(red.pixel(2, 0), strip.pixel(2, 0));
   EXPECT_EQ(red.pixel(3, 0), RemapDisplayColour(RemapColour::Red));
+}
+
+// A strip of opaque and clear pixels only is recoloured in place: the same pixels as through
+// the unpremultiplied path a half-transparent pixel takes.
+TEST(OwnerColours, InPlaceRecolourMatchesTheConvertingOne) {
+  QImage strip(64, 3, QImage::Format_ARGB32);
+  for (int x = 0; x < strip.width(); ++x) {
+    const int v = x * 4;
+    strip.setPixel(x, 0, qRgb(v, v, v));                    // greys from black to white
+    strip.setPixel(x, 1, qRgb(v, 255 - v, (v * 7) & 255));  // colours
+    strip.setPixel(x, 2, x % 3 == 0 ? qRgba(0, 0, 0, 0) : qRgb(v, v + 2 > 255 ? v : v + 2, v));
+  }
+  QImage withHalf = strip;
+  withHalf.setPixel(0, 0, qRgba(40, 40, 40, 128));
+  for (int c = 0; c < kRemapColourCount; ++c) {
+    const auto colour = static_cast<RemapColour>(c);
+    const QImage premultiplied = strip.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage fast = RecolourForOwner(premultiplied, colour);
+    const QImage general =
+        RecolourForOwner(withHalf.convertToFormat(QImage::Format_ARGB32_Premultiplied), colour);
+    ASSERT_EQ(fast.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(premultiplied, strip.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    for (int y = 0; y < strip.height(); ++y) {
+      for (int x = y == 0 ? 1 : 0; x < strip.width(); ++x) {
+        ASSERT_EQ(fast.pixel(x, y), general.pixel(x, y)) << c << ": " << x << "," << y;
+      }
+    }
+  }
+}
+
+// The owner lists are recoloured on the first request for a colour, from any thread: all
+// threads get the same pictures, those of recolouring the plain list.
+TEST(OwnerColours, OwnerListsOnFirstUseAreThePlainListsRecoloured) {
+  Catalogue tables;
+  ScriptedFeedback quiet;
+  ASSERT_TRUE(LoadCatalogue(tables, ShippedInitDat(), quiet));
+  ResourcePictureSource pictures;
+  TheaterArt art;
+  ASSERT_TRUE(BuildTheaterArt(art, Theater::Temperate, tables, pictures));
+  std::array<const QImage*, 4> seen{};
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < seen.size(); ++t) {
+    threads.emplace_back([&, t] { seen[t] = &art.OwnerLists[2][0].Strip; });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const QImage* picture : seen) EXPECT_EQ(picture, seen[0]);
+  for (int c = 0; c < kRemapColourCount; ++c) {
+    for (int n = 1; n <= kOwnerListCount; ++n) {
+      const PictureStrip& owned =
+          art.OwnerLists[static_cast<size_t>(c)][static_cast<size_t>(n - 1)];
+      const PictureStrip& plain = art.ObjectImageLists[static_cast<size_t>(n)];
+      EXPECT_EQ(owned.Strip, RecolourForOwner(plain.Strip, static_cast<RemapColour>(c)));
+      EXPECT_EQ(owned.Count, plain.Count);
+      EXPECT_EQ(owned.Width, plain.Width);
+    }
+  }
 }
 
 TEST(Facings, DirectionsPickTheNearestFacingCounterClockwise) {

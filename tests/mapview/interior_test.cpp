@@ -7,6 +7,7 @@
 #include "mapview/interior_pictures.h"
 #include "mapview/map_geometry.h"
 #include "mapview/map_renderer.h"
+#include "mapview/preview_renderer.h"
 #include "mapview/tile_atlas.h"
 #include "render_fixture.h"
 #include "scenario_io/catalogue_file.h"
@@ -79,6 +80,24 @@ TEST_F(InteriorMap, CellsShowTheirInteriorTemplateTiles) {
   partial.fill(Qt::magenta);
   DrawMapRegion(partial, Scene(), 3 * kGridColumns + 3, {48, 48});
   EXPECT_EQ(CellOf(partial, 3, 3), Tile(kFloor, 5));
+}
+
+TEST_F(InteriorMap, ThePreviewShowsTheInteriorGround) {
+  Put(3, 3, kFloor, 5);
+  ScenarioPreview preview;
+  preview.Interior = true;
+  preview.MapPackBytes = model_->MapPackBytes;
+  for (MapCell& cell : preview.CellGrid) cell = MapCell{255, 0};
+  preview.OverlayGrid.fill(-1);
+  QImage picture = NewPreviewPicture();
+  DrawPreview(picture, preview, art_);
+  // Three preview pixels a cell, sampled from the tile at 4, 12 and 20.
+  const QImage tile = Tile(kFloor, 5);
+  EXPECT_EQ(picture.pixel(3 * 3 + 1, 3 * 3 + 2), tile.pixel(12, 20));
+  EXPECT_EQ(picture.pixel(5 * 3, 2 * 3), Tile(0, 1 + 4 * 2).pixel(4, 4));
+  preview.Interior = false;
+  DrawPreview(picture, preview, art_);
+  EXPECT_NE(picture.pixel(3 * 3 + 1, 3 * 3 + 2), tile.pixel(12, 20));
 }
 
 TEST_F(InteriorMap, OutdoorMapsIgnoreTheStoredNumbers) {

@@ -790,8 +790,63 @@ void DrawFullMap(QImage& target, const MapScene& scene, int threads) {
 
 void DrawMapRegion(QImage& target, const MapScene& scene, int clipCell, RegionSize region) {
   if (clipCell == -1) return;  // -1 names no cell: an empty region
-  Canvas canvas(target, scene, clipCell, region);
-  if (canvas.Drawable()) DrawLayers(canvas);
+  Canvas whole(target, scene, -1, {});
+  if (!whole.Drawable()) return;
+  // The region's pixels become those of a full redraw: the rows of whole cells it touches are
+  // drawn as a full redraw draws them (their ground, every drawing reaching into them, such as
+  // an object anchored outside the region or a tree above it, and the black border), and only
+  // the region is taken from them, so nothing outside it changes and no object is cut at its
+  // edge.
+  const QPoint corner = CellToPixel(scene.Model, clipCell, false);
+  const QRect area = QRect(corner, QSize(region.Width, region.Height)) & target.rect();
+  if (area.isEmpty()) return;
+  const int top = area.top() / kCellPixels * kCellPixels;
+  const int bottom = std::min((area.bottom() / kCellPixels + 1) * kCellPixels, target.height());
+  const auto copyArea = [&](const QImage& from, int fromTop) {
+    const int bytes = area.width() * (target.depth() / 8);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      std::memcpy(target.scanLine(y) + area.left() * (target.depth() / 8),
+                  from.constScanLine(y - fromTop) + area.left() * (target.depth() / 8),
+                  static_cast<size_t>(bytes));
+    }
+  };
+  if (!GroundInRowsFits(whole)) {
+    // The ground cannot be drawn in rows: all of a copy, as one pass, and the region from it.
+    QImage full = target.copy();
+    Canvas canvas(full, scene, -1, {});
+    DrawLayers(canvas);
+    copyArea(full, 0);
+    return;
+  }
+  const bool wholeRows = area.left() == 0 && area.width() == target.width() && area.top() == top &&
+                         area.bottom() + 1 == bottom;
+  QImage scratch;
+  QImage rows;
+  if (wholeRows) {
+    rows = QImage(target.bits() + top * target.bytesPerLine(), target.width(), bottom - top,
+                  target.bytesPerLine(), target.format());
+  } else {
+    scratch = QImage(target.width(), bottom - top, target.format());
+    rows = QImage(scratch.bits(), scratch.width(), scratch.height(), scratch.bytesPerLine(),
+                  scratch.format());
+  }
+  Canvas canvas(rows, scene, -1, {}, top);
+  PaintGroundInRows(canvas, false);
+  DrawInteriorGround(canvas);
+  const LayerDrawings layers = CollectDrawings(scene);
+  const auto reaches = [&](const Drawing& drawing) {
+    const QRect bounds = DrawingBounds(whole, drawing);
+    return !bounds.isEmpty() && bounds.bottom() >= top && bounds.top() < bottom;
+  };
+  for (const Drawing& drawing : layers.Overlays) {
+    if (reaches(drawing)) Draw(canvas, drawing);
+  }
+  DrawBlackBorder(canvas);
+  for (const Drawing& drawing : layers.Objects) {
+    if (reaches(drawing)) Draw(canvas, drawing);
+  }
+  canvas.EndPainting();
+  if (!wholeRows) copyArea(scratch, top);
 }
 
 void DrawMapObject(QImage& target, const MapScene& scene, const MapObject& object) {

@@ -258,7 +258,8 @@ TEST_F(MapEditingGui, PropertiesStoreTheChosenDirectionAndTheBaseFlag) {
   };
   EditStep setup("direction");
   EditUnit(Model(), setup, 1, [](PlacedObject& u) { u.Direction = 70; });
-  const Case cases[] = {{Cell(12, 5), 3, 3, 64, true, false}, {Cell(5, 5), 1, 6, 160, true, true}};
+  // The button already shown is no change: facing 70 stays as stored, between the buttons.
+  const Case cases[] = {{Cell(12, 5), 3, 3, 70, true, false}, {Cell(5, 5), 1, 6, 160, true, true}};
   for (const Case& k : cases) {
     Click(k.cell);
     int shown = 0;

@@ -51,20 +51,23 @@ TEST_F(MapRedraw, Template255ShowsOnlyTheBackgroundInAFullRedraw) {
   }
 }
 
-TEST_F(MapRedraw, PartialRedrawDrawsTemplate255AtItsIcon) {
+// A partial redraw shows what a full redraw shows: template 255 as the background, in the
+// region only.
+TEST_F(MapRedraw, PartialRedrawOfTemplate255ShowsTheBackgroundAsAFullRedrawDoes) {
   RenderRig wide;
   wide.Pictures.TemplateSizes[255] = QSize(48, 24);
   Ready(wide);
-  wide.Model->CellGrid.fill(MapCell{255, 1});
+  wide.Model->CellGrid.fill(MapCell{2, 0});
   wide.Redraw();
+  wide.Model->CellGrid.fill(MapCell{255, 1});
   wide.State.RedrawRegion = {24, 24};
   const int cell = wide.CellAt(4, 5);
   wide.Redraw(cell);
   const QPoint p = CellToPixel(*wide.Model, cell, false);
-  EXPECT_EQ(wide.At(p.x(), p.y()), TemplateTileColour(255, 1));
-  EXPECT_EQ(wide.At(p.x() + 23, p.y() + 23), TemplateTileColour(255, 1));
-  EXPECT_EQ(wide.At(p.x() + 24, p.y()), BackgroundColour(Theater::Temperate));
-  EXPECT_EQ(wide.At(p.x(), p.y() - 1), BackgroundColour(Theater::Temperate));
+  EXPECT_EQ(wide.At(p.x(), p.y()), BackgroundColour(Theater::Temperate));
+  EXPECT_EQ(wide.At(p.x() + 23, p.y() + 23), BackgroundColour(Theater::Temperate));
+  EXPECT_EQ(wide.At(p.x() + 24, p.y()), TemplateTileColour(2, 0)) << "outside the region";
+  EXPECT_EQ(wide.At(p.x(), p.y() - 1), TemplateTileColour(2, 0)) << "outside the region";
 }
 
 TEST_F(MapRedraw, FullRedrawLeavesNothingOfTheOldPicture) {

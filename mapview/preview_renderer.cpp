@@ -71,6 +71,7 @@ void DrawPreviewInterior(QImage& target, const TheaterArt& art, const ScenarioPr
     return;
   }
   for (int cell = 0; cell < kPackedCells; ++cell) {
+    if (preview.CellGrid[static_cast<size_t>(cell)].Template != 255) continue;  // as drawn
     int number =
         bytes[2 * static_cast<size_t>(cell)] | (bytes[2 * static_cast<size_t>(cell) + 1] << 8);
     int icon = bytes[kIconOffset + static_cast<size_t>(cell)];

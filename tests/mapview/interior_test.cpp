@@ -28,6 +28,8 @@ class InteriorMap : public ::testing::Test {
     ASSERT_TRUE(BuildTileAtlas(art_, tables_, pictures, feedback_));
     model_ = FixtureScenario(1, 1, 20, 12);
     model_->MapInfo.Interior = true;
+    // Interior templates are none of the catalogue's: the loader leaves 255 in the grid.
+    for (MapCell& cell : model_->CellGrid) cell = MapCell{255, 0};
     // As the loader keeps [MapPack]: 128 by 128 numbers, then the icons; 65535 is clear ground.
     model_->MapPackBytes.assign(3 * kCells, 0xFF);
     for (int cell = 0; cell < kCells; ++cell) model_->MapPackBytes[2 * kCells + cell] = 0;
@@ -98,6 +100,17 @@ TEST_F(InteriorMap, ThePreviewShowsTheInteriorGround) {
   preview.Interior = false;
   DrawPreview(picture, preview, art_);
   EXPECT_NE(picture.pixel(3 * 3 + 1, 3 * 3 + 2), tile.pixel(12, 20));
+}
+
+// A cell painted with a template the catalogue names shows that template, not the ground read.
+TEST_F(InteriorMap, PaintedCellsShowWhatWasPainted) {
+  Put(3, 3, kFloor, 5);
+  model_->CellGrid[static_cast<size_t>(3 * kGridColumns + 3)] = MapCell{1, 0};
+  const QImage picture = Draw(1);
+  EXPECT_NE(CellOf(picture, 3, 3), Tile(kFloor, 5));
+  const TheaterArt& art = art_.Of(Theater::Temperate);
+  const AtlasPlace& place = art.AtlasEntry[1];
+  EXPECT_EQ(CellOf(picture, 3, 3), art.TileAtlas.copy(place.X, place.Y, kCellPixels, kCellPixels));
 }
 
 TEST_F(InteriorMap, OutdoorMapsIgnoreTheStoredNumbers) {

@@ -24,18 +24,24 @@ QImage RenderMapPicture(const Scenario& scenario, const Catalogue& catalogue,
 QImage RenderMapPicture(const Scenario& scenario, const Catalogue& catalogue,
                         PictureSource& pictures, Feedback& feedback, const ViewFilters& filters,
                         const DisplayOptions& options) {
-  // The labels' font loads on another core while this one prepares the art.
+  // The labels' font loads on another core while this one prepares the art and draws the
+  // ground: the first label drawn waits for it (the font database locks), nothing else does.
   std::thread fonts;
   try {
     fonts = std::thread(WarmLabelFont);
   } catch (const std::system_error&) {
     // no thread: the redraw loads the font itself
   }
+  struct Joined {
+    std::thread& Thread;
+    ~Joined() {
+      if (Thread.joinable()) Thread.join();
+    }
+  } joined{fonts};
   PreparedArt art;
-  const bool ready =
-      EnsureTheaterArt(art, TheaterOf(scenario.MapInfo), catalogue, pictures, feedback);
-  if (fonts.joinable()) fonts.join();
-  if (!ready) return {};
+  if (!EnsureTheaterArt(art, TheaterOf(scenario.MapInfo), catalogue, pictures, feedback)) {
+    return {};
+  }
   return RenderMapPicture(scenario, catalogue, art, filters, options);
 }
 

@@ -150,11 +150,65 @@ void DrawPicture(Canvas& canvas, QPoint at, const MapObject& object) {
                              QRect(pictureNumber * list.Width, 0, list.Width, list.Height));
 }
 
-void DrawLabel(QPainter& painter, QPoint at, const std::string& label, QColor colour) {
-  if (label.empty() || qGuiApp == nullptr) return;
-  painter.setPen(colour);
-  painter.drawText(QRect(at.x() + 2, at.y() + 2, 96, 48), Qt::AlignLeft | Qt::AlignTop,
+constexpr QSize kLabelBox(96, 48);
+constexpr int kLabelGlyphRoom = 8;  // glyphs may reach this far past their box
+
+void DrawLabelText(QPainter& painter, QRect box, const std::string& label) {
+  painter.drawText(box, Qt::AlignLeft | Qt::AlignTop,
                    QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size())));
+}
+
+// The pixels a label's glyphs cover, from the label box's corner; no value when they are not
+// all solid.
+LabelGlyphCache::Pixels LayOutLabel(const std::string& label) {
+  // The label font has no smoothing: its glyphs set whole pixels to the pen's colour.
+  QImage mask(kLabelBox.width() + 2 * kLabelGlyphRoom, kLabelBox.height() + 2 * kLabelGlyphRoom,
+              QImage::Format_ARGB32_Premultiplied);
+  mask.fill(0);
+  {
+    QPainter painter(&mask);
+    painter.setFont(LabelFont());
+    painter.setPen(Qt::white);
+    DrawLabelText(painter, QRect(QPoint(kLabelGlyphRoom, kLabelGlyphRoom), kLabelBox), label);
+  }
+  std::vector<QPoint> pixels;
+  for (int y = 0; y < mask.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+    for (int x = 0; x < mask.width(); ++x) {
+      if (row[x] == 0) continue;
+      if (row[x] != 0xFFFFFFFFu) return std::nullopt;
+      pixels.emplace_back(x - kLabelGlyphRoom, y - kLabelGlyphRoom);
+    }
+  }
+  return pixels;
+}
+
+void DrawLabel(Canvas& canvas, QPoint at, const std::string& label, QColor colour) {
+  if (label.empty() || qGuiApp == nullptr) return;
+  const QRect box(at + QPoint(2, 2), kLabelBox);
+  QImage& target = canvas.Target();
+  const bool direct =
+      colour.alpha() == 255 &&
+      (target.format() == QImage::Format_RGB32 || target.format() == QImage::Format_ARGB32 ||
+       target.format() == QImage::Format_ARGB32_Premultiplied);
+  const LabelGlyphCache::Pixels* pixels =
+      direct ? canvas.Scene().Art.Labels.Find(label, [&] { return LayOutLabel(label); }) : nullptr;
+  if (pixels == nullptr || !pixels->has_value()) {
+    QPainter& painter = canvas.Painter();
+    painter.setPen(colour);
+    DrawLabelText(painter, box, label);
+    return;
+  }
+  // The glyphs' pixels written straight, as the painter writes an opaque pen's solid glyphs;
+  // the painter's queued drawing goes first.
+  const QRgb value = colour.rgba();
+  const int top = canvas.Top();
+  for (const QPoint& pixel : **pixels) {
+    const int x = box.x() + pixel.x();
+    const int y = box.y() + pixel.y() - top;
+    if (x < 0 || y < 0 || x >= target.width() || y >= target.height()) continue;
+    reinterpret_cast<QRgb*>(target.scanLine(y))[x] = value;
+  }
 }
 
 const QImage* SmudgePicture(const TheaterArt& art, int type) {
@@ -190,7 +244,7 @@ void DrawObjectOn(Canvas& canvas, const MapObject& object) {
       break;
   }
   if (object.WithBaseMarker) painter.drawImage(at + QPoint(4, 4), canvas.Scene().Art.BaseMarker);
-  DrawLabel(painter, at, object.Label, colour);
+  DrawLabel(canvas, at, object.Label, colour);
 }
 
 // Ore and gems of the game's art show how many of the eight cells around them hold ore or

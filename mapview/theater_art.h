@@ -3,11 +3,15 @@
 // background tile and the seven object picture lists; and the pictures all theaters share.
 
 #include <QImage>
+#include <QPoint>
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "mapview/occupancy.h"
@@ -103,12 +107,41 @@ struct TheaterArt {
 // The picture of a facing strip for a placed direction (0 north, 64 east, ...).
 int FacingPicture(int direction, int facings);
 
+// Labels' glyphs as the map renderer lays them out, by label text, kept for every later
+// drawing of the same text (trigger names recur on many cells and in every redraw). Safe to
+// use from the drawing threads at once.
+class LabelGlyphCache {
+ public:
+  // The pixels the glyphs cover from the label box's corner; no value when they are not all
+  // solid. Absent (null) once the cache holds kMaxLabels texts.
+  using Pixels = std::optional<std::vector<QPoint>>;
+  static constexpr size_t kMaxLabels = 4096;
+  template <typename Make>
+  const Pixels* Find(const std::string& label, const Make& make) const {
+    std::lock_guard lock(state_->Mutex);
+    auto found = state_->Entries.find(label);
+    if (found == state_->Entries.end()) {
+      if (state_->Entries.size() >= kMaxLabels) return nullptr;
+      found = state_->Entries.emplace(label, make()).first;
+    }
+    return &found->second;  // elements stay in place as the map grows
+  }
+
+ private:
+  struct State {
+    std::mutex Mutex;
+    std::unordered_map<std::string, Pixels> Entries;
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
 // Owned by the application and read by every drawing; a theater is prepared when a scenario
 // of it is first shown (EnsureTheaterArt), so Ready tells whether it can be drawn yet.
 struct PreparedArt {
   std::array<TheaterArt, kTheaterCount> Theaters;
   QImage Background;  // background of the about and progress window
   QImage BaseMarker;  // 12 by 13, RGB32: drawn opaque
+  LabelGlyphCache Labels;
   const TheaterArt& Of(Theater theater) const { return Theaters[static_cast<size_t>(theater)]; }
   TheaterArt& Of(Theater theater) { return Theaters[static_cast<size_t>(theater)]; }
 };

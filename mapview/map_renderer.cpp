@@ -123,31 +123,6 @@ QColor ShapeColour(const DisplayOptions& options, ShapeKind shape) {
   return Qt::black;
 }
 
-// A picture of opaque and clear pixels only over a 32-bit target: its opaque pixels copied,
-// as the painter's blending leaves them. False (nothing drawn) for another kind of target.
-bool CopyOpaquePixels(Canvas& canvas, QPoint at, const QImage& picture, QRect source) {
-  QImage& target = canvas.Target();
-  if (target.format() != QImage::Format_RGB32 &&
-      target.format() != QImage::Format_ARGB32_Premultiplied) {
-    return false;
-  }
-  source &= picture.rect();
-  const int y0 = at.y() - canvas.Top();
-  const int left = std::max({0, -at.x()});
-  const int top = std::max({0, -y0});
-  const int right = std::min(source.width(), target.width() - at.x());
-  const int bottom = std::min(source.height(), target.height() - y0);
-  for (int row = top; row < bottom; ++row) {
-    const auto* in =
-        reinterpret_cast<const QRgb*>(picture.constScanLine(source.y() + row)) + source.x();
-    auto* out = reinterpret_cast<QRgb*>(target.scanLine(y0 + row)) + at.x();
-    for (int x = left; x < right; ++x) {
-      if (in[x] != 0) out[x] = in[x];
-    }
-  }
-  return true;
-}
-
 // The list a picture is drawn from: the owner's colour for what a house owns.
 const PictureStrip& PictureList(const TheaterArt& art, int listNumber, int owner) {
   if (owner >= 0 && listNumber <= kOwnerListCount) {
@@ -171,9 +146,8 @@ void DrawPicture(Canvas& canvas, QPoint at, const MapObject& object) {
   }
   const PictureStrip& list = *chosen;
   if (pictureNumber < 0 || pictureNumber >= list.Count) return;
-  const QRect source(pictureNumber * list.Width, 0, list.Width, list.Height);
-  if (list.OpaqueOrClear && CopyOpaquePixels(canvas, at, list.Strip, source)) return;
-  canvas.Painter().drawImage(at, list.Strip, source);
+  canvas.Painter().drawImage(at, list.Strip,
+                             QRect(pictureNumber * list.Width, 0, list.Width, list.Height));
 }
 
 constexpr QSize kLabelBox(96, 48);

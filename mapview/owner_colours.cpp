@@ -54,10 +54,8 @@ inline QRgb RecolourPixel(QRgb pixel, QRgb target) {
   return qRgba(tone(qRed(target)), tone(qGreen(target)), tone(qBlue(target)), qAlpha(pixel));
 }
 
-}  // namespace
-
-// Premultiplied or not, such a pixel reads the same, so a strip of them can be recoloured in
-// place without the two conversions.
+// Whether every pixel is opaque or wholly clear (0): premultiplied or not, such a pixel reads
+// the same, so the strip can be recoloured in place without the two conversions.
 bool OnlyOpaqueOrClear(const QImage& strip) {
   if (strip.format() != QImage::Format_ARGB32_Premultiplied) return false;
   for (int y = 0; y < strip.height(); ++y) {
@@ -68,6 +66,8 @@ bool OnlyOpaqueOrClear(const QImage& strip) {
   }
   return true;
 }
+
+}  // namespace
 
 QImage RecolourForOwner(const QImage& strip, RemapColour colour) {
   const QRgb target = RemapDisplayColour(colour);

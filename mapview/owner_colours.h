@@ -24,9 +24,6 @@ QRgb RemapDisplayColour(RemapColour colour);
 // colour at their own brightness; black outlines, white labels and coloured details stay.
 QImage RecolourForOwner(const QImage& strip, RemapColour colour);
 
-// Whether a picture is ARGB32 premultiplied with every pixel opaque or 0 (wholly clear).
-bool OnlyOpaqueOrClear(const QImage& picture);
-
 // The owner-coloured copies of lists 1..5, indexed [colour][list - 1].
 using OwnerImageLists = std::array<std::array<PictureStrip, kOwnerListCount>, kRemapColourCount>;
 

@@ -37,13 +37,7 @@ struct PictureStrip {  // a horizontal strip; picture i starts at x = i * Width
   int Width = 0;
   int Height = 0;
   int Count = 0;
-  // Every pixel opaque or wholly clear (0): drawn as a copy of its opaque pixels, which is
-  // what blending such a picture comes to.
-  bool OpaqueOrClear = false;
 };
-
-// Sets strip.OpaqueOrClear from its pixels.
-void MarkOpaqueOrClear(PictureStrip& strip);
 
 // Lists 1..5 in each house colour, recoloured on the first request for a colour (once,
 // whichever thread asks first): a map shows a few owners of eight colours, and recolouring

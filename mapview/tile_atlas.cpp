@@ -119,7 +119,6 @@ bool LoadImageLists(TheaterArt& art, Theater theater, PictureSource& pictures) {
     art.ObjectImageLists[static_cast<size_t>(n)] = {
         strip.convertToFormat(QImage::Format_ARGB32_Premultiplied), size.Width, size.Height,
         strip.width() / size.Width};
-    MarkOpaqueOrClear(art.ObjectImageLists[static_cast<size_t>(n)]);
   }
   const PictureStrip& overlays = art.ObjectImageLists[kImageListCount];
   art.OverlayPreviewColours.clear();
@@ -168,7 +167,6 @@ void PrepareFacings(TheaterArt& art, Theater theater, const Catalogue& catalogue
       if (complete) {
         strips[static_cast<size_t>(c)] = {strip, size.Width, size.Height,
                                           strip.width() / size.Width};
-        MarkOpaqueOrClear(strips[static_cast<size_t>(c)]);
       }
     }
     if (complete) art.Facings.emplace(type, std::move(strips));
@@ -215,7 +213,6 @@ void OwnerListSet::Prepare(
       if (own[c][n].isNull()) continue;
       state_->Coloured[c][n] = plain[n];
       state_->Coloured[c][n].Strip = own[c][n];
-      MarkOpaqueOrClear(state_->Coloured[c][n]);
     }
   }
 }
@@ -230,7 +227,6 @@ const OwnerListSet::Lists& OwnerListSet::operator[](size_t colour) const {
       if (!owned.Strip.isNull()) continue;  // the source's own
       owned = state.Plain[n];
       owned.Strip = RecolourForOwner(state.Plain[n].Strip, static_cast<RemapColour>(colour));
-      MarkOpaqueOrClear(owned);
     }
   });
   return state.Coloured[colour];
@@ -259,10 +255,6 @@ const std::vector<QImage>& InteriorPictureSet::All() const {
     }
   });
   return state.Pictures;
-}
-
-void MarkOpaqueOrClear(PictureStrip& strip) {
-  strip.OpaqueOrClear = OnlyOpaqueOrClear(strip.Strip);
 }
 
 int FacingPicture(int direction, int facings) {

@@ -105,6 +105,7 @@ TMap::TMap(EditorContext context, QWidget* parent)
   BuildPopupMenu();
   ConnectMapArea();
   Tools = new TMapTools(*this);
+  ListenToDocument();
   recent_ = LoadRecentScenarios();
   RefreshRecentMenu();
   UpdateUndoItems();
@@ -374,8 +375,7 @@ bool TMap::OpenScenario(const std::filesystem::path& path) {
   // The open scenario stays until the new one has been read.
   Scenario loaded;
   ClearScenario(loaded);
-  const LoadResult result =
-      LoadScenario(loaded, c_.Tables, path, c_.Paths.WritableDir, c_.Messages);
+  LoadResult result = LoadScenario(loaded, c_.Tables, path, c_.Paths.WritableDir, c_.Messages);
   ShowLoadFailures(result, path, c_.Messages);
   if (!result.FileRead) {
     progress_->EndProgress();
@@ -392,24 +392,10 @@ bool TMap::OpenScenario(const std::filesystem::path& path) {
     QCoreApplication::exit(kExitPictures);
     return false;
   }
-  CloseWizards();
-  c_.Model = std::move(loaded);
-  c_.Model.ScenarioPath = path.string();
-  pendingHealth_.reset();
-  c_.History.Clear();
-  c_.View.SelectedUnit = c_.View.SelectedWaypoint = c_.View.SelectedCellTrigger = -1;
-  selectedKept_.reset();
-  dragUnit_ = -1;
-  dragging_ = false;
-  ShowNoSelection();
-  MapView->SetSelectionFrame({});
-
-  ResizeMapPicture(c_.View, c_.Model, MapView->KarteP->palette().color(QPalette::Button));
-  MapView->KarteP->update();
-  if (minimap_) minimap_->PlaceKarte();
-  UpdateCaption();
+  loaded.ScenarioPath = path.string();
   c_.Messages.ShowStage("Fill Lists");
-  FillListsAfterOpen();
+  ReplaceDocument(std::move(loaded), std::move(result.LevelText));
+  SizeMapPicture();
   MapView->SetScenarioLoaded(true);
   c_.Messages.SetProgress(0);
   progress_->EndProgress();
@@ -418,6 +404,25 @@ bool TMap::OpenScenario(const std::filesystem::path& path) {
   MapView->KeepOffsetInRange();
   RememberRecent(path);
   return true;
+}
+
+void TMap::ReplaceDocument(Scenario&& model, std::string loadedText) {
+  CloseWizards();
+  healthGesture_ = 0;
+  c_.View.SelectedUnit = c_.View.SelectedWaypoint = c_.View.SelectedCellTrigger = -1;
+  selectedKept_.reset();
+  dragUnit_ = -1;
+  dragging_ = false;
+  ShowNoSelection();
+  MapView->SetSelectionFrame({});
+  Tools->ForgetSelection();
+  c_.Document.Replace(std::move(model), std::move(loadedText));
+}
+
+void TMap::SizeMapPicture() {
+  ResizeMapPicture(c_.View, c_.Model, MapView->KarteP->palette().color(QPalette::Button));
+  MapView->KarteP->update();
+  if (minimap_) minimap_->PlaceKarte();
 }
 
 void TMap::EnableEditing() {
@@ -437,7 +442,7 @@ void TMap::EnableEditing() {
 }
 
 bool TMap::ConfirmDiscardChanges() {
-  if (!ScenarioLoaded() || c_.History.AtSavedState()) return true;
+  if (!ScenarioLoaded() || c_.Document.Saved()) return true;
   const int answer =
       c_.Messages.ShowBox(kProgramTitle, kUnsavedQuestion, kIconQuestion | kStyleYesNoCancel);
   if (answer == kButtonYes) return SaveTo(c_.Model.ScenarioPath);
@@ -466,8 +471,7 @@ bool TMap::SaveTo(const std::filesystem::path& path) {
     c_.Messages.ShowBox("Save File", "An error occured while saving", kIconStop | kStyleOk);
     return false;
   }
-  c_.History.MarkSaved();
-  UpdateCaption();
+  c_.Document.MarkSaved(path.string());
   RememberRecent(path);
   return true;
 }
@@ -487,50 +491,29 @@ void TMap::Hintergrundimportieren1Click() {
   }
   EditStep step("Import Map");
   ImportPackedMap(c_.Model, step, std::move(*map));
-  ApplyStep(std::move(step));
+  c_.Document.Apply(std::move(step));
   c_.Messages.ShowBox("Background replaced", "Please save and reload your mission NOW!",
                       kIconInformation | kStyleOk);
 }
 
-void TMap::ApplyStep(EditStep step) {
-  PushPendingHealth();
-  c_.History.Push(std::move(step));
-  AfterModelChange();
-}
+void TMap::Undo1Click() { c_.Document.Undo(); }
 
-void TMap::AfterModelChange() {
-  RefreshToolbarSelection();
-  // An undone rectangle or theater needs its picture back as well.
-  RedrawAfterMapChange();
-  UpdateSelectionFrame();
-  RefreshWindows(StepSource::None);
-  UpdateCaption();
-  UpdateUndoItems();
-}
-
-void TMap::Undo1Click() {
-  PushPendingHealth();
-  if (c_.History.Undo(c_.Model)) AfterModelChange();
-}
-
-void TMap::Redo1Click() {
-  PushPendingHealth();
-  if (c_.History.Redo(c_.Model)) AfterModelChange();
-}
+void TMap::Redo1Click() { c_.Document.Redo(); }
 
 void TMap::UpdateUndoItems() {
-  const bool canUndo = c_.History.CanUndo();
-  const bool canRedo = c_.History.CanRedo();
+  const EditHistory& history = c_.Document.History();
+  const bool canUndo = history.CanUndo();
+  const bool canRedo = history.CanRedo();
   Undo1->setEnabled(canUndo);
   Redo1->setEnabled(canRedo);
-  Undo1->setText(canUndo ? "Undo " + QString::fromStdString(c_.History.UndoName()) : "Undo");
-  Redo1->setText(canRedo ? "Redo " + QString::fromStdString(c_.History.RedoName()) : "Redo");
+  Undo1->setText(canUndo ? "Undo " + QString::fromStdString(history.UndoName()) : "Undo");
+  Redo1->setText(canRedo ? "Redo " + QString::fromStdString(history.RedoName()) : "Redo");
 }
 
 void TMap::UpdateCaption() {
-  const QString name = FileNameOf(c_.Model.ScenarioPath);
+  const QString name = FileNameOf(c_.Document.Path());
   QString caption = QString(kProgramTitle) + " - " + (name.isEmpty() ? "Untitled" : name);
-  if (!c_.History.AtSavedState()) caption += "*";
+  if (!c_.Document.Saved()) caption += "*";
   setWindowTitle(caption);
 }
 
@@ -539,31 +522,31 @@ void TMap::AlleEinheiten1Click() {
   DeleteAllUnitsEdit(c_.Model, step);
   c_.View.SelectedUnit = -1;
   selectedKept_.reset();
-  ApplyStep(std::move(step));
+  c_.Document.Apply(std::move(step));
 }
 
 void TMap::AlleWegpunkte1Click() {
   EditStep step("Delete All Waypoints");
   DeleteAllWaypointsEdit(c_.Model, step);
-  ApplyStep(std::move(step));
+  c_.Document.Apply(std::move(step));
 }
 
 void TMap::AlleZelltrigger1Click() {
   EditStep step("Delete All CellTrigger");
   DeleteAllCellTriggersEdit(c_.Model, step);
-  ApplyStep(std::move(step));
+  c_.Document.Apply(std::move(step));
 }
 
 void TMap::AlleTrigger1Click() {
   EditStep step("Delete All Trigger");
   DeleteAllTriggersEdit(c_.Model, step, references_);
-  ApplyStep(std::move(step));
+  c_.Document.Apply(std::move(step));
 }
 
 void TMap::AlleTeams1Click() {
   EditStep step("Delete All TeamTypes");
   DeleteAllTeamsEdit(c_.Model, step, references_);
-  ApplyStep(std::move(step));
+  c_.Document.Apply(std::move(step));
 }
 
 void TMap::SyncFiltersFromItems() {
@@ -620,7 +603,7 @@ void TMap::RefreshRecentMenu() {
 }
 
 bool TMap::AskToQuit() {
-  if (ScenarioLoaded() && !c_.History.AtSavedState()) return ConfirmDiscardChanges();
+  if (ScenarioLoaded() && !c_.Document.Saved()) return ConfirmDiscardChanges();
   return c_.Messages.ShowBox("Terminate program",
                              "Attention! All changes will be lost\rClose BRINDLE?",
                              kIconStop | kStyleYesNo) == kButtonYes;

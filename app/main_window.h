@@ -11,14 +11,15 @@
 
 #include "app/app_paths.h"
 #include "app/game_directories.h"
+#include "editors/param_widgets.h"
 #include "mapview/map_editing.h"
 #include "mapview/map_view_state.h"
 #include "mapview/picture_source.h"
 #include "mapview/theater_art.h"
 #include "missions/options_file.h"
-#include "model/edit_history.h"
 #include "model/feedback.h"
 #include "model/game_catalogue.h"
+#include "model/scenario_document.h"
 #include "model/scenario_edits.h"
 #include "model/scenario_model.h"
 
@@ -58,11 +59,11 @@ class TTriggerListPage;
 struct EditorContext {
   const AppPaths& Paths;
   const Catalogue& Tables;
-  Scenario& Model;
+  ScenarioDocument& Document;
+  Scenario& Model;  // Document's model
   MapViewState& View;
   PreparedArt& Art;
   PictureSource& Pictures;
-  EditHistory& History;
   GameDirectories& Directories;
   Feedback& Messages;
 };
@@ -274,10 +275,22 @@ class TMap : public QMainWindow {
   void ConnectWaypointsWindow();
   void CreateEditValues();
   void CreateScenarioManager();
-  // Which window handed a step: that window shows it already and keeps what the user typed.
-  enum class StepSource { None, Values, Triggers, Teams, Waypoints, Manager };
-  void HandWindowStep(EditStep step, StepSource source);
-  void RefreshWindows(StepSource source);
+  // A window's steps go to the document with the window as their source: it shows the change
+  // already and keeps what the user typed.
+  template <class W>
+  StepSink StepsFrom(W* const& window) {
+    return [this, &window](EditStep&& step) { c_.Document.Apply(std::move(step), window); };
+  }
+  // Every view follows the document's changes from here, one listener each.
+  void ListenToDocument();
+  void ListenWith(ScenarioDocument::Listener listener);
+  void FollowChange(const DocumentChange& change);
+  void RefreshWindows(const DocumentChange& change);
+  // Opening or making a scenario: what belonged to the old one (wizards, selections, a gesture
+  // under way) goes, then the document takes the new model.
+  void ReplaceDocument(Scenario&& model, std::string loadedText);
+  // The new document's picture sized to its rectangle, before it is drawn.
+  void SizeMapPicture();
   void RefreshToolbarSelection();
   // The Links columns count the references objects on the map hold: map edits refill the pages
   // while Edit Values shows them, else before it shows them next.
@@ -291,12 +304,11 @@ class TMap : public QMainWindow {
   // The minimap and the waypoints window beside the shown main window, once.
   void PlaceToolWindows();
   void ScrollViewToCell(int cell);
-  // A step already applied by an edit that drew its own change.
+  // A step already applied by an edit on the map that drew its own change.
   void RecordStep(EditStep step);
-  void AfterEdit();
   ToolbarChoice CurrentChoice() const;
-  void EditSelected(const char* name, const std::function<void(TUnits&)>& change);
-  void PushPendingHealth();
+  void EditSelected(const char* name, const std::function<void(TUnits&)>& change,
+                    unsigned long long gesture = 0);
   void ClearSelection();
   void ShowNoSelection();
   void ShowKeptSelection();
@@ -313,8 +325,6 @@ class TMap : public QMainWindow {
                 const QKeySequence& shortcut = {});
 
   bool SaveTo(const std::filesystem::path& path);
-  void ApplyStep(EditStep step);
-  void AfterModelChange();
   void UpdateCaption();
   void UpdateUndoItems();
   void SyncFiltersFromItems();
@@ -323,6 +333,7 @@ class TMap : public QMainWindow {
   bool AskToQuit();
 
   EditorContext c_;
+  std::vector<ScenarioDocument::Subscription> listening_;
   ParamReferences references_;
   TOpenF* explorer_ = nullptr;
   THelpWindow* help_ = nullptr;
@@ -352,8 +363,8 @@ class TMap : public QMainWindow {
   int dragFromCell_ = -1;
   bool dragging_ = false;
   Qt::MouseButton pressed_ = Qt::NoButton;
-  // The health track bar records one step per drag, handed over at its release.
-  std::optional<EditStep> pendingHealth_;
+  // Every position of one drag of the health track bar merges into one step.
+  unsigned long long healthGesture_ = 0;
   bool fillingToolbar_ = false;
 };
 

@@ -119,7 +119,8 @@ void TMap::BuildObjectToolbar(QHBoxLayout* row) {
   HealthT->setMinimumWidth(120);
   HealthT->setEnabled(false);
   connect(HealthT, &QSlider::valueChanged, this, [this] { HealthTChange(); });
-  connect(HealthT, &QSlider::sliderReleased, this, [this] { PushPendingHealth(); });
+  connect(HealthT, &QSlider::sliderPressed, this,
+          [this] { healthGesture_ = c_.Document.NewGestureId(); });
 
   PropertyB =
       ToolbarButton(Panel1, "PropertyB", "Info", "Show information about the selected unit");
@@ -233,25 +234,7 @@ void TMap::ConnectWaypointsWindow() {
   connect(w, &TForm7::helpRequested, this, [this](int topic) { ShowHelpTopic(topic); });
 }
 
-void TMap::RecordStep(EditStep step) {
-  PushPendingHealth();
-  c_.History.Push(std::move(step));
-  if (values_ && values_->isVisible()) RefreshRecordPages();
-  AfterEdit();
-}
-
-void TMap::AfterEdit() {
-  UpdateCaption();
-  UpdateUndoItems();
-}
-
-void TMap::PushPendingHealth() {
-  if (!pendingHealth_) return;
-  EditStep step = std::move(*pendingHealth_);
-  pendingHealth_.reset();
-  c_.History.Push(std::move(step));
-  AfterEdit();
-}
+void TMap::RecordStep(EditStep step) { c_.Document.Apply(std::move(step), MapView); }
 
 // --- The pointer over the map ---
 
@@ -334,7 +317,7 @@ void TMap::KartePMouseUp(Qt::MouseButton button, int px, int py) {
     dragging_ = false;
     dragUnit_ = -1;
     MapView->SetPlacementCursor({});
-    EditStep step("Move Unit");
+    EditStep step("Move Unit", kPartObjects);
     if (target >= 0 && MoveObject(c_.Model, step, unit, target)) {
       RecordStep(std::move(step));
       c_.View.SelectedUnit = unit;
@@ -458,7 +441,7 @@ ToolbarChoice TMap::CurrentChoice() const {
 
 void TMap::PlaceAtCursor() {
   const int cell = c_.View.CurrentCell;
-  EditStep step("Place Unit");
+  EditStep step("Place Unit", kPartObjects);
   const std::optional<int> placed =
       PlaceObject(c_.Model, step, c_.Tables, chooserKind_, chosenItem_, cell, CurrentChoice());
   if (!placed) return;
@@ -554,12 +537,14 @@ void TMap::ShowSelectedUnit(int index) {
   fillingToolbar_ = false;
 }
 
-void TMap::EditSelected(const char* name, const std::function<void(TUnits&)>& change) {
+void TMap::EditSelected(const char* name, const std::function<void(TUnits&)>& change,
+                        unsigned long long gesture) {
   if (fillingToolbar_ || c_.View.SelectedUnit < 0 ||
       c_.View.SelectedUnit >= c_.Model.UnitList.Count()) {
     return;
   }
-  EditStep step(name);
+  EditStep step(name, kPartObjects);
+  step.SetMergeId(gesture);
   EditUnit(c_.Model, step, c_.View.SelectedUnit, change);
   if (step.Empty()) return;
   RecordStep(std::move(step));
@@ -587,15 +572,8 @@ void TMap::TriggerCChange() {
 void TMap::HealthTChange() {
   const int health = RangeOrMin(HealthT->value(), 1, kMaxHealth);
   auto change = [health](TUnits& u) { u.Health = static_cast<uint16_t>(health); };
-  if (!HealthT->isSliderDown()) {
-    EditSelected("Change Health", change);
-    return;
-  }
   // While the handle is dragged every position reaches the object, as one step in the end.
-  const int index = c_.View.SelectedUnit;
-  if (fillingToolbar_ || index < 0 || index >= c_.Model.UnitList.Count()) return;
-  if (!pendingHealth_) pendingHealth_.emplace("Change Health");
-  EditUnit(c_.Model, *pendingHealth_, index, change);
+  EditSelected("Change Health", change, HealthT->isSliderDown() ? healthGesture_ : 0);
 }
 
 void TMap::UnitZoomBClick() {
@@ -625,7 +603,7 @@ void TMap::EigenschaftClick() {
   const int result = RunProperties ? RunProperties(*properties_) : properties_->exec();
   if (result != QDialog::Accepted) return;
   const TForm9::Choice choice = properties_->Chosen();
-  EditStep step("Properties");
+  EditStep step("Properties", kPartObjects);
   StoreProperties(c_.Model, step, index, choice.Repair, choice.DirectionButton, choice.Base);
   if (step.Empty()) return;
   RecordStep(std::move(step));
@@ -662,7 +640,7 @@ void TMap::RedrawFootprint(int cell, RegionSize region) {
 void TMap::DeleteUnit(int index) {
   if (index < 0 || index >= c_.Model.UnitList.Count()) return;
   const TUnits unit = c_.Model.UnitList.Items(index);
-  EditStep step("Delete Unit");
+  EditStep step("Delete Unit", kPartObjects);
   brindle::DeleteUnit(c_.Model, step, index);
   RecordStep(std::move(step));
   ClearSelection();
@@ -673,7 +651,7 @@ void TMap::DeleteSelectedKept() {
   const TKeptEntry* entry = KeptEntryOf(c_.Model, *selectedKept_);
   if (!entry) return;
   const int cell = entry->Cell;
-  EditStep step("Delete Unit");
+  EditStep step("Delete Unit", kPartObjects);
   DeleteKeptEntry(c_.Model, step, selectedKept_->Section, selectedKept_->Position);
   RecordStep(std::move(step));
   ClearSelection();

@@ -274,32 +274,25 @@ void TMapTools::NewScenario1Click() {
     }
   }
   EndTool();
-  MakeNewScenario(c.Model, c.Tables, *settings);
-  w_.pendingHealth_.reset();
-  c.History.Clear();
-  c.View.SelectedUnit = c.View.SelectedWaypoint = c.View.SelectedCellTrigger = -1;
-  w_.selectedKept_.reset();
-  w_.dragUnit_ = -1;
-  w_.dragging_ = false;
-  w_.ShowNoSelection();
-  w_.MapView->SetSelectionFrame({});
-  area_ = {};
-  w_.MapView->SetAreaSelection({});
-  selectedTerrain_ = -1;
-  ResizeMapPicture(c.View, c.Model, w_.MapView->KarteP->palette().color(QPalette::Button));
-  if (w_.minimap_) w_.minimap_->PlaceKarte();
-  if (w_.waypoints_) w_.waypoints_->RefreshFromModel();
+  auto made = std::make_unique<Scenario>();
+  MakeNewScenario(*made, c.Tables, *settings);
+  w_.ReplaceDocument(std::move(*made), NewScenarioLevelText());
+  w_.SizeMapPicture();
   w_.MapView->SetScenarioLoaded(true);
   w_.MapView->RedrawMap(-1);
   w_.MapView->UpdateScrollRanges();
   w_.MapView->KeepOffsetInRange();
   w_.EnableEditing();
-  w_.UpdateCaption();
-  w_.UpdateUndoItems();
   Palette->show();
 }
 
 // --- Choosing a tool ---
+
+void TMapTools::ForgetSelection() {
+  area_ = {};
+  w_.MapView->SetAreaSelection({});
+  selectedTerrain_ = -1;
+}
 
 void TMapTools::ChoosePaintTool(const PaintTool& tool) {
   if (tool.What == PaintTool::Kind::None) {
@@ -493,6 +486,7 @@ void TMapTools::ShowToolCursor(QPoint at) {
 void TMapTools::FinishStroke() {
   if (!stroke_) return;
   EditStep step = stroke_->Finish();
+  step.SetParts(kPartTerrain);
   stroke_.reset();
   Record(std::move(step));
   if (w_.MapView->RebuildMinimap) w_.MapView->RebuildMinimap();
@@ -565,7 +559,7 @@ void TMapTools::SelectTerrain(int index) {
 
 void TMapTools::PlaceTerrainAt(int cell) {
   EditorContext& c = w_.c_;
-  EditStep step("Place Terrain");
+  EditStep step("Place Terrain", kPartTerrain);
   const std::optional<int> placed =
       PlaceTerrain(c.Model, step, c.Tables, Footprints(), terrainType_, cell);
   if (!placed) return;
@@ -586,7 +580,7 @@ void TMapTools::MoveSelectedTerrain(int cell) {
   const int row = before.Cell / kGridColumns + cell / kGridColumns - dragFrom_ / kGridColumns;
   if (column < 0 || column >= kGridColumns || row < 0 || row >= kGridColumns) return;
   const QRect old = TerrainFrame(index);
-  EditStep step("Move Terrain");
+  EditStep step("Move Terrain", kPartTerrain);
   if (!MoveTerrain(c.Model, step, c.Tables, Footprints(), index, row * kGridColumns + column)) {
     return;
   }
@@ -601,7 +595,7 @@ void TMapTools::DeleteSelectedTerrain() {
   const int index = SelectedTerrain();
   if (index < 0) return;
   const QRect old = TerrainFrame(index);
-  EditStep step("Delete Terrain");
+  EditStep step("Delete Terrain", kPartTerrain);
   DeleteTerrain(c.Model, step, index);
   Record(std::move(step));
   selectedTerrain_ = -1;
@@ -637,7 +631,7 @@ void TMapTools::PasteClick() {
   EditorContext& c = w_.c_;
   const std::string text = QGuiApplication::clipboard()->text().toLatin1().toStdString();
   const int cell = c.View.CurrentCell;
-  EditStep step("Paste Area");
+  EditStep step("Paste Area", kPartObjects | kPartTerrain | kPartWaypoints | kPartCellTriggers);
   const PasteResult result = PasteArea(c.Model, step, c.Tables, Footprints(), text, cell);
   if (!result.Read) {
     PasteL->setText("The clipboard holds no map area");
@@ -646,7 +640,6 @@ void TMapTools::PasteClick() {
   Record(std::move(step));
   const QSize size = AreaSizeIn(text);
   RedrawMapRect(QRect(CellToPixel(c.Model, cell, false), size * kCellPixels));
-  if (w_.waypoints_) w_.waypoints_->RefreshFromModel();
   if (w_.MapView->RebuildMinimap) w_.MapView->RebuildMinimap();
   if (w_.MapView->PaintMinimap) w_.MapView->PaintMinimap();
   PasteL->setText(QString("Pasted %1, left out %2").arg(result.Pasted).arg(result.LeftOut));

@@ -51,6 +51,8 @@ class TMapTools : public QObject {
   void ChooseAreaSelection();
   // Back to placing and selecting objects; a stroke under way ends as one step.
   void EndTool();
+  // Another document came: the area and the terrain object selected belonged to the old one.
+  void ForgetSelection();
 
   void CopyClick();  // Ctrl+C: the selected area into the system clipboard as text
   void

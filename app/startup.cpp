@@ -32,7 +32,7 @@ int Editor::Start(const StartupInputs& inputs) {
   if (!PrepareFixedPictures(Art, Pictures, *messages_)) return kExitPictures;
 
   Map = std::make_unique<TMap>(
-      EditorContext{Paths, Tables, Model, View, Art, Pictures, History, Directories, *messages_});
+      EditorContext{Paths, Tables, Document, Model, View, Art, Pictures, Directories, *messages_});
   if (ownFeedback_) ownFeedback_->SetOwner(Map.get());
   PrepareOptionsFile(Paths);
   // The Options page saves into this file: the user's copy where the program folder is not

@@ -46,6 +46,8 @@ class EditStep {
   void SetMergeId(unsigned long long id) { mergeId_ = id; }
   unsigned long long MergeId() const { return mergeId_; }
   DocumentParts Parts() const { return parts_; }
+  // Narrows what the step says it changed, for a step built by code that could not know.
+  void SetParts(DocumentParts parts) { parts_ = parts; }
 
   const std::string& Name() const { return name_; }
   bool Empty() const { return changes_.empty(); }

@@ -47,7 +47,7 @@ bool ScenarioDocument::Redo() {
   return true;
 }
 
-void ScenarioDocument::Replace(Scenario model, std::string loadedText) {
+void ScenarioDocument::Replace(Scenario&& model, std::string loadedText) {
   model_ = std::move(model);
   loadedText_ = std::move(loadedText);
   history_.Clear();

@@ -74,7 +74,7 @@ class ScenarioDocument {
 
   // Opening or making another scenario: the model, its text and path replaced, a new history
   // that counts as saved.
-  void Replace(Scenario model, std::string loadedText);
+  void Replace(Scenario&& model, std::string loadedText);
   // After a successful save to path.
   void MarkSaved(const std::string& path);
 

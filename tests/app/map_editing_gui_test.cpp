@@ -195,6 +195,31 @@ TEST_F(MapEditingGui, ToolbarEditsReachTheSelectedObjectOneUndoStepEach) {
   EXPECT_EQ(Map().HealthT->minimum(), 1);
 }
 
+TEST_F(MapEditingGui, OneDragOfTheHealthHandleIsOneStepAndTheNextDragAnother) {
+  Choose(kKindVehicle, kLightTank);
+  Click(Cell(5, 5));
+  Click(Cell(5, 5), Qt::RightButton);
+  Click(Cell(5, 5));
+  ASSERT_EQ(View().SelectedUnit, 0);
+  const size_t before = editor->History.Size();
+  auto drag = [&](std::initializer_list<int> positions) {
+    Map().HealthT->setSliderDown(true);
+    for (int health : positions) Map().HealthT->setValue(health);
+    Map().HealthT->setSliderDown(false);
+  };
+  drag({200, 150, 120});
+  EXPECT_EQ(Model().UnitList.Items(0).Health, 120);
+  EXPECT_EQ(editor->History.Size(), before + 1);
+  EXPECT_EQ(editor->History.UndoName(), "Change Health");
+  EXPECT_TRUE(Map().windowTitle().endsWith("*"));
+  drag({90, 60});
+  EXPECT_EQ(editor->History.Size(), before + 2);
+  Map().Undo1Click();
+  EXPECT_EQ(Model().UnitList.Items(0).Health, 120);
+  Map().Undo1Click();
+  EXPECT_EQ(Model().UnitList.Items(0).Health, 256);
+}
+
 TEST_F(MapEditingGui, DeleteRemovesTheSelectedObjectAndUndoPutsItBack) {
   Choose(kKindStructure, kTechCenter);
   Click(Cell(5, 5));

@@ -1,4 +1,4 @@
-// TMap's other windows: creating them once in their start-up order, the commands that show
+// MainWindow's other windows: creating them once in their start-up order, the commands that show
 // them, and keeping every window current after a step, an undo or a redo.
 
 #include <QTreeWidget>
@@ -22,7 +22,7 @@
 
 namespace brindle {
 
-void TMap::CreateStatisticsWindow() {
+void MainWindow::CreateStatisticsWindow() {
   StatisticsLinks links{c_.Model, c_.Tables, c_.Messages, c_.Paths.OptionsFile(),
                         c_.Paths.LevelCopy()};
   links.ScenarioLoaded = [this] { return ScenarioLoaded(); };
@@ -43,63 +43,65 @@ void TMap::CreateStatisticsWindow() {
     if (ShowTrigger) ShowTrigger(trigger);
   };
   links.OpenTeam = [this](int team) { OpenTeam(team); };
-  stats_ = new TStats(std::move(links), this);
+  stats_ = new StatisticsWindow(std::move(links), this);
 }
 
-void TMap::CreateLaterWindows(TForm3& progress) {
+void MainWindow::CreateLaterWindows(ProgressWindow& progress) {
   progress_ = &progress;
-  help_ = new THelpWindow(this);
+  help_ = new HelpWindow(this);
   CreateEditValues();
   CreateScenarioManager();
-  waypoints_ = new TForm7(c_.Model, c_.Tables, c_.View, c_.Messages, StepsFrom(waypoints_), this);
+  waypoints_ =
+      new WaypointsWindow(c_.Model, c_.Tables, c_.View, c_.Messages, StepsFrom(waypoints_), this);
   waypoints_->setWindowFlag(Qt::Tool);
   ConnectWaypointsWindow();
-  minimap_ = new TForm8(c_.Model, c_.Tables, c_.View, *MapView, this);
+  minimap_ = new MinimapWindow(c_.Model, c_.Tables, c_.View, *MapView, this);
   minimap_->ShowCellNumber = [this](const QString& text) { StatusPanels[0]->setText(text); };
   MapView->RebuildMinimap = [this] { minimap_->RebuildMinimap(); };
   MapView->PaintMinimap = [this] { minimap_->PaintMinimap(); };
-  properties_ = new TForm9(c_.Model, c_.Tables, c_.Pictures, c_.Art.BaseMarker, this);
-  explorer_ = new TOpenF({c_.Tables,
-                          c_.Messages,
-                          c_.Art,
-                          c_.Pictures,
-                          [this](int topic) { ShowHelpTopic(topic); },
-                          {}},
-                         this);
+  properties_ =
+      new ObjectPropertiesDialog(c_.Model, c_.Tables, c_.Pictures, c_.Art.BaseMarker, this);
+  explorer_ = new ScenarioExplorer({c_.Tables,
+                                    c_.Messages,
+                                    c_.Art,
+                                    c_.Pictures,
+                                    [this](int topic) { ShowHelpTopic(topic); },
+                                    {}},
+                                   this);
   PlaceToolWindows();
 }
 
-void TMap::CreateEditValues() {
-  values_ = new TForm1(c_.Model, c_.Tables, c_.Messages, StepsFrom(values_), this);
+void MainWindow::CreateEditValues() {
+  values_ = new EditValuesDialog(c_.Model, c_.Tables, c_.Messages, StepsFrom(values_), this);
   auto help = [this](int topic) { ShowHelpTopic(topic); };
   auto linksFor = [&](StepSink steps) {
     return EditorLinks{c_.Model, c_.Tables, c_.Messages, std::move(steps), help};
   };
   // The wizards belong to Edit Values: while it runs modally they must still take input. A
   // wizard's steps come from its list page, which shows them.
-  teamWizard_ = new TForm2(linksFor(StepsFrom(teamPage_)), values_);
-  triggerWizard_ = new TForm5(linksFor(StepsFrom(triggerPage_)), values_);
-  teamPage_ = new TTeamListPage(linksFor(StepsFrom(teamPage_)), *teamWizard_);
-  triggerPage_ = new TTriggerListPage(linksFor(StepsFrom(triggerPage_)), *triggerWizard_);
+  teamWizard_ = new TeamTypeWizard(linksFor(StepsFrom(teamPage_)), values_);
+  triggerWizard_ = new TriggerWizardDialog(linksFor(StepsFrom(triggerPage_)), values_);
+  teamPage_ = new TeamListPage(linksFor(StepsFrom(teamPage_)), *teamWizard_);
+  triggerPage_ = new TriggerListPage(linksFor(StepsFrom(triggerPage_)), *triggerWizard_);
   values_->InstallTeamTypesPage(teamPage_);
   values_->InstallTriggersPage(triggerPage_);
-  triggerPage_->RevealPage = [this] { RevealValues(TForm1::kTriggersPage); };
+  triggerPage_->RevealPage = [this] { RevealValues(EditValuesDialog::kTriggersPage); };
   ShowTrigger = [this](int trigger) { triggerPage_->ShowTrigger(trigger); };
-  connect(values_, &TForm1::mapRedrawRequested, this, [this] { RedrawAfterMapChange(); });
-  connect(values_, &TForm1::helpRequested, this, help);
+  connect(values_, &EditValuesDialog::mapRedrawRequested, this, [this] { RedrawAfterMapChange(); });
+  connect(values_, &EditValuesDialog::helpRequested, this, help);
 }
 
-void TMap::CreateScenarioManager() {
+void MainWindow::CreateScenarioManager() {
   ScenarioManagerLinks links{c_.Model, c_.Tables, c_.Messages, c_.Paths.LevelCopy()};
   links.GameDir = [this] { return c_.Directories.GameDir; };
   links.HandStep = StepsFrom(manager_);
   links.ShowHelp = [this](int topic) { ShowHelpTopic(topic); };
-  manager_ = new TForm6(std::move(links), this);
+  manager_ = new ScenarioManager(std::move(links), this);
 }
 
 // --- Commands ---
 
-void TMap::Allgemein1Click(int tag) {
+void MainWindow::editValues(int tag) {
   if (!values_ || !ScenarioLoaded()) return;
   values_->SelectPage(tag);
   // Shown without modality by a trigger button, it has to be hidden to become modal.
@@ -111,7 +113,7 @@ void TMap::Allgemein1Click(int tag) {
   values_->exec();
 }
 
-void TMap::RevealValues(int page) {
+void MainWindow::RevealValues(int page) {
   values_->SelectPage(page);
   if (!values_->isVisible()) {
     RefreshRecordPages();
@@ -121,54 +123,54 @@ void TMap::RevealValues(int page) {
   values_->activateWindow();
 }
 
-void TMap::WegpunkteZelltrigger1Click() {
+void MainWindow::toggleWaypointsWindow() {
   if (!waypoints_ || !ScenarioLoaded()) return;
   waypoints_->setVisible(!waypoints_->isVisible());
   if (waypoints_->isVisible()) waypoints_->raise();
 }
 
-void TMap::Statistiken1Click() {
+void MainWindow::showStatistics() {
   if (stats_) stats_->ShowStatistics();
 }
 
-void TMap::InAlarmstufeRotinstallieren1Click() {
+void MainWindow::openScenarioManager() {
   if (manager_ && ScenarioLoaded()) manager_->ShowManager();
 }
 
-void TMap::ScrollViewToCell(int cell) {
+void MainWindow::ScrollViewToCell(int cell) {
   if (!ScenarioLoaded()) return;
-  c_.View.ViewOffset = ScrollToCell(MapView->KarteP->size(), ExtentOf(c_.Model), cell);
+  c_.View.ViewOffset = ScrollToCell(MapView->Canvas->size(), ExtentOf(c_.Model), cell);
   MapView->PresentView();
   if (MapView->PaintMinimap) MapView->PaintMinimap();
 }
 
-void TMap::GoToCell(int cell) {
+void MainWindow::GoToCell(int cell) {
   if (cell < 0 || cell >= kGridCells) return;
   ScrollViewToCell(cell);
 }
 
-void TMap::OpenTeam(int team) {
+void MainWindow::OpenTeam(int team) {
   if (!teamPage_ || team < 0 || team >= c_.Model.TeamList.Count()) return;
-  RevealValues(TForm1::kTeamTypesPage);
-  if (teamPage_->TeamL->topLevelItemCount() != c_.Model.TeamList.Count()) {
+  RevealValues(EditValuesDialog::kTeamTypesPage);
+  if (teamPage_->TeamList->topLevelItemCount() != c_.Model.TeamList.Count()) {
     teamPage_->RefreshTeamList();
   }
-  QTreeWidgetItem* row = teamPage_->TeamL->topLevelItem(team);
-  if (row != nullptr && row->isHidden()) teamPage_->FilterE->clear();
+  QTreeWidgetItem* row = teamPage_->TeamList->topLevelItem(team);
+  if (row != nullptr && row->isHidden()) teamPage_->FilterEdit->clear();
   if (row == nullptr || row->isHidden()) return;
-  teamPage_->TeamL->setCurrentItem(row);
+  teamPage_->TeamList->setCurrentItem(row);
   row->setSelected(true);
-  teamPage_->TeamL->scrollToItem(row);
-  teamPage_->TeamL->setFocus();
+  teamPage_->TeamList->scrollToItem(row);
+  teamPage_->TeamList->setFocus();
 }
 
 // --- Keeping the windows current ---
 
-void TMap::ListenWith(ScenarioDocument::Listener listener) {
+void MainWindow::ListenWith(ScenarioDocument::Listener listener) {
   listening_.push_back(c_.Document.Listen(std::move(listener)));
 }
 
-void TMap::ListenToDocument() {
+void MainWindow::ListenToDocument() {
   ListenWith([this](const DocumentChange& change) { FollowChange(change); });
   ListenWith([this](const DocumentChange& change) { RefreshWindows(change); });
   ListenWith([this](const DocumentChange& change) {
@@ -183,7 +185,7 @@ void TMap::ListenToDocument() {
   });
 }
 
-void TMap::FollowChange(const DocumentChange& change) {
+void MainWindow::FollowChange(const DocumentChange& change) {
   using Cause = DocumentChange::Cause;
   if (change.How == Cause::Saved || change.How == Cause::Replaced) return;
   // The map's own edits show their selection themselves.
@@ -197,7 +199,7 @@ void TMap::FollowChange(const DocumentChange& change) {
   }
 }
 
-void TMap::RefreshWindows(const DocumentChange& change) {
+void MainWindow::RefreshWindows(const DocumentChange& change) {
   using Cause = DocumentChange::Cause;
   if (change.How == Cause::Saved) return;
   if (change.How == Cause::Replaced) {
@@ -222,12 +224,12 @@ void TMap::RefreshWindows(const DocumentChange& change) {
   }
 }
 
-void TMap::RefreshRecordPages() {
+void MainWindow::RefreshRecordPages() {
   if (triggerPage_) triggerPage_->RefreshTriggerList();
   if (teamPage_) teamPage_->RefreshTeamList();
 }
 
-void TMap::RefreshToolbarSelection() {
+void MainWindow::RefreshToolbarSelection() {
   // Selections name list positions; one past the end of its list names nothing now.
   if (c_.View.SelectedUnit >= c_.Model.UnitList.Count()) c_.View.SelectedUnit = -1;
   if (c_.View.SelectedCellTrigger >= c_.Model.CellTriggerList.Count()) {
@@ -247,14 +249,14 @@ void TMap::RefreshToolbarSelection() {
   }
 }
 
-void TMap::CloseWizards() {
-  if (triggerWizard_ && triggerWizard_->isVisible()) triggerWizard_->CancelBClick();
-  if (teamWizard_ && teamWizard_->isVisible()) teamWizard_->CancelBClick();
+void MainWindow::CloseWizards() {
+  if (triggerWizard_ && triggerWizard_->isVisible()) triggerWizard_->cancel();
+  if (teamWizard_ && teamWizard_->isVisible()) teamWizard_->cancel();
 }
 
-void TMap::FillListsAfterOpen() {
-  if (teamPage_) teamPage_->TeamL->clearSelection();
-  if (triggerPage_) triggerPage_->TriggerL->clearSelection();
+void MainWindow::FillListsAfterOpen() {
+  if (teamPage_) teamPage_->TeamList->clearSelection();
+  if (triggerPage_) triggerPage_->TriggerList->clearSelection();
   if (values_) {
     values_->RefreshBasicList();
     values_->LoadMapPage();
@@ -265,13 +267,13 @@ void TMap::FillListsAfterOpen() {
   if (triggerPage_) triggerPage_->RefreshTriggerList();
   if (values_) {
     values_->RefreshCountryList();
-    values_->LaenderLChange();
+    values_->countryChosen();
     values_->LoadLegalTexts();
   }
   c_.Messages.SetProgress(100);
 }
 
-void TMap::RedrawAfterMapChange() {
+void MainWindow::RedrawAfterMapChange() {
   if (!ScenarioLoaded()) return;
   if (!EnsureTheaterArt(c_.Art, TheaterOf(c_.Model.MapInfo), c_.Tables, c_.Pictures, c_.Messages)) {
     return;
@@ -279,9 +281,9 @@ void TMap::RedrawAfterMapChange() {
   const int width = std::max<int>(c_.Model.MapInfo.Width, 1) * kCellPixels + kCellPixels;
   const int height = std::max<int>(c_.Model.MapInfo.Height, 1) * kCellPixels + kCellPixels;
   if (c_.View.MapPicture.size() != QSize(width, height)) {
-    ResizeMapPicture(c_.View, c_.Model, MapView->KarteP->palette().color(QPalette::Button));
+    ResizeMapPicture(c_.View, c_.Model, MapView->Canvas->palette().color(QPalette::Button));
   }
-  if (minimap_) minimap_->PlaceKarte();
+  if (minimap_) minimap_->placeCanvas();
   MapView->UpdateScrollRanges();
   MapView->KeepOffsetInRange();
   MapView->RedrawMap(-1);

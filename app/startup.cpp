@@ -31,7 +31,7 @@ int Editor::Start(const StartupInputs& inputs) {
   if (!LoadCatalogue(Tables, Paths.CatalogueFile(), *messages_)) return kExitCatalogue;
   if (!PrepareFixedPictures(Art, Pictures, *messages_)) return kExitPictures;
 
-  Map = std::make_unique<TMap>(
+  Map = std::make_unique<MainWindow>(
       EditorContext{Paths, Tables, Document, Model, View, Art, Pictures, Directories, *messages_});
   if (ownFeedback_) ownFeedback_->SetOwner(Map.get());
   PrepareOptionsFile(Paths);
@@ -42,14 +42,14 @@ int Editor::Start(const StartupInputs& inputs) {
   // Without a window manager a maximised window keeps its hinted size: give it the screen.
   if (QScreen* screen = Map->screen()) Map->setGeometry(screen->availableGeometry());
   Map->showMaximized();
-  Map->MapView->FormResize();
+  Map->MapView->resizeView();
   Map->CreateStatisticsWindow();
   const bool complete =
       ReadDirectories(Paths.OptionsFile(), Paths.ProgramDir, Directories, *messages_);
   // Nobody could answer the options window on a platform without a screen.
   if (inputs.CanAsk) Map->Statistics()->AfterReadingDirectories(complete);
-  Progress = std::make_unique<TForm3>();
-  Progress->SetBackground(Art.Hintergr);
+  Progress = std::make_unique<ProgressWindow>();
+  Progress->SetBackground(Art.Background);
   if (ownFeedback_) ownFeedback_->SetProgressWindow(Progress.get());
   Map->CreateLaterWindows(*Progress);
   if (inputs.OpenAtStart) Map->OpenFile(*inputs.OpenAtStart);

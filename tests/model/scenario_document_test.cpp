@@ -12,8 +12,8 @@ namespace {
 
 using Cause = DocumentChange::Cause;
 
-TUnits Unit(uint16_t cell) {
-  TUnits u;
+PlacedObject Unit(uint16_t cell) {
+  PlacedObject u;
   u.Kind = kKindVehicle;
   u.Cell = cell;
   u.Health = 256;
@@ -38,7 +38,7 @@ class ScenarioDocumentTest : public ::testing::Test {
   }
   static EditStep SetHealthIn(ScenarioDocument& d, int index, uint16_t health) {
     EditStep step("Change Health", kPartObjects);
-    TUnits u = d.Model().UnitList.Items(index);
+    PlacedObject u = d.Model().UnitList.Items(index);
     u.Health = health;
     ReplaceUnit(d.Model(), step, index, u);
     return step;

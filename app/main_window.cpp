@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -15,6 +16,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
+#include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -30,6 +32,7 @@
 #include "app/scenario_explorer.h"
 #include "app/startup.h"
 #include "app/tool_launcher.h"
+#include "app/tools/tool_manager.h"
 #include "app/unit_chooser.h"
 #include "editors/edit_values_dialog.h"
 #include "editors/team_editor.h"
@@ -103,8 +106,7 @@ MainWindow::MainWindow(EditorContext context, QWidget* parent)
   BuildMenus();
   BuildStatusBar();
   BuildPopupMenu();
-  ConnectMapArea();
-  Tools = new MapTools(*this);
+  CreateTools();
   ListenToDocument();
   recent_ = LoadRecentScenarios();
   RefreshRecentMenu();
@@ -413,8 +415,7 @@ void MainWindow::ReplaceDocument(Scenario&& model, std::string loadedText) {
   healthGesture_ = 0;
   c_.View.SelectedUnit = c_.View.SelectedWaypoint = c_.View.SelectedCellTrigger = -1;
   selectedKept_.reset();
-  dragUnit_ = -1;
-  dragging_ = false;
+  Toolbox->ActivateSelect();
   ShowNoSelection();
   MapView->SetSelectionFrame({});
   Tools->ForgetSelection();
@@ -441,6 +442,18 @@ void MainWindow::EnableEditing() {
     w->setEnabled(true);
   }
   for (QToolButton* kind : KindButtons) kind->setEnabled(true);
+  Toolbox->Actions()->setEnabled(true);
+}
+
+void MainWindow::CreateTools() {
+  Toolbox =
+      new ToolManager(c_.Document, c_.Tables, c_.View, c_.Art, c_.Pictures, *MapView, *this, this);
+  Toolbox->PointerMoved = [this](int cell) { UpdateStatusTexts(cell); };
+  Toolbox->Actions()->setEnabled(false);
+  ToolBar = addToolBar("Tools");
+  ToolBar->setObjectName("ToolBar");
+  ToolBar->addActions(Toolbox->Actions()->actions());
+  Tools = new MapTools(*this, c_, *Toolbox);
 }
 
 bool MainWindow::ConfirmDiscardChanges() {

@@ -66,10 +66,10 @@ class TeamTypeWizard : public QDialog {  // the TeamType Wizard
   QCheckBox* AutocreateCheck;
   QCheckBox* RegardlessCheck;
   QCheckBox* EvasiveCheck;
-  QSpinBox* InstancesSpin;  // with its up-down InstancesV
-  QSpinBox* PrioritySpin;   // with its up-down PriorityV
+  QSpinBox* InstancesSpin;  // how many may exist at once
+  QSpinBox* PrioritySpin;   // the team type's priority
   QComboBox* UnitsCombo;
-  QSpinBox* UnitCountSpin;  // with its up-down UnitsV
+  QSpinBox* UnitCountSpin;  // how many of the chosen unit
   QListWidget* UnitsList;
   QPushButton* AddUnitButton;
   QPushButton* DeleteUnitButton;

@@ -57,7 +57,7 @@ class TriggerWizardDialog : public QDialog {  // the Trigger Wizard
 
   struct ParamRow {
     QLabel* Caption = nullptr;    // E1Param1 ... A2Param3
-    ParamField* Field = nullptr;  // EventPar11C / EventPar11E ...
+    ParamField* Field = nullptr;  // a choice list or a number field ...
     ParamKind Kind = ParamKind::None;
   };
 
@@ -70,8 +70,8 @@ class TriggerWizardDialog : public QDialog {  // the Trigger Wizard
   QComboBox* SecondEventCombo;
   QComboBox* FirstActionCombo;
   QComboBox* SecondActionCombo;
-  ParamRow EventParams[2][2];   // [event][parameter]: EventPar11 ... EventPar22
-  ParamRow ActionParams[2][3];  // [action][parameter]: ActionPar11 ... ActionPar23
+  ParamRow EventParams[2][2];   // [event][parameter]: two parameters of each event
+  ParamRow ActionParams[2][3];  // [action][parameter]: three parameters of each action
   QPushButton* OkButton;
   QPushButton* CancelButton;
   QPushButton* HelpButton;

@@ -71,11 +71,11 @@ class WaypointsWindow : public QWidget {  // the waypoints and cell triggers win
   void zoomToCellTrigger();
 
   QTreeWidget* WaypointList;
-  QSpinBox* WaypointSpin;  // WaypointE with its up-down
+  QSpinBox* WaypointSpin;  // a number with up-down arrows
   QPushButton* ApplyWaypointButton;
   QLabel* WaypointLabel;
   QPushButton* ZoomToWaypointButton;
-  QSpinBox* CellTriggerSpin;  // CTE with its up-down
+  QSpinBox* CellTriggerSpin;  // a number with up-down arrows
   QComboBox* CellTriggerCombo;
   QPushButton* ApplyCellTriggerButton;
   QLabel* CellTriggerLabel;

@@ -113,11 +113,7 @@ MainWindow::MainWindow(EditorContext context, QWidget* parent)
   UpdateUndoItems();
 }
 
-MainWindow::~MainWindow() {
-  MapView->SetScenarioLoaded(false);
-  std::error_code ec;
-  std::filesystem::remove(c_.Paths.LevelCopy(), ec);
-}
+MainWindow::~MainWindow() { MapView->SetScenarioLoaded(false); }
 
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
@@ -379,16 +375,11 @@ bool MainWindow::OpenScenario(const std::filesystem::path& path) {
   // The open scenario stays until the new one has been read.
   Scenario loaded;
   ClearScenario(loaded);
-  LoadResult result = LoadScenario(loaded, c_.Tables, path, c_.Paths.WritableDir, c_.Messages);
+  const LoadResult result = LoadScenario(loaded, c_.Tables, path, c_.Messages);
   ShowLoadFailures(result, path, c_.Messages);
   if (!result.FileRead) {
     progress_->EndProgress();
     return false;
-  }
-  if (!result.LevelCopyMade) {
-    // A copy left by the previous scenario must not become this one's saved map.
-    std::error_code ec;
-    std::filesystem::remove(c_.Paths.LevelCopy(), ec);
   }
   if (!EnsureTheaterArt(c_.Art, TheaterOf(loaded.MapInfo), c_.Tables, c_.Pictures, c_.Messages)) {
     // The box has been shown; without its pictures the editor cannot go on.
@@ -398,7 +389,7 @@ bool MainWindow::OpenScenario(const std::filesystem::path& path) {
   }
   loaded.ScenarioPath = path.string();
   c_.Messages.ShowStage("Fill Lists");
-  ReplaceDocument(std::move(loaded), std::move(result.LevelText));
+  ReplaceDocument(std::move(loaded));
   SizeMapPicture();
   MapView->SetScenarioLoaded(true);
   c_.Messages.SetProgress(0);
@@ -410,7 +401,7 @@ bool MainWindow::OpenScenario(const std::filesystem::path& path) {
   return true;
 }
 
-void MainWindow::ReplaceDocument(Scenario&& model, std::string loadedText) {
+void MainWindow::ReplaceDocument(Scenario&& model) {
   CloseWizards();
   healthGesture_ = 0;
   c_.View.SelectedUnit = c_.View.SelectedWaypoint = c_.View.SelectedCellTrigger = -1;
@@ -419,7 +410,7 @@ void MainWindow::ReplaceDocument(Scenario&& model, std::string loadedText) {
   ShowNoSelection();
   MapView->SetSelectionFrame({});
   Tools->ForgetSelection();
-  c_.Document.Replace(std::move(model), std::move(loadedText));
+  c_.Document.Replace(std::move(model));
 }
 
 void MainWindow::SizeMapPicture() {
@@ -482,7 +473,7 @@ bool MainWindow::SaveTo(const std::filesystem::path& path) {
     return !chosen.isEmpty() && SaveTo(chosen.toStdString());
   }
   std::string error;
-  if (!SaveScenario(c_.Model, c_.Tables, path, c_.Paths.WritableDir, c_.Messages, &error)) {
+  if (!SaveScenario(c_.Model, c_.Tables, path, c_.Messages, &error)) {
     c_.Messages.ShowBox("Save File", "An error occured while saving", kIconStop | kStyleOk);
     return false;
   }

@@ -81,7 +81,7 @@ class MainWindow : public QMainWindow, public ToolHost {
 
  public:
   explicit MainWindow(EditorContext context, QWidget* parent = nullptr);
-  ~MainWindow() override;  // FormDestroy: level.tmp goes
+  ~MainWindow() override;
 
   // StatisticsWindow comes right after the main window: the directory options are read while only
   // these two exist. Then the other windows, the Scenario Explorer last.
@@ -213,7 +213,7 @@ class MainWindow : public QMainWindow, public ToolHost {
   void AddCellTriggerAt(int cell) override;
   // Opening or making a scenario: what belonged to the old one (wizards, selections, the tool
   // in the hand) goes, then the document takes the new model.
-  void ReplaceDocument(Scenario&& model, std::string loadedText);
+  void ReplaceDocument(Scenario&& model);
   // The new document's picture sized to its rectangle, before it is drawn.
   void SizeMapPicture();
 

@@ -23,8 +23,7 @@
 namespace brindle {
 
 void MainWindow::CreateStatisticsWindow() {
-  StatisticsLinks links{c_.Model, c_.Tables, c_.Messages, c_.Paths.OptionsFile(),
-                        c_.Paths.LevelCopy()};
+  StatisticsLinks links{c_.Model, c_.Tables, c_.Messages, c_.Paths.OptionsFile()};
   links.ScenarioLoaded = [this] { return ScenarioLoaded(); };
   links.CurrentOptions = [this] {
     return ProgramOptions{c_.Directories.GameDir, c_.Directories.MissionDir,
@@ -92,7 +91,7 @@ void MainWindow::CreateEditValues() {
 }
 
 void MainWindow::CreateScenarioManager() {
-  ScenarioManagerLinks links{c_.Model, c_.Tables, c_.Messages, c_.Paths.LevelCopy()};
+  ScenarioManagerLinks links{c_.Model, c_.Tables, c_.Messages};
   links.GameDir = [this] { return c_.Directories.GameDir; };
   links.HandStep = StepsFrom(manager_);
   links.ShowHelp = [this](int topic) { ShowHelpTopic(topic); };
@@ -152,16 +151,16 @@ void MainWindow::GoToCell(int cell) {
 void MainWindow::OpenTeam(int team) {
   if (!teamPage_ || team < 0 || team >= c_.Model.TeamList.Count()) return;
   RevealValues(EditValuesDialog::kTeamTypesPage);
-  if (teamPage_->TeamList->topLevelItemCount() != c_.Model.TeamList.Count()) {
+  if (teamPage_->TeamListView->topLevelItemCount() != c_.Model.TeamList.Count()) {
     teamPage_->RefreshTeamList();
   }
-  QTreeWidgetItem* row = teamPage_->TeamList->topLevelItem(team);
+  QTreeWidgetItem* row = teamPage_->TeamListView->topLevelItem(team);
   if (row != nullptr && row->isHidden()) teamPage_->FilterEdit->clear();
   if (row == nullptr || row->isHidden()) return;
-  teamPage_->TeamList->setCurrentItem(row);
+  teamPage_->TeamListView->setCurrentItem(row);
   row->setSelected(true);
-  teamPage_->TeamList->scrollToItem(row);
-  teamPage_->TeamList->setFocus();
+  teamPage_->TeamListView->scrollToItem(row);
+  teamPage_->TeamListView->setFocus();
 }
 
 // --- Keeping the windows current ---
@@ -255,8 +254,8 @@ void MainWindow::CloseWizards() {
 }
 
 void MainWindow::FillListsAfterOpen() {
-  if (teamPage_) teamPage_->TeamList->clearSelection();
-  if (triggerPage_) triggerPage_->TriggerList->clearSelection();
+  if (teamPage_) teamPage_->TeamListView->clearSelection();
+  if (triggerPage_) triggerPage_->TriggerListView->clearSelection();
   if (values_) {
     values_->RefreshBasicList();
     values_->LoadMapPage();

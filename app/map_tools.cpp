@@ -11,7 +11,6 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <fstream>
 
 #include "app/map_view_widget.h"
 #include "app/new_scenario_dialog.h"
@@ -182,19 +181,9 @@ void MapTools::newScenario() {
     QCoreApplication::exit(kExitPictures);
     return;
   }
-  // The writer saves from the loader's copy; a new scenario's copy is empty.
-  {
-    std::ofstream copy(c.Paths.LevelCopy(), std::ios::binary | std::ios::trunc);
-    copy << NewScenarioLevelText();
-    if (!copy.flush()) {
-      c.Messages.ShowBox("New Scenario", "The working copy could not be written",
-                         kIconStop | kStyleOk);
-      return;
-    }
-  }
   auto made = std::make_unique<Scenario>();
   MakeNewScenario(*made, c.Tables, *settings);
-  w_.ReplaceDocument(std::move(*made), NewScenarioLevelText());
+  w_.ReplaceDocument(std::move(*made));
   w_.SizeMapPicture();
   w_.MapView->SetScenarioLoaded(true);
   w_.MapView->RedrawMap(-1);

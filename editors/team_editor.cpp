@@ -389,8 +389,8 @@ TeamListPage::TeamListPage(EditorLinks links, TeamTypeWizard& wizard, QWidget* p
     : RecordListPage(std::move(links), kTeamColumnWidths, 5, "Delete Team", parent),
       wizard_(wizard) {
   MakeFilter();
-  TeamList = MakeList("TeamL", {"Name", "Country", "Waypoint", "Trigger", "Copies", "Links"},
-                      "References to this team type, cleared when it is deleted");
+  TeamListView = MakeList("TeamL", {"Name", "Country", "Waypoint", "Trigger", "Copies", "Links"},
+                          "References to this team type, cleared when it is deleted");
   TeamUnitsList = new QListWidget(this);
   TeamUnitsList->setObjectName("TeamUnitsList");
   TeamActionsList = new QListWidget(this);
@@ -411,7 +411,7 @@ TeamListPage::TeamListPage(EditorLinks links, TeamTypeWizard& wizard, QWidget* p
   buttons->addStretch();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(FilterEdit);
-  layout->addWidget(TeamList, 2);
+  layout->addWidget(TeamListView, 2);
   layout->addLayout(details, 1);
   layout->addLayout(buttons);
 

@@ -98,7 +98,7 @@ class TeamTypeWizard : public QDialog {  // the TeamType Wizard
   TeamType working_;
 };
 
-// The team type list (TeamList) with its filter, the chosen team's units and actions and the
+// The team type list (TeamListView) with its filter, the chosen team's units and actions and the
 // buttons, for the "TeamTypes" page.
 class TeamListPage : public RecordListPage {
   Q_OBJECT
@@ -115,7 +115,7 @@ class TeamListPage : public RecordListPage {
   void copyTeam() { OpenChosen(kWizardCopy); }
   void deleteTeam() { DeleteChosen(); }
 
-  QTreeWidget* TeamList;
+  QTreeWidget* TeamListView;
   QListWidget* TeamUnitsList;    // "Units:"
   QListWidget* TeamActionsList;  // "Actions:"
   QPushButton* NewTeamButton;

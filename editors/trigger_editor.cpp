@@ -298,9 +298,9 @@ TriggerListPage::TriggerListPage(EditorLinks links, TriggerWizardDialog& wizard,
   MakeFilter();
   const QStringList headers{"Name",   "Rep.",    "Country", "Event1",
                             "Event2", "Action1", "Action2", "Links"};
-  TriggerList =
+  TriggerListView =
       MakeList("TriggerL", headers, "References to this trigger, cleared when it is deleted");
-  TriggerList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  TriggerListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   NewTriggerButton = MakeButton(this, "NewTriggerB", "New Trigger", "Add a new Trigger");
   EditTriggerButton = MakeButton(this, "EditTriggerB", "Edit Trigger", "Edit the chosen Trigger");
   CopyTriggerButton = MakeButton(this, "CopyTriggerB", "Copy Trigger", "Copy the chosen Trigger");
@@ -314,7 +314,7 @@ TriggerListPage::TriggerListPage(EditorLinks links, TriggerWizardDialog& wizard,
   buttons->addStretch();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(FilterEdit);
-  layout->addWidget(TriggerList, 1);
+  layout->addWidget(TriggerListView, 1);
   layout->addLayout(buttons);
 
   ConnectControls(NewTriggerButton, EditTriggerButton, CopyTriggerButton, DeleteTriggerButton);
@@ -342,17 +342,18 @@ void TriggerListPage::FillRow(QTreeWidgetItem& row, int index) const {
 void TriggerListPage::ShowTrigger(int index) {
   if (index < 0 || index >= links_.Model.TriggerList.Count()) return;
   if (RevealPage) RevealPage();
-  if (TriggerList->topLevelItemCount() != links_.Model.TriggerList.Count()) RefreshTriggerList();
-  QTreeWidgetItem* row = TriggerList->topLevelItem(index);
+  if (TriggerListView->topLevelItemCount() != links_.Model.TriggerList.Count())
+    RefreshTriggerList();
+  QTreeWidgetItem* row = TriggerListView->topLevelItem(index);
   if (row != nullptr && row->isHidden()) FilterEdit->clear();
   if (row == nullptr || row->isHidden()) {
     links_.Messages.ShowCatalogueMessage(24, kIconQuestion | kStyleOk);
     return;
   }
-  TriggerList->setCurrentItem(row);
+  TriggerListView->setCurrentItem(row);
   row->setSelected(true);
-  TriggerList->scrollToItem(row);
-  TriggerList->setFocus();
+  TriggerListView->scrollToItem(row);
+  TriggerListView->setFocus();
   if (current_ != index) links_.Messages.ShowCatalogueMessage(24, kIconQuestion | kStyleOk);
 }
 

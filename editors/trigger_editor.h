@@ -95,7 +95,7 @@ class TriggerWizardDialog : public QDialog {  // the Trigger Wizard
   Trigger working_;   // the stored values the rows show until OK
 };
 
-// The trigger list (TriggerList) with its filter and buttons, for the "Triggers" page.
+// The trigger list (TriggerListView) with its filter and buttons, for the "Triggers" page.
 class TriggerListPage : public RecordListPage {
   Q_OBJECT
 
@@ -116,7 +116,7 @@ class TriggerListPage : public RecordListPage {
   void copyTrigger() { OpenChosen(kWizardCopy); }
   void deleteTrigger() { DeleteChosen(); }
 
-  QTreeWidget* TriggerList;
+  QTreeWidget* TriggerListView;
   QPushButton* NewTriggerButton;
   QPushButton* EditTriggerButton;
   QPushButton* CopyTriggerButton;

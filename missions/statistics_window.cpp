@@ -316,19 +316,11 @@ void StatisticsWindow::FillEnergy() {
   PowerList->setColumnWidth(2, 70);
 }
 
-std::string StatisticsWindow::LevelText() const {
-  std::string text, reason;
-  int code = 0;
-  std::error_code ec;
-  if (links_.LevelCopy.empty() || !fs::exists(links_.LevelCopy, ec)) return {};
-  if (!ReadScenarioFile(links_.LevelCopy, text, code, reason)) return {};
-  return text;
-}
-
 void StatisticsWindow::CheckMission() {
   ErrorList->clear();
   findings_.clear();
-  if (Loaded()) findings_ = brindle::CheckMission(links_.Model, links_.Tables, LevelText());
+  if (Loaded())
+    findings_ = brindle::CheckMission(links_.Model, links_.Tables, links_.Model.LoadedText);
   for (const MissionFinding& f : findings_) {
     const bool missing = f.Status == FindingStatus::Missing;
     auto* row = new QTreeWidgetItem(ErrorList, {QString(), Latin1(f.Text)});

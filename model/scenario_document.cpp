@@ -47,9 +47,8 @@ bool ScenarioDocument::Redo() {
   return true;
 }
 
-void ScenarioDocument::Replace(Scenario&& model, std::string loadedText) {
+void ScenarioDocument::Replace(Scenario&& model) {
   model_ = std::move(model);
-  loadedText_ = std::move(loadedText);
   history_.Clear();
   Announce({DocumentChange::Cause::Replaced, kPartAll, nullptr});
 }

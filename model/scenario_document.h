@@ -60,7 +60,7 @@ class ScenarioDocument {
   const EditHistory& History() const { return history_; }
   const std::string& Path() const { return model_.ScenarioPath; }
   // The text the scenario was read from: the writer takes what the editor does not own from it.
-  const std::string& LoadedText() const { return loadedText_; }
+  const std::string& LoadedText() const { return model_.LoadedText; }
   bool Saved() const { return history_.AtSavedState(); }
 
   // Records an applied step (an empty one is dropped), marks the document unsaved and tells
@@ -72,9 +72,9 @@ class ScenarioDocument {
   // A fresh merge id for the steps of one gesture (see EditStep::SetMergeId).
   unsigned long long NewGestureId() { return ++lastGesture_; }
 
-  // Opening or making another scenario: the model, its text and path replaced, a new history
-  // that counts as saved.
-  void Replace(Scenario&& model, std::string loadedText);
+  // Opening or making another scenario: the model with its text and path replaced, a new
+  // history that counts as saved.
+  void Replace(Scenario&& model);
   // After a successful save to path.
   void MarkSaved(const std::string& path);
 
@@ -85,7 +85,6 @@ class ScenarioDocument {
 
   Scenario model_;
   EditHistory history_;
-  std::string loadedText_;
   unsigned long long lastGesture_ = 0;
   struct Entry {
     int Id;

@@ -41,12 +41,12 @@ QString Text(const std::string& bytes) {
 
 // Every list and field that shows the model shows it as it is now.
 void ExpectWindowsShowModel(MainWindow& m, const Scenario& s, const QImage& map) {
-  QTreeWidget* triggers = m.TriggerPage()->TriggerList;
+  QTreeWidget* triggers = m.TriggerPage()->TriggerListView;
   ASSERT_EQ(triggers->topLevelItemCount(), s.TriggerList.Count());
   for (int i = 0; i < s.TriggerList.Count(); ++i) {
     EXPECT_EQ(triggers->topLevelItem(i)->text(0), Text(s.TriggerList.Items(i).Name)) << i;
   }
-  QTreeWidget* teams = m.TeamPage()->TeamList;
+  QTreeWidget* teams = m.TeamPage()->TeamListView;
   ASSERT_EQ(teams->topLevelItemCount(), s.TeamList.Count());
   for (int i = 0; i < s.TeamList.Count(); ++i) {
     EXPECT_EQ(teams->topLevelItem(i)->text(0), Text(s.TeamList.Items(i).Name)) << i;
@@ -214,7 +214,7 @@ void EditTrigger(MainWindow& m, const Scenario&, EditorFeedback&) {
 }
 
 void DeleteTrigger(MainWindow& m, const Scenario&, EditorFeedback& answers) {
-  QTreeWidget* list = m.TriggerPage()->TriggerList;
+  QTreeWidget* list = m.TriggerPage()->TriggerListView;
   list->setCurrentItem(list->topLevelItem(list->topLevelItemCount() / 2));
   answers.Answers = {kButtonYes};
   m.TriggerPage()->deleteTrigger();
@@ -271,7 +271,7 @@ TEST_F(EditorTest, ATriggerRenamedInItsWizardShowsInTheOtherWindowsAtOnce) {
   MainWindow& m = Map();
   EditTrigger(m, editor->Model, feedback);
   EXPECT_EQ(m.Waypoints()->CellTriggerCombo->itemText(0), "wired");
-  EXPECT_EQ(m.TriggerPage()->TriggerList->topLevelItem(0)->text(0), "wired");
+  EXPECT_EQ(m.TriggerPage()->TriggerListView->topLevelItem(0)->text(0), "wired");
 }
 
 TEST_F(EditorTest, StoringASmallerRectangleResizesAndRedrawsTheMap) {
@@ -321,7 +321,7 @@ TEST_F(EditorTest, MapEditsReachTheLinksColumnOfTheTriggerPage) {
   int unit = 0;
   while (unit < s.UnitList.Count() && s.UnitList.Items(unit).Trigger == trigger) ++unit;
   ASSERT_LT(unit, s.UnitList.Count());
-  QTreeWidget* list = m.TriggerPage()->TriggerList;
+  QTreeWidget* list = m.TriggerPage()->TriggerListView;
   auto links = [&] { return list->topLevelItem(trigger)->text(list->columnCount() - 1).toInt(); };
   const int before = links();
   editor->View.SelectedUnit = unit;
@@ -479,8 +479,9 @@ TEST_F(EditorTest, OpeningAnotherScenarioRefreshesEveryList) {
   ASSERT_NE(large, small);
   ASSERT_TRUE(Open(large));
   MainWindow& m = Map();
-  m.TriggerPage()->TriggerList->setCurrentItem(m.TriggerPage()->TriggerList->topLevelItem(0));
-  m.TeamPage()->TeamList->setCurrentItem(m.TeamPage()->TeamList->topLevelItem(0));
+  m.TriggerPage()->TriggerListView->setCurrentItem(
+      m.TriggerPage()->TriggerListView->topLevelItem(0));
+  m.TeamPage()->TeamListView->setCurrentItem(m.TeamPage()->TeamListView->topLevelItem(0));
   ASSERT_TRUE(m.TriggerPage()->EditTriggerButton->isEnabled());
   ASSERT_TRUE(m.TeamPage()->EditTeamButton->isEnabled());
   const int largeTriggers = editor->Model.TriggerList.Count();

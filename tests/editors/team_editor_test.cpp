@@ -38,15 +38,15 @@ class TeamEditor : public EditorTest {
 };
 
 TEST_F(TeamEditor, ListShowsTheLinkedTriggerAndTheWizardItsBox) {
-  EXPECT_EQ(page.TeamList->topLevelItem(0)->text(3), "first");
-  EXPECT_EQ(page.TeamList->topLevelItem(1)->text(3), "No Trigger");
-  page.TeamList->setCurrentItem(page.TeamList->topLevelItem(0));
+  EXPECT_EQ(page.TeamListView->topLevelItem(0)->text(3), "first");
+  EXPECT_EQ(page.TeamListView->topLevelItem(1)->text(3), "No Trigger");
+  page.TeamListView->setCurrentItem(page.TeamListView->topLevelItem(0));
   page.editTeam();
   EXPECT_TRUE(wizard.TriggerCheck->isChecked());
   EXPECT_TRUE(wizard.TriggerCombo->isEnabled());
   EXPECT_TRUE(wizard.TriggerCombo->currentText().startsWith("first: "));
   wizard.cancel();
-  page.TeamList->setCurrentItem(page.TeamList->topLevelItem(1));
+  page.TeamListView->setCurrentItem(page.TeamListView->topLevelItem(1));
   page.editTeam();
   EXPECT_FALSE(wizard.TriggerCheck->isChecked());
   EXPECT_FALSE(wizard.TriggerCombo->isEnabled());
@@ -69,7 +69,7 @@ TEST_F(TeamEditor, TriggerBoxIsPartOfTheStepSoCancelTakesItBack) {
   wizard.TriggerCombo->setCurrentIndex(1);
   wizard.confirm();
   EXPECT_EQ(s.TeamList.Items(1).Trigger, 1);
-  EXPECT_EQ(page.TeamList->topLevelItem(1)->text(3), "second");
+  EXPECT_EQ(page.TeamListView->topLevelItem(1)->text(3), "second");
   wizard.OpenTeamWizard(kWizardEdit, 1);
   wizard.TriggerCheck->setChecked(false);
   wizard.triggerToggled();
@@ -163,7 +163,7 @@ TEST_F(TeamEditor, WaypointStoresTheNumberShownOrNone) {
   wizard.WaypointCombo->setCurrentIndex(2);
   wizard.confirm();
   EXPECT_EQ(s.TeamList.Items(1).Waypoint, 98);
-  EXPECT_EQ(page.TeamList->topLevelItem(1)->text(2), "98");
+  EXPECT_EQ(page.TeamListView->topLevelItem(1)->text(2), "98");
   wizard.OpenTeamWizard(kWizardEdit, 1);
   EXPECT_EQ(wizard.WaypointCombo->currentIndex(), 2);
   wizard.WaypointCombo->setCurrentIndex(-1);
@@ -181,7 +181,7 @@ TEST_F(TeamEditor, CopyThenCancelLeavesTheListAndCopyThenOkDuplicates) {
   source.ActionValues[1] = 5;
   source.TeamFlags = 16 | 1;
   page.RefreshTeamList();
-  page.TeamList->setCurrentItem(page.TeamList->topLevelItem(0));
+  page.TeamListView->setCurrentItem(page.TeamListView->topLevelItem(0));
   EXPECT_EQ(page.TeamUnitsList->count(), 1);
   EXPECT_EQ(page.TeamActionsList->item(0)->text(), "Move to waypoint...>5");
   page.copyTeam();
@@ -202,7 +202,7 @@ TEST_F(TeamEditor, CopyThenCancelLeavesTheListAndCopyThenOkDuplicates) {
   EXPECT_EQ(twin.TeamFlags, 17);
   EXPECT_EQ(twin.Trigger, 0);
   EXPECT_EQ(stepNames, std::vector<std::string>{"Copy Team"});
-  page.TeamList->clearSelection();
+  page.TeamListView->clearSelection();
   page.editTeam();
   page.copyTeam();
   EXPECT_FALSE(wizard.isVisible());
@@ -229,8 +229,8 @@ TEST_F(TeamEditor, DeletingATeamTypeRenumbersTriggerParametersAfterMessage5) {
   s.TriggerList.Items(0).Action1 = {reinforce, 1, -1, -1};
   s.TriggerList.Items(1).Action1 = {reinforce, 2, -1, -1};
   page.RefreshTeamList();
-  EXPECT_EQ(page.TeamList->topLevelItem(1)->text(5), "1");
-  page.TeamList->setCurrentItem(page.TeamList->topLevelItem(1));
+  EXPECT_EQ(page.TeamListView->topLevelItem(1)->text(5), "1");
+  page.TeamListView->setCurrentItem(page.TeamListView->topLevelItem(1));
   feedback.Answers = {kButtonYes};
   page.deleteTeam();
   EXPECT_EQ(MessageNumbers(), std::vector<int>{5});

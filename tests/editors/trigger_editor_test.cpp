@@ -185,13 +185,13 @@ TEST_F(TriggerEditor, NewAndCopyAppendOnlyAtOkAndCancelLeavesNoStep) {
   page.newTrigger();
   EXPECT_TRUE(wizard.isVisible());
   wizard.cancel();
-  page.TriggerList->setCurrentItem(page.TriggerList->topLevelItem(1));
+  page.TriggerListView->setCurrentItem(page.TriggerListView->topLevelItem(1));
   page.copyTrigger();
   EXPECT_EQ(wizard.NameEdit->text(), "Copy");
   wizard.cancel();
   EXPECT_EQ(s.TriggerList.Count(), 2);
   EXPECT_EQ(history.Size(), 0u);
-  EXPECT_EQ(page.TriggerList->topLevelItemCount(), 2);
+  EXPECT_EQ(page.TriggerListView->topLevelItemCount(), 2);
 
   s.TriggerList.Items(1).Action1 = {Action("Destroy Trigger..."), -1, 0, -1};
   s.TriggerList.Items(1).House = 4;
@@ -201,7 +201,7 @@ TEST_F(TriggerEditor, NewAndCopyAppendOnlyAtOkAndCancelLeavesNoStep) {
   EXPECT_EQ(s.TriggerList.Items(2).Name, "Copy");
   EXPECT_EQ(s.TriggerList.Items(2).House, 4);
   EXPECT_EQ(s.TriggerList.Items(2).Action1.Param2, 0);
-  EXPECT_EQ(page.TriggerList->topLevelItemCount(), 3);
+  EXPECT_EQ(page.TriggerListView->topLevelItemCount(), 3);
   page.newTrigger();
   wizard.NameEdit->setText("fresh");
   wizard.confirm();
@@ -212,7 +212,7 @@ TEST_F(TriggerEditor, NewAndCopyAppendOnlyAtOkAndCancelLeavesNoStep) {
 }
 
 TEST_F(TriggerEditor, EditAndCopyDoNothingWithoutASelection) {
-  page.TriggerList->clearSelection();
+  page.TriggerListView->clearSelection();
   EXPECT_FALSE(page.EditTriggerButton->isEnabled());
   page.editTrigger();
   page.copyTrigger();
@@ -248,10 +248,10 @@ TEST_F(TriggerEditor, DeletingRenumbersEveryReferenceAfterMessage13) {
   team.ActionValues[2] = 3;
   s.TriggerList.Items(0).Action1 = {Action("Destroy Trigger..."), -1, 4, -1};
   page.RefreshTriggerList();
-  EXPECT_EQ(page.TriggerList->topLevelItem(3)->text(7), "4");  // unit, cell, team, team action
-  EXPECT_EQ(page.TriggerList->topLevelItem(4)->text(7), "2");  // unit, t0's parameter
+  EXPECT_EQ(page.TriggerListView->topLevelItem(3)->text(7), "4");  // unit, cell, team, team action
+  EXPECT_EQ(page.TriggerListView->topLevelItem(4)->text(7), "2");  // unit, t0's parameter
 
-  page.TriggerList->setCurrentItem(page.TriggerList->topLevelItem(2));
+  page.TriggerListView->setCurrentItem(page.TriggerListView->topLevelItem(2));
   page.deleteTrigger();  // answered No
   EXPECT_EQ(s.TriggerList.Count(), 5);
   feedback.Answers = {kButtonYes};
@@ -267,7 +267,7 @@ TEST_F(TriggerEditor, DeletingRenumbersEveryReferenceAfterMessage13) {
   EXPECT_EQ(s.TeamList.Items(0).ActionValues[2], 2);
   EXPECT_EQ(s.TriggerList.Items(0).Action1.Param2, 3);
   EXPECT_EQ(stepNames, std::vector<std::string>{"Delete Trigger"});
-  EXPECT_EQ(page.TriggerList->topLevelItemCount(), 4);
+  EXPECT_EQ(page.TriggerListView->topLevelItemCount(), 4);
 
   history.Undo(s);
   EXPECT_EQ(s.TriggerList.Items(2).Name, "t2");
@@ -280,12 +280,12 @@ TEST_F(TriggerEditor, ShowTriggerSelectsTheRowThroughAFilter) {
   int reveals = 0;
   page.RevealPage = [&] { ++reveals; };
   page.FilterEdit->setText("zzz");
-  EXPECT_TRUE(page.TriggerList->topLevelItem(1)->isHidden());
+  EXPECT_TRUE(page.TriggerListView->topLevelItem(1)->isHidden());
   page.ShowTrigger(1);
   EXPECT_EQ(reveals, 1);
   EXPECT_EQ(page.CurrentTrigger(), 1);
   EXPECT_TRUE(page.FilterEdit->text().isEmpty());
-  EXPECT_TRUE(page.TriggerList->topLevelItem(1)->isSelected());
+  EXPECT_TRUE(page.TriggerListView->topLevelItem(1)->isSelected());
   page.ShowTrigger(2);
   page.ShowTrigger(-1);
   EXPECT_EQ(reveals, 1);
@@ -299,14 +299,14 @@ TEST_F(TriggerEditor, FilterShowsTheNamesHoldingItsTextAndTheListItsColumns) {
   page.RefreshTriggerList();
   page.FilterEdit->setText("AL");
   std::vector<bool> hidden;
-  for (int i = 0; i < 3; ++i) hidden.push_back(page.TriggerList->topLevelItem(i)->isHidden());
+  for (int i = 0; i < 3; ++i) hidden.push_back(page.TriggerListView->topLevelItem(i)->isHidden());
   EXPECT_EQ(hidden, (std::vector<bool>{false, true, false}));
-  QTreeWidgetItem* row = page.TriggerList->topLevelItem(2);
+  QTreeWidgetItem* row = page.TriggerListView->topLevelItem(2);
   EXPECT_EQ(row->text(0), "Alps");
   EXPECT_EQ(row->text(2).toStdString(), c.HouseTable[2].Display);
   EXPECT_EQ(row->text(3).toStdString(), c.EventTypeTable[0].Name);
   EXPECT_EQ(row->text(5).toStdString(), c.ActionTypeTable[0].Name);
-  EXPECT_EQ(page.TriggerList->columnWidth(3), 110);
+  EXPECT_EQ(page.TriggerListView->columnWidth(3), 110);
 }
 
 }  // namespace

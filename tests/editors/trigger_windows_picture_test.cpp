@@ -39,10 +39,10 @@ void ExpectColumnsFit(const QTreeWidget& list, const std::vector<int>& columns) 
 TEST_F(TriggerWindowsPicture, ListsAndWizardsShowTheirContents) {
   triggers.resize(820, 420);
   triggers.show();
-  triggers.TriggerList->setCurrentItem(triggers.TriggerList->topLevelItem(2));
+  triggers.TriggerListView->setCurrentItem(triggers.TriggerListView->topLevelItem(2));
   QImage list = Picture(triggers, "trigger_list");
   EXPECT_FALSE(list.isNull());
-  ExpectColumnsFit(*triggers.TriggerList, {0, 1, 2, 3, 4, 5, 6, 7});
+  ExpectColumnsFit(*triggers.TriggerListView, {0, 1, 2, 3, 4, 5, 6, 7});
 
   int withTeam = 0;
   for (int i = 0; i < s.TriggerList.Count(); ++i) {
@@ -59,10 +59,10 @@ TEST_F(TriggerWindowsPicture, ListsAndWizardsShowTheirContents) {
 
   teams.resize(520, 520);
   teams.show();
-  teams.TeamList->setCurrentItem(teams.TeamList->topLevelItem(1));
+  teams.TeamListView->setCurrentItem(teams.TeamListView->topLevelItem(1));
   EXPECT_GT(teams.TeamUnitsList->count(), 0);
   Picture(teams, "team_list");
-  ExpectColumnsFit(*teams.TeamList, {0, 1, 2, 3, 4, 5});
+  ExpectColumnsFit(*teams.TeamListView, {0, 1, 2, 3, 4, 5});
 
   teamWizard.OpenTeamWizard(kWizardEdit, 1);
   EXPECT_GT(teamWizard.UnitsList->count(), 0);

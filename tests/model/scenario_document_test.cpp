@@ -158,7 +158,8 @@ TEST_F(ScenarioDocumentTest, ReplaceKeepsTheModelReferenceAndStartsASavedHistory
   other->ScenarioPath = "/maps/other.ini";
   other->UnitList.Add(Unit(1));
   other->UnitList.Add(Unit(2));
-  doc.Replace(std::move(*other), "[Basic]\r\n");
+  other->LoadedText = "[Basic]\r\n";
+  doc.Replace(std::move(*other));
   EXPECT_EQ(&doc.Model(), model);
   EXPECT_EQ(doc.Model().UnitList.Count(), 2);
   EXPECT_EQ(doc.Path(), "/maps/other.ini");

@@ -474,7 +474,9 @@ bool MainWindow::SaveTo(const std::filesystem::path& path) {
   }
   std::string error;
   if (!SaveScenario(c_.Model, c_.Tables, path, c_.Messages, &error)) {
-    c_.Messages.ShowBox("Save File", "An error occured while saving", kIconStop | kStyleOk);
+    // The writer says why: a folder that is gone, a read-only target, a broken reference.
+    c_.Messages.ShowBox("Save File", "An error occurred while saving:\r" + error,
+                        kIconStop | kStyleOk);
     return false;
   }
   c_.Document.MarkSaved(path.string());

@@ -426,8 +426,9 @@ void ScenarioExplorer::DrawPreviewOf(const QString& filePath) {
   const std::filesystem::path path = ToPath(filePath);
   std::string text;
   const int read = ReadScenarioText(path, text);
-  UnpackMap(services_.Messages, path, read, text, services_.Tables, document.CellGrid,
-            document.OverlayGrid);
+  const int unpacked =
+      UnpackMap(read, text, services_.Tables, document.CellGrid, document.OverlayGrid);
+  ShowUnpackResult(services_.Messages, path, unpacked);
   EnsureTheaterArt(services_.Art, TheaterOf(document), services_.Tables, services_.Pictures,
                    services_.Messages);
   preview_ = NewPreviewPicture();

@@ -28,7 +28,10 @@ Editor::~Editor() {
 
 int Editor::Start(const StartupInputs& inputs) {
   Paths = ResolveAppPaths(inputs.ProgramDir, inputs.UserConfigDir);
-  if (!LoadCatalogue(Tables, Paths.CatalogueFile(), *messages_)) return kExitCatalogue;
+  if (!LoadCatalogue(Tables, Paths.CatalogueFile())) {
+    messages_->ShowCatalogueMessage(12, kIconStop | kStyleOk);
+    return kExitCatalogue;
+  }
   if (!PrepareFixedPictures(Art, Pictures, *messages_)) return kExitPictures;
 
   Map = std::make_unique<MainWindow>(

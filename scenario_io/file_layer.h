@@ -1,13 +1,26 @@
 #pragma once
-// The few system calls a save goes through, replaceable by tests (a disk that fills up, a rename
-// that fails), and a registry of temporary paths that a signal handler removes before the
-// process dies.
+// The file layer: reading a scenario file whole, the few system calls a save goes through,
+// replaceable by tests (a disk that fills up, a rename that fails), and a registry of temporary
+// paths that a signal handler removes before the process dies.
 
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
 
 namespace brindle {
+
+// Reads the whole file into text; kPackedOk, or the Windows number of the system's error (with
+// the folder checked to tell a missing file from a missing folder), as the packed map codec's
+// result codes (packed_map.h) number them.
+int ReadScenarioText(const std::filesystem::path& path, std::string& text);
+// As above, with the reason in words. Only a regular file is read, and at most limit bytes
+// (kPackedOutOfMemory beyond).
+inline constexpr uintmax_t kScenarioSizeLimit = 64u << 20;
+int ReadScenarioText(const std::filesystem::path& path, std::string& text, std::string& reason,
+                     uintmax_t limit = kScenarioSizeLimit);
 
 class FileLayer {
  public:

@@ -709,90 +709,7 @@ bool ReadSectionAt(std::string_view fileText, size_t start, Buffers& b,
   return true;
 }
 
-bool FolderExists(const std::filesystem::path& path) {
-  std::filesystem::path folder = path.parent_path();
-  if (folder.empty()) folder = ".";
-  std::error_code ec;
-  return std::filesystem::is_directory(folder, ec);
-}
-
-// The Windows error numbers the messages are worded for.
-int OpenErrorCode(int error, const std::filesystem::path& path) {
-  switch (error) {
-    case ENOENT:
-      return FolderExists(path) ? kPackedFileNotFound : kPackedPathNotFound;
-    case ENOTDIR:
-      return kPackedPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-      return kPackedAccessDenied;
-    case ENOMEM:
-      return kPackedOutOfMemory;
-    case EBADF:
-      return kPackedInvalidHandle;
-    default:
-      return kPackedUnknownOsError;
-  }
-}
-
 }  // namespace
-
-int ReadScenarioText(const std::filesystem::path& path, std::string& text) {
-  std::string reason;
-  return ReadScenarioText(path, text, reason);
-}
-
-int ReadScenarioText(const std::filesystem::path& path, std::string& text, std::string& reason,
-                     uintmax_t limit) {
-  text.clear();
-  reason.clear();
-  auto failed = [&](int number) {
-    int code = OpenErrorCode(number, path);
-    reason = number == EISDIR ? "is a folder, not a file" : std::strerror(number);
-    text = std::string();
-    return code;
-  };
-  // Without O_NONBLOCK, opening a pipe would wait for a writer before the check below.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return failed(errno);
-  std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { ::close(*f); });
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return failed(errno);
-  if (S_ISDIR(info.st_mode)) return failed(EISDIR);
-  if (!S_ISREG(info.st_mode)) {
-    reason = "is not a regular file (a device, a pipe or a socket); only files are read";
-    return kPackedAccessDenied;
-  }
-  auto tooLarge = [&] {
-    reason = "larger than " + std::to_string(limit >> 20) + " MB, too large for a scenario";
-    text = std::string();
-    return kPackedOutOfMemory;
-  };
-  if (static_cast<uintmax_t>(info.st_size) > limit) return tooLarge();
-  try {
-    // A file may grow while it is read: never more than the limit is taken from it.
-    text.resize(static_cast<size_t>(info.st_size) + 1);
-    size_t done = 0;
-    for (;;) {
-      if (done == text.size()) {
-        if (text.size() > limit) return tooLarge();
-        text.resize(std::min<size_t>(text.size() * 2, limit + 1));
-      }
-      ssize_t n = ::read(fd, text.data() + done, text.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return failed(errno);
-      if (n == 0) break;
-      done += static_cast<size_t>(n);
-    }
-    text.resize(done);
-    return kPackedOk;
-  } catch (const std::bad_alloc&) {
-    text = std::string();
-    reason = "not enough memory";
-    return kPackedOutOfMemory;
-  }
-}
 
 std::string_view DecodeResultText(int code) {
   for (const auto& [known, text] : kResultTexts) {
@@ -841,15 +758,13 @@ void ShowUnpackResult(Feedback& feedback, const std::filesystem::path& path, int
   }
 }
 
-int UnpackMap(Feedback& feedback, const std::filesystem::path& path, int readResult,
-              std::string_view fileText, const Catalogue& catalogue, CellGridArray& cells,
-              OverlayGridArray& overlays, PackedMapBytes* asRead) {
+int UnpackMap(int readResult, std::string_view fileText, const Catalogue& catalogue,
+              CellGridArray& cells, OverlayGridArray& overlays, PackedMapBytes* asRead) {
   if (asRead) *asRead = {};
-  int result = readResult == kPackedOk
-                   ? DecodePackedText(fileText, catalogue, cells, overlays, asRead)
-                   : readResult;
+  const int result = readResult == kPackedOk
+                         ? DecodePackedText(fileText, catalogue, cells, overlays, asRead)
+                         : readResult;
   if (result == kPackedOk) ConnectWalls(overlays);
-  ShowUnpackResult(feedback, path, result);
   return result;
 }
 

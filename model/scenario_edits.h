@@ -12,6 +12,7 @@
 
 #include "model/edit_history.h"
 #include "model/game_catalogue.h"
+#include "model/object_line.h"
 #include "model/scenario_model.h"
 
 namespace brindle {
@@ -81,10 +82,6 @@ void SetCells(Scenario& s, EditStep& step, const std::vector<CellChange>& change
 // Import Map: the new grids and packed lines replace the scenario's; the next save writes them.
 // A section the imported file lacked keeps the scenario's lines (map.X.Present false).
 void ImportPackedMap(Scenario& s, EditStep& step, ImportedMap map);
-
-// The field of an object line of the section (as the writer names it) that names its trigger,
-// counted from 0; -1 for a section whose lines name none ([Base]).
-int ObjectTriggerField(std::string_view section);
 
 // Section names whose kept entries hold objects, as the writer names them.
 std::vector<std::string> KeptObjectSections();

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/object_line.h"
 #include "model/scenario_edits.h"
 #include "model/text_rules.h"
 
@@ -65,35 +66,15 @@ int TriggerParamsNaming(const Scenario& s, const Catalogue& c, ParamKind kind, i
   return count;
 }
 
-// The field of a kept object line that holds its trigger's name; -1 when it has none.
-int KeptTriggerField(std::string_view section) {
-  if (section == "UNITS" || section == "SHIPS") return 6;
-  if (section == "INFANTRY") return 7;
-  if (section == "STRUCTURES") return 5;
-  return -1;
-}
-
-bool KeptLineNames(const std::string& line, int field, std::string_view name) {
-  size_t eq = line.find('=');
-  if (eq == std::string::npos) return false;
-  std::string value = line.substr(eq + 1);
-  value = value.substr(0, value.find(';'));
-  std::vector<std::string> fields = SplitFields(value, ',');
-  if (static_cast<int>(fields.size()) <= field) return false;
-  std::string_view f = fields[static_cast<size_t>(field)];
-  while (!f.empty() && (f.front() == ' ' || f.front() == '\t')) f.remove_prefix(1);
-  while (!f.empty() && (f.back() == ' ' || f.back() == '\t')) f.remove_suffix(1);
-  return EqualsNoCase(f, name);
-}
-
 int KeptEntriesNaming(const Scenario& s, std::string_view name) {
   if (name.empty() || EqualsNoCase(name, "None")) return 0;
   int count = 0;
   for (const std::string& section : KeptObjectSections()) {
-    int field = KeptTriggerField(section);
     auto it = s.FileSections.find(section);
-    if (field < 0 || it == s.FileSections.end()) continue;
-    for (const KeptEntry& e : it->second.KeptEntries) count += KeptLineNames(e.Line, field, name);
+    if (it == s.FileSections.end()) continue;
+    for (const KeptEntry& e : it->second.KeptEntries) {
+      count += EqualsNoCase(ObjectLineTrigger(e.Line, section), name);
+    }
   }
   return count;
 }

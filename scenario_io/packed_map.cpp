@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/wall_links.h"
+
 #if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
 #include <immintrin.h>
 #define BRINDLE_AVX2_PATHS 1
@@ -828,16 +830,11 @@ void StoreOverlays(std::span<const uint8_t> blockOutput, OverlayGridArray& overl
 }
 
 void ConnectWalls(OverlayGridArray& overlays) {
+  // Adding the bits keeps a wall a wall, so the links read in place are those of the decode.
   auto wall = [&](int cell) { return overlays[cell] > 4; };
   for (int i = 0; i < kMapCells; ++i) {
     if (overlays[i] < 5) continue;
-    int column = i % kGridColumns;
-    int16_t bits = 0;
-    if (i >= kGridColumns && wall(i - kGridColumns)) bits |= 1;
-    if (column < kGridColumns - 1 && wall(i + 1)) bits |= 2;
-    if (i < kMapCells - kGridColumns && wall(i + kGridColumns)) bits |= 4;
-    if (column > 0 && wall(i - 1)) bits |= 8;
-    overlays[i] = static_cast<int16_t>(overlays[i] + bits);
+    overlays[i] = static_cast<int16_t>(overlays[i] + WallLinkBits(i, wall));
   }
 }
 

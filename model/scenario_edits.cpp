@@ -330,76 +330,30 @@ void SetWaypoint(Scenario& s, EditStep& step, int number, int16_t cell) {
 }
 
 void SetCountryValue(Scenario& s, EditStep& step, const Catalogue& c, int country,
-                     std::string_view key, const CountryValues& values) {
+                     CountryField field, const CountryValues& values) {
   CheckPosition(country, kCountryCount, "country");
-  static const std::vector<
-      std::pair<std::string_view, void (*)(CountryValues&, const CountryValues&)>>
-      fields = {
-          {"Credits", [](CountryValues& d, const CountryValues& v) { d.Credits = v.Credits; }},
-          {"MaxUnit", [](CountryValues& d, const CountryValues& v) { d.MaxUnit = v.MaxUnit; }},
-          {"MaxInfantry",
-           [](CountryValues& d, const CountryValues& v) { d.MaxInfantry = v.MaxInfantry; }},
-          {"MaxBuilding",
-           [](CountryValues& d, const CountryValues& v) { d.MaxBuilding = v.MaxBuilding; }},
-          {"MaxVessel",
-           [](CountryValues& d, const CountryValues& v) { d.MaxVessel = v.MaxVessel; }},
-          {"Allies", [](CountryValues& d, const CountryValues& v) { d.Allies = v.Allies; }},
-          {"IQ", [](CountryValues& d, const CountryValues& v) { d.IQ = v.IQ; }},
-          {"TechLevel",
-           [](CountryValues& d, const CountryValues& v) { d.TechLevel = v.TechLevel; }},
-          {"PlayerControl",
-           [](CountryValues& d, const CountryValues& v) { d.PlayerControl = v.PlayerControl; }},
-      };
-  for (const auto& [name, copy] : fields) {
-    if (name != key) continue;
-    auto i = static_cast<size_t>(country);
-    CountryValues old = s.Countries[i];
-    SetKeyed(
-        s, step, c.HouseTable[i].Ident, std::string(key),
-        [i, copy = copy, values](Scenario& t) { copy(t.Countries[i], values); },
-        [i, old](Scenario& t) { t.Countries[i] = old; });
-    return;
-  }
-  throw std::out_of_range("country key");
+  auto i = static_cast<size_t>(country);
+  CountryValues old = s.Countries[i];
+  SetKeyed(
+      s, step, c.HouseTable[i].Ident, std::string(KeyOf(field)),
+      [i, field, values](Scenario& t) { CopyField(field, t.Countries[i], values); },
+      [i, old](Scenario& t) { t.Countries[i] = old; });
 }
 
-void SetMapValue(Scenario& s, EditStep& step, std::string_view key, const MapSettings& info) {
-  using Copy = void (*)(MapSettings&, const MapSettings&);
-  struct Field {
-    std::string_view Key;
-    std::string_view Section;
-    Copy Apply;
-  };
-  static const Field fields[] = {
-      {"Theater", "Map", [](MapSettings& m, const MapSettings& v) { m.Snow = v.Snow; }},
-      {"Width", "Map", [](MapSettings& m, const MapSettings& v) { m.Width = v.Width; }},
-      {"Height", "Map", [](MapSettings& m, const MapSettings& v) { m.Height = v.Height; }},
-      {"X", "Map", [](MapSettings& m, const MapSettings& v) { m.X = v.X; }},
-      {"Y", "Map", [](MapSettings& m, const MapSettings& v) { m.Y = v.Y; }},
-      {"Copyright", "LEGAL",
-       [](MapSettings& m, const MapSettings& v) { m.Copyright = v.Copyright; }},
-      {"Version", "LEGAL", [](MapSettings& m, const MapSettings& v) { m.Version = v.Version; }},
-      {"Description", "LEGAL",
-       [](MapSettings& m, const MapSettings& v) { m.Description = v.Description; }},
-  };
-  for (const Field& f : fields) {
-    if (f.Key != key) continue;
-    MapSettings old = s.MapInfo;
-    PixelOrigin oldOrigin = s.MapOrigin;
-    Copy apply = f.Apply;
-    SetKeyed(
-        s, step, std::string(f.Section), std::string(key),
-        [apply, info](Scenario& t) {
-          apply(t.MapInfo, info);
-          t.MapOrigin = {t.MapInfo.X * kCellPixels, t.MapInfo.Y * kCellPixels};
-        },
-        [old, oldOrigin](Scenario& t) {
-          t.MapInfo = old;
-          t.MapOrigin = oldOrigin;
-        });
-    return;
-  }
-  throw std::out_of_range("map key");
+void SetMapValue(Scenario& s, EditStep& step, MapField field, const MapSettings& info) {
+  const MapKey& key = KeyOf(field);
+  MapSettings old = s.MapInfo;
+  PixelOrigin oldOrigin = s.MapOrigin;
+  SetKeyed(
+      s, step, std::string(key.Section), std::string(key.Key),
+      [field, info](Scenario& t) {
+        CopyField(field, t.MapInfo, info);
+        t.MapOrigin = {t.MapInfo.X * kCellPixels, t.MapInfo.Y * kCellPixels};
+      },
+      [old, oldOrigin](Scenario& t) {
+        t.MapInfo = old;
+        t.MapOrigin = oldOrigin;
+      });
 }
 
 void SetBasicValue(Scenario& s, EditStep& step, const Catalogue& c, int index, std::string value) {

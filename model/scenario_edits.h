@@ -14,6 +14,7 @@
 #include "model/game_catalogue.h"
 #include "model/object_line.h"
 #include "model/scenario_model.h"
+#include "model/value_fields.h"
 
 namespace brindle {
 
@@ -61,11 +62,10 @@ void DeleteAllWaypointsEdit(Scenario& s, EditStep& step);
 
 // Single values; each marks its key edited, even when the value stays the same.
 void SetWaypoint(Scenario& s, EditStep& step, int number, int16_t cell);
-// key is one of kCountryKeys; the field of that key is taken from values.
+// The field is taken from values (from info).
 void SetCountryValue(Scenario& s, EditStep& step, const Catalogue& c, int country,
-                     std::string_view key, const CountryValues& values);
-// key is one of kMapKeys or kLegalKeys; the field of that key is taken from info.
-void SetMapValue(Scenario& s, EditStep& step, std::string_view key, const MapSettings& info);
+                     CountryField field, const CountryValues& values);
+void SetMapValue(Scenario& s, EditStep& step, MapField field, const MapSettings& info);
 void SetBasicValue(Scenario& s, EditStep& step, const Catalogue& c, int index, std::string value);
 void SetBriefing(Scenario& s, EditStep& step, int number, std::string text);
 void SetCustomBriefings(Scenario& s, EditStep& step, const std::vector<std::string>& texts);

@@ -175,7 +175,7 @@ void MainWindow::ListenToDocument() {
   ListenWith([this](const DocumentChange& change) {
     // Shown modally, the statistics are filled as they open; shown, they follow.
     if (stats_ && stats_->isVisible() && change.How != DocumentChange::Cause::Saved) {
-      stats_->FillPages();
+      stats_->RefreshFromModel();
     }
   });
   ListenWith([this](const DocumentChange&) {

@@ -270,6 +270,12 @@ void StatisticsWindow::FillPages() {
   FillOptions();
 }
 
+void StatisticsWindow::RefreshFromModel() {
+  FillGeneral();
+  FillEnergy();
+  CheckMission();
+}
+
 void StatisticsWindow::FillGeneral() {
   const Scenario& s = links_.Model;
   const Catalogue& c = links_.Tables;

@@ -211,6 +211,7 @@ class MainWindow : public QMainWindow, public ToolHost {
   void RedrawFootprint(int cell, RegionSize region) override;
   void AddWaypointAt(int cell) override;
   void AddCellTriggerAt(int cell) override;
+  void ShowRefusal(std::string_view caption, std::string_view text) override;
   // Opening or making a scenario: what belonged to the old one (wizards, selections, the tool
   // in the hand) goes, then the document takes the new model.
   void ReplaceDocument(Scenario&& model);

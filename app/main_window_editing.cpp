@@ -555,6 +555,10 @@ void MainWindow::AddWaypointAt(int cell) {
   if (waypoints_) waypoints_->AddWaypoint(cell);
 }
 
+void MainWindow::ShowRefusal(std::string_view caption, std::string_view text) {
+  c_.Messages.ShowBox(caption, text, kIconStop | kStyleOk);
+}
+
 void MainWindow::AddCellTriggerAt(int cell) {
   if (waypoints_) waypoints_->AddCellTrigger(cell);
 }

@@ -209,11 +209,13 @@ void MapTools::ForgetSelection() {
 }
 
 void MapTools::Take(MapTool& tool) {
-  if (&tools_.Active() == &tools_.PlaceObject()) w_.ClearSelection();
+  const bool placing = &tools_.Active() == &tools_.PlaceObject();
   tools_.Activate(tool);
+  if (placing && &tools_.Active() == &tool) w_.ClearSelection();
 }
 
 void MapTools::ChoosePaintTool(const PaintTool& tool) {
+  EndTool();
   if (tool.What == PaintTool::Kind::None) {
     EndTool();
   } else if (tool.What == PaintTool::Kind::Fill) {

@@ -17,9 +17,16 @@
 //                                cell, "-" unknown), from template_shapes.tsv
 //   :/art/LEVEL_INSTALLED.png, :/art/LEVEL_NOTINSTALLED.png   level list icons, 16x16
 
+#include <string_view>
+
 namespace brindle {
 
 // Registers the resources of the static library; call once before loading any picture.
 void EnsureArtResources();
+
+// A theater's pictures decoded (0 temperate, 1 snow; empty for another number), linked into
+// the program as the generator wrote them, read in place: records of name, QImage format,
+// width, height, bytes per line and rows, as tools/artgen's SaveDecoded describes.
+std::string_view DecodedTheaterPictures(int theater);
 
 }  // namespace brindle

@@ -238,9 +238,14 @@ namespace {
 
 char StatusLetter(FindingStatus status) { return status == FindingStatus::Missing ? 'A' : 'B'; }
 
+// {"kind": "campaign" or "multiplayer", "findings": [...]}: which rules the check took.
 void WriteFindingsJson(std::ostream& out, const Scenario& s,
                        const std::vector<MissionFinding>& findings) {
   JsonWriter json;
+  json.BeginObject();
+  json.Key("kind");
+  json.String(std::string(MissionKindName(MissionKindOf(s))));
+  json.Key("findings");
   json.BeginArray();
   for (const MissionFinding& f : findings) {
     json.BeginObject();
@@ -269,6 +274,7 @@ void WriteFindingsJson(std::ostream& out, const Scenario& s,
     json.EndObject();
   }
   json.EndArray();
+  json.EndObject();
   out << json.Text() << "\n";
 }
 

@@ -71,14 +71,8 @@ std::optional<std::pair<std::string, std::string>> LineFields(const QString& lin
   return std::make_pair(fields[0], fields[1]);
 }
 
-bool SameTeam(const TeamType& a, const TeamType& b) {
-  return a.Name == b.Name && a.House == b.House && a.Priority == b.Priority &&
-         a.PassValue == b.PassValue && a.Copies == b.Copies && a.Waypoint == b.Waypoint &&
-         a.Trigger == b.Trigger && a.TeamFlags == b.TeamFlags && a.UnitCount == b.UnitCount &&
-         a.ActionCount == b.ActionCount && a.UnitTypes == b.UnitTypes &&
-         a.UnitNumbers == b.UnitNumbers && a.ActionTypes == b.ActionTypes &&
-         a.ActionValues == b.ActionValues;
-}
+// The record's defaulted comparison: no field can be left out of it.
+bool SameTeam(const TeamType& a, const TeamType& b) { return a == b; }
 
 const RecordEdits<TeamTypeRecords, TeamType> kTeamEdits{&Scenario::TeamList,
                                                         SameTeam,

@@ -32,18 +32,8 @@ int32_t& ActionParam(TriggerAction& a, int n) {
   return n == 0 ? a.Param1 : n == 1 ? a.Param2 : a.Param3;
 }
 
-bool SameEvent(const TriggerEvent& a, const TriggerEvent& b) {
-  return a.Type == b.Type && a.Param1 == b.Param1 && a.Param2 == b.Param2;
-}
-bool SameAction(const TriggerAction& a, const TriggerAction& b) {
-  return a.Type == b.Type && a.Param1 == b.Param1 && a.Param2 == b.Param2 && a.Param3 == b.Param3;
-}
-bool SameTrigger(const Trigger& a, const Trigger& b) {
-  return a.Name == b.Name && a.RepeatKind == b.RepeatKind && a.House == b.House &&
-         a.Activation == b.Activation && a.ActionsToFire == b.ActionsToFire &&
-         SameEvent(a.Event1, b.Event1) && SameEvent(a.Event2, b.Event2) &&
-         SameAction(a.Action1, b.Action1) && SameAction(a.Action2, b.Action2);
-}
+// The record's defaulted comparison: no field can be left out of it.
+bool SameTrigger(const Trigger& a, const Trigger& b) { return a == b; }
 
 // The entry of a table whose name equals the chosen text exactly, first match; -1 for none.
 template <class Table>

@@ -57,4 +57,8 @@ void DrawMapObject(QImage& target, const MapScene& scene, const MapObject& objec
 // Offset of an infantry sub-position: centre and the four corners.
 QPoint SubPositionShift(int subPosition);
 
+// Loads the labels' font by drawing one label out of sight, on any thread: the font database's
+// first use costs milliseconds, which a caller can spend beside other work before a redraw.
+void WarmLabelFont();
+
 }  // namespace brindle

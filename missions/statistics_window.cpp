@@ -245,10 +245,14 @@ QWidget* StatisticsWindow::BuildErrorsPage() {
   ErrorList->setToolTip("Double-click a row to go to what it names");
   connect(ErrorList, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem* item) { errorActivated(item); });
-  return ExplainedListPage(
+  QWidget* page = ExplainedListPage(
       "Here you can find all errors that BRINDLE has found out. This "
       "should make the debugging more easily.",
       ErrorList);
+  CheckKindLabel = new QLabel;
+  CheckKindLabel->setObjectName("CheckKindLabel");
+  page->layout()->addWidget(CheckKindLabel);
+  return page;
 }
 
 bool StatisticsWindow::Loaded() const { return !links_.ScenarioLoaded || links_.ScenarioLoaded(); }
@@ -325,8 +329,13 @@ void StatisticsWindow::FillEnergy() {
 void StatisticsWindow::CheckMission() {
   ErrorList->clear();
   findings_.clear();
-  if (Loaded())
+  CheckKindLabel->clear();
+  if (Loaded()) {
     findings_ = brindle::CheckMission(links_.Model, links_.Tables, links_.Model.LoadedText);
+    CheckKindLabel->setText(MissionKindOf(links_.Model) == MissionKind::Multiplayer
+                                ? "Checked as a multiplayer map: [Basic] names no Player"
+                                : "Checked as a single-player mission");
+  }
   for (const MissionFinding& f : findings_) {
     const bool missing = f.Status == FindingStatus::Missing;
     auto* row = new QTreeWidgetItem(ErrorList, {QString(), Latin1(f.Text)});

@@ -93,6 +93,7 @@ class StatisticsWindow : public QDialog {  // the "Statistics and Options" windo
   ColourChooser* CellTriggerColourCombo = nullptr;
   QPushButton* SaveOptionsButton = nullptr;
   QTreeWidget* ErrorList = nullptr;
+  QLabel* CheckKindLabel = nullptr;  // which rules the check took: campaign or multiplayer
   QPushButton* CloseButton = nullptr;
 
  private:

@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <system_error>
 
 #include "scenario_io/packed_map.h"
@@ -95,12 +97,49 @@ int ReadScenarioText(const std::filesystem::path& path, std::string& text, std::
       done += static_cast<size_t>(n);
     }
     text.resize(done);
+    if (std::string kind = WideTextKind(text); !kind.empty()) {
+      reason = "is " + kind + " text; a scenario is 8-bit text (save it as ANSI, Windows-1252)";
+      text = std::string();
+      return kPackedWideText;
+    }
     return kPackedOk;
   } catch (const std::bad_alloc&) {
     text = std::string();
     reason = "not enough memory";
     return kPackedOutOfMemory;
   }
+}
+
+std::string WideTextKind(std::string_view text) {
+  auto starts = [&](std::string_view mark) { return text.starts_with(mark); };
+  using namespace std::string_view_literals;
+  // UTF-32's marks first: the little-endian one begins with UTF-16's.
+  if (starts("\xFF\xFE\0\0"sv)) return "UTF-32 (little-endian)";
+  if (starts("\0\0\xFE\xFF"sv)) return "UTF-32 (big-endian)";
+  if (starts("\xFF\xFE"sv)) return "UTF-16 (little-endian)";
+  if (starts("\xFE\xFF"sv)) return "UTF-16 (big-endian)";
+  // Without a mark: the NULs of the first characters, in the places ASCII leaves them. A few
+  // NULs in 8-bit text (damaged values) never make such a pattern.
+  const size_t sample = std::min<size_t>(text.size(), 256) / 4 * 4;
+  if (sample < 8) return {};
+  std::array<size_t, 4> nuls{};
+  for (size_t i = 0; i < sample; ++i) nuls[i % 4] += text[i] == '\0';
+  const size_t units = sample / 4;  // per place
+  auto mostly = [&](size_t n) { return n * 10 >= units * 9; };
+  auto hardly = [&](size_t n) { return n * 10 <= units; };
+  if (mostly(nuls[1]) && mostly(nuls[2]) && mostly(nuls[3]) && hardly(nuls[0])) {
+    return "UTF-32 (little-endian)";
+  }
+  if (mostly(nuls[0]) && mostly(nuls[1]) && mostly(nuls[2]) && hardly(nuls[3])) {
+    return "UTF-32 (big-endian)";
+  }
+  if (mostly(nuls[1]) && mostly(nuls[3]) && hardly(nuls[0]) && hardly(nuls[2])) {
+    return "UTF-16 (little-endian)";
+  }
+  if (mostly(nuls[0]) && mostly(nuls[2]) && hardly(nuls[1]) && hardly(nuls[3])) {
+    return "UTF-16 (big-endian)";
+  }
+  return {};
 }
 
 ssize_t FileLayer::Write(int fd, const void* data, size_t size) { return ::write(fd, data, size); }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace brindle {
 
@@ -17,10 +18,14 @@ namespace brindle {
 // result codes (packed_map.h) number them.
 int ReadScenarioText(const std::filesystem::path& path, std::string& text);
 // As above, with the reason in words. Only a regular file is read, and at most limit bytes
-// (kPackedOutOfMemory beyond).
+// (kPackedOutOfMemory beyond); text in UTF-16 or UTF-32 is refused (kPackedWideText).
 inline constexpr uintmax_t kScenarioSizeLimit = 64u << 20;
 int ReadScenarioText(const std::filesystem::path& path, std::string& text, std::string& reason,
                      uintmax_t limit = kScenarioSizeLimit);
+
+// "UTF-16 (little-endian)" and the like when the text is UTF-16 or UTF-32, told by a byte order
+// mark or by the NUL bytes of its first characters; empty for 8-bit text.
+std::string WideTextKind(std::string_view text);
 
 class FileLayer {
  public:

@@ -28,6 +28,16 @@ struct MissionFinding {
   std::string Section;    // the file section it concerns, empty for none
 };
 
+// A scenario whose [Basic] names no Player is a multiplayer map: the game chooses its players
+// and its winner, so the campaign's rules of credits, start point and win and lose triggers do
+// not apply to it, and its start waypoints 0 to 7 are checked instead.
+enum class MissionKind { Campaign, Multiplayer };
+MissionKind MissionKindOf(const Scenario& s);
+// "campaign" or "multiplayer", as brindle-cli's JSON output names the kind.
+std::string_view MissionKindName(MissionKind kind);
+// The start waypoints of a multiplayer map, one for each player.
+inline constexpr int kStartWaypoints = 8;
+
 // The findings in the order of the rules. levelText is the copy of the file as loaded (the text
 // a save starts from); the checks of saved lines and repeated sections need it and are left out
 // when it is empty.

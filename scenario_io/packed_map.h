@@ -31,6 +31,7 @@ enum PackedResult : int {
   kPackedNoOverlayPack = 31,
   kPackedMapPackCorrupt = 34,
   kPackedOverlayPackCorrupt = 35,
+  kPackedWideText = 40,       // UTF-16 or UTF-32 text, which no scenario is
   kPackedUnknownOsError = 1,  // any other system error: shown as "Unbekannter Fehler"
 };
 

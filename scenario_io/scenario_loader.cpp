@@ -437,6 +437,17 @@ void DecodeMap(Scenario& s, const Catalogue& c, const std::string& text, int rea
   s.OverlayPackBytes = std::move(asRead.Overlay);
 }
 
+}  // namespace
+
+void MarkUndecodedSections(Scenario& s, const IniFile& ini, int decodeResult) {
+  const bool mapDecoded = decodeResult == kPackedOk || decodeResult == kPackedNoOverlayPack ||
+                          decodeResult == kPackedOverlayPackCorrupt;
+  s.MapPackUndecoded = !mapDecoded && ini.HasSection("MapPack");
+  s.OverlayPackUndecoded = decodeResult != kPackedOk && ini.HasSection("OverlayPack");
+}
+
+namespace {
+
 void ReadCountries(Scenario& s, const Catalogue& c, const IniFile& ini) {
   for (int i = 0; i < kCountryCount; ++i) {
     const std::string& ident = c.HouseTable[static_cast<size_t>(i)].Ident;
@@ -553,6 +564,7 @@ LoadResult LoadScenario(Scenario& s, const Catalogue& c, const fs::path& path, F
   DecodeMap(s, c, text, readResult, result);
   {
     const IniFile ini = IniFile::ParseBorrowed(text);
+    MarkUndecodedSections(s, ini, result.PackedMap);
     ReadSections(s, c, ini, feedback);
   }
   // The writer reads any line ends, so the text is kept exactly as read.

@@ -71,6 +71,10 @@ void AreaTool::Copy() {
 }
 
 void AreaTool::Paste() {
+  if (!TerrainEditable(c_.Model())) {
+    c_.Host.ShowRefusal("Terrain", TerrainLockedText(c_.Model()));
+    return;
+  }
   const std::string text = QGuiApplication::clipboard()->text().toLatin1().toStdString();
   const int cell = c_.View.CurrentCell;
   EditStep step("Paste Area", kPartObjects | kPartTerrain | kPartWaypoints | kPartCellTriggers);

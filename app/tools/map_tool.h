@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <string_view>
 
 #include "mapview/map_editing.h"
 #include "mapview/map_view_state.h"
@@ -60,6 +61,8 @@ class ToolHost {
   // cell, as the map menu's New items add them.
   virtual void AddWaypointAt(int cell) = 0;
   virtual void AddCellTriggerAt(int cell) = 0;
+  // A stop box saying why a tool refused.
+  virtual void ShowRefusal(std::string_view caption, std::string_view text) = 0;
 };
 
 // What every tool works with; the application owns all of it.
@@ -89,6 +92,8 @@ class MapTool {
   virtual QString Name() const = 0;
   virtual QKeySequence Shortcut() const = 0;
 
+  // Whether the tool may be taken now; false after telling the user why.
+  virtual bool MayActivate() { return true; }
   // Chosen and put down again; a gesture under way ends in Deactivate (a stroke is recorded).
   virtual void Activate() {}
   virtual void Deactivate() {}

@@ -30,6 +30,12 @@ std::string StrokeName(const PaintTool& tool) {
 
 }  // namespace
 
+bool StrokeTool::MayActivate() {
+  if (TerrainEditable(c_.Model())) return true;
+  c_.Host.ShowRefusal("Terrain", TerrainLockedText(c_.Model()));
+  return false;
+}
+
 void StrokeTool::Press(const ToolEvent& e) {
   if (e.Button != Qt::LeftButton) return;
   FinishStroke();

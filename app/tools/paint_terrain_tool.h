@@ -15,6 +15,8 @@ class StrokeTool : public MapTool {
  public:
   using MapTool::MapTool;
 
+  // A packed map that did not decode is kept as read: its ground may not be painted.
+  bool MayActivate() override;
   void Deactivate() override { FinishStroke(); }
   void Press(const ToolEvent& e) override;
   void Move(const ToolEvent& e) override;

@@ -64,6 +64,11 @@ QAction* ToolManager::ActionOf(const MapTool& tool) const {
 }
 
 void ToolManager::Activate(MapTool& tool) {
+  if (!tool.MayActivate()) {
+    // A refused tool leaves the tool in the hand as it was, its action checked again.
+    if (QAction* action = ActionOf(*active_)) action->setChecked(true);
+    return;
+  }
   active_->Deactivate();
   active_->ClearPreview();
   active_ = &tool;

@@ -191,5 +191,23 @@ TEST_F(MapToolsTest, AShiftDragSelectsAnAreaWithAnyToolAndKeepsIt) {
   EXPECT_EQ(SaveBytes("after.ini"), before);  // the drag painted nothing
 }
 
+TEST_F(MapToolsTest, ThePaintToolsRefuseAMapThatDoesNotDecodeAndTheSelectToolStays) {
+  const std::filesystem::path file = dir / "broken.ini";
+  WriteFileBytes(file,
+                 "[Basic]\r\nName=Broken\r\n[Map]\r\nWidth=40\r\nHeight=30\r\n\r\n"
+                 "[MapPack]\r\n1=MHUAIIFB\r\n\r\n");
+  ASSERT_TRUE(Map().OpenFile(file));
+  for (MapTool* tool : std::vector<MapTool*>{&Toolbox().Paint(), &Toolbox().Fill()}) {
+    SCOPED_TRACE(tool->Name().toStdString());
+    feedback.Boxes.clear();
+    Toolbox().ActionOf(*tool)->trigger();
+    ASSERT_EQ(feedback.Boxes.size(), 1u);
+    EXPECT_EQ(feedback.Boxes[0].Caption, "Terrain");
+    EXPECT_EQ(&Toolbox().Active(), &Toolbox().Select());
+    EXPECT_TRUE(Toolbox().ActionOf(Toolbox().Select())->isChecked());
+    EXPECT_EQ(CheckedCount(), 1);
+  }
+}
+
 }  // namespace
 }  // namespace brindle::test

@@ -105,7 +105,9 @@ TEST_F(Cli, CheckPrintsOneLinePerFindingAndExitsByThem) {
   WriteFileBytes(dir / "small.ini", kSmallScenario);
   CliRun run = RunCli(dir.Path(), {"check", "small.ini"});
   EXPECT_EQ(run.Exit, 1) << run.Err;
-  EXPECT_NE(run.Out.find("A Waypoint 98 not set\n"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("A Multiplayer map with 0 of the start waypoints 0 to 7 set"),
+            std::string::npos)
+      << run.Out;
   EXPECT_NE(run.Out.find("B Entry of [UNITS] the editor cannot hold, kept as written: "
                          "1=Atlantis,1TNK,256,601,0,Guard,None\n"),
             std::string::npos)
@@ -115,6 +117,9 @@ TEST_F(Cli, CheckPrintsOneLinePerFindingAndExitsByThem) {
   EXPECT_NE(json.Out.find("\"rule\": \"kept-entry\""), std::string::npos) << json.Out;
   EXPECT_NE(json.Out.find("\"cell\": 601"), std::string::npos) << json.Out;
   EXPECT_NE(json.Out.find("\"section\": \"UNITS\""), std::string::npos) << json.Out;
+  // No Player in [Basic]: the check took it for a multiplayer map, and says so.
+  EXPECT_NE(json.Out.find("\"kind\": \"multiplayer\""), std::string::npos) << json.Out;
+  EXPECT_EQ(json.Out.find("Waypoint 98"), std::string::npos) << json.Out;
 
   const std::string good =
       "[Basic]\nPlayer=Greece\n[Map]\nX=1\nY=1\nWidth=100\nHeight=50\n[Greece]\nCredits=10\n"
@@ -124,6 +129,10 @@ TEST_F(Cli, CheckPrintsOneLinePerFindingAndExitsByThem) {
   run = RunCli(dir.Path(), {"check", "good.ini"});
   EXPECT_EQ(run.Exit, 0) << run.Out << run.Err;
   EXPECT_EQ(run.Out, "");
+  json = RunCli(dir.Path(), {"check", "good.ini", "--json"});
+  EXPECT_EQ(json.Exit, 0);
+  EXPECT_NE(json.Out.find("\"kind\": \"campaign\""), std::string::npos) << json.Out;
+  EXPECT_NE(json.Out.find("\"findings\": []"), std::string::npos) << json.Out;
   run = RunCli(dir.Path(), {"check", "absent.ini"});
   EXPECT_EQ(run.Exit, 2);
   EXPECT_NE(run.Err.find("cannot read"), std::string::npos);

@@ -129,6 +129,27 @@ TEST_F(TriggerEditor, OkStoresEachKindAsItsRowHoldsIt) {
   EXPECT_EQ(s.TriggerList.Items(0).Event2.Param2, 0);  // text that is no integer
 }
 
+// An edit of nothing but the second action is an edit: OK stores it as a step.
+TEST_F(TriggerEditor, AnEditOfOnlyTheSecondActionStoresAStep) {
+  Trigger& t = s.TriggerList.Items(0);
+  t.Action1 = {Action("Drop Zone Flare (waypoint)..."), -1, -1, 0};
+  t.Action2 = {Action("Drop Zone Flare (waypoint)..."), -1, -1, 0};
+  t.ActionsToFire = 1;
+  const Trigger before = t;
+  wizard.OpenTriggerWizard(kWizardEdit, 0);
+  wizard.confirm();
+  EXPECT_TRUE(stepNames.empty()) << "OK without a change stores nothing";
+  wizard.OpenTriggerWizard(kWizardEdit, 0);
+  QComboBox* waypoint = wizard.ActionParams[1][2].Field->Choice();
+  waypoint->setCurrentIndex(waypoint->findText("5", Qt::MatchStartsWith));
+  wizard.confirm();
+  EXPECT_EQ(stepNames, std::vector<std::string>{"Edit Trigger"});
+  const Trigger& stored = s.TriggerList.Items(0);
+  EXPECT_EQ(stored.Action2.Param3, 5);
+  EXPECT_EQ(stored.Action1, before.Action1);
+  EXPECT_EQ(stored.Event1, before.Event1);
+}
+
 TEST_F(TriggerEditor, WithAction1OnlyTheSecondChoicesHideButKeepTheirValues) {
   Trigger& t = s.TriggerList.Items(0);
   t.Event2.Type = 6;

@@ -311,6 +311,27 @@ std::vector<std::string> CliFindings(const fs::path& file) {
   return lines;
 }
 
+// The Errors page says which rules the check took: a map loaded without a Player in [Basic] is
+// checked as a multiplayer map, without the campaign's rules.
+TEST_F(StatisticsTest, ErrorsPageShowsTheKindOfMapChecked) {
+  s.UnitList.Add(Structure(StructureTypes(c).front(), 1, 200));
+  EXPECT_EQ(Window().CheckKindLabel->text().toStdString(), "Checked as a single-player mission");
+  const std::vector<std::string> campaignRows = ErrorRows();
+  EXPECT_NE(std::find(campaignRows.begin(), campaignRows.end(), "A Waypoint 98 not set"),
+            campaignRows.end());
+  s.FileSections["Basic"].Keys["Player"] = KeyLine{};  // as loaded from a file without one
+  EXPECT_EQ(Window().CheckKindLabel->text().toStdString(),
+            "Checked as a multiplayer map: [Basic] names no Player");
+  const std::vector<std::string> rows = ErrorRows();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0],
+            "A Multiplayer map with 0 of the start waypoints 0 to 7 set; it needs at least two");
+  for (const char* campaign : {"A Waypoint 98 not set", "A No Win-Trigger added",
+                               "A No Loose-Trigger added", "A Player is out of credits"}) {
+    EXPECT_EQ(std::find(rows.begin(), rows.end(), campaign), rows.end()) << campaign;
+  }
+}
+
 TEST_F(StatisticsTest, ErrorsPageMatchesTheCommandLineCheckOnCorpusFiles) {
   std::vector<fs::path> files = test::CorpusFiles();
   if (files.empty()) GTEST_SKIP() << "no corpus";

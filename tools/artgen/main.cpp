@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QTextStream>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -67,6 +68,46 @@ class Writer {
       aliases_.push_back(alias);
     return true;
   }
+  // The folder's pictures once more, decoded, in one file the program links in as it is (not a
+  // resource, which would be compressed) and reads without decoding: per picture a record of
+  // the name (upper case, no suffix) and the QImage format, width, height and bytes per line
+  // as Qt's PNG reader gives them, then the rows. Little endian, every record and every pixel
+  // block on a 16-byte boundary.
+  bool SaveDecoded(const QString& path, const QString& folder) {
+    QByteArray bundle("BWPICT01");
+    const auto pad = [&bundle] {
+      while (bundle.size() % 16 != 0) bundle.append('\0');
+    };
+    const auto put32 = [&bundle](uint32_t v) {
+      for (int i = 0; i < 4; ++i) bundle.append(static_cast<char>(v >> (8 * i)));
+    };
+    pad();
+    for (const QString& a : aliases_) {
+      if (!a.startsWith(folder) || !a.endsWith(".png") || a.indexOf('/', folder.size()) >= 0) {
+        continue;
+      }
+      const QImage decoded(root_ + "/" + a);
+      if (decoded.isNull() || decoded.depth() != 32) continue;  // left to the PNG
+      const QByteArray name =
+          a.mid(folder.size(), a.size() - folder.size() - 4).toUpper().toLatin1();
+      put32(static_cast<uint32_t>(name.size()));
+      bundle.append(name);
+      pad();
+      put32(static_cast<uint32_t>(decoded.format()));
+      put32(static_cast<uint32_t>(decoded.width()));
+      put32(static_cast<uint32_t>(decoded.height()));
+      put32(static_cast<uint32_t>(decoded.bytesPerLine()));
+      bundle.append(reinterpret_cast<const char*>(decoded.constBits()), decoded.sizeInBytes());
+      pad();
+    }
+    QFile file(root_ + "/" + path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bundle) != bundle.size()) {
+      std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(file.fileName()));
+      return false;
+    }
+    return true;
+  }
   bool WriteQrc(const QString& path) const {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
@@ -100,7 +141,8 @@ bool WriteTheater(const art::ArtInputs& in, const art::Palette& pal, Writer& w) 
     ok = w.Save(dir + art::ListOf(list).Name + ".png", art::DrawUnitList(list, in)) && ok;
   }
   ok = w.Save(dir + "TREELIST.png", art::DrawTreeList(in, pal)) && ok;
-  return w.Save(dir + "OVERLAYLIST.png", art::DrawOverlayList()) && ok;
+  ok = w.Save(dir + "OVERLAYLIST.png", art::DrawOverlayList()) && ok;
+  return ok && w.SaveDecoded(pal.Theater + "_decoded.bin", dir);
 }
 
 bool WriteCommon(const art::ArtInputs& in, Writer& w) {

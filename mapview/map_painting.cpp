@@ -332,6 +332,12 @@ std::vector<int> PaintStroke::MoveTo(int cell) {
   return changed;
 }
 
+EditStep PaintStroke::TakeRecorded() {
+  EditStep taken(step_.Name());
+  std::swap(taken, step_);
+  return taken;
+}
+
 EditStep PaintStroke::Finish() {
   last_ = lastStamp_ = -1;
   return std::move(step_);

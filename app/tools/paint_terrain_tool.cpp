@@ -40,12 +40,17 @@ void StrokeTool::Press(const ToolEvent& e) {
   if (e.Button != Qt::LeftButton) return;
   FinishStroke();
   stroke_.emplace(c_.Model(), c_.Tables, c_.Shapes.Sizes(), tool_, StrokeName(tool_));
+  gesture_ = c_.Document.NewGestureId();
   RedrawCells(c_, stroke_->MoveTo(e.Cell));
+  RecordStroke(stroke_->TakeRecorded());
 }
 
 void StrokeTool::Move(const ToolEvent& e) {
   preview_ = PreviewAt(e.At);
-  if (stroke_ && (e.Buttons & Qt::LeftButton)) RedrawCells(c_, stroke_->MoveTo(e.Cell));
+  if (stroke_ && (e.Buttons & Qt::LeftButton)) {
+    RedrawCells(c_, stroke_->MoveTo(e.Cell));
+    RecordStroke(stroke_->TakeRecorded());
+  }
 }
 
 void StrokeTool::Release(const ToolEvent&) { FinishStroke(); }
@@ -56,11 +61,16 @@ QRect StrokeTool::PreviewAt(QPoint at) const {
 
 void StrokeTool::FinishStroke() {
   if (!stroke_) return;
-  EditStep step = stroke_->Finish();
-  step.SetParts(kPartTerrain);
+  EditStep rest = stroke_->Finish();
   stroke_.reset();
-  c_.Record(std::move(step));
+  RecordStroke(std::move(rest));
   RefreshMinimap(c_);
+}
+
+void StrokeTool::RecordStroke(EditStep part) {
+  part.SetParts(kPartTerrain);
+  part.SetMergeId(gesture_);
+  c_.Record(std::move(part));
 }
 
 PaintTerrainTool::PaintTerrainTool(const ToolContext& context) : StrokeTool(context) {

@@ -32,7 +32,12 @@ class StrokeTool : public MapTool {
   PaintTool tool_;
 
  private:
+  // What the stroke changed so far goes to the document at once, merged into one step by the
+  // stroke's gesture id: the title marks the change while the button is still down.
+  void RecordStroke(EditStep part);
+
   std::optional<PaintStroke> stroke_;
+  unsigned long long gesture_ = 0;
 };
 
 class PaintTerrainTool : public StrokeTool {

@@ -191,6 +191,29 @@ TEST_F(MapToolsTest, AShiftDragSelectsAnAreaWithAnyToolAndKeepsIt) {
   EXPECT_EQ(SaveBytes("after.ini"), before);  // the drag painted nothing
 }
 
+TEST_F(MapToolsTest, AStrokeIsOneStepFromItsFirstCellOn) {
+  PaintTool water;
+  water.What = PaintTool::Kind::Brush;
+  water.Brush = Ground::Water;
+  Map().Tools->ChoosePaintTool(water);
+  const std::string before = SaveBytes("before.ini");
+  const size_t steps = editor->History.Size();
+  QTest::mouseMove(Canvas(), At(Cell(5, 5)));
+  QTest::mousePress(Canvas(), Qt::LeftButton, {}, At(Cell(5, 5)));
+  for (int column = 6; column <= 12; ++column) {
+    QTest::mouseMove(Canvas(), At(Cell(column, 5)));
+    // Every position reaches the document at once, merged into the stroke's one step.
+    EXPECT_EQ(editor->History.Size(), steps + 1) << column;
+  }
+  EXPECT_TRUE(Map().windowTitle().endsWith("*"));
+  EXPECT_EQ(editor->History.UndoName(), "Paint Brush");
+  QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, At(Cell(12, 5)));
+  EXPECT_EQ(editor->History.Size(), steps + 1);
+  EXPECT_NE(editor->Model.CellGrid[Cell(9, 5)].Template, kClearTemplate);
+  Map().undo();
+  EXPECT_EQ(SaveBytes("undone.ini"), before);
+}
+
 TEST_F(MapToolsTest, ThePaintToolsRefuseAMapThatDoesNotDecodeAndTheSelectToolStays) {
   const std::filesystem::path file = dir / "broken.ini";
   WriteFileBytes(file,

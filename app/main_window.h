@@ -274,6 +274,8 @@ class MainWindow : public QMainWindow, public ToolHost {
 
  protected:
   bool event(QEvent* event) override;
+  // Delete, W and Z reach the map from anywhere in this window but a text field.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -324,12 +326,25 @@ class MainWindow : public QMainWindow, public ToolHost {
                     unsigned long long gesture = 0);
   void ShowNoSelection();
   void ShowKeptSelection();
+  // The toolbar's owner, order and trigger, filled and enabled for the next placement.
+  void ShowPlacementChoices();
   void DeleteSelectedKept();
   void UpdateStatusTexts(int cell);
   QAction* Item(QMenu* menu, const QString& caption, const QString& hint,
                 const QKeySequence& shortcut = {});
 
   bool SaveTo(const std::filesystem::path& path);
+  // The open file's size and time as read or last saved here; a save over it asks first when
+  // another program has changed it since.
+  struct DiskStamp {
+    std::filesystem::path Path;
+    std::uintmax_t Size = 0;
+    std::filesystem::file_time_type Time{};
+  };
+  void RememberDiskStamp(const std::filesystem::path& path);
+  bool ChangedOnDisk(const std::filesystem::path& path) const;
+  // A file the loader would refuse for its size: said at once, before anything is touched.
+  bool RefusedForSize(const std::filesystem::path& path);
   void UpdateCaption();
   void UpdateUndoItems();
   void SyncFiltersFromItems();
@@ -352,6 +367,7 @@ class MainWindow : public QMainWindow, public ToolHost {
   ScenarioManager* manager_ = nullptr;
   QStringList recent_;
   bool quitting_ = false;  // Exit answered Yes: closing asks nothing more
+  std::optional<DiskStamp> diskStamp_;
 
   WaypointsWindow* waypoints_ = nullptr;
   MinimapWindow* minimap_ = nullptr;

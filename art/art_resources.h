@@ -11,6 +11,7 @@
 //   :/art/CHOOSER1.png .. CHOOSER4.png   chooser icons (vehicles, infantry, ships,
 //                                structures), strips of 31x19
 //   :/art/BASEMARKER.png         12x13
+//   :/art/APPICON.png            the application icon, 64x64 (the window's icon)
 //   :/art/STATUS_MISSING.png     mission check status A (missing essential), 16x16
 //   :/art/STATUS_BROKENLINK.png  mission check status B (broken link), 16x16
 //   :/art/TEMPLATE_CELLS.tsv     per template number the cells its art has (row-major, 1 a

@@ -24,7 +24,7 @@ struct MapScene {
   const Catalogue& Tables;
   const PreparedArt& Art;
   ViewFilters Filters;
-  DisplayOptions Options;
+  DisplayOptions Options{};
 };
 
 // The theater pictures a scene is drawn with.

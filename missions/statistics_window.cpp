@@ -170,6 +170,16 @@ QWidget* StatisticsWindow::BuildEnergyPage() {
       PowerList);
 }
 
+QString TriggerTypesText(const Catalogue& c) {
+  if (!c.ExtraTypesRead) {
+    if (c.ExtraTypesFile.empty()) return QStringLiteral("the shipped ones only");
+    return QStringLiteral("the shipped ones only; a file %1 would add more")
+        .arg(QString::fromStdString(c.ExtraTypesFile));
+  }
+  return QString::fromStdString(c.ExtraTypesFile) +
+         QStringLiteral(" (%1 events, %2 actions added)").arg(c.ExtraEvents).arg(c.ExtraActions);
+}
+
 QWidget* StatisticsWindow::BuildOptionsPage() {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
@@ -224,6 +234,12 @@ QWidget* StatisticsWindow::BuildOptionsPage() {
   grid->addWidget(WaypointColourCombo, r + 3, 1, 1, 2);
   grid->addWidget(new QLabel("CellTrigger's color:"), r + 4, 0);
   grid->addWidget(CellTriggerColourCombo, r + 4, 1, 1, 2);
+  TriggerTypesLabel = new QLabel(TriggerTypesText(links_.Tables));
+  TriggerTypesLabel->setObjectName("TriggerTypesLabel");
+  TriggerTypesLabel->setWordWrap(true);
+  TriggerTypesLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  grid->addWidget(new QLabel("Trigger types:"), r + 5, 0);
+  grid->addWidget(TriggerTypesLabel, r + 5, 1, 1, 2);
   layout->addSpacing(6);
   layout->addLayout(grid);
   layout->addStretch();

@@ -101,6 +101,12 @@ struct PixelOrigin {
   int32_t Y = 0;
 };
 
+// The ranges the loader takes for a country's numbers; a value outside them reads as 0.
+inline constexpr int32_t kCreditsHigh = 30000;
+inline constexpr int32_t kCountryLimitHigh = 500;  // MaxUnit, MaxInfantry, MaxVessel, MaxBuilding
+inline constexpr int32_t kTechLevelHigh = 20;
+inline constexpr int32_t kIQHigh = 10;
+
 struct CountryValues {
   uint16_t Credits = 0;
   uint16_t MaxUnit = 0;
@@ -138,7 +144,7 @@ struct CellTrigger {  // one cell trigger
 struct TerrainObject {       // one terrain object
   uint16_t TerrainType = 0;  // TerrainTable index, 26 = not in the table
   uint16_t Cell = 0;
-  std::string Ident;  // the type as written, so a type the table lacks is saved as it was
+  std::string Ident{};  // the type as written, so a type the table lacks is saved as it was
 };
 
 constexpr int kTeamEntryMax = 30;
@@ -159,6 +165,8 @@ struct TeamType {  // one team type
   std::array<int32_t, kTeamEntryMax + 1> ActionTypes{};
   std::array<int32_t, kTeamEntryMax + 1> UnitNumbers{};
   std::array<int32_t, kTeamEntryMax + 1> ActionValues{};
+  // A unit ident the catalogue lacks, as the file spells it; empty for a listed type.
+  std::array<std::string, kTeamEntryMax + 1> UnitIdents{};
   KeyLine FileText;
   // Every field: a field added later is compared without anyone remembering it.
   bool operator==(const TeamType&) const = default;

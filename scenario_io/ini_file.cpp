@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -438,7 +439,7 @@ bool WriteFileAtomically(const fs::path& requested, std::string_view data, std::
     }
   }
   RemoveStaleTemporaries(folder);
-  static unsigned sequence = 0;
+  static std::atomic<unsigned> sequence{0};  // brindle-cli writes from several threads
   // Short whatever the file's name, so that a name near the system's limit can still be saved.
   Temporary temp(folder / (std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
                            std::to_string(++sequence) + ".tmp"));

@@ -7,6 +7,7 @@
 #include "model/scenario_edits.h"
 #include "model/text_rules.h"
 #include "scenario_io/ini_file.h"
+#include "scenario_io/packed_map.h"
 #include "scenario_io/scenario_format.h"
 #include "scenario_io/scenario_writer.h"
 #include "scenario_io/section_group.h"
@@ -250,10 +251,39 @@ void CheckKeptEntries(Context& x) {
   }
 }
 
+// The bytes of a packed section's blocks, headers included, as the saved text holds them: what
+// the game stages before it unpacks them.
+size_t PackedBlockBytes(std::string_view text, std::string_view header, int blocks) {
+  std::string packed;
+  if (!ReadPackedText(text, header, packed)) return 0;
+  std::vector<uint8_t> bytes(kPackedBytesSize);
+  Base64ToBytes(packed, bytes);
+  const size_t decoded = std::min(bytes.size(), packed.size() / 4 * 3);
+  size_t at = 0;
+  for (int k = 0; k < blocks && at + 4 <= decoded; ++k) at += 4 + (bytes[at] | bytes[at + 1] << 8);
+  return std::min(at, decoded);
+}
+
+void CheckPackedSizes(Context& x, std::string_view saved) {
+  const std::pair<std::string_view, int> sections[] = {{"[MapPack]", kMapPackBlocks},
+                                                       {"[OverlayPack]", kOverlayPackBlocks}};
+  for (const auto& [header, blocks] : sections) {
+    const size_t bytes = PackedBlockBytes(saved, header, blocks);
+    if (bytes <= kGamePackedLimit) continue;
+    const std::string name(header.substr(1, header.size() - 2));
+    x.Add("packed-size", FindingStatus::BrokenLink,
+          "Packed section " + std::string(header) + " holds " + std::to_string(bytes) +
+              " bytes, more than the " + std::to_string(kGamePackedLimit) +
+              " the game reads: the terrain does not compress enough")
+        .Section = name;
+  }
+}
+
 void CheckLineLengths(Context& x) {
   if (x.levelText.empty()) return;
   std::optional<std::string> text = ScenarioText(x.s, x.c, x.levelText, nullptr);
   if (!text) return;  // a broken trigger reference, reported above
+  CheckPackedSizes(x, *text);
   IniFile saved = IniFile::ParseOwned(std::move(*text));
   for (const IniSection& section : saved.Sections()) {
     for (std::string_view line : section.Lines) {

@@ -25,7 +25,7 @@ struct MissionFinding {
   int Cell = -1;          // the cell it concerns, -1 for none
   int TriggerIndex = -1;  // the trigger it concerns, -1 for none
   int TeamIndex = -1;     // the team type it concerns, -1 for none
-  std::string Section;    // the file section it concerns, empty for none
+  std::string Section{};  // the file section it concerns, empty for none
 };
 
 // A scenario whose [Basic] names no Player is a multiplayer map: the game chooses its players
@@ -46,6 +46,8 @@ std::vector<MissionFinding> CheckMission(const Scenario& s, const Catalogue& c,
 
 // The game reads lines of at most this many characters.
 constexpr size_t kGameLineLimit = 127;
+// and at most this many bytes of a packed section's blocks (its staging buffer).
+constexpr size_t kGamePackedLimit = 32000;
 
 // Power of the placed objects per country, in HouseTable order: a type's power below -1 counts
 // as usage (shown positive), any other as production.

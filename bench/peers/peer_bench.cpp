@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -140,6 +141,13 @@ bool Succeeds(const std::vector<std::string>& command,
          WEXITSTATUS(status) == 0;
 }
 
+// One process to its exit; negative when it failed.
+double RunOnce(const std::vector<std::string>& command, const std::vector<std::string>& extraEnv) {
+  const auto start = Clock::now();
+  if (!Succeeds(command, extraEnv)) return -1;
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 // One whole process per iteration, timed from its start to its exit.
 void TimeProcess(benchmark::State& state, const std::vector<std::string>& command,
                  const std::vector<std::string>& extraEnv = {}) {
@@ -148,12 +156,12 @@ void TimeProcess(benchmark::State& state, const std::vector<std::string>& comman
     return;
   }
   for (auto _ : state) {
-    const auto start = Clock::now();
-    if (!Succeeds(command, extraEnv)) {
+    const double took = RunOnce(command, extraEnv);
+    if (took < 0) {
       state.SkipWithError(("failed: " + command[0]).c_str());
       return;
     }
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    state.SetIterationTime(took);
   }
 }
 
@@ -178,7 +186,7 @@ void RenderProcess(benchmark::State& state, const std::string& program,
 void BM_BrindleRenderProcess(benchmark::State& state) {
   RenderProcess(state, BuiltProgram("BRINDLE_CLI", "brindle-cli"));
 }
-BENCHMARK(BM_BrindleRenderProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrindleRenderProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The same into a folder in memory: the program's writer flushes every file it writes to the
 // disk, which tmxrasterizer does not; this is the render's own work.
@@ -189,7 +197,10 @@ void BM_BrindleRenderProcessIntoMemory(benchmark::State& state) {
   }
   RenderProcess(state, BuiltProgram("BRINDLE_CLI", "brindle-cli"), "/dev/shm");
 }
-BENCHMARK(BM_BrindleRenderProcessIntoMemory)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrindleRenderProcessIntoMemory)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 void BM_TmxRasterizerBmpProcess(benchmark::State& state) {
   const fs::path map = Maps().Map(kSamePixelsTiles, kSamePixelsTiles);
@@ -198,7 +209,10 @@ void BM_TmxRasterizerBmpProcess(benchmark::State& state) {
       {Program("TMXRASTERIZER", "tmxrasterizer"), map.string(), (Maps().Dir / "tmx.bmp").string()},
       kOffscreen);
 }
-BENCHMARK(BM_TmxRasterizerBmpProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TmxRasterizerBmpProcess)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 void BM_TmxRasterizerPngProcess(benchmark::State& state) {
   const fs::path map = Maps().Map(kSamePixelsTiles, kSamePixelsTiles);
@@ -212,6 +226,21 @@ BENCHMARK(BM_TmxRasterizerPngProcess)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+// One start to the titled window; negative when no such window came.
+double StartOnce(WindowWatch& watch, const std::vector<std::string>& command,
+                 const std::string& title, const std::vector<std::string>& extraEnv) {
+  watch.Forget();
+  const auto start = Clock::now();
+  const pid_t pid = Start(command, extraEnv);
+  const bool shown = pid > 0 && watch.WaitFor(title, std::chrono::seconds(20));
+  const auto took = Clock::now() - start;
+  if (pid > 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  return shown ? std::chrono::duration<double>(took).count() : -1;
+}
+
 void TimeStart(benchmark::State& state, const std::vector<std::string>& command,
                const std::string& title, const std::vector<std::string>& extraEnv) {
   if (!Runnable(command[0])) {
@@ -224,20 +253,12 @@ void TimeStart(benchmark::State& state, const std::vector<std::string>& command,
     return;
   }
   for (auto _ : state) {
-    watch.Forget();
-    const auto start = Clock::now();
-    const pid_t pid = Start(command, extraEnv);
-    const bool shown = pid > 0 && watch.WaitFor(title, std::chrono::seconds(20));
-    const auto took = Clock::now() - start;
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-    if (!shown) {
+    const double took = StartOnce(watch, command, title, extraEnv);
+    if (took < 0) {
       state.SkipWithError(("no window \"" + title + "\" from " + command[0]).c_str());
       return;
     }
-    state.SetIterationTime(std::chrono::duration<double>(took).count());
+    state.SetIterationTime(took);
   }
 }
 
@@ -277,7 +298,10 @@ void EditorStart(benchmark::State& state, const std::string& program, const std:
 void BM_BrindlewoodStartToTitledWindow(benchmark::State& state) {
   EditorStart(state, BuiltProgram("BRINDLEWOOD", "brindlewood"), "editor");
 }
-BENCHMARK(BM_BrindlewoodStartToTitledWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrindlewoodStartToTitledWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_TiledStartToTitledWindow(benchmark::State& state) {
   const fs::path map = Maps().Map(128, 128);
@@ -286,7 +310,80 @@ void BM_TiledStartToTitledWindow(benchmark::State& state) {
   TimeStart(state, {Program("TILED", "tiled"), map.string()}, map.filename().string(),
             {"QT_QPA_PLATFORM=xcb", "HOME=" + home.string()});
 }
-BENCHMARK(BM_TiledStartToTitledWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TiledStartToTitledWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// Ours and the peer's taken in turn in one loop, so that both see the same machine (which
+// other work may load): the time is ours, "peer_ms" the peer's median, "vs_peer" the ratio of
+// the medians.
+template <typename Ours, typename Peer>
+void InTurn(benchmark::State& state, Ours ours, Peer peer) {
+  std::vector<double> mine, theirs;
+  for (auto _ : state) {
+    const double a = ours();
+    const double b = peer();
+    if (a < 0 || b < 0) {
+      state.SkipWithError("a program failed or is missing");
+      return;
+    }
+    mine.push_back(a);
+    theirs.push_back(b);
+    state.SetIterationTime(a);
+  }
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  state.counters["ours_ms"] = median(mine) * 1000;
+  state.counters["peer_ms"] = median(theirs) * 1000;
+  state.counters["vs_peer"] = median(mine) / median(theirs);
+}
+
+// brindle-cli render into memory against tmxrasterizer writing BMP, in turn.
+void BM_RenderInTurnWithTmxRasterizerBmp(benchmark::State& state) {
+  const std::string tmx = Program("TMXRASTERIZER", "tmxrasterizer");
+  if (!Runnable(tmx) || !fs::is_directory("/dev/shm")) {
+    state.SkipWithError("no tmxrasterizer or no /dev/shm");
+    return;
+  }
+  const std::vector<std::string> ours{BuiltProgram("BRINDLE_CLI", "brindle-cli"), "render",
+                                      bench::CorpusFile(bench::kLargestFile).string(), "-o",
+                                      "/dev/shm/brindle-peer-bench.png"};
+  const std::vector<std::string> peer{tmx, Maps().Map(kSamePixelsTiles, kSamePixelsTiles).string(),
+                                      (Maps().Dir / "tmx.bmp").string()};
+  InTurn(
+      state, [&] { return RunOnce(ours, kOffscreen); }, [&] { return RunOnce(peer, kOffscreen); });
+  fs::remove("/dev/shm/brindle-peer-bench.png");
+}
+BENCHMARK(BM_RenderInTurnWithTmxRasterizerBmp)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(21);
+
+// The editor's start against Tiled's, in turn (the goal is 0.5 at most).
+void BM_StartInTurnWithTiled(benchmark::State& state) {
+  const std::string tiled = Program("TILED", "tiled");
+  WindowWatch watch;
+  if (!Runnable(tiled) || !watch.Ready()) {
+    state.SkipWithError("no tiled or no X display (run bench/peers/run.sh)");
+    return;
+  }
+  const fs::path folder = EditorFolder(BuiltProgram("BRINDLEWOOD", "brindlewood"), "editor");
+  const fs::path map = Maps().Map(128, 128);
+  const fs::path home = Maps().Dir / "tiled-home";
+  fs::create_directories(home);
+  const std::vector<std::string> ours{(folder / "brindlewood").string(),
+                                      (folder / "missions" / "largest.ini").string()};
+  InTurn(
+      state, [&] { return StartOnce(watch, ours, "Brindlewood - ", {"QT_QPA_PLATFORM=xcb"}); },
+      [&] {
+        return StartOnce(watch, {tiled, map.string()}, map.filename().string(),
+                         {"QT_QPA_PLATFORM=xcb", "HOME=" + home.string()});
+      });
+}
+BENCHMARK(BM_StartInTurnWithTiled)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
 
 }  // namespace
 }  // namespace brindle
@@ -306,13 +403,15 @@ int main(int argc, char** argv) {
                                    brindle::RenderProcess(state, dir + "/brindle-cli", "/dev/shm");
                                  })
         ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10);
     benchmark::RegisterBenchmark("BM_BaselineBrindlewoodStartToTitledWindow",
                                  [dir](benchmark::State& state) {
                                    brindle::EditorStart(state, dir + "/brindlewood", "baseline");
                                  })
         ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

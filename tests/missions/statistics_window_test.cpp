@@ -221,10 +221,7 @@ TEST_F(StatisticsTest, OptionsPageShowsAndSavesTheOptions) {
   options = {DirectoryWithSeparator(game.Path().string()),
              maps.Path().string(),
              "/bin/true",
-             false,
-             true,
-             0x00FFFF,
-             0x123456};
+             {false, true, 0x00FFFF, 0x123456}};
   StatisticsWindow& w = Window();
   EXPECT_EQ(w.GameFolderEdit->text().toStdString(), options.GameDir);
   EXPECT_FALSE(w.MapOnMinimapCheck->isChecked());
@@ -250,7 +247,7 @@ TEST_F(StatisticsTest, OptionsPageShowsAndSavesTheOptions) {
 }
 
 TEST_F(StatisticsTest, SaveReportsMissingDirectoriesAndSavesAllTheSame) {
-  options = {"/no/such/game/", "/no/such/maps", "", true, true, 0xFFFFFF, 0x80};
+  options = {"/no/such/game/", "/no/such/maps", "", {true, true, 0xFFFFFF, 0x80}};
   Window().saveOptions();
   std::vector<int> numbers;
   for (const auto& box : feedback.Boxes) numbers.push_back(box.Number);

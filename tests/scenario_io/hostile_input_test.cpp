@@ -241,6 +241,24 @@ std::vector<InputCase> InputCases() {
          ASSERT_EQ(s.UnitList.Count(), 1);
          EXPECT_EQ(s.UnitList.Items(0).Cell, 4000);
        }},
+      {"a packed map of bytes that do not compress",
+       [] {
+         std::mt19937 random(2024);
+         std::vector<uint8_t> map(kBlockOutputSize), overlay(kMapCells);
+         for (auto& b : map) b = static_cast<uint8_t>(random());
+         for (auto& b : overlay) b = static_cast<uint8_t>(random());
+         std::string text = "[MapPack]\n";
+         for (const std::string& line : Base64Lines(PackPayloadBlocks(map))) text += line + "\n";
+         text += "[OverlayPack]\n";
+         for (const std::string& line : Base64Lines(PackPayloadBlocks(overlay))) {
+           text += line + "\n";
+         }
+         return text;
+       },
+       [](const Scenario& s, const LoadResult& r) {
+         EXPECT_EQ(r.PackedMap, kPackedOk);
+         EXPECT_FALSE(s.MapPackUndecoded);
+       }},
       {"packed lines ending in CR CR LF", [] { return PackedMapWithLineEnds("\r\r\n"); },
        [](const Scenario&, const LoadResult& r) { EXPECT_EQ(r.PackedMap, kPackedOk); }},
       {"packed lines ending in LF CR", [] { return PackedMapWithLineEnds("\n\r"); },
@@ -359,6 +377,13 @@ TEST_F(Hostile, FailedSavesLeaveTheDestinationAsItWas) {
          return d / "fifo.ini";
        },
        "not a regular file"},
+      {"a link to a FIFO",
+       [](const TempDir& d) {
+         ::mkfifo((d / "fifo").c_str(), 0600);
+         fs::create_symlink(d / "fifo", d / "link.ini");
+         return d / "link.ini";
+       },
+       "not a regular file"},
       {"a folder that does not exist", [](const TempDir& d) { return d / "gone" / "x.ini"; },
        "does not exist"},
       {"a disk that fills up",
@@ -386,15 +411,17 @@ TEST_F(Hostile, FailedSavesLeaveTheDestinationAsItWas) {
     EXPECT_EQ(::lstat(path.c_str(), &after) == 0, existed);
     if (existed) {
       EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
-      if (S_ISREG(before.st_mode)) EXPECT_EQ(ReadFileBytes(path), bytes);
+      if (S_ISREG(before.st_mode)) {
+        EXPECT_EQ(ReadFileBytes(path), bytes);
+      }
     }
-    // Nothing but the destination is left in its folder.
+    // Nothing but what was there before (the destination, a link's target) is left.
     size_t entries = 0;
     if (fs::is_directory(path.parent_path())) {
       for ([[maybe_unused]] const auto& e : fs::directory_iterator(path.parent_path())) ++entries;
     }
-    EXPECT_EQ(entries, existed ? 1u : 0u);
-    if (existed) fs::permissions(path, fs::perms::owner_all);
+    EXPECT_EQ(entries, !existed ? 0u : fs::is_symlink(path) ? 2u : 1u);
+    if (existed && !fs::is_symlink(path)) fs::permissions(path, fs::perms::owner_all);
   }
 }
 
@@ -446,7 +473,9 @@ TEST_F(Hostile, WideTextIsRefusedAndAUtf8MarkIsKept) {
   ASSERT_TRUE(marked.FileRead) << marked.Error;
   EXPECT_EQ(scenario->MapInfo.Width, 40);
   for (size_t k = 0; k < catalogue.BasicTable.size(); ++k) {
-    if (catalogue.BasicTable[k].Key == "Name") EXPECT_EQ(scenario->BasicValues[k], "Wide");
+    if (catalogue.BasicTable[k].Key == "Name") {
+      EXPECT_EQ(scenario->BasicValues[k], "Wide");
+    }
   }
   std::string error;
   ASSERT_TRUE(Save(dir / "out.ini", error)) << error;

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "scenario_fixture.h"
+#include "scenario_io/packed_map.h"
+#include "scenario_io/packed_map_encoder.h"
 
 namespace brindle::test {
 namespace {
@@ -258,9 +262,37 @@ TEST_F(MissionCheck, AnActionNamingTheTeamTypeIndexEqualToTheirNumber) {
     text.insert(text.find(win) + win.size(), trigger);
     for (const MissionFinding& f : Check(text)) {
       rules.push_back(f.Rule);
-      if (f.Rule == "missing-team" || f.Rule == "missing-trigger") EXPECT_EQ(f.TriggerIndex, 1);
+      if (f.Rule == "missing-team" || f.Rule == "missing-trigger") {
+        EXPECT_EQ(f.TriggerIndex, 1);
+      }
     }
     EXPECT_EQ(rules, c.rule ? std::vector<std::string>{c.rule} : std::vector<std::string>{});
+  }
+}
+
+// The game stages a packed section's blocks in 32000 bytes: a map of cells that do not compress
+// saves and reads back in the editor, but the game cannot read it, and the check says so.
+TEST_F(MissionCheck, APackedMapTooLargeForTheGame) {
+  std::mt19937 random(7);
+  std::vector<uint8_t> noise(kBlockOutputSize);
+  for (auto& b : noise) b = static_cast<uint8_t>(random());
+  std::string packed = "[MapPack]\n";
+  for (const std::string& line : Base64Lines(PackPayloadBlocks(noise))) packed += line + "\n";
+  std::string plain = "[MapPack]\n";
+  for (const std::string& line :
+       Base64Lines(PackPayloadBlocks(std::vector<uint8_t>(kBlockOutputSize, 0)))) {
+    plain += line + "\n";
+  }
+  for (const auto& [text, fires] : {std::pair{packed, true}, std::pair{plain, false}}) {
+    std::vector<std::string> found;
+    for (const MissionFinding& f : Check(GoodMission(text))) {
+      if (f.Rule == "packed-size") found.push_back(f.Text);
+    }
+    ASSERT_EQ(found.size(), fires ? 1u : 0u);
+    if (fires) {
+      EXPECT_NE(found[0].find("[MapPack] holds 4"), std::string::npos) << found[0];
+      EXPECT_NE(found[0].find("more than the 32000"), std::string::npos) << found[0];
+    }
   }
 }
 

@@ -475,6 +475,37 @@ TEST_F(ScenarioWriter, APackedSectionThatDoesNotDecodeIsSavedAsRead) {
             std::string::npos);
 }
 
+// An imported map that does not decode is as one loaded: kept as read, its terrain not editable;
+// undoing the import gives the decoded map back.
+TEST_F(ScenarioWriter, AnImportedMapThatDoesNotDecodeIsKeptAsRead) {
+  auto section = [](std::string_view header, const Lines& lines) {
+    std::string text = std::string(header) + "\n";
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+  };
+  const Lines good = Base64Lines(PackPayloadBlocks(std::vector<uint8_t>(kBlockOutputSize, 0)));
+  const Lines goodOverlay = Base64Lines(PackPayloadBlocks(std::vector<uint8_t>(kMapCells, 0xFF)));
+  const Lines bad = Base64Lines(std::vector<uint8_t>{0x30, 0x75, 0x00, 0x20, 0x81, 0x41});
+  Load("[Basic]\nName=x\n" + section("[MapPack]", good) + section("[OverlayPack]", goodOverlay));
+  ASSERT_TRUE(TerrainEditable(S()));
+  WriteFileBytes(dir / "other.mpr", section("[MapPack]", bad));
+  std::string error;
+  std::optional<ImportedMap> map = ReadImportedMap(dir / "other.mpr", S(), catalogue, &error);
+  ASSERT_TRUE(map) << error;
+  EditStep step;
+  ImportPackedMap(S(), step, std::move(*map));
+  EXPECT_TRUE(S().MapPackUndecoded);
+  EXPECT_FALSE(S().OverlayPackUndecoded) << "the overlay stays the scenario's";
+  EXPECT_FALSE(TerrainEditable(S()));
+  EditStep paint;
+  SetCells(S(), paint, {{S().MapInfo.Y * kGridColumns + S().MapInfo.X, {3, 1}, -1}});
+  EXPECT_EQ(SectionLines(Save(), "MapPack"), bad);
+  paint.Undo(S());
+  step.Undo(S());
+  EXPECT_FALSE(S().MapPackUndecoded);
+  EXPECT_TRUE(TerrainEditable(S()));
+}
+
 // Edited grids are written by the encoder into the copy the game reads; unedited ones keep
 // their lines; an undone edit gives the lines as read back.
 TEST_F(ScenarioWriter, EditedGridsAreEncodedAndDecodeBack) {

@@ -320,8 +320,6 @@ class MainWindow : public QMainWindow, public ToolHost {
   // The minimap and the waypoints window beside the shown main window, once.
   void PlaceToolWindows();
   void ScrollViewToCell(int cell);
-  // A step already applied by an edit on the map that drew its own change.
-  void RecordStep(EditStep step);
   void EditSelected(const char* name, const std::function<void(PlacedObject&)>& change,
                     unsigned long long gesture = 0);
   void ShowNoSelection();

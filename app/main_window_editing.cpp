@@ -225,8 +225,6 @@ void MainWindow::ConnectWaypointsWindow() {
   connect(w, &WaypointsWindow::helpRequested, this, [this](int topic) { ShowHelpTopic(topic); });
 }
 
-void MainWindow::RecordStep(EditStep step) { c_.Document.Apply(std::move(step), MapView); }
-
 // --- The pointer over the map ---
 
 void MainWindow::UpdateStatusTexts(int cell) {
@@ -448,7 +446,7 @@ void MainWindow::EditSelected(const char* name, const std::function<void(PlacedO
   step.SetMergeId(gesture);
   EditUnit(c_.Model, step, c_.View.SelectedUnit, change);
   if (step.Empty()) return;
-  RecordStep(std::move(step));
+  c_.Document.Apply(std::move(step), MapView);  // the map draws it itself
   if (MapView->PaintMinimap) MapView->PaintMinimap();
 }
 
@@ -509,7 +507,7 @@ void MainWindow::editProperties() {
   EditStep step("Properties", kPartObjects);
   StoreProperties(c_.Model, step, index, choice.Repair, choice.DirectionButton, choice.Base);
   if (step.Empty()) return;
-  RecordStep(std::move(step));
+  c_.Document.Apply(std::move(step), MapView);  // the map draws it itself
   const PlacedObject& unit = c_.Model.UnitList.Items(index);
   // The BASE marker shows or goes at once.
   RedrawFootprint(unit.Cell, FootprintOf(c_.Tables, unit.UnitType));
@@ -545,7 +543,7 @@ void MainWindow::DeleteUnit(int index) {
   const PlacedObject unit = c_.Model.UnitList.Items(index);
   EditStep step("Delete Unit", kPartObjects);
   brindle::DeleteUnit(c_.Model, step, index);
-  RecordStep(std::move(step));
+  c_.Document.Apply(std::move(step), MapView);  // the map draws it itself
   ClearSelection();
   RedrawFootprint(unit.Cell, FootprintOf(c_.Tables, unit.UnitType));
 }
@@ -556,7 +554,7 @@ void MainWindow::DeleteSelectedKept() {
   const int cell = entry->Cell;
   EditStep step("Delete Unit", kPartObjects);
   DeleteKeptEntry(c_.Model, step, selectedKept_->Section, selectedKept_->Position);
-  RecordStep(std::move(step));
+  c_.Document.Apply(std::move(step), MapView);  // the map draws it itself
   ClearSelection();
   RedrawFootprint(cell, {kCellPixels, kCellPixels});
 }

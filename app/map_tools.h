@@ -5,16 +5,12 @@
 // app/tools/, each in its own file, behind the ToolManager.
 
 #include <QObject>
-#include <QPoint>
-#include <array>
 #include <functional>
 #include <optional>
-#include <vector>
 
 #include "app/main_window.h"
 #include "mapview/map_clipboard.h"
 #include "mapview/map_painting.h"
-#include "mapview/terrain_objects.h"
 #include "model/new_scenario.h"
 
 class QAction;
@@ -22,8 +18,6 @@ class QComboBox;
 class QDockWidget;
 class QLabel;
 class QListWidget;
-class QMouseEvent;
-class QKeyEvent;
 class QToolButton;
 
 namespace brindle {

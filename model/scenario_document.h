@@ -23,7 +23,6 @@ struct DocumentChange {
   const void* Source = nullptr;
 
   bool Touches(DocumentParts parts) const { return (Parts & parts) != 0; }
-  bool FromHistory() const { return How == Cause::Undone || How == Cause::Redone; }
 };
 
 class ScenarioDocument {

@@ -326,7 +326,6 @@ class MainWindow : public QMainWindow, public ToolHost {
   void ShowKeptSelection();
   // The toolbar's owner, order and trigger, filled and enabled for the next placement.
   void ShowPlacementChoices();
-  void DeleteSelectedKept();
   void UpdateStatusTexts(int cell);
   QAction* Item(QMenu* menu, const QString& caption, const QString& hint,
                 const QKeySequence& shortcut = {});

@@ -438,16 +438,9 @@ void MainWindow::ShowSelectedUnit(int index) {
 
 void MainWindow::EditSelected(const char* name, const std::function<void(PlacedObject&)>& change,
                               unsigned long long gesture) {
-  if (fillingToolbar_ || c_.View.SelectedUnit < 0 ||
-      c_.View.SelectedUnit >= c_.Model.UnitList.Count()) {
-    return;
-  }
-  EditStep step(name, kPartObjects);
-  step.SetMergeId(gesture);
-  EditUnit(c_.Model, step, c_.View.SelectedUnit, change);
-  if (step.Empty()) return;
-  c_.Document.Apply(std::move(step), MapView);  // the map draws it itself
-  if (MapView->PaintMinimap) MapView->PaintMinimap();
+  // Filling the toolbar from the selection is no edit.
+  if (fillingToolbar_) return;
+  Toolbox->Select().EditUnit(c_.View.SelectedUnit, name, change, gesture);
 }
 
 void MainWindow::actionChanged() {
@@ -504,14 +497,10 @@ void MainWindow::editProperties() {
   const int result = RunProperties ? RunProperties(*properties_) : properties_->exec();
   if (result != QDialog::Accepted) return;
   const ObjectPropertiesDialog::Choice choice = properties_->Chosen();
-  EditStep step("Properties", kPartObjects);
-  StoreProperties(c_.Model, step, index, choice.Repair, choice.DirectionButton, choice.Base);
-  if (step.Empty()) return;
-  c_.Document.Apply(std::move(step), MapView);  // the map draws it itself
-  const PlacedObject& unit = c_.Model.UnitList.Items(index);
-  // The BASE marker shows or goes at once.
-  RedrawFootprint(unit.Cell, FootprintOf(c_.Tables, unit.UnitType));
-  ShowSelectedUnit(index);
+  if (Toolbox->Select().StoreUnitProperties(index, choice.Repair, choice.DirectionButton,
+                                            choice.Base)) {
+    ShowSelectedUnit(index);
+  }
 }
 
 void MainWindow::editWaypoint() {
@@ -538,30 +527,12 @@ void MainWindow::RedrawFootprint(int cell, RegionSize region) {
   if (PlacingMode()) c_.View.RedrawRegion = cursor;
 }
 
-void MainWindow::DeleteUnit(int index) {
-  if (index < 0 || index >= c_.Model.UnitList.Count()) return;
-  const PlacedObject unit = c_.Model.UnitList.Items(index);
-  EditStep step("Delete Unit", kPartObjects);
-  brindle::DeleteUnit(c_.Model, step, index);
-  c_.Document.Apply(std::move(step), MapView);  // the map draws it itself
-  ClearSelection();
-  RedrawFootprint(unit.Cell, FootprintOf(c_.Tables, unit.UnitType));
-}
-
-void MainWindow::DeleteSelectedKept() {
-  const KeptEntry* entry = KeptEntryOf(c_.Model, *selectedKept_);
-  if (!entry) return;
-  const int cell = entry->Cell;
-  EditStep step("Delete Unit", kPartObjects);
-  DeleteKeptEntry(c_.Model, step, selectedKept_->Section, selectedKept_->Position);
-  c_.Document.Apply(std::move(step), MapView);  // the map draws it itself
-  ClearSelection();
-  RedrawFootprint(cell, {kCellPixels, kCellPixels});
-}
+void MainWindow::DeleteUnit(int index) { Toolbox->Select().DeleteUnit(index); }
 
 void MainWindow::deleteSelectedUnit() {
   if (selectedKept_) {
-    DeleteSelectedKept();
+    const KeptRef kept = *selectedKept_;
+    Toolbox->Select().DeleteKept(kept);
   } else {
     DeleteUnit(c_.View.SelectedUnit);
   }

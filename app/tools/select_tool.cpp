@@ -116,6 +116,52 @@ void SelectTool::ReleaseUnit(const ToolEvent& e) {
   }
 }
 
+bool SelectTool::EditUnit(int index, const char* name,
+                          const std::function<void(PlacedObject&)>& change,
+                          unsigned long long gesture) {
+  if (index < 0 || index >= c_.Model().UnitList.Count()) return false;
+  EditStep step(name, kPartObjects);
+  step.SetMergeId(gesture);
+  brindle::EditUnit(c_.Model(), step, index, change);
+  if (step.Empty()) return false;
+  c_.Record(std::move(step));
+  if (c_.MapView.PaintMinimap) c_.MapView.PaintMinimap();
+  return true;
+}
+
+bool SelectTool::StoreUnitProperties(int index, bool repair, int directionButton, bool base) {
+  if (index < 0 || index >= c_.Model().UnitList.Count()) return false;
+  EditStep step("Properties", kPartObjects);
+  StoreProperties(c_.Model(), step, index, repair, directionButton, base);
+  if (step.Empty()) return false;
+  c_.Record(std::move(step));
+  const PlacedObject& unit = c_.Model().UnitList.Items(index);
+  // The BASE marker shows or goes at once.
+  c_.Host.RedrawFootprint(unit.Cell, FootprintOf(c_.Tables, unit.UnitType));
+  return true;
+}
+
+void SelectTool::DeleteUnit(int index) {
+  if (index < 0 || index >= c_.Model().UnitList.Count()) return;
+  const PlacedObject unit = c_.Model().UnitList.Items(index);
+  EditStep step("Delete Unit", kPartObjects);
+  brindle::DeleteUnit(c_.Model(), step, index);
+  c_.Record(std::move(step));
+  c_.Host.ClearSelection();
+  c_.Host.RedrawFootprint(unit.Cell, FootprintOf(c_.Tables, unit.UnitType));
+}
+
+void SelectTool::DeleteKept(const KeptRef& kept) {
+  const KeptEntry* entry = KeptEntryOf(c_.Model(), kept);
+  if (!entry) return;
+  const int cell = entry->Cell;
+  EditStep step("Delete Unit", kPartObjects);
+  DeleteKeptEntry(c_.Model(), step, kept.Section, kept.Position);
+  c_.Record(std::move(step));
+  c_.Host.ClearSelection();
+  c_.Host.RedrawFootprint(cell, {kCellPixels, kCellPixels});
+}
+
 bool SelectTool::KeyReleased(int key) {
   if (key == Qt::Key_Delete && SelectedTerrain() >= 0) {
     DeleteSelectedTerrain();

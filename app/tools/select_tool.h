@@ -3,6 +3,8 @@
 // cell trigger under the pointer (or else a terrain object), a drag of the selected unit or of a
 // terrain object moves it, a right click opens the map menu, Delete removes the selection.
 
+#include <functional>
+
 #include "app/tools/map_tool.h"
 
 namespace brindle {
@@ -18,6 +20,14 @@ class SelectTool : public MapTool {
   void Move(const ToolEvent& e) override;
   void Release(const ToolEvent& e) override;
   bool KeyReleased(int key) override;
+
+  // Edits of a selected placed object, from the toolbar, the properties dialog and the Delete
+  // command; each is one step, drawn here. False when nothing changed.
+  bool EditUnit(int index, const char* name, const std::function<void(PlacedObject&)>& change,
+                unsigned long long gesture = 0);
+  bool StoreUnitProperties(int index, bool repair, int directionButton, bool base);
+  void DeleteUnit(int index);
+  void DeleteKept(const KeptRef& kept);
 
   // The selected terrain object, -1 for none (it is selected while its frame shows).
   int SelectedTerrain() const;

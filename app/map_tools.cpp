@@ -21,6 +21,7 @@
 #include "app/tools/paint_terrain_tool.h"
 #include "app/tools/place_object_tool.h"
 #include "app/tools/select_tool.h"
+#include "app/tools/smudge_tool.h"
 #include "app/tools/terrain_object_tool.h"
 #include "app/tools/tool_drawing.h"
 #include "app/tools/tool_manager.h"
@@ -113,12 +114,14 @@ void MapTools::BuildDocks() {
   SelectAreaButton->setText("Select Area");
   SelectAreaButton->setToolTip("Drag a rectangle to copy (Shift+drag does it with any tool)");
   SelectAreaButton->setCheckable(true);
-  TerrainList = new QListWidget(body);
-  TerrainList->setObjectName("TerrainList");
-  TerrainList->setIconSize(QSize(48, 36));
-  TerrainList->setToolTip("Terrain object to place; right click on the map ends placing");
+  TerrainChoiceList = new QListWidget(body);
+  TerrainChoiceList->setObjectName("TerrainChoiceList");
+  TerrainChoiceList->setIconSize(QSize(48, 36));
+  TerrainChoiceList->setToolTip("Terrain object to place; right click on the map ends placing");
   column->addWidget(SelectAreaButton);
-  column->addWidget(TerrainList, 1);
+  column->addWidget(TerrainChoiceList, 1);
+  BuildSmudgeChoice(body);
+  column->addWidget(SmudgeChoice);
   TerrainDock->setWidget(body);
   w_.addDockWidget(Qt::RightDockWidgetArea, TerrainDock);
   TerrainDock->hide();
@@ -129,8 +132,8 @@ void MapTools::BuildDocks() {
       EndTool();
     }
   });
-  connect(TerrainList, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem* item) { ChooseTerrainObject(TerrainList->row(item)); });
+  connect(TerrainChoiceList, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { ChooseTerrainObject(TerrainChoiceList->row(item)); });
 }
 
 void MapTools::BuildStatusFields() {
@@ -157,10 +160,11 @@ void MapTools::SyncTheater() {
   paletteTheater_ = static_cast<int>(theater);
   Palette->SetTheater(theater, c.Pictures);
   const PictureStrip& trees = c.Art.Of(theater).ObjectImageLists[kTreeListNumber];
-  TerrainList->clear();
+  TerrainChoiceList->clear();
   for (size_t n = 0; n < c.Tables.TerrainTable.size(); ++n) {
     const NamePair& name = c.Tables.TerrainTable[n];
-    auto* item = new QListWidgetItem(Latin1(name.Ident) + "  " + Latin1(name.Display), TerrainList);
+    auto* item =
+        new QListWidgetItem(Latin1(name.Ident) + "  " + Latin1(name.Display), TerrainChoiceList);
     const int i = static_cast<int>(n);
     if (i < trees.Count) {
       item->setIcon(QIcon(
@@ -200,6 +204,7 @@ MapTools::Mode MapTools::CurrentMode() const {
   if (active == &tools_.Paint() || active == &tools_.Fill()) return Mode::Paint;
   if (active == &tools_.TerrainObjects()) return Mode::PlaceTerrain;
   if (active == &tools_.Area()) return Mode::SelectArea;
+  if (active == &tools_.Smudges()) return Mode::Smudge;
   return Mode::Objects;
 }
 
@@ -230,18 +235,48 @@ void MapTools::ChoosePaintTool(const PaintTool& tool) {
 void MapTools::ChooseTerrainObject(int type) {
   if (!tools_.TerrainObjects().Choose(type)) return;
   Take(tools_.TerrainObjects());
-  TerrainList->setCurrentRow(type);
+  TerrainChoiceList->setCurrentRow(type);
 }
 
 void MapTools::ChooseAreaSelection() { Take(tools_.Area()); }
+
+void MapTools::BuildSmudgeChoice(QWidget* parent) {
+  static constexpr const char* kKinds[] = {"Crater", "Scorch mark", "Bib"};
+  SmudgeChoice = new QComboBox(parent);
+  SmudgeChoice->setObjectName("SmudgeChoice");
+  SmudgeChoice->setToolTip(
+      "Smudge to place with the left button, or Delete Smudges; right click on the map ends");
+  SmudgeChoice->addItem("Smudges...");
+  for (int t = 0; t < kSmudgeTypeCount; ++t) {
+    SmudgeChoice->addItem(
+        QString("%1  %2").arg(SmudgeTypes()[static_cast<size_t>(t)].Ident, kKinds[t < 6    ? 0
+                                                                                  : t < 12 ? 1
+                                                                                           : 2]));
+  }
+  SmudgeChoice->addItem("Delete Smudges");
+  connect(SmudgeChoice, &QComboBox::activated, this, [this](int index) {
+    if (index > 0) ChooseSmudge(index - 1);
+  });
+}
+
+void MapTools::ChooseSmudge(int choice) {
+  if (!tools_.Smudges().Choose(choice)) return;
+  Take(tools_.Smudges());
+  const QSignalBlocker block(SmudgeChoice);
+  SmudgeChoice->setCurrentIndex(choice + 1);
+}
 
 void MapTools::EndTool() {
   if (CurrentMode() != Mode::Objects) tools_.ActivateSelect();
 }
 
 void MapTools::FollowActiveTool(MapTool& tool) {
-  if (&tool != &tools_.TerrainObjects()) TerrainList->clearSelection();
+  if (&tool != &tools_.TerrainObjects()) TerrainChoiceList->clearSelection();
   SelectAreaButton->setChecked(&tool == &tools_.Area());
+  if (&tool != &tools_.Smudges()) {
+    const QSignalBlocker block(SmudgeChoice);
+    SmudgeChoice->setCurrentIndex(0);
+  }
 }
 
 AreaRect MapTools::SelectedArea() const { return tools_.Area().Selected(); }

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/main_window.h"
+#include "app/tools/smudge_tool.h"
 #include "mapview/map_clipboard.h"
 #include "mapview/map_painting.h"
 #include "model/new_scenario.h"
@@ -34,7 +35,7 @@ class MapTools : public QObject {
   // Adds its menu items, docks and status fields to the window.
   MapTools(MainWindow& window, const EditorContext& context, ToolManager& tools);
 
-  enum class Mode { Objects, Paint, PlaceTerrain, SelectArea };
+  enum class Mode { Objects, Paint, PlaceTerrain, SelectArea, Smudge };
   // Which kind of tool is in the hand: placing and selecting objects, waypoints and cell
   // triggers all count as Objects.
   Mode CurrentMode() const;
@@ -46,6 +47,10 @@ class MapTools : public QObject {
   // The tools, as the palette, the terrain object list and the area button choose them.
   void ChoosePaintTool(const PaintTool& tool);
   void ChooseTerrainObject(int type);
+  // A smudge type 0..14 to place with the left button, or kDeleteSmudges to delete the smudge
+  // under it; each click one step.
+  void ChooseSmudge(int choice);
+  static constexpr int kDeleteSmudges = SmudgeTool::kDeleteSmudges;
   void ChooseAreaSelection();
   // Back to selecting objects from a painting, terrain or area tool; a stroke under way ends as
   // one step. Placing objects goes on.
@@ -65,7 +70,8 @@ class MapTools : public QObject {
 
   TerrainPalette* Palette = nullptr;
   QDockWidget* TerrainDock = nullptr;  // terrain objects and the area selection
-  QListWidget* TerrainList = nullptr;
+  QListWidget* TerrainChoiceList = nullptr;
+  QComboBox* SmudgeChoice = nullptr;  // craters, scorch marks, bibs; deleting them
   QToolButton* SelectAreaButton = nullptr;
   QAction* NewScenarioAction = nullptr;
   QAction* TerrainPaletteAction = nullptr;
@@ -83,6 +89,7 @@ class MapTools : public QObject {
   void BuildStatusFields();
   // The palette and the terrain object list follow the open map's theater.
   void SyncTheater();
+  void BuildSmudgeChoice(QWidget* parent);
   // Choosing a tool from a panel ends placing objects, with its selection.
   void Take(MapTool& tool);
   void FollowActiveTool(MapTool& tool);

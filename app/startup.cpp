@@ -3,6 +3,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#include "app/game_graphics.h"
 #include "app/main_window.h"
 #include "app/map_view_widget.h"
 #include "app/progress_window.h"
@@ -63,6 +64,7 @@ int Editor::Start(const StartupInputs& inputs) {
       ReadDirectories(Paths.OptionsFile(), Paths.ProgramDir, Directories, *messages_);
   // Nobody could answer the options window on a platform without a screen.
   if (inputs.CanAsk) Map->Statistics()->AfterReadingDirectories(complete);
+  InstallGameGraphics(*this);
   Progress = std::make_unique<ProgressWindow>();
   Progress->SetBackground(Art.Background);
   if (ownFeedback_) ownFeedback_->SetProgressWindow(Progress.get());

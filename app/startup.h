@@ -54,7 +54,7 @@ class Editor {
   const EditHistory& History = Document.History();
   MapViewState View;
   PreparedArt Art;
-  ResourcePictureSource Pictures;
+  SwitchablePictures Pictures;  // the built-in pictures or the installed game's
   GameDirectories Directories;
   std::unique_ptr<ProgressWindow> Progress;
   std::unique_ptr<MainWindow> Map;

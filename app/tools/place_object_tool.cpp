@@ -69,9 +69,8 @@ void PlaceObjectTool::PlaceAtCursor() {
   } else {
     RebuildOccupancy(c_.View.OccupancyGrid, s, c_.Tables);
     if (type.ImageList > 0 && type.ImageIndex > 0) {
-      const MapObject object{cell,           ShapeKind::Picture, unit.IsBase, {}, unit.SubPosition,
-                             type.ImageList, type.ImageIndex - 1};
-      DrawMapObject(c_.View.MapPicture, ViewScene(c_.View, s, c_.Tables, c_.Art), object);
+      DrawMapObject(c_.View.MapPicture, ViewScene(c_.View, s, c_.Tables, c_.Art),
+                    DrawingOfUnit(c_.Tables, unit));
     }
   }
   c_.Host.ShowPlacedUnit(*placed);

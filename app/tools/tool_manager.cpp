@@ -11,6 +11,7 @@
 #include "app/tools/paint_terrain_tool.h"
 #include "app/tools/place_object_tool.h"
 #include "app/tools/select_tool.h"
+#include "app/tools/smudge_tool.h"
 #include "app/tools/terrain_object_tool.h"
 #include "app/tools/waypoint_tool.h"
 #include "mapview/map_geometry.h"
@@ -33,6 +34,7 @@ ToolManager::ToolManager(ScenarioDocument& document, const Catalogue& tables, Ma
   area_ = Add<AreaTool>();
   terrain_ = Add<TerrainObjectTool>(*select_);
   waypoints_ = Add<WaypointTool>();
+  smudges_ = Add<SmudgeTool>();
   active_ = select_;
   ActionOf(*select_)->setChecked(true);
   Route();

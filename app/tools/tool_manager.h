@@ -25,6 +25,7 @@ class FillTool;
 class PaintTerrainTool;
 class PlaceObjectTool;
 class SelectTool;
+class SmudgeTool;
 class TerrainObjectTool;
 class WaypointTool;
 
@@ -50,6 +51,7 @@ class ToolManager : public QObject {
   AreaTool& Area() const { return *area_; }
   TerrainObjectTool& TerrainObjects() const { return *terrain_; }
   WaypointTool& Waypoints() const { return *waypoints_; }
+  SmudgeTool& Smudges() const { return *smudges_; }
   TerrainShapes& Shapes() { return shapes_; }
 
   QActionGroup* Actions() const { return actions_; }
@@ -84,6 +86,7 @@ class ToolManager : public QObject {
   AreaTool* area_ = nullptr;
   TerrainObjectTool* terrain_ = nullptr;
   WaypointTool* waypoints_ = nullptr;
+  SmudgeTool* smudges_ = nullptr;
   MapTool* active_ = nullptr;
   // A Shift+drag selects an area whichever tool is active.
   bool shiftArea_ = false;

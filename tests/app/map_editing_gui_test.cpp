@@ -17,6 +17,7 @@
 #include "app/properties_dialog.h"
 #include "app/unit_chooser.h"
 #include "mapview/map_geometry.h"
+#include "mapview/owner_colours.h"
 #include "mapview/selection_overlay.h"
 #include "model/scenario_edits.h"
 
@@ -282,7 +283,8 @@ TEST_F(MapEditingGui, PropertiesStoreTheChosenDirectionAndTheBaseFlag) {
   };
   EditStep setup("direction");
   EditUnit(Model(), setup, 1, [](PlacedObject& u) { u.Direction = 70; });
-  const Case cases[] = {{Cell(12, 5), 3, 3, 64, true, false}, {Cell(5, 5), 1, 6, 160, true, true}};
+  // The button already shown is no change: facing 70 stays as stored, between the buttons.
+  const Case cases[] = {{Cell(12, 5), 3, 3, 70, true, false}, {Cell(5, 5), 1, 6, 160, true, true}};
   for (const Case& k : cases) {
     Click(k.cell);
     int shown = 0;
@@ -325,7 +327,7 @@ TEST_F(MapEditingGui, MinimapFollowsTheMapAndMovesTheViewWithinItsLimits) {
   Map().CountryCombo->setCurrentIndex(-1);
   Click(Cell(12, 10));
   const QImage dots = minimap.ShownPicture();
-  EXPECT_EQ(QColor(dots.pixel(10, 8)), QColor(255, 255, 0));  // owner 0
+  EXPECT_EQ(dots.pixel(10, 8), RemapDisplayColour(RemapColour::Gold));  // owner 0, Spain
   // A map this small fits the view: the offset stays 0 wherever the drag goes.
   Map().MapView->Canvas->resize(240, 192);
   Map().MapView->UpdateScrollRanges();

@@ -19,6 +19,7 @@
 #include "app/tools/paint_terrain_tool.h"
 #include "app/tools/place_object_tool.h"
 #include "app/tools/select_tool.h"
+#include "app/tools/smudge_tool.h"
 #include "app/tools/terrain_object_tool.h"
 #include "app/tools/tool_manager.h"
 #include "app/tools/waypoint_tool.h"
@@ -59,8 +60,8 @@ class MapToolsTest : public EditorTest {
   }
   std::vector<MapTool*> AllTools() {
     ToolManager& t = Toolbox();
-    return {&t.Select(), &t.PlaceObject(), &t.Paint(),         &t.Fill(),
-            &t.Area(),   &t.Waypoints(),   &t.TerrainObjects()};
+    return {&t.Select(), &t.PlaceObject(),    &t.Paint(),   &t.Fill(),
+            &t.Area(),   &t.TerrainObjects(), &t.Smudges(), &t.Waypoints()};
   }
   // The one checked action of the group, and how many are checked.
   int CheckedCount() {

@@ -832,6 +832,7 @@ void DrawMapRegion(QImage& target, const MapScene& scene, int clipCell, RegionSi
   }
   Canvas canvas(rows, scene, -1, {}, top);
   PaintGroundInRows(canvas, false);
+  DrawInteriorGround(canvas);
   const LayerDrawings layers = CollectDrawings(scene);
   const auto reaches = [&](const Drawing& drawing) {
     const QRect bounds = DrawingBounds(whole, drawing);

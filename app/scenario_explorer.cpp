@@ -23,6 +23,7 @@
 
 #include "mapview/preview_renderer.h"
 #include "mapview/tile_atlas.h"
+#include "model/text_rules.h"
 #include "scenario_io/packed_map.h"
 
 namespace brindle {
@@ -442,12 +443,15 @@ void ScenarioExplorer::DrawPreviewOf(const QString& filePath) {
   for (MapCell& cell : document.CellGrid) cell = MapCell{255, 0};
   document.OverlayGrid.fill(-1);
   document.Snow = header_.Snow;
+  document.Interior = EqualsNoCase(header_.Theater, "Interior");
   const std::filesystem::path path = ToPath(filePath);
   std::string text;
   const int read = ReadScenarioText(path, text);
+  PackedMapBytes asRead;
   const int unpacked =
-      UnpackMap(read, text, services_.Tables, document.CellGrid, document.OverlayGrid);
+      UnpackMap(read, text, services_.Tables, document.CellGrid, document.OverlayGrid, &asRead);
   ShowUnpackResult(services_.Messages, path, unpacked);
+  document.MapPackBytes = std::move(asRead.Map);
   EnsureTheaterArt(services_.Art, TheaterOf(document), services_.Tables, services_.Pictures,
                    services_.Messages);
   preview_ = NewPreviewPicture();

@@ -93,7 +93,7 @@ TEST_F(MapToolsTest, EachToolBarActionMakesItsToolTheOnlyActiveOne) {
 
 TEST_F(MapToolsTest, AToolsKeyChoosesIt) {
   Map().activateWindow();
-  QTest::qWaitForWindowActive(&Map());
+  static_cast<void>(QTest::qWaitForWindowActive(&Map()));  // offscreen may not activate it
   const std::vector<MapTool*> tools{&Toolbox().Paint(), &Toolbox().Area(), &Toolbox().Select()};
   for (MapTool* tool : tools) {
     SCOPED_TRACE(tool->Name().toStdString());

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <QAbstractSpinBox>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -37,6 +39,7 @@
 #include "app/scenario_explorer.h"
 #include "app/startup.h"
 #include "app/tool_launcher.h"
+#include "app/tools/tool_manager.h"
 #include "app/unit_chooser.h"
 #include "editors/edit_values_dialog.h"
 #include "editors/team_editor.h"
@@ -113,8 +116,8 @@ MainWindow::MainWindow(EditorContext context, QWidget* parent)
   BuildMenus();
   BuildStatusBar();
   BuildPopupMenu();
-  ConnectMapArea();
-  Tools = new MapTools(*this);
+  CreateTools();
+  ListenToDocument();
   recent_ = LoadRecentScenarios();
   RefreshRecentMenu();
   UpdateUndoItems();
@@ -452,27 +455,11 @@ bool MainWindow::OpenScenario(const std::filesystem::path& path) {
     QCoreApplication::exit(kExitPictures);
     return false;
   }
-  CloseWizards();
-  c_.Model = std::move(loaded);
-  c_.Model.ScenarioPath = path.string();
+  loaded.ScenarioPath = path.string();
   RememberDiskStamp(path);
-  pendingHealth_.reset();
-  c_.History.Clear();
-  // The toolbar's choices named the last scenario's records.
-  for (QComboBox* box : {CountryCombo, ActionCombo, TriggerCombo}) box->clear();
-  c_.View.SelectedUnit = c_.View.SelectedWaypoint = c_.View.SelectedCellTrigger = -1;
-  selectedKept_.reset();
-  dragUnit_ = -1;
-  dragging_ = false;
-  ShowNoSelection();
-  MapView->SetSelectionFrame({});
-
-  ResizeMapPicture(c_.View, c_.Model, MapView->Canvas->palette().color(QPalette::Button));
-  MapView->Canvas->update();
-  if (minimap_) minimap_->placeCanvas();
-  UpdateCaption();
   c_.Messages.ShowStage("Fill Lists");
-  FillListsAfterOpen();
+  ReplaceDocument(std::move(loaded));
+  SizeMapPicture();
   MapView->SetScenarioLoaded(true);
   c_.Messages.SetProgress(0);
   progress_->EndProgress();
@@ -481,6 +468,27 @@ bool MainWindow::OpenScenario(const std::filesystem::path& path) {
   MapView->KeepOffsetInRange();
   RememberRecent(path);
   return true;
+}
+
+void MainWindow::ReplaceDocument(Scenario&& model) {
+  CloseWizards();
+  healthGesture_ = 0;
+  // A stroke under way ends in the old history, which then goes.
+  Toolbox->ActivateSelect();
+  Tools->ForgetSelection();
+  c_.View.SelectedUnit = c_.View.SelectedWaypoint = c_.View.SelectedCellTrigger = -1;
+  selectedKept_.reset();
+  c_.Document.Replace(std::move(model));
+  // The toolbar's choices named the last scenario's records.
+  for (QComboBox* box : {CountryCombo, ActionCombo, TriggerCombo}) box->clear();
+  ShowNoSelection();
+  MapView->SetSelectionFrame({});
+}
+
+void MainWindow::SizeMapPicture() {
+  ResizeMapPicture(c_.View, c_.Model, MapView->Canvas->palette().color(QPalette::Button));
+  MapView->Canvas->update();
+  if (minimap_) minimap_->placeCanvas();
 }
 
 void MainWindow::EnableEditing() {
@@ -497,11 +505,23 @@ void MainWindow::EnableEditing() {
     w->setEnabled(true);
   }
   for (QToolButton* kind : KindButtons) kind->setEnabled(true);
+  Toolbox->Actions()->setEnabled(true);
   if (c_.View.SelectedUnit < 0) ShowPlacementChoices();
 }
 
+void MainWindow::CreateTools() {
+  Toolbox =
+      new ToolManager(c_.Document, c_.Tables, c_.View, c_.Art, c_.Pictures, *MapView, *this, this);
+  Toolbox->PointerMoved = [this](int cell) { UpdateStatusTexts(cell); };
+  Toolbox->Actions()->setEnabled(false);
+  ToolBar = addToolBar("Tools");
+  ToolBar->setObjectName("ToolBar");
+  ToolBar->addActions(Toolbox->Actions()->actions());
+  Tools = new MapTools(*this, c_, *Toolbox);
+}
+
 bool MainWindow::ConfirmDiscardChanges() {
-  if (!ScenarioLoaded() || c_.History.AtSavedState()) return true;
+  if (!ScenarioLoaded() || c_.Document.Saved()) return true;
   const int answer =
       c_.Messages.ShowBox(kProgramTitle, kUnsavedQuestion, kIconQuestion | kStyleYesNoCancel);
   if (answer == kButtonYes) return SaveTo(c_.Model.ScenarioPath);
@@ -545,15 +565,16 @@ bool MainWindow::SaveTo(const std::filesystem::path& path) {
   }
   std::string error;
   if (!SaveScenario(c_.Model, c_.Tables, path, c_.Messages, &error)) {
-    c_.Messages.ShowBox("Save File", "An error occured while saving", kIconStop | kStyleOk);
+    // The writer says why: a folder that is gone, a read-only target, a broken reference.
+    c_.Messages.ShowBox("Save File", "An error occurred while saving:\r" + error,
+                        kIconStop | kStyleOk);
     return false;
   }
   {
     std::error_code ec;
     if (std::filesystem::equivalent(path, c_.Model.ScenarioPath, ec)) RememberDiskStamp(path);
   }
-  c_.History.MarkSaved();
-  UpdateCaption();
+  c_.Document.MarkSaved(path.string());
   RememberRecent(path);
   return true;
 }
@@ -586,50 +607,29 @@ void MainWindow::importMap() {
   }
   EditStep step("Import Map");
   ImportPackedMap(c_.Model, step, std::move(*map));
-  ApplyStep(std::move(step));
+  c_.Document.Apply(std::move(step));
   c_.Messages.ShowBox("Background replaced", "Please save and reload your mission NOW!",
                       kIconInformation | kStyleOk);
 }
 
-void MainWindow::ApplyStep(EditStep step) {
-  PushPendingHealth();
-  c_.History.Push(std::move(step));
-  AfterModelChange();
-}
+void MainWindow::undo() { c_.Document.Undo(); }
 
-void MainWindow::AfterModelChange() {
-  RefreshToolbarSelection();
-  // An undone rectangle or theater needs its picture back as well.
-  RedrawAfterMapChange();
-  UpdateSelectionFrame();
-  RefreshWindows(StepSource::None);
-  UpdateCaption();
-  UpdateUndoItems();
-}
-
-void MainWindow::undo() {
-  PushPendingHealth();
-  if (c_.History.Undo(c_.Model)) AfterModelChange();
-}
-
-void MainWindow::redo() {
-  PushPendingHealth();
-  if (c_.History.Redo(c_.Model)) AfterModelChange();
-}
+void MainWindow::redo() { c_.Document.Redo(); }
 
 void MainWindow::UpdateUndoItems() {
-  const bool canUndo = c_.History.CanUndo();
-  const bool canRedo = c_.History.CanRedo();
+  const EditHistory& history = c_.Document.History();
+  const bool canUndo = history.CanUndo();
+  const bool canRedo = history.CanRedo();
   UndoAction->setEnabled(canUndo);
   RedoAction->setEnabled(canRedo);
-  UndoAction->setText(canUndo ? "Undo " + QString::fromStdString(c_.History.UndoName()) : "Undo");
-  RedoAction->setText(canRedo ? "Redo " + QString::fromStdString(c_.History.RedoName()) : "Redo");
+  UndoAction->setText(canUndo ? "Undo " + QString::fromStdString(history.UndoName()) : "Undo");
+  RedoAction->setText(canRedo ? "Redo " + QString::fromStdString(history.RedoName()) : "Redo");
 }
 
 void MainWindow::UpdateCaption() {
-  const QString name = FileNameOf(c_.Model.ScenarioPath);
+  const QString name = FileNameOf(c_.Document.Path());
   QString caption = QString(kProgramTitle) + " - " + (name.isEmpty() ? "Untitled" : name);
-  if (!c_.History.AtSavedState()) caption += "*";
+  if (!c_.Document.Saved()) caption += "*";
   setWindowTitle(caption);
 }
 
@@ -638,31 +638,31 @@ void MainWindow::deleteAllUnits() {
   DeleteAllUnitsEdit(c_.Model, step);
   c_.View.SelectedUnit = -1;
   selectedKept_.reset();
-  ApplyStep(std::move(step));
+  c_.Document.Apply(std::move(step));
 }
 
 void MainWindow::deleteAllWaypoints() {
   EditStep step("Delete All Waypoints");
   DeleteAllWaypointsEdit(c_.Model, step);
-  ApplyStep(std::move(step));
+  c_.Document.Apply(std::move(step));
 }
 
 void MainWindow::deleteAllCellTriggers() {
   EditStep step("Delete All CellTrigger");
   DeleteAllCellTriggersEdit(c_.Model, step);
-  ApplyStep(std::move(step));
+  c_.Document.Apply(std::move(step));
 }
 
 void MainWindow::deleteAllTriggers() {
   EditStep step("Delete All Trigger");
   DeleteAllTriggersEdit(c_.Model, step, references_);
-  ApplyStep(std::move(step));
+  c_.Document.Apply(std::move(step));
 }
 
 void MainWindow::deleteAllTeamTypes() {
   EditStep step("Delete All TeamTypes");
   DeleteAllTeamsEdit(c_.Model, step, references_);
-  ApplyStep(std::move(step));
+  c_.Document.Apply(std::move(step));
 }
 
 void MainWindow::SyncFiltersFromItems() {
@@ -723,7 +723,7 @@ void MainWindow::RefreshRecentMenu() {
 }
 
 bool MainWindow::AskToQuit() {
-  if (ScenarioLoaded() && !c_.History.AtSavedState()) return ConfirmDiscardChanges();
+  if (ScenarioLoaded() && !c_.Document.Saved()) return ConfirmDiscardChanges();
   return c_.Messages.ShowBox("Terminate program",
                              "Attention! All changes will be lost\rClose BRINDLE?",
                              kIconStop | kStyleYesNo) == kButtonYes;

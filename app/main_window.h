@@ -11,14 +11,16 @@
 
 #include "app/app_paths.h"
 #include "app/game_directories.h"
+#include "app/tools/map_tool.h"
+#include "editors/param_widgets.h"
 #include "mapview/map_editing.h"
 #include "mapview/map_view_state.h"
 #include "mapview/picture_source.h"
 #include "mapview/theater_art.h"
 #include "missions/options_file.h"
-#include "model/edit_history.h"
 #include "model/feedback.h"
 #include "model/game_catalogue.h"
+#include "model/scenario_document.h"
 #include "model/scenario_edits.h"
 #include "model/scenario_model.h"
 
@@ -32,6 +34,7 @@ class QMenu;
 class QMouseEvent;
 class QSlider;
 class QStatusBar;
+class QToolBar;
 class QToolButton;
 class QUrl;
 
@@ -48,6 +51,7 @@ class ObjectPropertiesDialog;
 class UnitChooser;
 class MapViewWidget;
 class MapTools;
+class ToolManager;
 class ScenarioExplorer;
 class HelpWindow;
 class StatisticsWindow;
@@ -58,11 +62,11 @@ class TriggerListPage;
 struct EditorContext {
   const AppPaths& Paths;
   const Catalogue& Tables;
-  Scenario& Model;
+  ScenarioDocument& Document;
+  Scenario& Model;  // Document's model
   MapViewState& View;
   PreparedArt& Art;
   PictureSource& Pictures;
-  EditHistory& History;
   GameDirectories& Directories;
   Feedback& Messages;
 };
@@ -70,7 +74,9 @@ struct EditorContext {
 inline constexpr const char* kUnsavedQuestion =
     "The scenario has changes that are not saved.\rSave them now?";
 
-class MainWindow : public QMainWindow {
+// The main window creates the map's tools and shows which is active; the tools ask it what
+// ToolHost offers.
+class MainWindow : public QMainWindow, public ToolHost {
   Q_OBJECT
 
  public:
@@ -128,7 +134,9 @@ class MainWindow : public QMainWindow {
   std::function<QString()> AskImportPath;
 
   MapViewWidget* MapView = nullptr;
-  MapTools* Tools = nullptr;  // new scenarios, painting, terrain objects, copy and paste, zoom
+  ToolManager* Toolbox = nullptr;  // the tools on the map, one of them active
+  MapTools* Tools = nullptr;       // new scenarios, the terrain palettes, copy and paste, zoom
+  QToolBar* ToolBar = nullptr;     // a checkable action for each tool
 
   QMenu* FileMenu = nullptr;
   QMenu* RecentMenu = nullptr;
@@ -191,14 +199,26 @@ class MainWindow : public QMainWindow {
   TeamListPage* TeamPage() const { return teamPage_; }
   ScenarioManager* Manager() const { return manager_; }
 
-  // --- Editing on the map ---
-  void mapPointerMoved(int px, int py);
-  void mapPressed(Qt::MouseButton button, int px, int py);
-  void mapReleased(Qt::MouseButton button, int px, int py);
-  void mapClicked();  // SelectAtCursor
-  void showMapMenu();
-  void SelectAtCursor();
-  void keyReleased(int key, Qt::KeyboardModifiers modifiers);
+  // --- Editing on the map: what the tools ask of the window ---
+  void SelectAtCursor() override;
+  void ShowPlacedUnit(int index) override;
+  void ClearSelection() override;
+  void UpdateSelectionFrame() override;
+  void ShowSelectedName(const QString& name) override;
+  void OpenMapMenu(QPoint global) override;
+  bool MapKeyReleased(int key) override;  // Delete, W and Z
+  ToolbarChoice CurrentChoice() const override;
+  void RedrawFootprint(int cell, RegionSize region) override;
+  void AddWaypointAt(int cell) override;
+  void AddCellTriggerAt(int cell) override;
+  void ShowRefusal(std::string_view caption, std::string_view text) override;
+  // Opening or making a scenario: what belonged to the old one (wizards, selections, the tool
+  // in the hand) goes, then the document takes the new model.
+  void ReplaceDocument(Scenario&& model);
+  // The new document's picture sized to its rectangle, before it is drawn.
+  void SizeMapPicture();
+
+  void showMapMenu();         // the map menu's items for what lies under the pointer
   void chooseKind(int kind);  // the four kind buttons
   void FillUnitChooser(int kind);
   void objectChosen();
@@ -217,7 +237,7 @@ class MainWindow : public QMainWindow {
   void DeleteUnit(int index);
   void toggleMinimap();
 
-  bool PlacingMode() const { return placing_; }
+  bool PlacingMode() const;
   int ChooserKind() const { return chooserKind_; }
   std::vector<QImage> ChooserPictures;
   // The selected kept entry (an object the catalogue lacks), when one is.
@@ -262,7 +282,6 @@ class MainWindow : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  friend class MapTools;
   void BuildMenus();
   void BuildFileMenu();
   void BuildEditMenu();
@@ -273,14 +292,21 @@ class MainWindow : public QMainWindow {
   void BuildStatusBar();
   void BuildObjectToolbar(QHBoxLayout* row);
   void BuildPopupMenu();
-  void ConnectMapArea();
+  void CreateTools();
   void ConnectWaypointsWindow();
   void CreateEditValues();
   void CreateScenarioManager();
-  // Which window handed a step: that window shows it already and keeps what the user typed.
-  enum class StepSource { None, Values, Triggers, Teams, Waypoints, Manager };
-  void HandWindowStep(EditStep step, StepSource source);
-  void RefreshWindows(StepSource source);
+  // A window's steps go to the document with the window as their source: it shows the change
+  // already and keeps what the user typed.
+  template <class W>
+  StepSink StepsFrom(W* const& window) {
+    return [this, &window](EditStep&& step) { c_.Document.Apply(std::move(step), window); };
+  }
+  // Every view follows the document's changes from here, one listener each.
+  void ListenToDocument();
+  void ListenWith(ScenarioDocument::Listener listener);
+  void FollowChange(const DocumentChange& change);
+  void RefreshWindows(const DocumentChange& change);
   void RefreshToolbarSelection();
   // The Links columns count the references objects on the map hold: map edits refill the pages
   // while Edit Values shows them, else before it shows them next.
@@ -294,26 +320,13 @@ class MainWindow : public QMainWindow {
   // The minimap and the waypoints window beside the shown main window, once.
   void PlaceToolWindows();
   void ScrollViewToCell(int cell);
-  // A step already applied by an edit that drew its own change.
-  void RecordStep(EditStep step);
-  void AfterEdit();
-  ToolbarChoice CurrentChoice() const;
-  void EditSelected(const char* name, const std::function<void(PlacedObject&)>& change);
-  void PushPendingHealth();
-  void ClearSelection();
+  void EditSelected(const char* name, const std::function<void(PlacedObject&)>& change,
+                    unsigned long long gesture = 0);
   void ShowNoSelection();
   void ShowKeptSelection();
   // The toolbar's owner, order and trigger, filled and enabled for the next placement.
   void ShowPlacementChoices();
-  void UpdateSelectionFrame();
-  void EndPlacing();
-  void PlaceAtCursor();
-  void RedrawFootprint(int cell, RegionSize region);
-  void DeleteSelectedKept();
   void UpdateStatusTexts(int cell);
-  void DrawDragCursor(int px, int py);
-  QRect CursorRectAt(int px, int py) const;
-  int DragTarget(int px, int py) const;
   QAction* Item(QMenu* menu, const QString& caption, const QString& hint,
                 const QKeySequence& shortcut = {});
 
@@ -329,8 +342,6 @@ class MainWindow : public QMainWindow {
   bool ChangedOnDisk(const std::filesystem::path& path) const;
   // A file the loader would refuse for its size: said at once, before anything is touched.
   bool RefusedForSize(const std::filesystem::path& path);
-  void ApplyStep(EditStep step);
-  void AfterModelChange();
   void UpdateCaption();
   void UpdateUndoItems();
   void SyncFiltersFromItems();
@@ -339,6 +350,7 @@ class MainWindow : public QMainWindow {
   bool AskToQuit();
 
   EditorContext c_;
+  std::vector<ScenarioDocument::Subscription> listening_;
   ParamReferences references_;
   ScenarioExplorer* explorer_ = nullptr;
   HelpWindow* help_ = nullptr;
@@ -358,19 +370,10 @@ class MainWindow : public QMainWindow {
   MinimapWindow* minimap_ = nullptr;
   ObjectPropertiesDialog* properties_ = nullptr;
   bool minimapPlaced_ = false;
-  bool placing_ = false;
   int chooserKind_ = 1;
-  int chosenItem_ = 0;
-  QPoint pointer_;
-  QPoint previousPointer_;
   std::optional<KeptRef> selectedKept_;
-  // A press on the selected object may become a move.
-  int dragUnit_ = -1;
-  int dragFromCell_ = -1;
-  bool dragging_ = false;
-  Qt::MouseButton pressed_ = Qt::NoButton;
-  // The health track bar records one step per drag, handed over at its release.
-  std::optional<EditStep> pendingHealth_;
+  // Every position of one drag of the health track bar merges into one step.
+  unsigned long long healthGesture_ = 0;
   bool fillingToolbar_ = false;
 };
 

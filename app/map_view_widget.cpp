@@ -80,6 +80,11 @@ void MapCanvas::keyReleaseEvent(QKeyEvent* event) {
   if (!event->isAccepted()) QWidget::keyReleaseEvent(event);
 }
 
+void MapCanvas::leaveEvent(QEvent* event) {
+  if (OnLeave) OnLeave();
+  QWidget::leaveEvent(event);
+}
+
 void MapCanvas::wheelEvent(QWheelEvent* event) {
   if (OnWheel) OnWheel(event);
 }
@@ -278,6 +283,11 @@ QImage MapViewWidget::ShownPicture() const {
 void MapViewWidget::PaintShown(QPainter& painter) const {
   PaintMap(painter);
   if (!scenarioLoaded_) return;
+  PaintMarks(painter);
+  if (PaintToolPreview) PaintToolPreview(painter);
+}
+
+void MapViewWidget::PaintMarks(QPainter& painter) const {
   const QRect frame = ToScreen(ToView(frame_));
   if (!frame_.isEmpty()) DrawSelectionFrame(painter, frame);
   if (!area_.isEmpty()) {

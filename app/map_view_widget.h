@@ -42,6 +42,7 @@ class MapCanvas : public QWidget {
   std::function<void(QWheelEvent*)> OnWheel;
   std::function<void(QMouseEvent*)> OnMousePress, OnMouseMove, OnMouseRelease;
   std::function<void(QKeyEvent*)> OnKeyRelease;
+  std::function<void()> OnLeave;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -50,6 +51,7 @@ class MapCanvas : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   void Forward(const std::function<void(QMouseEvent*)>& handler, QMouseEvent* event);
@@ -108,6 +110,8 @@ class MapViewWidget : public QWidget {
   // Called after every redraw and scroll once the minimap exists.
   std::function<void()> RebuildMinimap;
   std::function<void()> PaintMinimap;
+  // The active tool's own preview, painted last in the canvas's pixels.
+  std::function<void(QPainter&)> PaintToolPreview;
   // After every full redraw (a load, a new scenario, undo): the tools look at the map again.
   std::function<void()> FullRedrawn;
 
@@ -128,6 +132,8 @@ class MapViewWidget : public QWidget {
  private:
   void DrawScene(int clipCell);
   void PaintShown(QPainter& painter) const;
+  // The selection frame, the area selection and the placement cursor.
+  void PaintMarks(QPainter& painter) const;
   void PaintMap(QPainter& painter) const;
   void Wheel(QWheelEvent* event);
   // The picture scaled to a zoom below 100 %, kept beside MapPicture so a repaint only copies.

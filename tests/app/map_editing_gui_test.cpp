@@ -198,6 +198,31 @@ TEST_F(MapEditingGui, ToolbarEditsReachTheSelectedObjectOneUndoStepEach) {
   EXPECT_EQ(Map().HealthSlider->minimum(), 1);
 }
 
+TEST_F(MapEditingGui, OneDragOfTheHealthHandleIsOneStepAndTheNextDragAnother) {
+  Choose(kKindVehicle, kLightTank);
+  Click(Cell(5, 5));
+  Click(Cell(5, 5), Qt::RightButton);
+  Click(Cell(5, 5));
+  ASSERT_EQ(View().SelectedUnit, 0);
+  const size_t before = editor->History.Size();
+  auto drag = [&](std::initializer_list<int> positions) {
+    Map().HealthSlider->setSliderDown(true);
+    for (int health : positions) Map().HealthSlider->setValue(health);
+    Map().HealthSlider->setSliderDown(false);
+  };
+  drag({200, 150, 120});
+  EXPECT_EQ(Model().UnitList.Items(0).Health, 120);
+  EXPECT_EQ(editor->History.Size(), before + 1);
+  EXPECT_EQ(editor->History.UndoName(), "Change Health");
+  EXPECT_TRUE(Map().windowTitle().endsWith("*"));
+  drag({90, 60});
+  EXPECT_EQ(editor->History.Size(), before + 2);
+  Map().undo();
+  EXPECT_EQ(Model().UnitList.Items(0).Health, 120);
+  Map().undo();
+  EXPECT_EQ(Model().UnitList.Items(0).Health, 256);
+}
+
 TEST_F(MapEditingGui, DeleteRemovesTheSelectedObjectAndUndoPutsItBack) {
   Choose(kKindStructure, kTechCenter);
   Click(Cell(5, 5));

@@ -85,8 +85,7 @@ TEST(OwnerColours, InPlaceRecolourMatchesTheConvertingOne) {
 // threads get the same pictures, those of recolouring the plain list.
 TEST(OwnerColours, OwnerListsOnFirstUseAreThePlainListsRecoloured) {
   Catalogue tables;
-  ScriptedFeedback quiet;
-  ASSERT_TRUE(LoadCatalogue(tables, ShippedInitDat(), quiet));
+  ASSERT_TRUE(LoadCatalogue(tables, ShippedInitDat()));
   ResourcePictureSource pictures;
   TheaterArt art;
   ASSERT_TRUE(BuildTheaterArt(art, Theater::Temperate, tables, pictures));

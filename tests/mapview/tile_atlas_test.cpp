@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "render_fixture.h"
 #include "scenario_io/catalogue_file.h"
 
@@ -204,6 +209,37 @@ TEST(TileAtlas, ShippedArtFitsTheShippedCatalogue) {
           << n;
     }
   }
+}
+
+// A label text is laid out once however often and from however many threads it is drawn;
+// a full cache lays out no more texts (the caller draws them itself).
+TEST(LabelGlyphs, EachTextLaidOutOnceAndTheCacheBounded) {
+  PreparedArt art;
+  std::atomic<int> made{0};
+  const auto make = [&] {
+    ++made;
+    return LabelGlyphCache::Pixels(std::vector<QPoint>{QPoint(1, 2)});
+  };
+  std::vector<std::thread> threads;
+  std::array<const LabelGlyphCache::Pixels*, 4> found{};
+  for (size_t t = 0; t < found.size(); ++t) {
+    threads.emplace_back([&, t] { found[t] = art.Labels.Find("WP12", make); });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(made.load(), 1);
+  for (const auto* pixels : found) {
+    ASSERT_EQ(pixels, found[0]);
+    ASSERT_TRUE(pixels->has_value());
+    EXPECT_EQ((*pixels)->at(0), QPoint(1, 2));
+  }
+  const PreparedArt copy = art;  // copies share the kept texts
+  EXPECT_EQ(copy.Labels.Find("WP12", make), found[0]);
+  for (size_t n = 1; n < LabelGlyphCache::kMaxLabels; ++n) {
+    ASSERT_NE(art.Labels.Find("T" + std::to_string(n), make), nullptr);
+  }
+  EXPECT_EQ(art.Labels.Find("one more", make), nullptr);
+  EXPECT_NE(art.Labels.Find("WP12", make), nullptr);
+  EXPECT_EQ(made.load(), static_cast<int>(LabelGlyphCache::kMaxLabels));
 }
 
 }  // namespace

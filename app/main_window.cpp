@@ -23,6 +23,7 @@
 #include "app/map_tools.h"
 #include "app/map_view_widget.h"
 #include "app/minimap_window.h"
+#include "app/problem_list.h"
 #include "app/progress_window.h"
 #include "app/properties_dialog.h"
 #include "app/qt_feedback.h"
@@ -111,24 +112,10 @@ TMap::TMap(EditorContext context, QWidget* parent)
 }
 
 TMap::~TMap() {
+  SaveLayout();
   MapView->SetScenarioLoaded(false);
   std::error_code ec;
   std::filesystem::remove(c_.Paths.LevelCopy(), ec);
-}
-
-void TMap::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  if (!event->spontaneous()) PlaceToolWindows();
-}
-
-void TMap::PlaceToolWindows() {
-  if (!minimap_ || minimapPlaced_ || !isVisible()) return;
-  // The minimap is visible from the start, beside the main window's bottom right corner.
-  minimapPlaced_ = true;
-  minimap_->PlaceBeside(*this);
-  minimap_->show();
-  // Hidden until F5, at its place from the maximised width.
-  if (waypoints_) waypoints_->PlaceBeside(*this);
 }
 
 QAction* TMap::Item(QMenu* menu, const QString& caption, const QString& hint,
@@ -411,6 +398,7 @@ bool TMap::OpenScenario(const std::filesystem::path& path) {
   c_.Messages.ShowStage("Fill Lists");
   FillListsAfterOpen();
   MapView->SetScenarioLoaded(true);
+  if (Problems) Problems->SetScenarioOpen(true);
   c_.Messages.SetProgress(0);
   progress_->EndProgress();
   MapView->RedrawMap(-1);
@@ -434,6 +422,7 @@ void TMap::EnableEditing() {
     w->setEnabled(true);
   }
   for (QToolButton* kind : IconTyp) kind->setEnabled(true);
+  ShowMapDocks(true);
 }
 
 bool TMap::ConfirmDiscardChanges() {
@@ -525,6 +514,8 @@ void TMap::UpdateUndoItems() {
   Redo1->setEnabled(canRedo);
   Undo1->setText(canUndo ? "Undo " + QString::fromStdString(c_.History.UndoName()) : "Undo");
   Redo1->setText(canRedo ? "Redo " + QString::fromStdString(c_.History.RedoName()) : "Redo");
+  // Every change of the scenario ends here: the problem list checks it again.
+  if (Problems) Problems->ScenarioChanged();
 }
 
 void TMap::UpdateCaption() {
@@ -635,6 +626,7 @@ void TMap::Beenden1Click() {
 void TMap::closeEvent(QCloseEvent* event) {
   if (quitting_ || AskToQuit()) {
     quitting_ = true;
+    SaveLayout();
     event->accept();
   } else {
     event->ignore();

@@ -25,6 +25,7 @@
 class QAction;
 class QButtonGroup;
 class QComboBox;
+class QDockWidget;
 class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
@@ -49,6 +50,8 @@ class TUnitChooser;
 class TMapView;
 class TMapTools;
 class TOpenF;
+class ProblemList;
+class StartPage;
 class THelpWindow;
 class TStats;
 class TTeamListPage;
@@ -230,6 +233,16 @@ class TMap : public QMainWindow {
   TForm8* Minimap() const { return minimap_; }
   TForm9* Properties() const { return properties_; }
 
+  // The docks around the map; hidden while nothing is open, their layout kept between runs.
+  QDockWidget* MinimapDock = nullptr;
+  QDockWidget* WaypointsDock = nullptr;
+  ProblemList* Problems = nullptr;
+  QAction* Problems1 = nullptr;  // View > Problems
+  // Every dock of the window, in the order the View menu lists them.
+  QList<QDockWidget*> Docks() const;
+  // Stores the window's geometry and (once a map has been shown) the docks' layout.
+  void SaveLayout() const;
+
   QToolButton* IconTyp[4] = {};  // IconTyp1..IconTyp4, tags 1..4
   QButtonGroup* IconTypGroup = nullptr;
   TUnitChooser* IconC = nullptr;
@@ -254,7 +267,6 @@ class TMap : public QMainWindow {
  protected:
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -288,8 +300,10 @@ class TMap : public QMainWindow {
   // The map picture follows the rectangle and theater before a full redraw.
   void RedrawAfterMapChange();
   void RevealValues(int page);
-  // The minimap and the waypoints window beside the shown main window, once.
-  void PlaceToolWindows();
+  // The minimap, waypoints and problem docks, then the stored layout of every dock.
+  void BuildDocks();
+  // With nothing open the docks hide; a map brings back the ones the user had shown.
+  void ShowMapDocks(bool show);
   void ScrollViewToCell(int cell);
   // A step already applied by an edit that drew its own change.
   void RecordStep(EditStep step);
@@ -340,7 +354,8 @@ class TMap : public QMainWindow {
   TForm7* waypoints_ = nullptr;
   TForm8* minimap_ = nullptr;
   TForm9* properties_ = nullptr;
-  bool minimapPlaced_ = false;
+  QList<QDockWidget*> shownDocks_;  // the docks to show when a map opens
+  bool docksShown_ = false;
   bool placing_ = false;
   int chooserKind_ = 1;
   int chosenItem_ = 0;

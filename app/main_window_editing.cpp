@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -640,8 +641,10 @@ void TMap::EditObjClick() {
   const int n = c_.View.SelectedWaypoint >= 0 && c_.View.SelectedWaypoint < kWaypointCount
                     ? c_.View.SelectedWaypoint
                     : 0;
-  waypoints_->show();
-  waypoints_->raise();
+  if (WaypointsDock) {
+    WaypointsDock->show();
+    WaypointsDock->raise();
+  }
   if (!waypoints_->ShowWaypoint(n)) {
     c_.Messages.ShowCatalogueMessage(25, kIconQuestion | kStyleOk);
   }
@@ -704,9 +707,10 @@ void TMap::FormKeyUp(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void TMap::bersichtskarte1Click() {
-  if (!minimap_) return;
-  minimap_->show();
-  minimap_->raise();
+  // F6 shows and hides it; with nothing open there is no map to show.
+  if (!MinimapDock || !ScenarioLoaded()) return;
+  MinimapDock->setVisible(!MinimapDock->isVisible());
+  if (MinimapDock->isVisible()) MinimapDock->raise();
 }
 
 }  // namespace brindle

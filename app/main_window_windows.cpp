@@ -1,6 +1,7 @@
 // TMap's other windows: creating them once in their start-up order, the commands that show
 // them, and keeping every window current after a step, an undo or a redo.
 
+#include <QDockWidget>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -54,9 +55,10 @@ void TMap::CreateLaterWindows(TForm3& progress) {
   waypoints_ = new TForm7(
       c_.Model, c_.Tables, c_.View, c_.Messages,
       [this](EditStep&& step) { HandWindowStep(std::move(step), StepSource::Waypoints); }, this);
-  waypoints_->setWindowFlag(Qt::Tool);
   ConnectWaypointsWindow();
+  WaypointsDock = new QDockWidget("Waypoints and Cell Triggers", this);
   minimap_ = new TForm8(c_.Model, c_.Tables, c_.View, *MapView, this);
+  MinimapDock = new QDockWidget("Minimap", this);
   minimap_->ShowCellNumber = [this](const QString& text) { StatusPanels[0]->setText(text); };
   MapView->RebuildMinimap = [this] { minimap_->RebuildMinimap(); };
   MapView->PaintMinimap = [this] { minimap_->PaintMinimap(); };
@@ -68,7 +70,7 @@ void TMap::CreateLaterWindows(TForm3& progress) {
                           [this](int topic) { ShowHelpTopic(topic); },
                           {}},
                          this);
-  PlaceToolWindows();
+  BuildDocks();
 }
 
 void TMap::CreateEditValues() {
@@ -129,9 +131,9 @@ void TMap::RevealValues(int page) {
 }
 
 void TMap::WegpunkteZelltrigger1Click() {
-  if (!waypoints_ || !ScenarioLoaded()) return;
-  waypoints_->setVisible(!waypoints_->isVisible());
-  if (waypoints_->isVisible()) waypoints_->raise();
+  if (!WaypointsDock || !ScenarioLoaded()) return;
+  WaypointsDock->setVisible(!WaypointsDock->isVisible());
+  if (WaypointsDock->isVisible()) WaypointsDock->raise();
 }
 
 void TMap::Statistiken1Click() {

@@ -20,6 +20,7 @@
 #include "app/map_view_widget.h"
 #include "app/minimap_window.h"
 #include "app/new_scenario_dialog.h"
+#include "app/problem_list.h"
 #include "app/startup.h"
 #include "app/terrain_palette.h"
 #include "app/unit_chooser.h"
@@ -290,6 +291,7 @@ void TMapTools::NewScenario1Click() {
   if (w_.minimap_) w_.minimap_->PlaceKarte();
   if (w_.waypoints_) w_.waypoints_->RefreshFromModel();
   w_.MapView->SetScenarioLoaded(true);
+  if (w_.Problems) w_.Problems->SetScenarioOpen(true);
   w_.MapView->RedrawMap(-1);
   w_.MapView->UpdateScrollRanges();
   w_.MapView->KeepOffsetInRange();

@@ -26,12 +26,7 @@ void TKarteBox::mouseReleaseEvent(QMouseEvent* event) {
 
 TForm8::TForm8(const Scenario& scenario, const Catalogue& catalogue, MapViewState& view,
                TMapView& mapView, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      scenario_(scenario),
-      catalogue_(catalogue),
-      view_(view),
-      mapView_(mapView) {
+    : QWidget(parent), scenario_(scenario), catalogue_(catalogue), view_(view), mapView_(mapView) {
   setWindowTitle("Minimap");
   setObjectName("TForm8");
   setFixedSize(kClientSize, kClientSize);
@@ -53,13 +48,6 @@ TForm8::TForm8(const Scenario& scenario, const Catalogue& catalogue, MapViewStat
   Karte->OnRelease = [this](QMouseEvent*) { KarteMouseUp(); };
   MinimapPicture = QImage(128, 128, QImage::Format_RGB32);
   MinimapPicture.fill(Qt::black);
-}
-
-void TForm8::PlaceBeside(const QWidget& mainWindow) {
-  const QRect client = mainWindow.geometry();
-  const int left = client.width() - (frameGeometry().width() + 10);
-  const int top = mainWindow.frameGeometry().height() - client.height() + 15;
-  move(client.topLeft() + QPoint(left, top));
 }
 
 void TForm8::PlaceKarte() {

@@ -1,6 +1,7 @@
 #pragma once
-// TForm8: the minimap tool window, the whole grid at one pixel per cell with the owners' dots
-// and the rectangle of what the main view shows. Pressing and dragging on it moves the view.
+// TForm8: the minimap (shown in a dock of the main window), the whole grid at one pixel per cell
+// with the owners' dots and the rectangle of what the main view shows. Pressing and dragging on it
+// moves the view.
 
 #include <QImage>
 #include <QPoint>
@@ -39,8 +40,6 @@ class TForm8 : public QWidget {  // the minimap
   TForm8(const Scenario& scenario, const Catalogue& catalogue, MapViewState& view,
          TMapView& mapView, QWidget* parent = nullptr);
 
-  // FormCreate's placement, beside the main window's bottom right corner.
-  void PlaceBeside(const QWidget& mainWindow);
   // After a load: pixel (c, r) of Karte stands for cell (X + c, Y + r).
   void PlaceKarte();
 

@@ -62,13 +62,13 @@ int FreeWaypointNumber(const Scenario& s) {
 
 TForm7::TForm7(Scenario& scenario, const Catalogue& catalogue, MapViewState& view,
                Feedback& feedback, StepSink steps, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
+    : QWidget(parent),
       s_(scenario),
       c_(catalogue),
       view_(view),
       feedback_(feedback),
       steps_(std::move(steps)) {
-  setWindowTitle("Wayp./CellTr.");
+  setWindowTitle("Waypoints and Cell Triggers");
   WaypointL = new QTreeWidget(this);
   WaypointL->setColumnCount(2);
   WaypointL->setHeaderLabels({"Nr.", "Cell"});
@@ -79,7 +79,7 @@ TForm7::TForm7(Scenario& scenario, const Catalogue& catalogue, MapViewState& vie
   WaypointL->header()->setStretchLastSection(false);
   WaypointL->setSelectionMode(QAbstractItemView::SingleSelection);
   WaypointL->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  WaypointL->setFixedSize(163, 162);
+  WaypointL->setMinimumSize(150, 120);
   WaypointL->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
   WaypointV = CellField(this, "Waypoint's cell");
@@ -115,7 +115,6 @@ TForm7::TForm7(Scenario& scenario, const Catalogue& catalogue, MapViewState& vie
   line->setFrameShape(QFrame::HLine);
   line->setFrameShadow(QFrame::Sunken);
 
-  // The window is small on purpose: it stays on top of the map.
   for (QPushButton* store : {WegAnwendenB, ZellAnwendenB}) store->setFixedWidth(46);
   CTV->setFixedWidth(72);
   auto row = [](std::initializer_list<std::pair<QWidget*, int>> widgets) {
@@ -135,13 +134,8 @@ TForm7::TForm7(Scenario& scenario, const Catalogue& catalogue, MapViewState& vie
   layout->addLayout(
       row({{ZellAnwendenB, 0}, {CellTriggerLabel, 1}, {ZellTZoomB, 0}, {ToTriggerB, 0}}));
   layout->addStretch(1);
-  setFixedSize(176, 282);
   FillWaypointList();
   FillTriggerChoice();
-}
-
-void TForm7::PlaceBeside(const QWidget& mainWindow) {
-  move(mainWindow.width() - width() - 40, 200);
 }
 
 void TForm7::Hand(EditStep&& step) {

@@ -1,5 +1,5 @@
 #pragma once
-// TForm7, the waypoints and cell triggers tool window, and the operations the map view's popup
+// TForm7, the waypoints and cell triggers dock, and the operations the map view's popup
 // menu and keys share with it. The operations work while the window is hidden; drawing is left
 // to the map view, which hears what changed through the signals.
 
@@ -35,9 +35,6 @@ class TForm7 : public QWidget {  // the waypoints and cell triggers window
   // The selection (SelectedWaypoint, SelectedCellTrigger) is the map view's, shared here.
   TForm7(Scenario& scenario, const Catalogue& catalogue, MapViewState& view, Feedback& feedback,
          StepSink steps, QWidget* parent = nullptr);
-
-  // Left edge from the main window's width, as the window first appears.
-  void PlaceBeside(const QWidget& mainWindow);
 
   // The map's popup and keys. Each hands one step; a refused one hands none.
   // Returns the number given, -1 when refused (message 18 when all numbers are in use).

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -323,9 +324,12 @@ TEST_F(MapEditingGui, MinimapFollowsTheMapAndMovesTheViewWithinItsLimits) {
   EXPECT_EQ(QColor(frame.pixel(19, 15)), QColor(Qt::white));
   minimap.KarteMouseMove(0, 0);  // QTest takes (0, 0) for the widget's centre
   EXPECT_EQ(Panel(0), QString::number(Cell(2, 2)));
-  minimap.hide();
+  // F6 shows and hides the minimap's dock.
+  Map().MinimapDock->hide();
   Map().bersichtskarte1->trigger();
   EXPECT_TRUE(minimap.isVisible());
+  Map().bersichtskarte1->trigger();
+  EXPECT_FALSE(minimap.isVisible());
 }
 
 TEST_F(MapEditingGui, AllUnitsIsOneStepAndKeptEntriesAreSelectedAndDeleted) {

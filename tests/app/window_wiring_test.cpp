@@ -401,12 +401,17 @@ TEST_F(EditorTest, ScenarioManagerItemOpensTheManager) {
 TEST_F(EditorTest, StartUpCreatesEachWindowOnceInItsOrder) {
   TMap& m = Map();
   const QObjectList children = m.children();
+  // The minimap and the waypoints window sit in docks, which are the main window's children.
+  auto ownChild = [&m](QObject* w) {
+    while (w && w->parent() != &m) w = w->parent();
+    return w;
+  };
   std::vector<qsizetype> order;
   for (QObject* w :
        std::initializer_list<QObject*>{m.Statistics(), m.Values(), m.Manager(), m.Waypoints(),
                                        m.Minimap(), m.Properties(), m.Explorer()}) {
     ASSERT_NE(w, nullptr);
-    order.push_back(children.indexOf(w));
+    order.push_back(children.indexOf(ownChild(w)));
     EXPECT_GE(order.back(), 0);
   }
   EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));

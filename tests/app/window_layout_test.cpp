@@ -1,0 +1,161 @@
+// The main window as today's editors show it: docks around the map that stay where the user
+// left them, hidden with nothing open, and a problem list kept current while editing.
+
+#include <gtest/gtest.h>
+
+#include <QDockWidget>
+#include <QLabel>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "app/editor_fixture.h"
+#include "app/map_tools.h"
+#include "app/minimap_window.h"
+#include "app/problem_list.h"
+#include "app/terrain_palette.h"
+#include "editors/waypoints_window.h"
+#include "model/scenario_edits.h"
+
+namespace brindle::test {
+namespace {
+
+#define REQUIRE_CORPUS(path) \
+  if ((path).empty()) GTEST_SKIP() << "corpus folder absent"
+
+class WindowLayout : public EditorTest {
+ protected:
+  void Restart() {
+    editor.reset();
+    editor = std::make_unique<Editor>(&feedback);
+    StartupInputs inputs;
+    inputs.ProgramDir = programDir;
+    inputs.UserConfigDir = dir / "config";
+    ASSERT_EQ(editor->Start(inputs), 0);
+  }
+};
+
+TEST_F(WindowLayout, EveryToolWindowIsADockOfTheMainWindowWithATitle) {
+  TMap& m = Map();
+  const QList<QDockWidget*> docks = m.Docks();
+  ASSERT_EQ(docks.size(), 5);
+  for (QDockWidget* d : docks) {
+    EXPECT_EQ(d->parent(), &m) << d->objectName().toStdString();
+    EXPECT_FALSE(d->objectName().isEmpty());
+    EXPECT_GE(d->windowTitle().size(), 7) << d->objectName().toStdString();
+    EXPECT_FALSE(d->windowTitle().contains("...")) << d->windowTitle().toStdString();
+    EXPECT_FALSE(d->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(d->features() & QDockWidget::DockWidgetFloatable);
+    EXPECT_TRUE(d->features() & QDockWidget::DockWidgetClosable);
+    EXPECT_TRUE(d->features() & QDockWidget::DockWidgetMovable);
+  }
+  EXPECT_EQ(m.Minimap()->parentWidget()->parentWidget(), m.MinimapDock);
+  EXPECT_EQ(m.Waypoints()->parentWidget(), m.WaypointsDock);
+}
+
+TEST_F(WindowLayout, NothingOpenShowsNoDockAndAMapBringsTheMinimap) {
+  TMap& m = Map();
+  for (QDockWidget* d : m.Docks()) EXPECT_FALSE(d->isVisible()) << d->objectName().toStdString();
+  // F6 has no map to show.
+  m.bersichtskarte1->trigger();
+  EXPECT_FALSE(m.MinimapDock->isVisible());
+  const auto file = SmallCorpusFile();
+  REQUIRE_CORPUS(file);
+  ASSERT_TRUE(Open(file));
+  EXPECT_TRUE(m.MinimapDock->isVisible());
+  EXPECT_FALSE(m.WaypointsDock->isVisible());
+  m.bersichtskarte1->trigger();
+  EXPECT_FALSE(m.MinimapDock->isVisible());
+  m.bersichtskarte1->trigger();
+  EXPECT_TRUE(m.MinimapDock->isVisible());
+}
+
+TEST_F(WindowLayout, DocksComeBackWhereTheUserLeftThemAfterARestart) {
+  const auto file = SmallCorpusFile();
+  REQUIRE_CORPUS(file);
+  ASSERT_TRUE(Open(file));
+  {
+    TMap& m = Map();
+    m.WegpunkteZelltrigger1->trigger();  // F5
+    m.bersichtskarte1->trigger();        // F6: the minimap goes
+    m.addDockWidget(Qt::LeftDockWidgetArea, m.Problems);
+    m.Problems->show();
+    m.resize(900, 700);
+  }
+  Restart();
+  TMap& m = Map();
+  // Before a map opens the start page has the room.
+  EXPECT_FALSE(m.WaypointsDock->isVisible());
+  EXPECT_FALSE(m.Problems->isVisible());
+  ASSERT_TRUE(Open(file));
+  EXPECT_TRUE(m.WaypointsDock->isVisible());
+  EXPECT_TRUE(m.Problems->isVisible());
+  EXPECT_FALSE(m.MinimapDock->isVisible());
+  EXPECT_EQ(m.dockWidgetArea(m.Problems), Qt::LeftDockWidgetArea);
+  EXPECT_EQ(m.dockWidgetArea(m.WaypointsDock), Qt::RightDockWidgetArea);
+}
+
+TEST_F(WindowLayout, AStartWithoutAMapKeepsTheStoredLayout) {
+  const auto file = SmallCorpusFile();
+  REQUIRE_CORPUS(file);
+  ASSERT_TRUE(Open(file));
+  Map().WegpunkteZelltrigger1->trigger();
+  Restart();  // closed with nothing open
+  Restart();
+  ASSERT_TRUE(Open(file));
+  EXPECT_TRUE(Map().WaypointsDock->isVisible());
+}
+
+TEST_F(WindowLayout, TheProblemListFollowsEveryChangeAndLeadsToWhatItNames) {
+  const auto file = SmallCorpusFile();
+  REQUIRE_CORPUS(file);
+  ASSERT_TRUE(Open(file));
+  TMap& m = Map();
+  ProblemList& list = *m.Problems;
+  list.show();
+  list.Refresh();
+  const size_t before = list.Findings().size();
+  EXPECT_EQ(FindingRowCount(*list.ProblemL), static_cast<int>(before));
+  // A waypoint on a cell outside the map is a finding that leads to its cell.
+  const int outside = 0;
+  m.Waypoints()->AddWaypoint(outside);
+  // The check runs a moment after the change, once for many.
+  QTRY_VERIFY_WITH_TIMEOUT(list.Findings().size() > before, 2000);
+  QTreeWidgetItem* leading = nullptr;
+  QTreeWidgetItemIterator it(list.ProblemL);
+  for (; *it; ++it) {
+    if ((*it)->text(2) == QString("cell %1").arg(outside)) leading = *it;
+  }
+  ASSERT_NE(leading, nullptr);
+  int reached = -1;
+  list.GoToCell = [&](int cell) { reached = cell; };
+  list.ProblemLDblClick(leading);
+  EXPECT_EQ(reached, outside);
+  m.Undo1->trigger();
+  QTRY_COMPARE_WITH_TIMEOUT(list.Findings().size(), before, 2000);
+}
+
+TEST_F(WindowLayout, IdenticalFindingsShareOneRow) {
+  Scenario s;
+  std::vector<MissionFinding> findings(3);
+  findings[0].Text = "Waypoint outside the map";
+  findings[0].Cell = 5;
+  findings[1].Text = "No player country";
+  findings[2].Text = "Waypoint outside the map";
+  findings[2].Cell = 9;
+  QTreeWidget list;
+  list.setColumnCount(3);
+  FillFindingRows(list, findings, s, {});
+  ASSERT_EQ(list.topLevelItemCount(), 2);
+  QTreeWidgetItem* group = list.topLevelItem(0);
+  EXPECT_EQ(FindingIndexOf(group), -1);
+  EXPECT_TRUE(group->text(1).contains("2 times"));
+  ASSERT_EQ(group->childCount(), 2);
+  EXPECT_EQ(FindingIndexOf(group->child(1)), 2);
+  EXPECT_EQ(group->child(1)->text(2), "cell 9");
+  EXPECT_EQ(FindingIndexOf(list.topLevelItem(1)), 1);
+  EXPECT_EQ(list.topLevelItem(1)->text(2), "");
+  EXPECT_EQ(FindingRowCount(list), 3);
+}
+
+}  // namespace
+}  // namespace brindle::test

@@ -29,6 +29,7 @@
 #include "app/qt_feedback.h"
 #include "app/recent_scenarios.h"
 #include "app/scenario_explorer.h"
+#include "app/start_page.h"
 #include "app/startup.h"
 #include "app/tool_launcher.h"
 #include "app/unit_chooser.h"
@@ -106,6 +107,14 @@ TMap::TMap(EditorContext context, QWidget* parent)
   BuildPopupMenu();
   ConnectMapArea();
   Tools = new TMapTools(*this);
+  Start = new StartPage(MapView);
+  Start->NewScenario = [this] { Tools->NewScenario1Click(); };
+  Start->OpenScenario = [this] { Scenarioffnen1Click(); };
+  Start->OpenRecent = [this](const QString& path) { OpenFile(path.toStdString()); };
+  Start->ShowOptions = [this] {
+    if (stats_) stats_->ShowStatistics(TStats::kOptionsPage);
+    UpdateStartNotice();
+  };
   recent_ = LoadRecentScenarios();
   RefreshRecentMenu();
   UpdateUndoItems();
@@ -423,6 +432,27 @@ void TMap::EnableEditing() {
   }
   for (QToolButton* kind : IconTyp) kind->setEnabled(true);
   ShowMapDocks(true);
+  Start->hide();
+}
+
+void TMap::UpdateStartNotice() {
+  QStringList missing;
+  std::error_code ec;
+  auto unknown = [&ec](const std::string& dir) {
+    return dir.empty() || !std::filesystem::exists(dir, ec);
+  };
+  if (unknown(c_.Directories.GameDir)) missing << "the Red Alert folder";
+  if (unknown(c_.Directories.MissionDir)) missing << "the missions folder";
+  if (c_.Directories.RulesEditorPath.empty()) missing << "the rules editor";
+  if (missing.isEmpty()) {
+    Start->SetNotice({});
+    return;
+  }
+  const QString list = missing.size() == 1 ? missing.first()
+                                           : missing.mid(0, missing.size() - 1).join(", ") +
+                                                 " and " + missing.last();
+  Start->SetNotice("To open, test and install missions, tell Brindlewood where to find " + list +
+                   " on the Options page.");
 }
 
 bool TMap::ConfirmDiscardChanges() {
@@ -594,6 +624,7 @@ void TMap::RememberRecent(const std::filesystem::path& path) {
 }
 
 void TMap::RefreshRecentMenu() {
+  Start->SetRecent(recent_);
   RecentScenarios1->clear();
   if (recent_.isEmpty()) {
     RecentScenarios1->addAction("(none)")->setEnabled(false);

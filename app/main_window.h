@@ -123,6 +123,8 @@ class TMap : public QMainWindow {
 
   bool ScenarioLoaded() const;
   void RefreshRecentMenu();
+  // The start page's sentence about the game's folders, from the directory options.
+  void UpdateStartNotice();
   QStringList RecentScenarios() const { return recent_; }
 
   // The file dialogs; tests answer them. An empty text means the user cancelled.
@@ -238,6 +240,7 @@ class TMap : public QMainWindow {
   QDockWidget* WaypointsDock = nullptr;
   ProblemList* Problems = nullptr;
   QAction* Problems1 = nullptr;  // View > Problems
+  StartPage* Start = nullptr;    // over the map area while nothing is open
   // Every dock of the window, in the order the View menu lists them.
   QList<QDockWidget*> Docks() const;
   // Stores the window's geometry and (once a map has been shown) the docks' layout.

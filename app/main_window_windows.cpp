@@ -36,6 +36,7 @@ void TMap::CreateStatisticsWindow() {
     c_.Directories.MissionDir = o.MissionDir;
     c_.Directories.RulesEditorPath = o.RulesEditorPath;
     c_.View.Options = o.Display;
+    UpdateStartNotice();
     // New colours and switches show at once.
     if (ScenarioLoaded()) MapView->RedrawMap(-1);
   };

@@ -50,10 +50,9 @@ int Editor::Start(const StartupInputs& inputs) {
   }
   Map->MapView->FormResize();
   Map->CreateStatisticsWindow();
-  const bool complete =
-      ReadDirectories(Paths.OptionsFile(), Paths.ProgramDir, Directories, *messages_);
-  // Nobody could answer the options window on a platform without a screen.
-  if (inputs.CanAsk) Map->Statistics()->AfterReadingDirectories(complete);
+  ReadDirectories(Paths.OptionsFile(), Paths.ProgramDir, Directories, *messages_);
+  // What is missing is said on the start page, with a button to the Options page.
+  Map->UpdateStartNotice();
   Progress = std::make_unique<TForm3>();
   Progress->SetBackground(Art.Hintergr);
   if (ownFeedback_) ownFeedback_->SetProgressWindow(Progress.get());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCommandLinkButton>
 #include <QDockWidget>
 #include <QLabel>
 #include <QTest>
@@ -12,6 +13,8 @@
 #include "app/map_tools.h"
 #include "app/minimap_window.h"
 #include "app/problem_list.h"
+#include "app/scenario_explorer.h"
+#include "app/start_page.h"
 #include "app/terrain_palette.h"
 #include "editors/waypoints_window.h"
 #include "model/scenario_edits.h"
@@ -155,6 +158,60 @@ TEST_F(WindowLayout, IdenticalFindingsShareOneRow) {
   EXPECT_EQ(FindingIndexOf(list.topLevelItem(1)), 1);
   EXPECT_EQ(list.topLevelItem(1)->text(2), "");
   EXPECT_EQ(FindingRowCount(list), 3);
+}
+
+TEST_F(WindowLayout, TheStartPageOffersNewOpenAndTheRecentScenariosWithTheirFolders) {
+  TMap& m = Map();
+  StartPage& start = *m.Start;
+  EXPECT_TRUE(start.isVisible());
+  EXPECT_EQ(start.geometry(), m.MapView->rect());
+  EXPECT_TRUE(start.RecentB.isEmpty());
+  const auto file = SmallCorpusFile();
+  REQUIRE_CORPUS(file);
+  // Two files of one name in two folders.
+  std::filesystem::create_directories(dir / "other");
+  const auto first = CopyToMissions(file, "same.ini");
+  const auto second = dir / "other" / "same.ini";
+  std::filesystem::copy_file(first, second);
+  ASSERT_TRUE(Open(first));
+  EXPECT_FALSE(start.isVisible());
+  ASSERT_TRUE(Open(second));
+  ASSERT_EQ(start.RecentB.size(), 2);
+  EXPECT_EQ(start.RecentB[0]->text(), "same.ini");
+  EXPECT_EQ(start.RecentB[1]->text(), "same.ini");
+  EXPECT_TRUE(start.RecentB[0]->description().contains("other"));
+  EXPECT_FALSE(start.RecentB[1]->description().contains("other"));
+  EXPECT_NE(start.RecentB[0]->description(), start.RecentB[1]->description());
+
+  // After a restart the page lists them, and a click opens one.
+  editor.reset();
+  editor = std::make_unique<Editor>(&feedback);
+  StartupInputs inputs;
+  inputs.ProgramDir = programDir;
+  inputs.UserConfigDir = dir / "config";
+  ASSERT_EQ(editor->Start(inputs), 0);
+  StartPage& again = *Map().Start;
+  ASSERT_EQ(again.RecentB.size(), 2);
+  EXPECT_TRUE(again.NoticeL->text().isEmpty() || !again.NoticeL->isVisible());
+  again.RecentB[1]->click();
+  EXPECT_TRUE(Map().ScenarioLoaded());
+  EXPECT_EQ(std::filesystem::path(editor->Model.ScenarioPath), first);
+  EXPECT_FALSE(again.isVisible());
+}
+
+TEST_F(WindowLayout, TheStartPageButtonsStartANewScenarioAndTheExplorer) {
+  StartPage& start = *Map().Start;
+  bool asked = false;
+  Map().Tools->AskNewScenario = [&]() -> std::optional<NewScenarioSettings> {
+    asked = true;
+    return std::nullopt;
+  };
+  start.NewB->click();
+  EXPECT_TRUE(asked);
+  QWidget* seen = nullptr;
+  InspectNextModal([&](QWidget* modal) { seen = modal; });
+  start.OpenB->click();
+  EXPECT_EQ(seen, static_cast<QWidget*>(Map().Explorer()));
 }
 
 }  // namespace

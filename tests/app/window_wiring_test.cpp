@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +19,7 @@
 #include "app/minimap_window.h"
 #include "app/properties_dialog.h"
 #include "app/scenario_explorer.h"
+#include "app/start_page.h"
 #include "editors/edit_values_dialog.h"
 #include "editors/team_editor.h"
 #include "editors/trigger_editor.h"
@@ -426,33 +428,34 @@ TEST_F(EditorTest, StartUpCreatesEachWindowOnceInItsOrder) {
   EXPECT_EQ(m.findChildren<TForm7*>().size(), 1);
 }
 
-TEST(StartupOptions, MissingDirectoriesOpenTheOptionsBeforeTheOtherWindows) {
+TEST(StartupOptions, MissingDirectoriesAreToldOnTheStartPageWithTheOptionsAtHand) {
   QStandardPaths::setTestModeEnabled(true);
   TempDir dir;
   WriteFileBytes(dir / "init.dat", ReadFileBytes(ShippedInitDat()));
   ScriptedFeedback answers;
   Editor editor(&answers);
-  int page = -1;
-  bool valuesExisted = true;
-  bool progressExisted = true;
-  bool mainShown = false;
-  InspectNextModal([&](QWidget* modal) {
-    ASSERT_EQ(modal, editor.Map->Statistics());
-    page = editor.Map->Statistics()->Seiten->currentIndex();
-    valuesExisted = editor.Map->Values() != nullptr;
-    progressExisted = editor.Progress != nullptr;
-    mainShown = editor.Map->isVisible();
-  });
   StartupInputs inputs;
   inputs.ProgramDir = dir.Path();
   inputs.UserConfigDir = dir / "config";
+  // No window stops the start (a modal one would wait here for an answer).
   ASSERT_EQ(editor.Start(inputs), 0);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_TRUE(answers.Boxes.empty());
+  StartPage& start = *editor.Map->Start;
+  EXPECT_TRUE(start.isVisible());
+  EXPECT_TRUE(start.NoticeL->isVisible());
+  EXPECT_TRUE(start.NoticeL->text().contains("the Red Alert folder"));
+  EXPECT_TRUE(start.NoticeL->text().contains("Options page"));
+  EXPECT_TRUE(start.OptionsB->isVisible());
+  int page = -1;
+  QWidget* seen = nullptr;
+  InspectNextModal([&](QWidget* modal) {
+    seen = modal;
+    page = editor.Map->Statistics()->Seiten->currentIndex();
+  });
+  start.OptionsB->click();
+  EXPECT_EQ(seen, editor.Map->Statistics());
   EXPECT_EQ(page, TStats::kOptionsPage);
-  // Only the main window and TStats exist while the options are read.
-  EXPECT_FALSE(valuesExisted);
-  EXPECT_FALSE(progressExisted);
-  EXPECT_TRUE(mainShown);
-  EXPECT_NE(editor.Map->Values(), nullptr);
 }
 
 TEST(StartupOptions, DisplayOptionsSavedInTheUserCopyWinOverTheCatalogues) {

@@ -31,7 +31,8 @@ void TMap::BuildDocks() {
   auto* centre = new QVBoxLayout(minimapBody);
   centre->setContentsMargins(2, 2, 2, 2);
   minimap_->setWindowFlags(Qt::Widget);
-  centre->addWidget(minimap_, 0, Qt::AlignCenter);
+  centre->addWidget(minimap_, 0, Qt::AlignHCenter | Qt::AlignTop);
+  centre->addStretch(1);
   PutInDock(*MinimapDock, minimapBody, "MinimapDock");
   PutInDock(*WaypointsDock, waypoints_, "WaypointsDock");
   Problems = new ProblemList(c_.Model, c_.Tables, this);

@@ -1,5 +1,6 @@
 #include "app/problem_list.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPixmap>
 #include <QTimer>
@@ -28,6 +29,9 @@ ProblemList::ProblemList(const Scenario& scenario, const Catalogue& catalogue, Q
   ProblemL->setIconSize(QSize(16, 16));
   ProblemL->setToolTip("Double-click a problem to go to what it names");
   ProblemL->setUniformRowHeights(true);
+  ProblemL->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+  ProblemL->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+  ProblemL->header()->setStretchLastSection(false);
   column->addWidget(SummaryL);
   column->addWidget(ProblemL, 1);
   setWidget(body);

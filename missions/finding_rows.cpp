@@ -1,6 +1,5 @@
 #include "missions/finding_rows.h"
 
-#include <QHeaderView>
 #include <QMap>
 #include <QTreeWidget>
 
@@ -69,14 +68,27 @@ void FillFindingRows(QTreeWidget& list, const std::vector<MissionFinding>& findi
       child->setData(0, kFindingRole, index);
     }
   }
-  list.header()->setSectionResizeMode(1, QHeaderView::Stretch);
-  list.header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
 }
 
 int FindingIndexOf(const QTreeWidgetItem* row) {
   if (!row) return -1;
   const QVariant v = row->data(0, kFindingRole);
   return v.isValid() ? v.toInt() : -1;
+}
+
+std::vector<QTreeWidgetItem*> FindingRows(const QTreeWidget& list) {
+  std::vector<QTreeWidgetItem*> rows;
+  for (int i = 0; i < list.topLevelItemCount(); ++i) {
+    QTreeWidgetItem* row = list.topLevelItem(i);
+    for (int k = -1; k < row->childCount(); ++k) {
+      QTreeWidgetItem* one = k < 0 ? row : row->child(k);
+      const int index = FindingIndexOf(one);
+      if (index < 0) continue;
+      if (rows.size() <= static_cast<size_t>(index)) rows.resize(static_cast<size_t>(index) + 1);
+      rows[static_cast<size_t>(index)] = one;
+    }
+  }
+  return rows;
 }
 
 int FindingRowCount(const QTreeWidget& list) {

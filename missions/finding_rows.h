@@ -22,11 +22,13 @@ struct FindingIcons {
 // empty when it leads nowhere.
 QString FindingTarget(const Scenario& s, const MissionFinding& f);
 
-// Refills list (columns: status, description, goes to) from findings.
+// Refills list (columns: status, description, goes to) from findings; the caller sizes them.
 void FillFindingRows(QTreeWidget& list, const std::vector<MissionFinding>& findings,
                      const Scenario& s, const FindingIcons& icons);
 // The index into the findings of a row that stands for one finding; -1 for a group's row.
 int FindingIndexOf(const QTreeWidgetItem* row);
+// The row of each finding, by its index (null where a finding has none).
+std::vector<QTreeWidgetItem*> FindingRows(const QTreeWidget& list);
 // How many rows stand for one finding each.
 int FindingRowCount(const QTreeWidget& list);
 

@@ -79,7 +79,7 @@ TForm6::TForm6(ScenarioManagerLinks links, QWidget* parent)
   EnsureArtResources();
   setObjectName("TForm6");
   setWindowTitle("Scenario Manager");
-  setFixedSize(kClientWidth, kClientHeight);
+  setSizeGripEnabled(true);
 
   Seiten = new QTabWidget;
   Seiten->setObjectName("Seiten");
@@ -102,6 +102,8 @@ TForm6::TForm6(ScenarioManagerLinks links, QWidget* parent)
   layout->setContentsMargins(6, 10, 10, 6);
   layout->addWidget(Seiten);
   layout->addLayout(buttons);
+  // Laid out for any font: at least its first size, larger when its texts need it.
+  resize(sizeHint().expandedTo(QSize(kClientWidth, kClientHeight)));
 }
 
 QWidget* TForm6::BuildMissionsPage() {
@@ -118,7 +120,7 @@ QWidget* TForm6::BuildMissionsPage() {
   LevelL->setEditTriggers(QAbstractItemView::NoEditTriggers);
   LevelL->setSelectionMode(QAbstractItemView::SingleSelection);
   LevelL->header()->setStretchLastSection(false);
-  LevelL->setFixedWidth(211);
+  LevelL->setMinimumWidth(211);
   connect(LevelL, &QTreeWidget::itemSelectionChanged, this, &TForm6::LevelLChange);
 
   QGroupBox* sides = RadioGroup("Levels:", SeiteR, {"Allies", "Soviets", "Ants"}, this);
@@ -132,7 +134,7 @@ QWidget* TForm6::BuildMissionsPage() {
   AuftraegeC->setToolTip("Include the instructions with the mission");
   AuftraegeC->setChecked(true);
   for (QWidget* w : std::initializer_list<QWidget*>{sides, OKB, DeinstallB, AllDeinstallierenB}) {
-    w->setFixedWidth(113);
+    w->setMinimumWidth(113);
   }
   connect(OKB, &QPushButton::clicked, this, &TForm6::OKBClick);
   connect(DeinstallB, &QPushButton::clicked, this, &TForm6::DeinstallBClick);
@@ -150,7 +152,7 @@ QWidget* TForm6::BuildMissionsPage() {
   right->addStretch();
   auto* row = new QHBoxLayout;
   row->setSpacing(8);
-  row->addWidget(LevelL);
+  row->addWidget(LevelL, 1);
   row->addLayout(right);
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(6, 6, 6, 6);
@@ -175,7 +177,6 @@ QWidget* TForm6::BuildInstructionsPage() {
     line->setObjectName(QString("Zeile%1").arg(tag));
     line->setMaxLength(static_cast<int>(kInstructionLineMax));
     line->setFont(SmallFont(line->font()));
-    line->setFixedHeight(19);
     connect(line, &QLineEdit::textChanged, this, [this, tag] { ZeileChange(tag); });
     connect(line, &QLineEdit::editingFinished, this, &TForm6::CommitInstructions);
     Zeilen[tag - 1] = line;

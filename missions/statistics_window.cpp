@@ -20,6 +20,7 @@
 
 #include "art/art_resources.h"
 #include "missions/colour_chooser.h"
+#include "missions/finding_rows.h"
 #include "missions/latin1_text.h"
 #include "model/message_catalogue.h"
 #include "scenario_io/scenario_loader.h"
@@ -29,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kClientWidth = 371;
+constexpr int kClientWidth = 520;
 constexpr int kClientHeight = 431;
 
 // The rules editor's field also takes a file dropped on it.
@@ -109,7 +110,7 @@ TStats::TStats(StatisticsLinks links, QWidget* parent)
       brokenLinkIcon_(ArtIcon(":/art/STATUS_BROKENLINK.png")) {
   setObjectName("TStats");
   setWindowTitle("Statistics and Options");
-  setFixedSize(kClientWidth, kClientHeight);
+  setSizeGripEnabled(true);
 
   Seiten = new QTabWidget;
   Seiten->setObjectName("Seiten");
@@ -120,7 +121,7 @@ TStats::TStats(StatisticsLinks links, QWidget* parent)
 
   SchliessenB = new QPushButton("Close");
   SchliessenB->setObjectName("SchliessenB");
-  SchliessenB->setToolTip("Fenster schliessen");
+  SchliessenB->setToolTip("Close the window");
   connect(SchliessenB, &QPushButton::clicked, this, &QDialog::accept);
 
   auto* buttons = new QHBoxLayout;
@@ -130,6 +131,8 @@ TStats::TStats(StatisticsLinks links, QWidget* parent)
   layout->setContentsMargins(6, 8, 6, 8);
   layout->addWidget(Seiten);
   layout->addLayout(buttons);
+  // Laid out for any font: at least its first size, larger when its texts need it.
+  resize(sizeHint().expandedTo(QSize(kClientWidth, kClientHeight)));
 }
 
 QWidget* TStats::BuildGeneralPage() {
@@ -239,14 +242,15 @@ QWidget* TStats::BuildOptionsPage() {
 }
 
 QWidget* TStats::BuildErrorsPage() {
-  FehlerL = ReportList("FehlerL", {"Status", "Description"});
+  FehlerL = ReportList("FehlerL", {"Status", "Description", "Goes to"});
+  FehlerL->setRootIsDecorated(true);
   FehlerL->setIconSize(QSize(16, 16));
   FehlerL->setToolTip("Double-click a row to go to what it names");
   connect(FehlerL, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem* item) { FehlerLDblClick(item); });
   return ExplainedListPage(
-      "Here you can find all errors that BRINDLE has found out. This "
-      "should make the debugging more easily.",
+      "Here you find the problems the mission check has found, identical ones in one row. "
+      "Double-click a row to go to what it names.",
       FehlerL);
 }
 
@@ -325,22 +329,16 @@ std::string TStats::LevelText() const {
 }
 
 void TStats::CheckMission() {
-  FehlerL->clear();
   findings_.clear();
   if (Loaded()) findings_ = brindle::CheckMission(links_.Model, links_.Tables, LevelText());
-  for (const MissionFinding& f : findings_) {
-    const bool missing = f.Status == FindingStatus::Missing;
-    auto* row = new QTreeWidgetItem(FehlerL, {QString(), Latin1(f.Text)});
-    row->setIcon(0, missing ? missingIcon_ : brokenLinkIcon_);
-    row->setToolTip(0, missing ? "A: an essential part is missing"
-                               : "B: a link is broken or the game cannot read it");
-    row->setToolTip(1, Latin1(f.Text));
-  }
+  FillFindingRows(*FehlerL, findings_, links_.Model, {missingIcon_, brokenLinkIcon_});
+  FehlerL->expandAll();
   FehlerL->setColumnWidth(0, 50);
   // A description longer than the column (a cell number at its end) widens it rather than
   // losing its end; the list scrolls sideways.
   FehlerL->resizeColumnToContents(1);
   FehlerL->setColumnWidth(1, std::max(230, FehlerL->columnWidth(1)));
+  FehlerL->resizeColumnToContents(2);
 }
 
 void TStats::FillOptions() {
@@ -384,8 +382,7 @@ void TStats::SpeichernBClick() {
 }
 
 void TStats::FehlerLDblClick(QTreeWidgetItem* item) {
-  if (!item) return;
-  const int row = FehlerL->indexOfTopLevelItem(item);
+  const int row = FindingIndexOf(item);
   if (row < 0 || static_cast<size_t>(row) >= findings_.size()) return;
   const MissionFinding f = findings_[static_cast<size_t>(row)];
   std::function<void()> lead;
@@ -407,7 +404,7 @@ void TStats::RAVerzEBrowse() { BrowseFolder(this, "Red Alert", RAVerzE); }
 void TStats::MapVerzEBrowse() { BrowseFolder(this, "Missions/Maps", MapVerzE); }
 
 void TStats::RulesEditorEBrowse() {
-  QFileDialog dialog(this, "Rules editor suchen");
+  QFileDialog dialog(this, "Find the Rules Editor");
   // "*" as well: programs elsewhere need no dot in their names.
   dialog.setNameFilters({"All Files (*.* *)", "Programs (*.exe)"});
   dialog.selectNameFilter("Programs (*.exe)");

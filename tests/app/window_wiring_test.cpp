@@ -27,6 +27,7 @@
 #include "mapview/map_editing.h"
 #include "mapview/map_geometry.h"
 #include "mapview/map_scroll.h"
+#include "missions/finding_rows.h"
 #include "missions/scenario_manager.h"
 #include "missions/statistics_window.h"
 #include "scenario_io/catalogue_file.h"
@@ -364,7 +365,7 @@ TEST_F(EditorTest, F9ShowsTheStatisticsWithAndWithoutAScenario) {
     int findings = -1;
     InspectNextModal([&](QWidget* modal) {
       seen = modal;
-      findings = m.Statistics()->FehlerL->topLevelItemCount();
+      findings = FindingRowCount(*m.Statistics()->FehlerL);
     });
     m.Statistiken1->trigger();
     EXPECT_EQ(seen, m.Statistics()) << open;
@@ -535,7 +536,7 @@ TEST_F(EditorTest, DoubleClickedFindingScrollsTheMapToItsCell) {
   QTreeWidgetItem* row = nullptr;
   for (size_t i = 0; i < stats->Findings().size(); ++i) {
     if (stats->Findings()[i].Rule == "unit-trigger" && stats->Findings()[i].Cell == cell) {
-      row = stats->FehlerL->topLevelItem(static_cast<int>(i));
+      row = FindingRows(*stats->FehlerL)[i];
     }
   }
   ASSERT_NE(row, nullptr);

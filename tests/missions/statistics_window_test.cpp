@@ -11,6 +11,7 @@
 
 #include "mission_test_support.h"
 #include "missions/colour_chooser.h"
+#include "missions/finding_rows.h"
 #include "scenario_io/ini_file.h"
 #include "scenario_io/scenario_loader.h"
 #include "support/test_support.h"
@@ -79,9 +80,8 @@ class StatisticsTest : public ::testing::Test {
   }
   std::vector<std::string> ErrorRows() {
     std::vector<std::string> rows;
-    QTreeWidget* list = Window().FehlerL;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-      const QTreeWidgetItem* row = list->topLevelItem(i);
+    // One row for each finding, in the findings' order, grouped or not.
+    for (const QTreeWidgetItem* row : FindingRows(*Window().FehlerL)) {
       const bool missing = IconPicture(row->icon(0)) == IconPicture(window->MissingIcon());
       const bool broken = IconPicture(row->icon(0)) == IconPicture(window->BrokenLinkIcon());
       EXPECT_NE(missing, broken) << "one of the two status icons";
@@ -166,9 +166,8 @@ TEST_F(StatisticsTest, ErrorsPageListsTheRulesInOrderWithTheirIcons) {
   EXPECT_EQ(Window().FehlerL->columnWidth(0), 50);
   EXPECT_GE(Window().FehlerL->columnWidth(1), 230);
   QTreeWidget* list = Window().FehlerL;
-  for (int i = 0; i < list->topLevelItemCount(); ++i) {
-    EXPECT_LT(list->fontMetrics().horizontalAdvance(list->topLevelItem(i)->text(1)),
-              list->columnWidth(1))
+  for (const QTreeWidgetItem* row : FindingRows(*list)) {
+    EXPECT_LT(list->fontMetrics().horizontalAdvance(row->text(1)), list->columnWidth(1))
         << "no description loses its end";
   }
 }
@@ -202,9 +201,9 @@ TEST_F(StatisticsTest, DoubleClickLeadsToWhatTheFindingNames) {
   s.TeamList.Add(team);
   TStats& w = Window();
   auto rowOf = [&](const std::string& text) -> QTreeWidgetItem* {
-    for (int i = 0; i < w.FehlerL->topLevelItemCount(); ++i) {
-      if (w.FehlerL->topLevelItem(i)->text(1).toStdString() == text) {
-        return w.FehlerL->topLevelItem(i);
+    for (QTreeWidgetItem* row : FindingRows(*w.FehlerL)) {
+      if (row->text(1).toStdString() == text) {
+        return row;
       }
     }
     ADD_FAILURE() << "no row " << text;
@@ -326,8 +325,7 @@ TEST_F(StatisticsTest, ErrorsPageMatchesTheCommandLineCheckOnCorpusFiles) {
     window = std::make_unique<TStats>(std::move(links));
     std::vector<std::string> rows;
     window->FillPages();
-    for (int i = 0; i < window->FehlerL->topLevelItemCount(); ++i) {
-      const QTreeWidgetItem* row = window->FehlerL->topLevelItem(i);
+    for (const QTreeWidgetItem* row : FindingRows(*window->FehlerL)) {
       const bool missing = IconPicture(row->icon(0)) == IconPicture(window->MissingIcon());
       rows.push_back(std::string(missing ? "A " : "B ") + row->text(1).toLatin1().toStdString());
     }

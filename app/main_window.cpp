@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
+#include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -47,7 +48,6 @@
 namespace brindle {
 namespace {
 
-constexpr int kToolbarHeight = 73;
 constexpr std::array<int, 6> kStatusWidths{60, 150, 100, 100, 100, 50};
 
 QString FileNameOf(const std::string& path) {
@@ -93,15 +93,9 @@ TMap::TMap(EditorContext context, QWidget* parent)
   AskSavePath = [this] { return RunSaveDialog(this, c_.Model.ScenarioPath); };
   AskImportPath = [this] { return RunImportDialog(this, c_.Model.ScenarioPath); };
 
-  auto* central = new QWidget(this);
-  auto* column = new QVBoxLayout(central);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
   BuildToolbar();
-  column->addWidget(Panel1);
-  MapView = new TMapView(c_.View, c_.Model, c_.Tables, c_.Art, central);
-  column->addWidget(MapView, 1);
-  setCentralWidget(central);
+  MapView = new TMapView(c_.View, c_.Model, c_.Tables, c_.Art, this);
+  setCentralWidget(MapView);
   BuildMenus();
   BuildStatusBar();
   BuildPopupMenu();
@@ -275,31 +269,30 @@ void TMap::BuildToolsAndHelpMenus() {
 }
 
 void TMap::BuildToolbar() {
-  Panel1 = new QWidget(this);
-  Panel1->setObjectName("Panel1");
-  Panel1->setFixedHeight(kToolbarHeight);
-  auto* row = new QHBoxLayout(Panel1);
-  row->setContentsMargins(4, 4, 4, 4);
-  auto button = [this, row](const char* name, QStyle::StandardPixmap icon, const QString& hint) {
-    auto* b = new QToolButton(Panel1);
+  auto* files = new QToolBar("File", this);
+  files->setObjectName("FileToolBar");
+  files->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+  auto button = [this, files](const char* name, QStyle::StandardPixmap icon, const QString& hint) {
+    auto* b = new QToolButton(files);
     b->setObjectName(name);
     b->setIcon(style()->standardIcon(icon));
     b->setIconSize(QSize(24, 24));
     b->setAutoRaise(true);
     b->setToolTip(hint);
     b->setStatusTip(hint);
-    row->addWidget(b);
+    files->addWidget(b);
     return b;
   };
-  OpenB = button("OpenB", QStyle::SP_DialogOpenButton, "Open an existing mission");
-  SaveB = button("SaveB", QStyle::SP_DialogSaveButton, "Save current mission");
-  HelpB = button("HelpB", QStyle::SP_DialogHelpButton, "Show help");
-  BuildObjectToolbar(row);
-  row->addStretch(1);
+  OpenB = button("OpenB", QStyle::SP_DialogOpenButton, "Open an existing mission (Ctrl+O)");
+  SaveB = button("SaveB", QStyle::SP_DialogSaveButton, "Save the mission to its file (Ctrl+S)");
+  HelpB = button("HelpB", QStyle::SP_DialogHelpButton, "Show help (F1)");
+  addToolBar(Qt::TopToolBarArea, files);
+  BuildObjectToolbar();
   SaveB->setEnabled(false);
   connect(OpenB, &QToolButton::clicked, this, [this] { Scenarioffnen1Click(); });
+  // Save: the open file's own path (a new scenario asks for one); Save As has its menu item.
   connect(SaveB, &QToolButton::clicked, this, [this] {
-    if (Scenariospeichern1->isEnabled()) Scenariospeichern1Click();
+    if (Speichern1->isEnabled()) Speichern1Click();
   });
   connect(HelpB, &QToolButton::clicked, this, [this] { ShowHelpTopic(15); });
 }

@@ -178,7 +178,7 @@ class TMap : public QMainWindow {
   QAction* Disclaimer1 = nullptr;
   QAction* ber1 = nullptr;
 
-  QWidget* Panel1 = nullptr;
+  QWidget* Panel1 = nullptr;  // the tool bar of what to place
   QToolButton* OpenB = nullptr;
   QToolButton* SaveB = nullptr;
   QToolButton* HelpB = nullptr;
@@ -283,7 +283,7 @@ class TMap : public QMainWindow {
   void BuildToolsAndHelpMenus();
   void BuildToolbar();
   void BuildStatusBar();
-  void BuildObjectToolbar(QHBoxLayout* row);
+  void BuildObjectToolbar();
   void BuildPopupMenu();
   void ConnectMapArea();
   void ConnectWaypointsWindow();

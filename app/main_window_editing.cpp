@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSlider>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "app/main_window.h"
@@ -68,12 +69,30 @@ W* Hinted(W* widget, const char* name, const QString& hint) {
 
 }  // namespace
 
-void TMap::BuildObjectToolbar(QHBoxLayout* row) {
-  auto* grid = new QGridLayout;
-  grid->setContentsMargins(8, 0, 0, 0);
-  grid->setHorizontalSpacing(4);
-  grid->setVerticalSpacing(2);
+void TMap::BuildObjectToolbar() {
+  // Two tool bars: what to place, and the selected object's values. Each keeps its controls
+  // in groups, so a narrow window folds the last groups behind the bar's extension button.
+  Panel1 = new QToolBar("Place Objects", this);
+  Panel1->setObjectName("Panel1");
+  auto* selected = new QToolBar("Selected Object", this);
+  selected->setObjectName("SelectedObjectBar");
+  for (QToolBar* bar : {static_cast<QToolBar*>(Panel1), selected}) {
+    bar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+  }
   auto label = [this](const char* text) { return new QLabel(text, Panel1); };
+  // A caption with its control, one group of a tool bar.
+  auto group = [](QToolBar* bar, std::initializer_list<QWidget*> widgets) {
+    auto* box = new QWidget(bar);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(4, 0, 4, 0);
+    row->setSpacing(4);
+    for (QWidget* w : widgets) {
+      w->setParent(box);
+      row->addWidget(w);
+    }
+    bar->addWidget(box);
+    return box;
+  };
 
   auto* kinds = new QHBoxLayout;
   kinds->setSpacing(1);
@@ -131,27 +150,20 @@ void TMap::BuildObjectToolbar(QHBoxLayout* row) {
   connect(UnitZoomB, &QToolButton::clicked, this, [this] { UnitZoomBClick(); });
   connect(ToTriggerB, &QToolButton::clicked, this, [this] { ToTriggerBClick(); });
 
-  grid->addLayout(kinds, 0, 0, 1, 2);
-  grid->addWidget(label("Action:"), 0, 2);
-  grid->addWidget(ActionC, 0, 3);
-  grid->addWidget(label("Country:"), 0, 4);
-  grid->addWidget(CountryC, 0, 5);
-  grid->addWidget(label("Health:"), 0, 6);
-  grid->addWidget(HealthT, 0, 7);
-  grid->addWidget(label("Unit:"), 1, 0);
-  grid->addWidget(IconC, 1, 1);
-  grid->addWidget(TypL, 1, 2, 1, 2);
-  grid->addWidget(label("Trigger:"), 1, 4);
-  auto* trigger = new QHBoxLayout;
-  trigger->addWidget(TriggerC, 1);
-  trigger->addWidget(ToTriggerB);
-  grid->addLayout(trigger, 1, 5);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(PropertyB);
-  buttons->addWidget(UnitZoomB);
-  buttons->addStretch(1);
-  grid->addLayout(buttons, 1, 7);
-  row->addLayout(grid);
+  auto* kindBox = new QWidget(Panel1);
+  kindBox->setLayout(kinds);
+  kinds->setContentsMargins(4, 0, 4, 0);
+  static_cast<QToolBar*>(Panel1)->addWidget(kindBox);
+  group(static_cast<QToolBar*>(Panel1), {label("Unit:"), IconC});
+  group(static_cast<QToolBar*>(Panel1), {TypL});
+  group(selected, {label("Action:"), ActionC});
+  group(selected, {label("Country:"), CountryC});
+  group(selected, {label("Trigger:"), TriggerC, ToTriggerB});
+  group(selected, {label("Health:"), HealthT});
+  group(selected, {PropertyB, UnitZoomB});
+  addToolBar(Qt::TopToolBarArea, static_cast<QToolBar*>(Panel1));
+  addToolBarBreak(Qt::TopToolBarArea);
+  addToolBar(Qt::TopToolBarArea, selected);
 }
 
 void TMap::BuildPopupMenu() {

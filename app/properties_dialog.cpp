@@ -54,14 +54,15 @@ QString DisplayOf(const std::array<NamePair, N>& table, int index) {
 
 TForm9::TForm9(const Scenario& scenario, const Catalogue& catalogue, PictureSource& pictures,
                const QImage& baseMarker, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint),
       scenario_(scenario),
       catalogue_(catalogue),
       pictures_(pictures) {
   setWindowTitle("Properties");
   setObjectName("TForm9");
   FormCreate(baseMarker);
-  setFixedSize(383, 415);
+  setSizeGripEnabled(true);
+  resize(sizeHint().expandedTo(QSize(383, 415)));
 }
 
 void TForm9::FormCreate(const QImage& baseMarker) {

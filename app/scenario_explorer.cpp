@@ -68,7 +68,7 @@ QPushButton* Button(const QString& text, const QString& hint, int width, QWidget
   auto* button = new QPushButton(text, parent);
   button->setToolTip(hint);
   button->setStatusTip(hint);
-  button->setFixedSize(width, 25);
+  button->setMinimumSize(width, 25);
   button->setAutoDefault(false);
   return button;
 }
@@ -98,7 +98,7 @@ TOpenF::~TOpenF() = default;
 
 void TOpenF::BuildControls() {
   DriveL = new QComboBox(this);
-  DriveL->setFixedWidth(kListWidth);
+  DriveL->setMinimumWidth(kListWidth);
   for (const QFileInfo& drive : QDir::drives()) DriveL->addItem(drive.absoluteFilePath());
   if (DriveL->findText(QDir::homePath()) < 0) DriveL->addItem(QDir::homePath());
 
@@ -108,19 +108,23 @@ void TOpenF::BuildControls() {
   DirL->setModel(dirModel_);
   for (int column = 1; column < dirModel_->columnCount(); ++column) DirL->hideColumn(column);
   DirL->header()->hide();
-  DirL->setFixedSize(kListWidth, 169);
+  DirL->setMinimumSize(kListWidth, 169);
 
   filesModel_ = new QFileSystemModel(this);
   filesModel_->setFilter(QDir::Files | QDir::NoDotAndDotDot);
   filesModel_->setNameFilterDisables(false);
   FilesL = new QListView(this);
   FilesL->setModel(filesModel_);
-  FilesL->setFixedSize(227, 116);
+  FilesL->setMinimumSize(kListWidth, 116);
+  // Long names show whole: the list scrolls sideways rather than cutting them.
+  FilesL->setWordWrap(false);
+  FilesL->setTextElideMode(Qt::ElideNone);
+  FilesL->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
   Edit1 = new QLineEdit(kScenarioMask, this);
-  Edit1->setFixedWidth(kListWidth);
+  Edit1->setMinimumWidth(kListWidth);
   FilterComboBox1 = new QComboBox(this);
-  FilterComboBox1->setFixedWidth(kListWidth);
+  FilterComboBox1->setMinimumWidth(kListWidth);
   FilterComboBox1->addItem("Red Alert Missions  (*.ini; *.mpr)", QString(kScenarioMask));
   FilterComboBox1->addItem("All Files (*.*)", QString("*.*"));
 
@@ -147,8 +151,8 @@ void TOpenF::BuildControls() {
   auto* left = new QVBoxLayout;
   left->setSpacing(6);
   left->addWidget(DriveL);
-  left->addWidget(DirL);
-  left->addWidget(FilesL);
+  left->addWidget(DirL, 1);
+  left->addWidget(FilesL, 2);
   left->addWidget(Edit1);
   left->addWidget(FilterComboBox1);
   auto* buttons = new QGridLayout;
@@ -160,7 +164,6 @@ void TOpenF::BuildControls() {
   buttons->addWidget(AbbrechenB, 1, 1);
   buttons->addWidget(HelpB, 1, 2);
   left->addLayout(buttons);
-  left->addStretch();
 
   auto* labels = new QVBoxLayout;
   labels->setSpacing(1);
@@ -180,9 +183,10 @@ void TOpenF::BuildControls() {
   auto* all = new QHBoxLayout(this);
   all->setContentsMargins(7, 7, 7, 7);
   all->setSpacing(12);
-  all->addLayout(left);
+  all->addLayout(left, 1);
   all->addLayout(right);
-  setFixedSize(sizeHint());
+  setSizeGripEnabled(true);
+  resize(sizeHint());
 
   connect(DriveL, &QComboBox::activated, this, &TOpenF::DriveLChange);
   // Both lists fill in the background: show the current folder and file once their rows exist.

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -40,7 +41,19 @@ bool TakeWorkingCopy(const List& list, int mode, int index, Record fresh, Record
   return true;
 }
 
-// A wizard's groups above its OK, Cancel and Help buttons, which keep to the right.
+// Shows its contents whole where the screen has room, and scrolls them where it has not.
+class WholeScrollArea : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override {
+    const int frame = 2 * frameWidth();
+    return widget() ? widget()->sizeHint() + QSize(frame, frame) : QScrollArea::sizeHint();
+  }
+  QSize minimumSizeHint() const override { return QSize(160, 120); }
+};
+
+// A wizard's groups above its OK, Cancel and Help buttons, which keep to the right. The groups
+// scroll on a screen too small for them.
 inline void LayOutWizard(QDialog& wizard, QGridLayout* groups, QPushButton* ok, QPushButton* cancel,
                          QPushButton* help) {
   auto* buttons = new QHBoxLayout;
@@ -48,8 +61,14 @@ inline void LayOutWizard(QDialog& wizard, QGridLayout* groups, QPushButton* ok, 
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
   buttons->addWidget(help);
+  auto* body = new QWidget;
+  body->setLayout(groups);
+  auto* scroll = new WholeScrollArea(&wizard);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(body);
   auto* outer = new QVBoxLayout(&wizard);
-  outer->addLayout(groups);
+  outer->addWidget(scroll, 1);
   outer->addLayout(buttons);
 }
 

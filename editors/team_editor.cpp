@@ -186,15 +186,16 @@ TForm2::TForm2(EditorLinks links, QWidget* parent)
   InstancesCE = MakeSpin(production, "InstancesCE", 0, 50, "Max. number of copies for this Team");
   PriorityE = MakeSpin(production, "PriorityE", 0, 50, "Priority of Team production");
   auto* r = new QGridLayout(production);
+  // Three rows, so the wizard fits a small screen at a large font.
   r->addWidget(ReplaceC, 0, 0);
   r->addWidget(DuplicateC, 1, 0);
   r->addWidget(AutocreateC, 2, 0);
-  r->addWidget(RegardlessC, 3, 0);
-  r->addWidget(EvasiveC, 4, 0);
-  r->addWidget(new QLabel("Copies:", production), 0, 1);
-  r->addWidget(InstancesCE, 0, 2);
-  r->addWidget(new QLabel("Priority:", production), 1, 1);
-  r->addWidget(PriorityE, 1, 2);
+  r->addWidget(RegardlessC, 0, 1);
+  r->addWidget(EvasiveC, 1, 1);
+  r->addWidget(new QLabel("Copies:", production), 0, 2);
+  r->addWidget(InstancesCE, 0, 3);
+  r->addWidget(new QLabel("Priority:", production), 1, 2);
+  r->addWidget(PriorityE, 1, 3);
 
   auto* unitsGroup = new QGroupBox("Units:", this);
   UnitsC = MakeChoice(unitsGroup, "UnitsC", "Choose Unit to add to Team");

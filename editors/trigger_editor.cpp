@@ -86,6 +86,12 @@ int32_t ParamRowValue(const TParamField& row, ParamKind kind) {
   return ParamValueOf(kind, *choice, nullptr).value_or(-1);
 }
 
+namespace {
+
+QString UnusedCaption(int number) { return QString("Parameter %1 (unused):").arg(number); }
+
+}  // namespace
+
 TForm5::TForm5(EditorLinks links, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       links_(std::move(links)) {
@@ -121,9 +127,16 @@ TForm5::TForm5(EditorLinks links, QWidget* parent)
   a->addWidget(new QLabel("Active Trigger:", activation), 1, 0);
   a->addWidget(ActionsToActivateC, 1, 1);
 
-  auto makeGroup = [this](const QString& title, QComboBox*& typeChoice, const char* typeName,
-                          ParamRow* rows, int count, const char* captionPrefix,
-                          const char* fieldPrefix) {
+  // The captions take the room of the longest kind's name, so the wizard keeps its size
+  // whatever kinds the chosen types have.
+  int captionWidth = 0;
+  for (const std::string& label : links_.Tables.ParamKindLabels) {
+    captionWidth = std::max(captionWidth, fontMetrics().horizontalAdvance(Latin1Text(label)));
+  }
+  captionWidth = std::max(captionWidth, fontMetrics().horizontalAdvance(UnusedCaption(3)));
+  auto makeGroup = [this, captionWidth](const QString& title, QComboBox*& typeChoice,
+                                        const char* typeName, ParamRow* rows, int count,
+                                        const char* captionPrefix, const char* fieldPrefix) {
     auto* group = new QGroupBox(title, this);
     typeChoice = MakeChoice(group, typeName, "");
     auto* layout = new QGridLayout(group);
@@ -131,12 +144,14 @@ TForm5::TForm5(EditorLinks links, QWidget* parent)
     layout->setColumnStretch(1, 1);
     for (int j = 0; j < count; ++j) {
       ParamRow& row = rows[j];
-      row.Caption = new QLabel("Parameter 1:", group);
+      row.Caption = new QLabel(UnusedCaption(j + 1), group);
+      row.Caption->setMinimumWidth(captionWidth + 4);
+      row.Number = j + 1;
       row.Caption->setObjectName(QString("%1Param%2").arg(captionPrefix).arg(j + 1));
       row.Field = new TParamField(group);
       row.Field->Choice()->setObjectName(QString("%1%2C").arg(fieldPrefix).arg(j + 1));
       row.Field->Field()->setObjectName(QString("%1%2E").arg(fieldPrefix).arg(j + 1));
-      row.Field->Choice()->setMinimumContentsLength(26);
+      row.Field->Choice()->setMinimumContentsLength(16);
       row.Field->Choice()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
       layout->addWidget(row.Caption, j + 1, 0);
       layout->addWidget(row.Field, j + 1, 1);
@@ -163,6 +178,13 @@ TForm5::TForm5(EditorLinks links, QWidget* parent)
   grid->addWidget(action1, 2, 0);
   grid->addWidget(action2, 2, 1);
   LayOutWizard(*this, grid, OKB, CancelB, HelpB);
+  // Lists as wide as a usual name, not as their longest item: the wizard's size stays the same
+  // whatever is chosen, and the open list shows its longest item whole.
+  for (QComboBox* box : findChildren<QComboBox*>()) {
+    if (box->sizeAdjustPolicy() != QComboBox::AdjustToContentsOnFirstShow) continue;
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(16);
+  }
 
   connect(Event1C, &QComboBox::activated, this, &TForm5::Event1CChange);
   connect(Event2C, &QComboBox::activated, this, &TForm5::Event2CChange);
@@ -204,6 +226,7 @@ void TForm5::LoadTriggerWizard() {
   ShowActionParams(1);
   SelectPosition(ActionsToActivateC, working_.ActionsToFire);
   ActionsToActivateCChange();
+  for (QComboBox* box : {CountryC, Event1C, Event2C, Action1C, Action2C}) WidenPopup(*box);
 }
 
 void TForm5::FillRow(ParamRow& row, ParamKind kind, int32_t value) {
@@ -211,7 +234,9 @@ void TForm5::FillRow(ParamRow& row, ParamKind kind, int32_t value) {
   row.Field->Fill(links_.Tables, links_.Model, value, kind, true);
   DescribeReferenceChoice(*row.Field->Choice(), kind, links_.Tables, links_.Model);
   WidenPopup(*row.Field->Choice());
-  row.Caption->setText(Latin1Text(ParamKindLabel(links_.Tables, kind)));
+  // A parameter the type does not use shows which one it is rather than a bare "Parameter:".
+  row.Caption->setText(kind == ParamKind::None ? UnusedCaption(row.Number)
+                                               : Latin1Text(ParamKindLabel(links_.Tables, kind)));
 }
 
 void TForm5::ShowEventParams(int event) {

@@ -59,6 +59,7 @@ class TForm5 : public QDialog {  // the Trigger Wizard
     QLabel* Caption = nullptr;     // E1Param1 ... A2Param3
     TParamField* Field = nullptr;  // EventPar11C / EventPar11E ...
     ParamKind Kind = ParamKind::None;
+    int Number = 1;  // 1 to 3, for the caption of an unused parameter
   };
 
   QLineEdit* NameE;

@@ -139,7 +139,8 @@ void TMap::BuildMenus() {
 
 void TMap::BuildFileMenu() {
   Datei1 = menuBar()->addMenu("&File");
-  Scenarioffnen1 = Item(Datei1, "Scenario Explorer...", "Open an existing mission");
+  Scenarioffnen1 =
+      Item(Datei1, "Scenario Explorer...", "Open an existing mission", QKeySequence::Open);
   RecentScenarios1 = Datei1->addMenu("Recent Scenarios");
   Speichern1 = Item(Datei1, "Save", "Save current mission to its file", QKeySequence::Save);
   Scenariospeichern1 = Item(Datei1, "Save Scenario...", "Save current mission");

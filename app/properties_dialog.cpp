@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "mapview/map_editing.h"
+#include "mapview/screen_fit.h"
 
 namespace brindle {
 namespace {
@@ -62,7 +63,7 @@ TForm9::TForm9(const Scenario& scenario, const Catalogue& catalogue, PictureSour
   setObjectName("TForm9");
   FormCreate(baseMarker);
   setSizeGripEnabled(true);
-  resize(sizeHint().expandedTo(QSize(383, 415)));
+  resize(SizeOnScreen(sizeHint().expandedTo(QSize(383, 415))));
 }
 
 void TForm9::FormCreate(const QImage& baseMarker) {

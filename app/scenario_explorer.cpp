@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "mapview/preview_renderer.h"
+#include "mapview/screen_fit.h"
 #include "mapview/tile_atlas.h"
 #include "scenario_io/packed_map.h"
 
@@ -186,7 +187,7 @@ void TOpenF::BuildControls() {
   all->addLayout(left, 1);
   all->addLayout(right);
   setSizeGripEnabled(true);
-  resize(sizeHint());
+  resize(SizeOnScreen(sizeHint()));
 
   connect(DriveL, &QComboBox::activated, this, &TOpenF::DriveLChange);
   // Both lists fill in the background: show the current folder and file once their rows exist.

@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 #include <string_view>
 
+#include "editors/record_wizard.h"
+#include "mapview/screen_fit.h"
 #include "model/scenario_edits.h"
 
 namespace brindle {
@@ -127,6 +129,8 @@ TForm1::TForm1(Scenario& scenario, const Catalogue& catalogue, Feedback& feedbac
   setWindowTitle("Edit Values");
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   Pages = new QTabWidget(this);
+  // Every page's name shows whole: the dialog is as wide as its tabs.
+  Pages->setUsesScrollButtons(false);
   Pages->addTab(BuildBasicPage(), "Basic");
   Pages->addTab(new QWidget, "TeamTypes");
   Pages->addTab(new QWidget, "Triggers");
@@ -134,7 +138,7 @@ TForm1::TForm1(Scenario& scenario, const Catalogue& catalogue, Feedback& feedbac
   Pages->addTab(BuildMapPage(), "Map and Copyrights");
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Pages);
-  resize(620, 540);  // room for the lists of the team type and trigger pages
+  resize(SizeOnScreen(QSize(620, 540)));  // room for the lists of the team type and trigger pages
   RefreshFromModel();
 }
 
@@ -296,13 +300,20 @@ QWidget* TForm1::BuildCountriesPage() {
   alliesLayout->addWidget(AlliNach, 1, 0);
   alliesLayout->addWidget(LoeschenB, 1, 1, Qt::AlignTop);
 
-  auto* right = new QVBoxLayout;
+  // The values scroll where a small screen at a large font has no room for all of them.
+  auto* values = new QWidget;
+  auto* right = new QVBoxLayout(values);
+  right->setContentsMargins(0, 0, 0, 0);
   right->addLayout(numbers);
   right->addWidget(allies, 1);
   right->addWidget(BitBtn1, 0, Qt::AlignRight);
+  auto* scroll = new WholeScrollArea(page);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(values);
   auto* layout = new QHBoxLayout(page);
   layout->addWidget(LaenderL);
-  layout->addLayout(right, 1);
+  layout->addWidget(scroll, 1);
   return page;
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "editors/editor_links.h"
+#include "mapview/screen_fit.h"
 #include "model/edit_history.h"
 
 namespace brindle {
@@ -74,6 +75,8 @@ inline void LayOutWizard(QDialog& wizard, QGridLayout* groups, QPushButton* ok, 
 
 // A modeless wizard in front, ready for typing.
 inline void BringForward(QDialog& wizard) {
+  // The first time, a size the screen has room for; later the size the user gave it.
+  if (!wizard.testAttribute(Qt::WA_Resized)) wizard.resize(SizeOnScreen(wizard.sizeHint()));
   wizard.show();
   wizard.raise();
   wizard.activateWindow();

@@ -391,7 +391,7 @@ TTeamListPage::TTeamListPage(EditorLinks links, TForm2& wizard, QWidget* parent)
   EinheitenL->setObjectName("EinheitenL");
   AuftraegeL = new QListWidget(this);
   AuftraegeL->setObjectName("AuftraegeL");
-  NewTeamB = MakeButton(this, "NewTeamB", "NewTeam", "Add a new TeamType");
+  NewTeamB = MakeButton(this, "NewTeamB", "New Team", "Add a new TeamType");
   EditTeamB = MakeButton(this, "EditTeamB", "Edit Team", "Edit the chosen TeamType");
   CopyTeamB = MakeButton(this, "CopyTeamB", "Copy Team", "Copy the chosen TeamType");
   DeleteTeamB = MakeButton(this, "DeleteTeamB", "Delete Team", "Delete the chosen TeamType");

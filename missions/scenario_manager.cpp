@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "art/art_resources.h"
+#include "mapview/screen_fit.h"
 #include "missions/latin1_text.h"
 #include "model/message_catalogue.h"
 #include "model/scenario_edits.h"
@@ -103,7 +104,7 @@ TForm6::TForm6(ScenarioManagerLinks links, QWidget* parent)
   layout->addWidget(Seiten);
   layout->addLayout(buttons);
   // Laid out for any font: at least its first size, larger when its texts need it.
-  resize(sizeHint().expandedTo(QSize(kClientWidth, kClientHeight)));
+  resize(SizeOnScreen(sizeHint().expandedTo(QSize(kClientWidth, kClientHeight))));
 }
 
 QWidget* TForm6::BuildMissionsPage() {
@@ -287,8 +288,11 @@ void TForm6::FillLevelList() {
     row->setToolTip(0, present ? "Installed" : "Not installed");
     if (index == keep) reselect = row;
   }
-  LevelL->setColumnWidth(0, 100);
-  LevelL->setColumnWidth(1, 90);
+  // Wide enough for the names they hold, however large the font.
+  for (int column : {0, 1}) {
+    LevelL->resizeColumnToContents(column);
+    LevelL->setColumnWidth(column, std::max(column == 0 ? 100 : 90, LevelL->columnWidth(column)));
+  }
   if (reselect) {
     LevelL->setCurrentItem(reselect);
     LevelL->scrollToItem(reselect);

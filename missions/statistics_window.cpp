@@ -19,6 +19,7 @@
 #include <system_error>
 
 #include "art/art_resources.h"
+#include "mapview/screen_fit.h"
 #include "missions/colour_chooser.h"
 #include "missions/finding_rows.h"
 #include "missions/latin1_text.h"
@@ -132,7 +133,7 @@ TStats::TStats(StatisticsLinks links, QWidget* parent)
   layout->addWidget(Seiten);
   layout->addLayout(buttons);
   // Laid out for any font: at least its first size, larger when its texts need it.
-  resize(sizeHint().expandedTo(QSize(kClientWidth, kClientHeight)));
+  resize(SizeOnScreen(sizeHint().expandedTo(QSize(kClientWidth, kClientHeight))));
 }
 
 QWidget* TStats::BuildGeneralPage() {

@@ -124,7 +124,8 @@ class DialogFit : public EditorTest, public ::testing::WithParamInterface<double
 
 TEST_P(DialogFit, EveryWindowFitsTheSmallScreen) {
   TMap& m = Map();
-  const auto file = SmallCorpusFile();
+  // The file with every kind of record fills every list.
+  const auto file = LargeCorpusFile();
   if (!file.empty()) {
     ASSERT_TRUE(Open(file));
   }

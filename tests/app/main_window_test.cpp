@@ -39,7 +39,7 @@ TEST_F(EditorTest, MenuItemsStartAsListed) {
   };
   TMap& m = Map();
   const Case cases[] = {
-      {m.Scenarioffnen1, "Scenario Explorer...", "", "Open an existing mission", true},
+      {m.Scenarioffnen1, "Scenario Explorer...", "Ctrl+O", "Open an existing mission", true},
       {m.Scenariospeichern1, "Save Scenario...", "", "Save current mission", false},
       {m.Speichern1, "Save", "Ctrl+S", "Save current mission to its file", false},
       {m.InAlarmstufeRotinstallieren1, "Scenario Manager...", "Ctrl+M",

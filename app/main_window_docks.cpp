@@ -31,8 +31,9 @@ void TMap::BuildDocks() {
   auto* centre = new QVBoxLayout(minimapBody);
   centre->setContentsMargins(2, 2, 2, 2);
   minimap_->setWindowFlags(Qt::Widget);
-  centre->addWidget(minimap_, 0, Qt::AlignHCenter | Qt::AlignTop);
-  centre->addStretch(1);
+  centre->addWidget(minimap_, 0, Qt::AlignCenter);
+  // As tall as the picture: the room below belongs to the docks under it.
+  minimapBody->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   PutInDock(*MinimapDock, minimapBody, "MinimapDock");
   PutInDock(*WaypointsDock, waypoints_, "WaypointsDock");
   Problems = new ProblemList(c_.Model, c_.Tables, this);

@@ -157,7 +157,7 @@ std::optional<TemplateKind> KindOfTemplate(uint16_t number) {
 }
 
 TerrainPalette::TerrainPalette(const Catalogue& catalogue, QWidget* parent)
-    : QDockWidget("Terrain", parent), catalogue_(catalogue) {
+    : QDockWidget("Terrain Palette", parent), catalogue_(catalogue) {
   setObjectName("TerrainPalette");
   auto* body = new QWidget;
   auto* layout = new QVBoxLayout(body);

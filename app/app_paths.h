@@ -1,7 +1,7 @@
 #pragma once
-// Where the editor reads its catalogue and where it may write: level.tmp and the options stay
-// beside init.dat unless that folder is read-only (an installed program), in which case they go
-// to the user's configuration folder.
+// Where the editor reads its catalogue and where it may write: the options stay beside init.dat
+// unless that folder is read-only (an installed program), in which case they go to the user's
+// configuration folder. No scenario's state is kept in either: each holds its loaded text.
 
 #include <filesystem>
 
@@ -9,11 +9,10 @@ namespace brindle {
 
 struct AppPaths {
   std::filesystem::path ProgramDir;   // holds init.dat; ends in the separator
-  std::filesystem::path WritableDir;  // level.tmp goes here; ends in the separator
+  std::filesystem::path WritableDir;  // the options go here; ends in the separator
   std::filesystem::path CatalogueFile() const { return ProgramDir / "init.dat"; }
   // init.dat itself when ProgramDir is writable, else the user's copy of it.
   std::filesystem::path OptionsFile() const { return WritableDir / "init.dat"; }
-  std::filesystem::path LevelCopy() const { return WritableDir / "level.tmp"; }
   bool OptionsApart() const { return WritableDir != ProgramDir; }
 };
 

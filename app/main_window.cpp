@@ -117,8 +117,6 @@ TMap::TMap(EditorContext context, QWidget* parent)
 TMap::~TMap() {
   SaveLayout();
   MapView->SetScenarioLoaded(false);
-  std::error_code ec;
-  std::filesystem::remove(c_.Paths.LevelCopy(), ec);
 }
 
 QAction* TMap::Item(QMenu* menu, const QString& caption, const QString& hint,
@@ -364,17 +362,11 @@ bool TMap::OpenScenario(const std::filesystem::path& path) {
   // The open scenario stays until the new one has been read.
   Scenario loaded;
   ClearScenario(loaded);
-  const LoadResult result =
-      LoadScenario(loaded, c_.Tables, path, c_.Paths.WritableDir, c_.Messages);
+  const LoadResult result = LoadScenario(loaded, c_.Tables, path, c_.Messages);
   ShowLoadFailures(result, path, c_.Messages);
   if (!result.FileRead) {
     progress_->EndProgress();
     return false;
-  }
-  if (!result.LevelCopyMade) {
-    // A copy left by the previous scenario must not become this one's saved map.
-    std::error_code ec;
-    std::filesystem::remove(c_.Paths.LevelCopy(), ec);
   }
   if (!EnsureTheaterArt(c_.Art, TheaterOf(loaded.MapInfo), c_.Tables, c_.Pictures, c_.Messages)) {
     // The box has been shown; without its pictures the editor cannot go on.
@@ -475,7 +467,7 @@ bool TMap::SaveTo(const std::filesystem::path& path) {
     return !chosen.isEmpty() && SaveTo(chosen.toStdString());
   }
   std::string error;
-  if (!SaveScenario(c_.Model, c_.Tables, path, c_.Paths.WritableDir, c_.Messages, &error)) {
+  if (!SaveScenario(c_.Model, c_.Tables, path, c_.Messages, &error)) {
     c_.Messages.ShowBox("Save File", "An error occured while saving", kIconStop | kStyleOk);
     return false;
   }

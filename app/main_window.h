@@ -78,7 +78,7 @@ class TMap : public QMainWindow {
 
  public:
   explicit TMap(EditorContext context, QWidget* parent = nullptr);
-  ~TMap() override;  // FormDestroy: level.tmp goes
+  ~TMap() override;
 
   // TStats comes right after the main window: the directory options are read while only these
   // two exist. Then the other windows, the Scenario Explorer last.

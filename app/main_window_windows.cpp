@@ -24,8 +24,7 @@
 namespace brindle {
 
 void TMap::CreateStatisticsWindow() {
-  StatisticsLinks links{c_.Model, c_.Tables, c_.Messages, c_.Paths.OptionsFile(),
-                        c_.Paths.LevelCopy()};
+  StatisticsLinks links{c_.Model, c_.Tables, c_.Messages, c_.Paths.OptionsFile()};
   links.ScenarioLoaded = [this] { return ScenarioLoaded(); };
   links.CurrentOptions = [this] {
     return ProgramOptions{c_.Directories.GameDir, c_.Directories.MissionDir,
@@ -98,7 +97,7 @@ void TMap::CreateEditValues() {
 }
 
 void TMap::CreateScenarioManager() {
-  ScenarioManagerLinks links{c_.Model, c_.Tables, c_.Messages, c_.Paths.LevelCopy()};
+  ScenarioManagerLinks links{c_.Model, c_.Tables, c_.Messages};
   links.GameDir = [this] { return c_.Directories.GameDir; };
   links.HandStep = [this](EditStep&& step) {
     HandWindowStep(std::move(step), StepSource::Manager);

@@ -14,7 +14,6 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <fstream>
 
 #include "app/main_window.h"
 #include "app/map_view_widget.h"
@@ -263,16 +262,6 @@ void TMapTools::NewScenario1Click() {
   if (!EnsureTheaterArt(c.Art, theater, c.Tables, c.Pictures, c.Messages)) {
     QCoreApplication::exit(kExitPictures);
     return;
-  }
-  // The writer saves from the loader's copy; a new scenario's copy is empty.
-  {
-    std::ofstream copy(c.Paths.LevelCopy(), std::ios::binary | std::ios::trunc);
-    copy << NewScenarioLevelText();
-    if (!copy.flush()) {
-      c.Messages.ShowBox("New Scenario", "The working copy could not be written",
-                         kIconStop | kStyleOk);
-      return;
-    }
   }
   EndTool();
   MakeNewScenario(c.Model, c.Tables, *settings);

@@ -62,7 +62,9 @@ void ProblemList::ScenarioChanged() {
 void ProblemList::Refresh() {
   pending_->stop();
   stale_ = false;
-  findings_ = open_ ? CheckMission(scenario_, catalogue_) : std::vector<MissionFinding>{};
+  // The saved-lines checks read the text the scenario was loaded from, as the Errors page does.
+  findings_ = open_ ? CheckMission(scenario_, catalogue_, scenario_.LoadedText)
+                    : std::vector<MissionFinding>{};
   FillFindingRows(*ProblemL, findings_, scenario_, icons_);
   if (!open_) {
     SummaryL->setText("No scenario is open.");

@@ -24,7 +24,7 @@ Editor::Editor(Feedback* boxes) {
 }
 
 Editor::~Editor() {
-  Map.reset();  // its destruction removes level.tmp while the paths still exist
+  Map.reset();  // before the state its windows refer to
 }
 
 int Editor::Start(const StartupInputs& inputs) {

@@ -25,8 +25,7 @@ class QtFeedback;
 
 struct StartupInputs {
   std::filesystem::path ProgramDir;
-  std::filesystem::path
-      UserConfigDir;  // for level.tmp and the options when ProgramDir is read-only
+  std::filesystem::path UserConfigDir;               // for the options when ProgramDir is read-only
   std::optional<std::filesystem::path> OpenAtStart;  // `brindlewood FILE`
   bool CanAsk = true;  // false where no window can be answered: the options do not open
 };

@@ -126,10 +126,10 @@ bool LoadAndSave(const fs::path& input, const fs::path& dir) {
   auto scenario = std::make_unique<Scenario>();
   ClearScenario(*scenario);
   const uintmax_t limit = std::max<uintmax_t>(kScenarioSizeLimit, fs::file_size(input));
-  LoadResult result = LoadScenario(*scenario, Shipped(), input, {}, feedback, limit);
+  LoadResult result = LoadScenario(*scenario, Shipped(), input, feedback, limit);
   if (!result.FileRead) return false;
-  std::string error, levelText = std::move(result.LevelText);
-  return SaveScenarioFrom(*scenario, Shipped(), dir / "out.ini", levelText, feedback, &error);
+  std::string error;
+  return SaveScenario(*scenario, Shipped(), dir / "out.ini", feedback, &error);
 }
 
 // Peak resident memory of a child that loads and saves, in bytes; -1 on failure.

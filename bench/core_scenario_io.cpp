@@ -105,7 +105,7 @@ void Load(benchmark::State& state, const fs::path& file) {
   auto scenario = std::make_unique<Scenario>();
   for (auto _ : state) {
     ClearScenario(*scenario);
-    LoadResult result = LoadScenario(*scenario, catalogue, file, dir.Path(), feedback);
+    LoadResult result = LoadScenario(*scenario, catalogue, file, feedback);
     benchmark::DoNotOptimize(result);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(file)));
@@ -116,11 +116,10 @@ void Save(benchmark::State& state, const fs::path& file) {
   Catalogue catalogue = ShippedCatalogue();
   SilentFeedback feedback;
   auto scenario = std::make_unique<Scenario>();
-  LoadScenario(*scenario, catalogue, file, dir.Path(), feedback);
+  LoadScenario(*scenario, catalogue, file, feedback);
   std::string error;
   for (auto _ : state) {
-    if (!SaveScenario(*scenario, catalogue, dir.Path() / "saved.ini", dir.Path(), feedback,
-                      &error)) {
+    if (!SaveScenario(*scenario, catalogue, dir.Path() / "saved.ini", feedback, &error)) {
       state.SkipWithError(error.c_str());
       break;
     }

@@ -46,13 +46,9 @@ std::string BoxText(std::string_view text) {
 bool LoadScenarioFile(Context& context, const std::string& file, Scenario& scenario,
                       LoadResult& result) {
   ClearScenario(scenario);
-  result = LoadScenario(scenario, context.catalogue, file, {}, context.feedback);
+  result = LoadScenario(scenario, context.catalogue, file, context.feedback);
   if (!result.FileRead) {
     context.err << "brindle-cli: cannot read " << result.Error << "\n";
-    return false;
-  }
-  if (!result.LevelCopyMade) {
-    context.err << "brindle-cli: cannot load " << file << ": " << result.Error << "\n";
     return false;
   }
   return true;
@@ -231,8 +227,7 @@ int RunRoundtrip(Context& context, std::span<const std::string> args) {
     scenario->OverlayGridEdited = true;
   }
   std::string error;
-  if (!SaveScenarioFrom(*scenario, context.catalogue, files[1], result.LevelText, context.feedback,
-                        &error)) {
+  if (!SaveScenario(*scenario, context.catalogue, files[1], context.feedback, &error)) {
     context.err << "brindle-cli: cannot save " << files[1] << ": " << error << "\n";
     return kExitFailure;
   }
@@ -289,7 +284,7 @@ int RunCheck(Context& context, std::span<const std::string> args) {
   LoadResult result;
   if (!LoadScenarioFile(context, args[0], *scenario, result)) return kExitUnreadable;
   std::vector<MissionFinding> findings =
-      CheckMission(*scenario, context.catalogue, result.LevelText);
+      CheckMission(*scenario, context.catalogue, scenario->LoadedText);
   if (asJson) {
     WriteFindingsJson(context.out, *scenario, findings);
   } else {

@@ -26,7 +26,7 @@ class StderrFeedback : public Feedback {
   std::ostream& err_;
 };
 
-// The commands keep the copy of the loaded file in memory (LoadResult::LevelText): nothing of
+// The commands keep the loaded file's text in memory (Scenario::LoadedText): nothing of
 // theirs is left on disk, whatever ends them.
 struct Context {
   const Catalogue& catalogue;

@@ -1,12 +1,12 @@
 // brindle-cli render: the map picture or the explorer's preview as a PNG, drawn headless.
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <memory>
 #include <ostream>
 
 #include "cli/cli_commands.h"
 #include "mapview/map_export.h"
 #include "mapview/png_writer.h"
+#include "scenario_io/ini_file.h"
 
 namespace brindle::cli {
 namespace {
@@ -69,21 +69,19 @@ std::unique_ptr<QGuiApplication> HeadlessApplication() {
   return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-// Written beside the old picture and renamed over it, so a failed write leaves the old one;
-// empty on success, else the system's reason. The program's own writer: Qt's spends most of a
-// render choosing row filters for a picture of tens of megabytes.
+// Written as every file of the program is (WriteFileAtomically: beside the old picture and
+// renamed over it, only over a regular file); empty on success, else the reason. The program's
+// own encoder: Qt's spends most of a render choosing row filters for a picture of tens of
+// megabytes.
 std::string WritePng(const QImage& picture, const std::string& path) {
   const QByteArray bytes = EncodePng(picture);
   if (bytes.isEmpty()) return "not enough memory to encode the picture";
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString().toStdString();
-  if (file.write(bytes) != bytes.size()) {
-    const std::string reason = file.errorString().toStdString();
-    file.cancelWriting();
-    return reason;
+  std::string error;
+  if (WriteFileAtomically(path, std::string_view(bytes.constData(), bytes.size()), &error)) {
+    return {};
   }
-  if (!file.commit()) return file.errorString().toStdString();
-  return {};
+  const std::string named = path + ": ";  // the caller names the file already
+  return error.rfind(named, 0) == 0 ? error.substr(named.size()) : error;
 }
 
 }  // namespace

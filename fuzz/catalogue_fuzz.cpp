@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   static auto scenario = std::make_unique<Scenario>();
   ClearScenario(*scenario);
-  LoadScenario(*scenario, catalogue, dir / "mission.ini", dir, feedback);
+  LoadScenario(*scenario, catalogue, dir / "mission.ini", feedback);
   std::string error;
-  SaveScenario(*scenario, catalogue, dir / "out.ini", dir, feedback, &error);
+  SaveScenario(*scenario, catalogue, dir / "out.ini", feedback, &error);
   return 0;
 }

@@ -182,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::QuietFeedback feedback;
   ClearScenario(*scenario);
   const Catalogue& catalogue = fuzz::ShippedCatalogue();
-  if (!LoadScenario(*scenario, catalogue, dir / "in.ini", {}, feedback).FileRead) {
+  if (!LoadScenario(*scenario, catalogue, dir / "in.ini", feedback).FileRead) {
     fuzz::Fail("a regular file could not be read");
   }
   const Scenario& s = *scenario;

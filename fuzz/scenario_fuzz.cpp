@@ -76,11 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static auto scenario = std::make_unique<Scenario>();
   fuzz::QuietFeedback feedback;
   ClearScenario(*scenario);
-  LoadResult first =
-      LoadScenario(*scenario, fuzz::ShippedCatalogue(), dir / "in.ini", dir, feedback);
+  LoadResult first = LoadScenario(*scenario, fuzz::ShippedCatalogue(), dir / "in.ini", feedback);
   if (!first.FileRead) fuzz::Fail("a regular file could not be read: " + first.Error);
   std::string error;
-  if (!SaveScenario(*scenario, fuzz::ShippedCatalogue(), dir / "out.ini", dir, feedback, &error)) {
+  if (!SaveScenario(*scenario, fuzz::ShippedCatalogue(), dir / "out.ini", feedback, &error)) {
     // The writer refuses references past the end of the trigger list; nothing else.
     if (error.find("trigger") == std::string::npos) fuzz::Fail("save failed: " + error);
     return 0;
@@ -89,6 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ReadScenarioText(dir / "out.ini", saved) != kPackedOk) fuzz::Fail("saved file unreadable");
   CheckEveryLineSurvives(input, saved);
   ClearScenario(*scenario);
-  LoadScenario(*scenario, fuzz::ShippedCatalogue(), dir / "out.ini", dir, feedback);
+  LoadScenario(*scenario, fuzz::ShippedCatalogue(), dir / "out.ini", feedback);
   return 0;
 }

@@ -329,15 +329,12 @@ void TForm6::OKBClick() {
   if (selectedLevel_ < 0) return;
   CommitInstructions();
   const LevelEntry& level = links_.Tables.LevelTable[static_cast<size_t>(selectedLevel_)];
-  std::string levelText, error;
-  int code = 0;
-  bool installed = false;
-  if (ReadScenarioFile(links_.LevelCopy, levelText, code, error)) {
-    std::optional<std::string> text = ScenarioText(links_.Model, links_.Tables, levelText, &error);
-    const InstructionLines lines = InstructionsOf(links_.Model);
-    installed = text && InstallMission(GameDirPath(), level, *text,
-                                       AuftraegeC->isChecked() ? &lines : nullptr, &error);
-  }
+  std::string error;
+  std::optional<std::string> text =
+      ScenarioText(links_.Model, links_.Tables, links_.Model.LoadedText, &error);
+  const InstructionLines lines = InstructionsOf(links_.Model);
+  const bool installed = text && InstallMission(GameDirPath(), level, *text,
+                                                AuftraegeC->isChecked() ? &lines : nullptr, &error);
   if (!installed) links_.Messages.ShowCatalogueMessage(16, kIconStop | kStyleOk);
   FillLevelList();
 }

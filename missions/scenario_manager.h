@@ -32,10 +32,9 @@ struct ScenarioManagerLinks {
   Scenario& Model;  // read; changed only through the edit operations
   const Catalogue& Tables;
   Feedback& Messages;
-  std::filesystem::path LevelCopy;           // the loaded file's copy the writer starts from
-  std::function<std::string()> GameDir;      // the game's folder as the options name it now
-  std::function<void(EditStep&&)> HandStep;  // an applied step for the history
-  std::function<void(int topic)> ShowHelp;
+  std::function<std::string()> GameDir{};      // the game's folder as the options name it now
+  std::function<void(EditStep&&)> HandStep{};  // an applied step for the history
+  std::function<void(int topic)> ShowHelp{};
 };
 
 inline constexpr int kScenarioManagerHelpTopic = 8;

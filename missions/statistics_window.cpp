@@ -320,18 +320,10 @@ void TStats::FillEnergy() {
   PowerL->setColumnWidth(2, 70);
 }
 
-std::string TStats::LevelText() const {
-  std::string text, reason;
-  int code = 0;
-  std::error_code ec;
-  if (links_.LevelCopy.empty() || !fs::exists(links_.LevelCopy, ec)) return {};
-  if (!ReadScenarioFile(links_.LevelCopy, text, code, reason)) return {};
-  return text;
-}
-
 void TStats::CheckMission() {
   findings_.clear();
-  if (Loaded()) findings_ = brindle::CheckMission(links_.Model, links_.Tables, LevelText());
+  if (Loaded())
+    findings_ = brindle::CheckMission(links_.Model, links_.Tables, links_.Model.LoadedText);
   FillFindingRows(*FehlerL, findings_, links_.Model, {missingIcon_, brokenLinkIcon_});
   FehlerL->expandAll();
   FehlerL->setColumnWidth(0, 50);

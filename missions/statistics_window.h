@@ -34,15 +34,14 @@ struct StatisticsLinks {
   const Scenario& Model;
   const Catalogue& Tables;
   Feedback& Messages;
-  std::filesystem::path OptionsFile;  // where Save writes DIR and OPTIONS
-  std::filesystem::path LevelCopy;    // the loaded file's copy; the check of saved lines reads it
-  std::function<bool()> ScenarioLoaded;  // none: a scenario is taken as open
-  std::function<ProgramOptions()> CurrentOptions;
-  std::function<void(const ProgramOptions&)> TakeOptions;  // after a successful Save
+  std::filesystem::path OptionsFile;       // where Save writes DIR and OPTIONS
+  std::function<bool()> ScenarioLoaded{};  // none: a scenario is taken as open
+  std::function<ProgramOptions()> CurrentOptions{};
+  std::function<void(const ProgramOptions&)> TakeOptions{};  // after a successful Save
   // Where a double-clicked finding leads.
-  std::function<void(int cell)> GoToCell;
-  std::function<void(int trigger)> OpenTrigger;
-  std::function<void(int team)> OpenTeam;
+  std::function<void(int cell)> GoToCell{};
+  std::function<void(int trigger)> OpenTrigger{};
+  std::function<void(int team)> OpenTeam{};
 };
 
 inline constexpr const char* kWaypoint98Unset = "NOT SET! (Waypoint 98=-1)";
@@ -102,7 +101,6 @@ class TStats : public QDialog {  // the "Statistics and Options" window
   void FillEnergy();
   void FillOptions();
   bool Loaded() const;
-  std::string LevelText() const;
 
   StatisticsLinks links_;
   std::vector<MissionFinding> findings_;

@@ -49,6 +49,7 @@ void MakeNewScenario(Scenario& s, const Catalogue& c, const NewScenarioSettings&
   s.CellGridEdited = true;
   s.OverlayGridEdited = true;
   s.TerrainListEdited = true;
+  s.LoadedText = NewScenarioLevelText();
 }
 
 std::string NewScenarioLevelText() { return {}; }

@@ -30,7 +30,7 @@ NewScenarioSettings LimitNewScenario(NewScenarioSettings settings);
 // scenario's path is empty (untitled).
 void MakeNewScenario(Scenario& s, const Catalogue& c, const NewScenarioSettings& settings);
 
-// The text of the loader's copy ("level.tmp") a new scenario is saved from: empty, because every
+// The loaded text a new scenario is saved from (Scenario::LoadedText): empty, because every
 // section of a new scenario comes from the model.
 std::string NewScenarioLevelText();
 

@@ -273,6 +273,9 @@ struct Scenario {
   // The packed sections' decoded bytes as read; the writer keeps those of unedited cells.
   std::vector<uint8_t> MapPackBytes, OverlayPackBytes;
   bool TerrainListEdited = false;  // set by terrain edits: [TERRAIN] is written from the list
+  // The file's text as it was loaded, held by this scenario alone: the writer starts from it, so
+  // two open scenarios never see each other's file. Empty for a new scenario.
+  std::string LoadedText;
 };
 
 // Value inside low..high, otherwise low (not the nearer bound).

@@ -8,6 +8,7 @@
 #include "scenario_io/ini_file.h"
 #include "scenario_io/scenario_format.h"
 #include "scenario_io/scenario_writer.h"
+#include "scenario_io/section_group.h"
 
 namespace brindle {
 namespace {
@@ -262,7 +263,7 @@ void CheckRepeatedSections(Context& x) {
   std::map<std::string, std::pair<std::string, int>> withEntries;  // lower name -> (name, count)
   for (const IniSection& section : loaded.Sections()) {
     bool entries = false;
-    for (std::string_view line : section.Lines) entries = entries || SplitIniLine(line);
+    for (std::string_view line : section.Lines) entries = entries || GameEntryKey(line);
     if (!entries) continue;
     auto& [name, count] = withEntries[LowerAscii(section.Name)];
     if (name.empty()) name = section.Name;

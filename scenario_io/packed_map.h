@@ -33,10 +33,14 @@ enum PackedResult : int {
   kPackedUnknownOsError = 1,  // any other system error: shown as "Unbekannter Fehler"
 };
 
-constexpr size_t kPackedTextSize = 65520;
-constexpr size_t kPackedBytesSize = kPackedTextSize / 4 * 3;
 constexpr size_t kPackedBlockSize = 8192;
 constexpr int kMapPackBlocks = 6;
+// The longest block the writer makes (bytes that do not compress): its 4-byte header, the bytes
+// as literals with a command byte for each 63 of them, and the end command. The reader has room
+// for six of them, so that whatever the writer writes is read back.
+constexpr size_t kPackedBlockMax = 4 + kPackedBlockSize + (kPackedBlockSize + 62) / 63 + 1;
+constexpr size_t kPackedBytesSize = (kMapPackBlocks * kPackedBlockMax + 2) / 3 * 3;
+constexpr size_t kPackedTextSize = kPackedBytesSize / 3 * 4;
 constexpr int kOverlayPackBlocks = 2;
 constexpr size_t kBlockOutputSize = kMapPackBlocks * kPackedBlockSize;
 constexpr int kMapCells = 16384;

@@ -15,27 +15,22 @@
 
 namespace brindle {
 
-inline constexpr std::string_view kLevelCopyName = "level.tmp";
-
 struct LoadResult {
   bool FileRead = false;  // false: the file could not be read and the model holds defaults
   int PackedMap = 0;      // result code of decoding the packed map
-  bool LevelCopyMade = false;
-  std::string Error;      // why the file or the copy failed
-  std::string LevelText;  // the file's text, when the load was given no folder for a copy
+  std::string Error;      // why the file could not be read
 };
 
 // Fills the model from the file, reporting stages and progress through feedback; failures are
-// returned, not shown (ShowLoadFailures shows them as the editor does). The copy of the
-// file that the writer starts from ("level.tmp") goes into levelDir, or into the result's
-// LevelText when levelDir is empty (a command that needs no file for it). Expects ClearScenario to
-// have run. A file over limit bytes is not read.
+// returned, not shown (ShowLoadFailures shows them as the editor does). The file's text stays in
+// the scenario (Scenario::LoadedText) for the writer: nothing is written to disk, so two
+// scenarios, in one process or in two, share no file. Expects ClearScenario to have run. A file
+// over limit bytes is not read.
 LoadResult LoadScenario(Scenario& s, const Catalogue& c, const std::filesystem::path& path,
-                        const std::filesystem::path& levelDir, Feedback& feedback,
-                        uintmax_t limit = kScenarioSizeLimit);
+                        Feedback& feedback, uintmax_t limit = kScenarioSizeLimit);
 
 // The editor's boxes for a load's failures: message 9 for a missing folder, the decoding
-// failure, then "Error while loading" when the copy could not be made.
+// failure, then "Error while loading" when the file could not be read.
 void ShowLoadFailures(const LoadResult& result, const std::filesystem::path& path,
                       Feedback& feedback);
 

@@ -466,9 +466,21 @@ std::optional<std::string> ScenarioTextWith(const Scenario& s, const Catalogue& 
                                             [&] { return EncodeMapPackLines(s, c); });
   TPackedLines overlayPack = PackedLinesToWrite(s.ImportedOverlayPack, s.OverlayGridEdited,
                                                 [&] { return EncodeOverlayPackLines(s); });
-  if (!mapPack.Present && !overlayPack.Present) return BuildText(s, c, levelText, progress);
-  std::string packed = ReplacePackedSections(levelText, mapPack, overlayPack);
-  return BuildText(s, c, packed, progress);
+  std::string text =
+      !mapPack.Present && !overlayPack.Present
+          ? BuildText(s, c, levelText, progress)
+          : BuildText(s, c, ReplacePackedSections(levelText, mapPack, overlayPack), progress);
+  // The loader reads no more than the limit: a larger text could never be opened again.
+  if (text.size() > kScenarioSizeLimit) {
+    if (error) {
+      *error = "the scenario would be saved as " + std::to_string(text.size()) +
+               " bytes (its lines end in CR LF), more than the " +
+               std::to_string(kScenarioSizeLimit >> 20) +
+               " MB the program can open again; nothing was written";
+    }
+    return std::nullopt;
+  }
+  return text;
 }
 
 }  // namespace
@@ -478,24 +490,11 @@ std::optional<std::string> ScenarioText(const Scenario& s, const Catalogue& c,
   return ScenarioTextWith(s, c, levelText, Progress{nullptr}, error);
 }
 
-bool SaveScenario(Scenario& s, const Catalogue& c, const fs::path& path, const fs::path& levelDir,
-                  Feedback& feedback, std::string* error) {
-  std::string levelText, reason;
-  int code = 0;
-  // The copy has CR LF ends, so a file loaded at the size limit gives a copy up to twice that.
-  if (!ReadScenarioFile(levelDir / kLevelCopyName, levelText, code, reason,
-                        2 * kScenarioSizeLimit + 2)) {
-    if (error) *error = "the copy of the loaded file is missing: " + reason;
-    return false;
-  }
-  return SaveScenarioFrom(s, c, path, levelText, feedback, error);
-}
-
-bool SaveScenarioFrom(Scenario& s, const Catalogue& c, const fs::path& path,
-                      std::string_view levelText, Feedback& feedback, std::string* error) {
+bool SaveScenario(Scenario& s, const Catalogue& c, const fs::path& path, Feedback& feedback,
+                  std::string* error) {
   feedback.BeginProgressWindow();
   Progress progress{&feedback};
-  std::optional<std::string> text = ScenarioTextWith(s, c, levelText, progress, error);
+  std::optional<std::string> text = ScenarioTextWith(s, c, s.LoadedText, progress, error);
   bool saved = text && WriteFileAtomically(path, *text, error);
   progress(0);
   feedback.EndProgressWindow();

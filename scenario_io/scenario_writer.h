@@ -1,7 +1,8 @@
 #pragma once
-// Saves the model as a scenario file. The file starts from the copy the loader made
-// ("level.tmp"), so the packed map and every section the editor does not own pass through; the
-// owned sections are written again, and a value the user did not change goes out as it was read.
+// Saves the model as a scenario file. The file starts from the text the scenario was loaded from
+// (Scenario::LoadedText), so the packed map and every section the editor does not own pass
+// through; the owned sections are written again, and a value the user did not change goes out as
+// it was read.
 
 #include <filesystem>
 #include <optional>
@@ -15,17 +16,14 @@
 namespace brindle {
 
 // Writes the model to path, replacing the file only by a complete new one, and makes path the
-// ScenarioPath. A missing level.tmp in levelDir, an object or cell trigger naming a trigger past
-// the end of TriggerList, or a refused write stops the save: false with the reason in error,
-// and the file at path stays as it was.
+// ScenarioPath. An object or cell trigger naming a trigger past the end of TriggerList, or a
+// refused write stops the save: false with the reason in error, and the file at path stays as it
+// was.
 bool SaveScenario(Scenario& s, const Catalogue& c, const std::filesystem::path& path,
-                  const std::filesystem::path& levelDir, Feedback& feedback, std::string* error);
-// The same from the copy's text held in memory (LoadResult::LevelText).
-bool SaveScenarioFrom(Scenario& s, const Catalogue& c, const std::filesystem::path& path,
-                      std::string_view levelText, Feedback& feedback, std::string* error);
+                  Feedback& feedback, std::string* error);
 
-// The text SaveScenario writes, built from the text of level.tmp; none when a reference is past
-// the end of TriggerList.
+// The text SaveScenario writes, built from levelText (the scenario's LoadedText); none when a
+// reference is past the end of TriggerList.
 std::optional<std::string> ScenarioText(const Scenario& s, const Catalogue& c,
                                         std::string_view levelText, std::string* error);
 

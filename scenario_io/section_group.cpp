@@ -6,6 +6,14 @@ bool IsBlankLine(std::string_view line) {
   return line.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
 }
 
+std::optional<std::string_view> GameEntryKey(std::string_view line) {
+  auto kv = SplitIniLine(line);
+  if (!kv || kv->first.find(';') != std::string_view::npos) return std::nullopt;
+  std::string_view value = kv->second.substr(0, kv->second.find(';'));
+  if (IsBlankLine(value)) return std::nullopt;
+  return kv->first;
+}
+
 SectionGroup::SectionGroup(const IniFile& ini, std::string_view name) {
   // Only the sections of that name: a file of many sections costs each group nothing more.
   std::vector<const IniSection*> sections;
@@ -32,9 +40,9 @@ SectionGroup::SectionGroup(const IniFile& ini, std::string_view name) {
   size_t run = 0;
   std::optional<uint64_t> previous;
   for (; run < lines_.size(); ++run) {
-    auto kv = SplitIniLine(lines_[run].Text());
-    if (!kv) continue;
-    std::optional<uint64_t> number = RisingNumber(kv->first);
+    std::optional<std::string_view> key = GameEntryKey(lines_[run].Text());
+    if (!key) continue;
+    std::optional<uint64_t> number = RisingNumber(*key);
     if (!number || (previous && *number <= *previous)) break;
     previous = number;
     lines_[run].first_ = static_cast<uint32_t>(run);
@@ -59,8 +67,7 @@ void SectionGroup::Index() const {
   first_.AddAll(
       lines_.size(),
       [this](size_t i) -> std::optional<std::string_view> {
-        auto kv = SplitIniLine(lines_[i].Text());
-        return kv ? std::optional(kv->first) : std::nullopt;
+        return GameEntryKey(lines_[i].Text());
       },
       KeyAt(), [this](size_t i, uint32_t first) { lines_[i].first_ = first; });
   indexed_ = true;

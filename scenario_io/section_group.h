@@ -1,7 +1,8 @@
 #pragma once
 // All sections of one name (in any letter case) read as one section, lines in file order, the
-// first line of a key winning. The writer rewrites such a section once, so the loader must see
-// every line of every copy of it.
+// first line of a key winning. Only entries as the game reads them have a key (GameEntryKey):
+// a line without a value is no entry, and the next line of its key is the entry. The writer
+// rewrites such a section once, so the loader must see every line of every copy of it.
 
 #include <cstdint>
 #include <optional>
@@ -65,5 +66,8 @@ class SectionGroup {
 };
 
 bool IsBlankLine(std::string_view line);
+// The key of a line the game takes as an entry, or nullopt: a "key=value" line whose key holds no
+// ";" (which starts a comment) and whose value, cut at its first ";" and trimmed, is not empty.
+std::optional<std::string_view> GameEntryKey(std::string_view line);
 
 }  // namespace brindle

@@ -194,7 +194,7 @@ void LoadLargest(World& world, Feedback& feedback) {
   std::filesystem::create_directories(levelDir);
   auto scenario = std::make_unique<Scenario>();
   ClearScenario(*scenario);
-  if (!LoadScenario(*scenario, world.Tables, file, levelDir, feedback).FileRead) return;
+  if (!LoadScenario(*scenario, world.Tables, file, feedback).FileRead) return;
   world.Largest = std::move(scenario);
   world.LargestName = file.filename().string();
 }

@@ -4,10 +4,13 @@
 #include <QDialog>
 #include <QSettings>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <sstream>
 
 #include "scenario_io/packed_map.h"
+#include "scenario_io/scenario_loader.h"
+#include "scenario_io/scenario_writer.h"
 
 namespace brindle::test {
 
@@ -56,6 +59,24 @@ std::filesystem::path SmallCorpusFile() {
     size = fileSize;
   }
   return smallest;
+}
+
+std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string RoundTripBytes(const std::filesystem::path& file) {
+  ScriptedFeedback quiet;
+  auto scenario = std::make_unique<Scenario>();
+  ClearScenario(*scenario);
+  if (!LoadScenario(*scenario, ShippedCatalogue(), file, quiet).FileRead) return {};
+  std::string error;
+  return ScenarioText(*scenario, ShippedCatalogue(), scenario->LoadedText, &error).value_or("");
 }
 
 void InspectNextModal(std::function<void(QWidget* modal)> inspect) {

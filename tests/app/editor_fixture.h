@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "app/map_view_widget.h"
@@ -42,6 +43,11 @@ std::string InitDatWithDirectories(const std::filesystem::path& dir);
 // The largest corpus file (every kind of record) and a small one; empty without the corpus.
 std::filesystem::path LargeCorpusFile();
 std::filesystem::path SmallCorpusFile();
+
+// The names in a folder, sorted.
+std::vector<std::string> FolderEntries(const std::filesystem::path& folder);
+// What `brindle-cli roundtrip` writes for the file: loaded and saved unchanged.
+std::string RoundTripBytes(const std::filesystem::path& file);
 
 // Once the next modal window runs, inspect sees it and it is closed (rejected); the caller then
 // starts the window. Nothing runs when no modal window comes within a few seconds.

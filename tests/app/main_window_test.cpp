@@ -108,7 +108,10 @@ TEST_F(EditorTest, OpeningShowsTheMapAndEnablesEditing) {
   EXPECT_EQ(editor->View.MapPicture.width(), (s.MapInfo.Width + 1) * 24);
   EXPECT_EQ(editor->View.MapPicture.height(), (s.MapInfo.Height + 1) * 24);
   EXPECT_FALSE(AllOneColour(m.MapView->ShownPicture()));
-  EXPECT_TRUE(std::filesystem::exists(programDir / "level.tmp"));
+  // The document holds the text it was read from; no working file is made anywhere.
+  EXPECT_EQ(s.LoadedText, ReadFileBytes(file));
+  EXPECT_FALSE(std::filesystem::exists(programDir / "level.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "config" / "level.tmp"));
   const std::vector<std::string> firstStages(feedback.Stages.begin(), feedback.Stages.begin() + 3);
   EXPECT_EQ(firstStages, (std::vector<std::string>{"Start loading...", "Delete All Data",
                                                    "Decompress MapPack"}));
@@ -312,13 +315,35 @@ TEST_F(EditorTest, QuittingWithChangesAsksToSaveInstead) {
   EXPECT_NE(ReadFileBytes(file), before);
 }
 
-TEST_F(EditorTest, LevelCopyIsGoneAfterTheEditorEnds) {
-  const auto file = SmallCorpusFile();
-  REQUIRE_CORPUS(file);
-  ASSERT_TRUE(Open(file));
-  ASSERT_TRUE(std::filesystem::exists(programDir / "level.tmp"));
+// Two editors of one program folder in one process: each saves its own file as the plain round
+// trip does, the program folder gains nothing, and closing one leaves the other savable.
+TEST_F(EditorTest, TwoEditorsOfOneFolderSaveTheirOwnFiles) {
+  const auto first = SmallCorpusFile();
+  const auto second = LargeCorpusFile();
+  REQUIRE_CORPUS(first);
+  ASSERT_NE(first, second);
+  const std::vector<std::string> folderBefore = FolderEntries(programDir);
+  EditorFeedback otherFeedback;
+  auto other = std::make_unique<Editor>(&otherFeedback);
+  StartupInputs inputs;
+  inputs.ProgramDir = programDir;
+  inputs.UserConfigDir = dir / "config";
+  ASSERT_EQ(other->Start(inputs), 0);
+  ASSERT_TRUE(Open(first));
+  ASSERT_TRUE(other->Map->OpenFile(second));
+  EXPECT_EQ(FolderEntries(programDir), folderBefore);
+
+  EXPECT_EQ(SaveBytes("first.ini"), RoundTripBytes(first));
+  const std::filesystem::path otherOut = dir / "second.ini";
+  other->Map->AskSavePath = [otherOut] { return QString::fromStdString(otherOut.string()); };
+  other->Map->Scenariospeichern1Click();
+  EXPECT_EQ(ReadFileBytes(otherOut), RoundTripBytes(second));
+
+  other.reset();
+  EXPECT_EQ(FolderEntries(programDir), folderBefore);
+  EXPECT_EQ(SaveBytes("first-again.ini"), RoundTripBytes(first));
   editor.reset();
-  EXPECT_FALSE(std::filesystem::exists(programDir / "level.tmp"));
+  EXPECT_EQ(FolderEntries(programDir), folderBefore);
 }
 
 TEST_F(EditorTest, FiltersFlipAndRedrawOnceOpen) {

@@ -469,7 +469,7 @@ TEST_F(MapAuthoring, AMissionMadeFromNothingLoadsAndDecodesAsItWasMade) {
 
   Scenario loaded;
   ClearScenario(loaded);
-  const LoadResult result = LoadScenario(loaded, editor->Tables, out, dir / "load", feedback);
+  const LoadResult result = LoadScenario(loaded, editor->Tables, out, feedback);
   ASSERT_TRUE(result.FileRead);
   auto decodedCells = std::make_unique<CellGridArray>();
   auto decodedOverlays = std::make_unique<OverlayGridArray>();

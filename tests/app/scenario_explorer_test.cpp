@@ -150,7 +150,7 @@ TEST_F(ExplorerTest, CorpusPreviewMatchesTheMapAndLeavesTheOpenScenarioAlone) {
   const fs::path browsed = files.back();
   auto scenario = std::make_unique<Scenario>();
   ScriptedFeedback loadFeedback;
-  LoadScenario(*scenario, test::ShippedCatalogue(), open, dir_.Path(), loadFeedback);
+  LoadScenario(*scenario, test::ShippedCatalogue(), open, loadFeedback);
   const auto cells = scenario->CellGrid;
   const auto overlays = scenario->OverlayGrid;
   const TMapInfo info = scenario->MapInfo;
@@ -170,7 +170,7 @@ TEST_F(ExplorerTest, CorpusPreviewMatchesTheMapAndLeavesTheOpenScenarioAlone) {
 
   // The same picture as the whole-map preview of the browsed file loaded on its own.
   auto other = std::make_unique<Scenario>();
-  LoadScenario(*other, test::ShippedCatalogue(), browsed, dir_.Path(), loadFeedback);
+  LoadScenario(*other, test::ShippedCatalogue(), browsed, loadFeedback);
   ScriptedFeedback renderFeedback;
   const QImage expected =
       RenderPreviewPicture(*other, test::ShippedCatalogue(), pictures_, renderFeedback);

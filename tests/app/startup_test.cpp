@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QThread>
+#include <cstdlib>
 
 #include "app/app_paths.h"
 #include "app/editor_fixture.h"
@@ -63,14 +65,17 @@ TEST(Startup, ProgramOpensTheFileNamedOnItsCommandLine) {
   std::unique_ptr<QProcess> program(
       StartProgram(dir.Path(), {QString::fromStdString(file.string())}));
   ASSERT_TRUE(program->waitForStarted(5000));
-  // The copy of the opened file appears beside init.dat once the scenario is read.
+  // The opened file goes into the user's recent list once the scenario is read.
+  const std::filesystem::path settings = dir / "config" / "Brindlewood" / "Brindlewood.ini";
   bool opened = false;
   for (int i = 0; i < 200 && !opened; ++i) {
     program->waitForFinished(50);
-    opened = std::filesystem::exists(dir / "level.tmp");
+    opened = std::filesystem::exists(settings) &&
+             ReadFileBytes(settings).find(file.filename().string()) != std::string::npos;
   }
   EXPECT_TRUE(opened);
   EXPECT_EQ(program->state(), QProcess::Running);
+  EXPECT_FALSE(std::filesystem::exists(dir / "level.tmp"));
   program->kill();
   program->waitForFinished(5000);
 }
@@ -85,8 +90,8 @@ TEST(AppPaths, ReadOnlyProgramFolderWritesToTheUserFolder) {
   for (const Case& c : {Case{dir.Path(), false}, Case{"/proc/self", true}}) {
     const AppPaths paths = ResolveAppPaths(c.program, dir / "config");
     EXPECT_EQ(paths.OptionsApart(), c.apart) << c.program;
-    const auto expected = c.apart ? (dir / "config" / "level.tmp") : (dir / "level.tmp");
-    EXPECT_EQ(paths.LevelCopy(), expected);
+    const auto expected = c.apart ? (dir / "config" / "init.dat") : (dir / "init.dat");
+    EXPECT_EQ(paths.OptionsFile(), expected);
     EXPECT_EQ(paths.CatalogueFile().parent_path(), std::filesystem::path(c.program));
   }
 }
@@ -102,6 +107,81 @@ TEST(AppPaths, TheUserOptionsStartAsACopyOfInitDat) {
   WriteFileBytes(dir / "config" / "init.dat", "[DIR]\r\nRA=/games/\r\n");
   ASSERT_TRUE(PrepareOptionsFile(paths));  // an existing copy is the user's: it stays
   EXPECT_EQ(ReadFileBytes(dir / "config" / "init.dat"), "[DIR]\r\nRA=/games/\r\n");
+}
+
+// One editor of two started from one program folder: it opens BRINDLE_CHILD_INPUT, says so in
+// BRINDLE_CHILD_OUTPUT.loaded, and saves to BRINDLE_CHILD_OUTPUT once BRINDLE_CHILD_OUTPUT.go
+// exists. Run only by TwoEditorProcesses.
+TEST(TwoEditorProcesses, DISABLED_OneOfThem) {
+  const char* program = std::getenv("BRINDLE_CHILD_PROGRAM");
+  const char* input = std::getenv("BRINDLE_CHILD_INPUT");
+  const char* output = std::getenv("BRINDLE_CHILD_OUTPUT");
+  ASSERT_TRUE(program && input && output);
+  const std::filesystem::path out = output;
+  EditorFeedback feedback;
+  Editor editor(&feedback);
+  StartupInputs inputs;
+  inputs.ProgramDir = program;
+  inputs.UserConfigDir = out.parent_path() / (out.filename().string() + ".config");
+  ASSERT_EQ(editor.Start(inputs), 0);
+  ASSERT_TRUE(editor.Map->OpenFile(input));
+  WriteFileBytes(out.string() + ".loaded", "");
+  for (int i = 0; i < 1200 && !std::filesystem::exists(out.string() + ".go"); ++i) {
+    QThread::msleep(25);
+  }
+  editor.Map->AskSavePath = [out] { return QString::fromStdString(out.string()); };
+  editor.Map->Scenariospeichern1Click();
+  EXPECT_TRUE(std::filesystem::exists(out));
+}
+
+// Two editor processes of one program folder, as a file manager starts them: each saves its
+// own file byte for byte as the plain round trip does, also after the other has ended.
+TEST(TwoEditorProcesses, EachSavesItsOwnFile) {
+  const auto first = SmallCorpusFile();
+  const auto second = LargeCorpusFile();
+  if (first.empty()) GTEST_SKIP() << "corpus folder absent";
+  ASSERT_NE(first, second);
+  TempDir dir;
+  std::filesystem::create_directories(dir / "prog");
+  std::filesystem::create_directories(dir / "missions");
+  std::filesystem::create_directories(dir / "game");
+  WriteFileBytes(dir / "prog" / "init.dat", InitDatWithDirectories(dir.Path()));
+  const std::vector<std::string> folderBefore = FolderEntries(dir / "prog");
+  struct Child {
+    std::filesystem::path input, output;
+    std::unique_ptr<QProcess> process;
+  };
+  Child children[] = {{first, dir / "a.ini", nullptr}, {second, dir / "b.ini", nullptr}};
+  for (Child& child : children) {
+    child.process = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString((child.output.string() + ".xdg")));
+    env.insert("BRINDLE_CHILD_PROGRAM", QString::fromStdString((dir / "prog").string()));
+    env.insert("BRINDLE_CHILD_INPUT", QString::fromStdString(child.input.string()));
+    env.insert("BRINDLE_CHILD_OUTPUT", QString::fromStdString(child.output.string()));
+    child.process->setProcessEnvironment(env);
+    child.process->start(QCoreApplication::applicationFilePath(),
+                         {"--gtest_filter=TwoEditorProcesses.DISABLED_OneOfThem",
+                          "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(child.process->waitForStarted(10000));
+  }
+  for (Child& child : children) {
+    bool loaded = false;
+    for (int i = 0; i < 1200 && !loaded; ++i) {
+      loaded = std::filesystem::exists(child.output.string() + ".loaded");
+      if (!loaded) child.process->waitForFinished(25);
+    }
+    ASSERT_TRUE(loaded) << child.process->readAllStandardOutput().toStdString();
+  }
+  // The first saves and ends; the second saves after it.
+  for (Child& child : children) {
+    WriteFileBytes(child.output.string() + ".go", "");
+    ASSERT_TRUE(child.process->waitForFinished(30000));
+    EXPECT_EQ(child.process->exitCode(), 0) << child.process->readAllStandardOutput().toStdString();
+    EXPECT_EQ(ReadFileBytes(child.output), RoundTripBytes(child.input)) << child.input;
+  }
+  EXPECT_EQ(FolderEntries(dir / "prog"), folderBefore);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // brindle-cli run as a separate program, the way a user's script runs it.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
 #include <QImage>
@@ -129,10 +131,9 @@ TEST_F(Cli, RoundtripSavesAsTheEditorDoes) {
     auto scenario = std::make_unique<Scenario>();
     ScriptedFeedback feedback;
     TempDir level;
-    LoadScenario(*scenario, catalogue, input, level.Path(), feedback);
+    LoadScenario(*scenario, catalogue, input, feedback);
     std::string error;
-    ASSERT_TRUE(
-        SaveScenario(*scenario, catalogue, level / "expected.ini", level.Path(), feedback, &error));
+    ASSERT_TRUE(SaveScenario(*scenario, catalogue, level / "expected.ini", feedback, &error));
     EXPECT_TRUE(ReadFileBytes(dir / "out.ini") == ReadFileBytes(level / "expected.ini"));
   }
   EXPECT_FALSE(fs::exists(dir / "level.tmp"));
@@ -203,6 +204,36 @@ TEST(JsonString, FileNamesKeepTheirUtf8) {
       {"a\"b", "\"a\\\"b\""},
   };
   for (const Case& c : cases) EXPECT_EQ(cli::JsonFileName(c.name), c.json) << c.name;
+}
+
+// Every writer refuses what is not a regular file or a new path, also through a link, and
+// leaves it as it was: a FIFO, a character device. The device is a node of the test's own (made
+// where the system allows it), never one of the system's: a writer that replaced it would
+// replace the system's.
+TEST_F(Cli, WritersRefuseWhatIsNoRegularFile) {
+  WriteFileBytes(dir / "small.ini", "[Map]\nTheater=Temperate\nWidth=30\nHeight=20\n");
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  fs::create_symlink(dir / "pipe", dir / "to-pipe");
+  std::vector<std::string> targets{"pipe", "to-pipe"};
+  if (::mknod((dir / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    fs::create_symlink(dir / "null", dir / "to-null");
+    targets.insert(targets.end(), {"null", "to-null"});
+  }
+  const std::vector<std::vector<std::string>> writers = {{"render", "small.ini", "-o"},
+                                                         {"roundtrip", "small.ini"}};
+  for (const std::string& target : targets) {
+    for (std::vector<std::string> args : writers) {
+      args.push_back(target);
+      SCOPED_TRACE(args[0] + " " + target);
+      // A writer that opened the FIFO would wait for a reader for ever.
+      CliRun run = RunCli(dir.Path(), args, "timeout 20");
+      EXPECT_EQ(run.Exit, 1) << run.Err;
+      EXPECT_NE(run.Err.find("not a regular file"), std::string::npos) << run.Err;
+    }
+  }
+  EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+  EXPECT_TRUE(fs::is_symlink(dir / "to-pipe"));
+  if (targets.size() > 2) EXPECT_TRUE(fs::is_character_file(dir / "null"));
 }
 
 }  // namespace

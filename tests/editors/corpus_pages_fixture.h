@@ -29,7 +29,7 @@ class CorpusListPages : public EditorTest {
         CorpusDir() / "borgfriend__cncnet-ra-archive-missions__FullCollection--CMU770EA.ini";
     if (!std::filesystem::exists(file)) GTEST_SKIP() << "corpus mission absent";
     std::filesystem::create_directory(dir / "level");
-    loaded = LoadScenario(s, c, file, dir / "level", feedback);
+    loaded = LoadScenario(s, c, file, feedback);
     ASSERT_TRUE(loaded.FileRead) << loaded.Error;
     triggers.RefreshTriggerList();
     teams.RefreshTeamList();

@@ -68,13 +68,13 @@ class EditorWindows : public ::testing::Test {
   void Load(const std::string& text) {
     WriteFileBytes(dir / "mission.ini", text);
     ClearScenario(S());
-    LoadResult result = LoadScenario(S(), catalogue, dir / "mission.ini", dir.Path(), feedback);
+    LoadResult result = LoadScenario(S(), catalogue, dir / "mission.ini", feedback);
     ASSERT_TRUE(result.FileRead) << result.Error;
   }
 
   std::string Save(const std::string& name) {
     std::string error;
-    if (!SaveScenario(S(), catalogue, dir / name, dir.Path(), feedback, &error)) {
+    if (!SaveScenario(S(), catalogue, dir / name, feedback, &error)) {
       ADD_FAILURE() << "save failed: " << error;
       return {};
     }

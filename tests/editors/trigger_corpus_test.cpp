@@ -17,13 +17,13 @@ class TriggerCorpus : public CorpusListPages {
   void SetUp() override {
     CorpusListPages::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    ASSERT_TRUE(loaded.LevelCopyMade) << loaded.Error;
+    ASSERT_TRUE(loaded.FileRead) << loaded.Error;
     ASSERT_GT(s.TriggerList.Count(), 100);
     ASSERT_GT(s.TeamList.Count(), 50);
   }
   std::string Saved(const std::string& name) {
     std::string error;
-    EXPECT_TRUE(SaveScenario(s, c, dir / name, dir / "level", feedback, &error)) << error;
+    EXPECT_TRUE(SaveScenario(s, c, dir / name, feedback, &error)) << error;
     return ReadFileBytes(dir / name);
   }
   void SelectTrigger(int row) {
@@ -137,7 +137,7 @@ TEST_F(TriggerCorpus, ANewTriggerLinkedToANewTeamTypeIsExactlyTwoNewLines) {
 
   auto reloaded = std::make_unique<Scenario>();
   fs::create_directory(dir / "again");
-  ASSERT_TRUE(LoadScenario(*reloaded, c, dir / "after.ini", dir / "again", feedback).FileRead);
+  ASSERT_TRUE(LoadScenario(*reloaded, c, dir / "after.ini", feedback).FileRead);
   ASSERT_EQ(reloaded->TriggerList.Count(), triggerCount + 1);
   const TTriggers& nt1 = reloaded->TriggerList.Items(triggerCount);
   EXPECT_EQ(nt1.Name, "nt1");

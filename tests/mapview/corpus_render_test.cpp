@@ -94,8 +94,7 @@ TEST_F(CorpusRender, EveryFileDrawsCompletelyWithItsOwnTiles) {
     TempDir levelDir;
     auto scenario = std::make_unique<Scenario>();
     ClearScenario(*scenario);
-    const LoadResult loaded =
-        LoadScenario(*scenario, shared_->Tables, file, levelDir.Path(), shared_->Feedback);
+    const LoadResult loaded = LoadScenario(*scenario, shared_->Tables, file, shared_->Feedback);
     if (!loaded.FileRead) continue;
     MapViewState& state = shared_->State;
     ResizeMapPicture(state, *scenario, stale);

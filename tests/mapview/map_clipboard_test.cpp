@@ -35,7 +35,7 @@ struct Opened {
   void Load() {
     model = std::make_unique<Scenario>();
     ClearScenario(*model);
-    LoadResult r = LoadScenario(*model, test::ShippedCatalogue(), path, dir.Path(), feedback);
+    LoadResult r = LoadScenario(*model, test::ShippedCatalogue(), path, feedback);
     ASSERT_TRUE(r.FileRead) << r.Error;
   }
   test::TempDir dir;
@@ -155,8 +155,8 @@ TEST(MapClipboard, PastedObjectsWaypointsAndCellTriggersComeBackAfterSaveAndRelo
       PasteArea(*target.model, step, test::ShippedCatalogue(), {}, text, CellOf(10, 12));
   ASSERT_EQ(r.LeftOut, 0);
   std::string error;
-  ASSERT_TRUE(SaveScenario(*target.model, test::ShippedCatalogue(), target.path, target.dir.Path(),
-                           target.feedback, &error))
+  ASSERT_TRUE(
+      SaveScenario(*target.model, test::ShippedCatalogue(), target.path, target.feedback, &error))
       << error;
   target.Load();
   const Scenario& t = *target.model;
@@ -195,8 +195,8 @@ TEST(MapClipboard, PastedGroundAndTerrainObjectsComeBackAfterSaveAndReload) {
   const CellGridArray cells = target.model->CellGrid;
   const OverlayGridArray overlays = target.model->OverlayGrid;
   std::string error;
-  ASSERT_TRUE(SaveScenario(*target.model, test::ShippedCatalogue(), target.path, target.dir.Path(),
-                           target.feedback, &error));
+  ASSERT_TRUE(
+      SaveScenario(*target.model, test::ShippedCatalogue(), target.path, target.feedback, &error));
   const std::string saved = test::ReadFileBytes(target.path);
   if (saved.find("[MapPack]") == std::string::npos || saved.find("1550=T01") == std::string::npos) {
     GTEST_SKIP() << "the writer does not write edited grids or terrain objects yet";

@@ -47,10 +47,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   auto scenario = std::make_unique<brindle::Scenario>();
-  brindle::LoadScenario(*scenario, tables, argv[1], outDir, feedback);
+  brindle::LoadScenario(*scenario, tables, argv[1], feedback);
 
-  brindle::StatisticsLinks statsLinks{*scenario, tables, feedback, outDir / "init.dat",
-                                      outDir / "level.tmp"};
+  brindle::StatisticsLinks statsLinks{*scenario, tables, feedback, outDir / "init.dat"};
   statsLinks.CurrentOptions = [&] {
     return brindle::ProgramOptions{gameDir.string() + "/", outDir.string(), "/usr/bin/rules"};
   };
@@ -60,7 +59,7 @@ int main(int argc, char** argv) {
   stats.show();
   Grab(stats, stats.Seiten, "stats", QString::fromStdString(outDir.string()));
 
-  brindle::ScenarioManagerLinks managerLinks{*scenario, tables, feedback, outDir / "level.tmp"};
+  brindle::ScenarioManagerLinks managerLinks{*scenario, tables, feedback};
   managerLinks.GameDir = [&] { return gameDir.string() + "/"; };
   brindle::TForm6 manager(std::move(managerLinks));
   manager.Prepare();

@@ -49,9 +49,9 @@ class ScenarioManagerTest : public ::testing::Test {
 
   ScenarioManagerTest() {
     WriteFileBytes(work / "small.ini", kMission);
-    LoadResult result = LoadScenario(s, c, work / "small.ini", work.Path(), feedback);
-    EXPECT_TRUE(result.FileRead && result.LevelCopyMade) << result.Error;
-    ScenarioManagerLinks links{s, c, feedback, work / "level.tmp"};
+    LoadResult result = LoadScenario(s, c, work / "small.ini", feedback);
+    EXPECT_TRUE(result.FileRead) << result.Error;
+    ScenarioManagerLinks links{s, c, feedback};
     links.GameDir = [this] { return gameDir; };
     links.HandStep = [this](EditStep&& step) {
       stepNames.push_back(step.Name());
@@ -119,8 +119,7 @@ TEST_F(ScenarioManagerTest, InstallWritesTheMissionAndItsInstructions) {
   EXPECT_EQ(s.Briefings[3], "Third line") << "typed lines are the scenario's";
   EXPECT_EQ(stepNames, std::vector<std::string>{"Instructions"});
   std::string error;
-  const std::optional<std::string> expected =
-      ScenarioText(s, c, ReadFileBytes(work / "level.tmp"), &error);
+  const std::optional<std::string> expected = ScenarioText(s, c, s.LoadedText, &error);
   ASSERT_TRUE(expected) << error;
   EXPECT_EQ(ReadFileBytes(game / "SCU02EA.ini"), *expected);
   IniFile missionIni = IniFile::Parse(ReadFileBytes(game / "Mission.ini"));
@@ -149,11 +148,12 @@ TEST_F(ScenarioManagerTest, FailedInstallShowsMessage16) {
   gameDir = (game / "absent").string();
   W().OKBClick();
   EXPECT_EQ(Numbers(), std::vector<int>{16});
-  gameDir = game.Path().string();
-  fs::remove(work / "level.tmp");
+  // A file where the game's folder should be.
+  WriteFileBytes(game / "plain", "x");
+  gameDir = (game / "plain").string();
   W().OKBClick();
   EXPECT_EQ(Numbers(), (std::vector<int>{16, 16}));
-  EXPECT_TRUE(fs::is_empty(game.Path()));
+  EXPECT_EQ(ReadFileBytes(game / "plain"), "x");
 }
 
 TEST_F(ScenarioManagerTest, UninstallRemovesTheChosenLevelAndItsInstructions) {

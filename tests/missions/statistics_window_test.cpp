@@ -67,7 +67,7 @@ class StatisticsTest : public ::testing::Test {
   }
   TStats& Window() {
     if (!window) {
-      StatisticsLinks links{s, c, feedback, dir / "init.dat", dir / "level.tmp"};
+      StatisticsLinks links{s, c, feedback, dir / "init.dat"};
       links.CurrentOptions = [this] { return options; };
       links.TakeOptions = [this](const ProgramOptions& o) { taken.push_back(o); };
       links.GoToCell = [this](int cell) { leads.push_back("cell " + std::to_string(cell)); };
@@ -261,7 +261,7 @@ TEST_F(StatisticsTest, SaveReportsMissingDirectoriesAndSavesAllTheSame) {
 TEST_F(StatisticsTest, FailedSaveKeepsTheOptionsInMemory) {
   TempDir game;
   options = {game.Path().string() + "/", game.Path().string(), "x"};
-  StatisticsLinks links{s, c, feedback, dir / "missing" / "init.dat", dir / "level.tmp"};
+  StatisticsLinks links{s, c, feedback, dir / "missing" / "init.dat"};
   links.TakeOptions = [this](const ProgramOptions& o) { taken.push_back(o); };
   links.CurrentOptions = [this] { return options; };
   TStats w(std::move(links));
@@ -319,9 +319,9 @@ TEST_F(StatisticsTest, ErrorsPageMatchesTheCommandLineCheckOnCorpusFiles) {
     owned = std::make_unique<Scenario>();
     window.reset();
     Scenario& loaded = *owned;
-    LoadResult result = LoadScenario(loaded, c, file, dir.Path(), feedback);
+    LoadResult result = LoadScenario(loaded, c, file, feedback);
     ASSERT_TRUE(result.FileRead) << file;
-    StatisticsLinks links{loaded, c, feedback, dir / "init.dat", dir / "level.tmp"};
+    StatisticsLinks links{loaded, c, feedback, dir / "init.dat"};
     window = std::make_unique<TStats>(std::move(links));
     std::vector<std::string> rows;
     window->FillPages();

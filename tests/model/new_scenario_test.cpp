@@ -83,16 +83,16 @@ TEST(NewScenario, LoadsBackAsWhatWasMade) {
   settings.Height = 60;
   settings.Name = "From Nothing";
   MakeNewScenario(made, c, settings);
-  test::WriteFileBytes(dir / std::string(kLevelCopyName), NewScenarioLevelText());
+  EXPECT_EQ(made.LoadedText, NewScenarioLevelText());
   test::ScriptedFeedback feedback;
   std::string error;
   const auto path = dir / "new.ini";
-  ASSERT_TRUE(SaveScenario(made, c, path, dir.Path(), feedback, &error)) << error;
+  ASSERT_TRUE(SaveScenario(made, c, path, feedback, &error)) << error;
   EXPECT_EQ(made.ScenarioPath, path.string());
 
   Scenario loaded;
   ClearScenario(loaded);
-  const LoadResult r = LoadScenario(loaded, c, path, dir.Path(), feedback);
+  const LoadResult r = LoadScenario(loaded, c, path, feedback);
   ASSERT_TRUE(r.FileRead);
   EXPECT_TRUE(loaded.MapInfo.Snow);
   EXPECT_EQ(loaded.MapInfo.X, 3);

@@ -105,14 +105,14 @@ class Hostile : public ::testing::Test {
     scenario = std::make_unique<Scenario>();
     ClearScenario(*scenario);
     feedback = ScriptedFeedback();
-    return LoadScenario(*scenario, catalogue, path, dir.Path(), feedback);
+    return LoadScenario(*scenario, catalogue, path, feedback);
   }
   LoadResult Load(const std::string& text) {
     WriteFileBytes(dir / "in.ini", text);
     return LoadFile(dir / "in.ini");
   }
   bool Save(const fs::path& path, std::string& error) {
-    return SaveScenario(*scenario, catalogue, path, dir.Path(), feedback, &error);
+    return SaveScenario(*scenario, catalogue, path, feedback, &error);
   }
 };
 
@@ -220,6 +220,12 @@ std::vector<InputCase> InputCases() {
                 "40\n";
        },
        [](const Scenario& s, const LoadResult&) { EXPECT_EQ(s.TeamList.Count(), 3); }},
+      {"a line without a value before the entry of its key",
+       [] { return "[UNITS]\n900=\n900=USSR,4TNK,256,4000,0,Guard,None\n"s; },
+       [](const Scenario& s, const LoadResult&) {
+         ASSERT_EQ(s.UnitList.Count(), 1);
+         EXPECT_EQ(s.UnitList.Items(0).Cell, 4000);
+       }},
       {"keys repeated thousands of times",
        [] {
          std::string text;
@@ -368,20 +374,58 @@ TEST_F(Hostile, FailedSavesLeaveTheDestinationAsItWas) {
   }
 }
 
-// The copy the save starts from gone, or a folder in its place: the save stops and says why.
-TEST_F(Hostile, LevelCopyGoneBetweenLoadAndSave) {
-  const std::string original = "[Basic]\nName=Kept\n";
-  for (bool folder : {false, true}) {
-    SCOPED_TRACE(folder ? "a folder" : "deleted");
-    Load("[Basic]\nName=Loaded\n");
-    fs::remove(dir / std::string(kLevelCopyName));
-    if (folder) fs::create_directory(dir / std::string(kLevelCopyName));
-    WriteFileBytes(dir / "dest.ini", original);
+// A file near the read limit with LF ends grows by its CR LF ends when saved: whatever the save
+// writes reads back, and a text past the limit is refused before anything is written.
+TEST_F(Hostile, WhatTheSaveWritesReadsBack) {
+  struct Case {
+    const char* name;
+    size_t lines;  // of 1024 bytes each, LF included
+    bool saves;
+  };
+  const size_t full = kScenarioSizeLimit / 1024;
+  // The save adds one byte a line and a few lines of its own.
+  const Case cases[] = {{"grows past the limit", full - 16, false},
+                        {"stays under the limit", full - 2048, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = "[Basic]\nName=Big\n[Rules]\n";
+    const std::string value(1024 - 8 - 1, 'v');
+    for (size_t i = 0; text.size() + 1024 <= c.lines * 1024; ++i) {
+      text += "K" + std::to_string(1000000 + i) + "=" + value + "\n";
+    }
+    ASSERT_LE(text.size(), kScenarioSizeLimit);
+    LoadResult result = Load(text);
+    ASSERT_TRUE(result.FileRead) << result.Error;
+    WriteFileBytes(dir / "dest.ini", "old");
     std::string error;
-    EXPECT_FALSE(Save(dir / "dest.ini", error));
-    EXPECT_NE(error.find("copy"), std::string::npos) << error;
-    EXPECT_EQ(ReadFileBytes(dir / "dest.ini"), original);
-    fs::remove_all(dir / std::string(kLevelCopyName));
+    EXPECT_EQ(Save(dir / "dest.ini", error), c.saves) << error;
+    if (c.saves) {
+      EXPECT_TRUE(LoadFile(dir / "dest.ini").FileRead);
+    } else {
+      EXPECT_NE(error.find("64 MB"), std::string::npos) << error;
+      EXPECT_EQ(ReadFileBytes(dir / "dest.ini"), "old");
+    }
+  }
+}
+
+// What lies beside the loaded file between load and save (the old working file's name as a
+// file of another scenario, or as a folder) does not reach the save: it writes the loaded text.
+TEST_F(Hostile, FilesBesideTheLoadedOneDoNotReachTheSave) {
+  for (bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "a folder" : "another scenario's text");
+    Load("[Basic]\nName=Loaded\n[Extra]\nk=v\n");
+    if (folder) {
+      fs::create_directory(dir / "level.tmp");
+    } else {
+      WriteFileBytes(dir / "level.tmp", "[Basic]\nName=Other\n[Foreign]\nf=1\n");
+    }
+    std::string error;
+    ASSERT_TRUE(Save(dir / "dest.ini", error)) << error;
+    const std::string saved = ReadFileBytes(dir / "dest.ini");
+    EXPECT_NE(saved.find("Name=Loaded"), std::string::npos);
+    EXPECT_NE(saved.find("[Extra]"), std::string::npos);
+    EXPECT_EQ(saved.find("Foreign"), std::string::npos);
+    fs::remove_all(dir / "level.tmp");
   }
 }
 

@@ -28,7 +28,7 @@ class MissionCheck : public ScenarioIo {
 
   std::vector<MissionFinding> Check(const std::string& text) {
     Load(text);
-    return CheckMission(S(), catalogue, ReadFileBytes(dir / "level.tmp"));
+    return CheckMission(S(), catalogue, S().LoadedText);
   }
 
   Texts CheckTexts(const std::string& text) {
@@ -146,8 +146,8 @@ TEST(MissionCheckCorpus, EveryFileIsCheckedAndFindingsPointInsideTheGrid) {
     TempDir dir;
     auto s = std::make_unique<Scenario>();
     ClearScenario(*s);
-    LoadScenario(*s, catalogue, file, dir.Path(), feedback);
-    for (const MissionFinding& f : CheckMission(*s, catalogue, ReadFileBytes(dir / "level.tmp"))) {
+    LoadScenario(*s, catalogue, file, feedback);
+    for (const MissionFinding& f : CheckMission(*s, catalogue, s->LoadedText)) {
       EXPECT_FALSE(f.Text.empty()) << file;
       EXPECT_LT(f.Cell, kGridCells) << file;
       EXPECT_LT(f.TriggerIndex, s->TriggerList.Count()) << file;

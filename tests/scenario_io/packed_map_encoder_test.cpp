@@ -180,6 +180,32 @@ TEST(Base64LinesTest, SeventyCharactersUnderCountedKeys) {
   }
 }
 
+// The standard alphabet and padding, against the known answers of RFC 4648 (sections 9 and 10),
+// with tails of one and of two bytes: a round trip through our own decoder would not see a wrong
+// pad.
+TEST(Base64LinesTest, KnownAnswersOfTheStandard) {
+  struct Case {
+    std::string bytes;
+    std::string text;
+  };
+  const Case cases[] = {{"f", "Zg=="},
+                        {"fo", "Zm8="},
+                        {"foo", "Zm9v"},
+                        {"foob", "Zm9vYg=="},
+                        {"fooba", "Zm9vYmE="},
+                        {"foobar", "Zm9vYmFy"},
+                        // Section 9's examples, which use "+" and "/".
+                        {"\x14\xfb\x9c\x03\xd9\x7e", "FPucA9l+"},
+                        {"\x14\xfb\x9c\x03\xd9", "FPucA9k="},
+                        {"\x14\xfb\x9c\x03", "FPucAw=="},
+                        {"\xfb\xff", "+/8="}};
+  for (const Case& c : cases) {
+    const Bytes bytes(c.bytes.begin(), c.bytes.end());
+    EXPECT_EQ(Base64Lines(bytes), std::vector<std::string>{"1=" + c.text}) << c.text;
+  }
+  EXPECT_TRUE(Base64Lines(Bytes{}).empty());
+}
+
 // ---- From the grids -------------------------------------------------------------------------
 
 using Painter = void (*)(Scenario&, std::mt19937&);
@@ -233,6 +259,40 @@ TEST(PackedMapEncoderTest, StressedGridsDecodeToThemselves) {
     Decoded back = RoundTrip(*s, OffsetCatalogue());
     ASSERT_EQ(back.Result, kPackedOk);
     EXPECT_EQ(FirstDifference(*s, *back.Grids), -1);
+  }
+}
+
+// Whatever the writer writes the reader reads: random bytes do not compress, so every block comes
+// out longer than it unpacks to, and the grids of random bytes still decode to themselves.
+TEST(PackedMapEncoderTest, RandomGridsOfEveryByteDecodeToThemselves) {
+  for (unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    auto s = EmptyScenario();
+    s->MapPackBytes.resize(kBlockOutputSize);
+    s->OverlayPackBytes.resize(kOverlayPackBlocks * kPackedBlockSize);
+    for (auto& b : s->MapPackBytes) b = static_cast<uint8_t>(random());
+    for (auto& b : s->OverlayPackBytes) b = static_cast<uint8_t>(random());
+    const size_t packed = PackPayloadBlocks(s->MapPackBytes).size();
+    EXPECT_GT(packed, kBlockOutputSize) << "random bytes do not compress";
+    EXPECT_LE(packed, kMapPackBlocks * kPackedBlockMax);
+    // The grids as those bytes decode: read them once, then write them again.
+    const std::string text =
+        SectionText("[MapPack]", Base64Lines(PackPayloadBlocks(s->MapPackBytes))) +
+        SectionText("[OverlayPack]", Base64Lines(PackPayloadBlocks(s->OverlayPackBytes)));
+    Decoded first;
+    first.Result = DecodePackedText(text, test::ShippedCatalogue(), first.Grids->CellGrid,
+                                    first.Grids->OverlayGrid, &first.AsRead);
+    ASSERT_EQ(first.Result, kPackedOk);
+    EXPECT_EQ(first.AsRead.Map, s->MapPackBytes);
+    EXPECT_EQ(first.AsRead.Overlay, s->OverlayPackBytes);
+    Scenario& read = *first.Grids;
+    read.MapPackBytes = first.AsRead.Map;
+    read.OverlayPackBytes = first.AsRead.Overlay;
+    Decoded back = RoundTrip(read, test::ShippedCatalogue());
+    ASSERT_EQ(back.Result, kPackedOk);
+    EXPECT_EQ(back.AsRead.Map, s->MapPackBytes);
+    EXPECT_EQ(back.AsRead.Overlay, s->OverlayPackBytes);
   }
 }
 

@@ -364,9 +364,9 @@ TEST(ReadPackedTextTest, TextIsCutAtTheLimit) {
   EXPECT_EQ(text.size(), kPackedTextSize);
   EXPECT_EQ(text.back(), 'A');
 
-  std::string lines = "[MapPack]\n1=" + std::string(65000, 'a') + "\n2=" + std::string(1000, 'b');
+  std::string lines = "[MapPack]\n1=" + std::string(65000, 'a') + "\n2=" + std::string(4000, 'b');
   ASSERT_TRUE(ReadPackedText(lines, "[MapPack]", text));
-  EXPECT_EQ(text, std::string(65000, 'a') + std::string(520, 'b'));
+  EXPECT_TRUE(text == std::string(65000, 'a') + std::string(kPackedTextSize - 65000, 'b'));
 }
 
 // ---- DecodeBlocks ---------------------------------------------------------------------------

@@ -169,13 +169,13 @@ TEST_P(CorpusFile, SavesWhatTheGameReadsAndLoadsBackTheSame) {
   ScriptedFeedback feedback;
   const Catalogue& c = ShippedCatalogue();
   auto a = std::make_unique<Scenario>(), b = std::make_unique<Scenario>();
-  LoadResult loaded = LoadScenario(*a, c, file, dir / "first", feedback);
-  ASSERT_TRUE(loaded.FileRead && loaded.LevelCopyMade) << loaded.Error;
+  LoadResult loaded = LoadScenario(*a, c, file, feedback);
+  ASSERT_TRUE(loaded.FileRead) << loaded.Error;
   std::string error;
-  ASSERT_TRUE(SaveScenario(*a, c, dir / "saved1.ini", dir / "first", feedback, &error)) << error;
-  ASSERT_TRUE(LoadScenario(*b, c, dir / "saved1.ini", dir / "second", feedback).FileRead);
+  ASSERT_TRUE(SaveScenario(*a, c, dir / "saved1.ini", feedback, &error)) << error;
+  ASSERT_TRUE(LoadScenario(*b, c, dir / "saved1.ini", feedback).FileRead);
   ExpectSameModel(*a, *b);
-  ASSERT_TRUE(SaveScenario(*b, c, dir / "saved2.ini", dir / "second", feedback, &error)) << error;
+  ASSERT_TRUE(SaveScenario(*b, c, dir / "saved2.ini", feedback, &error)) << error;
   std::string first = ReadFileBytes(dir / "saved1.ini");
   EXPECT_TRUE(first == ReadFileBytes(dir / "saved2.ini")) << "the second save differs";
 

@@ -58,13 +58,13 @@ class ScenarioIo : public ::testing::Test {
     WriteFileBytes(dir / name, text);
     scenario = std::make_unique<Scenario>();
     ClearScenario(*scenario);
-    return LoadScenario(*scenario, catalogue, dir / name, dir.Path(), feedback);
+    return LoadScenario(*scenario, catalogue, dir / name, feedback);
   }
 
   // Saves into a file of that name; the saved text, or "" after a failed save.
   std::string Save(const std::string& name = "saved.ini") {
     std::string error;
-    if (!SaveScenario(*scenario, catalogue, dir / name, dir.Path(), feedback, &error)) {
+    if (!SaveScenario(*scenario, catalogue, dir / name, feedback, &error)) {
       ADD_FAILURE() << "save failed: " << error;
       return {};
     }

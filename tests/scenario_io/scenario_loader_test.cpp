@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "model/scenario_edits.h"
 #include "scenario_fixture.h"
 #include "scenario_io/packed_map.h"
@@ -180,8 +182,9 @@ TEST_F(ScenarioIo, LinesTheModelCannotHoldAreKeptAsWritten) {
   EXPECT_EQ(S().FileSections["UNITS"].KeptEntries,
             (std::vector<TKeptEntry>{{"0=Atlantis,1TNK,256,10,0,Guard,None", 0, 10, "1TNK"},
                                      {"1=Greece,XTNK,256,11,0,Guard,None", 1, 11, "XTNK"},
-                                     {"2=Greece,1TNK,256", 2, -1, "1TNK"},
-                                     {"4=", 4, -1, ""}}));
+                                     {"2=Greece,1TNK,256", 2, -1, "1TNK"}}));
+  // A line without a value is no entry to the game: kept as written among the other lines.
+  EXPECT_EQ(S().FileSections["UNITS"].OtherLines.Lines(), std::vector<std::string>{"4="});
 }
 
 // Mend: a kept entry is the line the game reads, the first of its key, and saving twice gives
@@ -355,6 +358,85 @@ TEST_F(ScenarioIo, BaseEntries) {
   EXPECT_EQ(S().FileSections["Base"].OtherLines.Lines(), std::vector<std::string>{"003=FACT,9"});
 }
 
+// The game takes a line without a value (or with only a comment after "=") as no entry, in
+// every section: the next line of the same key is the entry. The save keeps what the game reads.
+TEST_F(ScenarioIo, ALineWithoutAValueIsNoEntry) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::function<void(const Scenario&)> check;
+  };
+  const std::string trigger = "=0,0,0,0,1,-1,-1,0,-1,-1,0,-1,-1,-1,0,-1,-1,-1";
+  const Case cases[] = {
+      {"units", "[UNITS]\n900=\n900=USSR,2TNK,256,4000,0,Guard,None\n",
+       [](const Scenario& s) {
+         ASSERT_EQ(s.UnitList.Count(), 1);
+         EXPECT_EQ(s.UnitList.Items(0).UnitType, 1);
+         EXPECT_EQ(s.UnitList.Items(0).Cell, 4000);
+       }},
+      {"infantry with a comment only",
+       "[INFANTRY]\n5= ; gone\n5=Greece,E2,256,300,1,Guard,0,None\n",
+       [](const Scenario& s) {
+         ASSERT_EQ(s.UnitList.Count(), 1);
+         EXPECT_EQ(s.UnitList.Items(0).UnitType, 23);
+       }},
+      {"structures", "[STRUCTURES]\n0=\n0=USSR,POWR,256,500,0,None\n",
+       [](const Scenario& s) { ASSERT_EQ(s.UnitList.Count(), 1); }},
+      {"ships", "[SHIPS]\n1=   \n1=USSR,SS,256,600,0,Guard,None\n",
+       [](const Scenario& s) { ASSERT_EQ(s.UnitList.Count(), 1); }},
+      {"basic", "[Basic]\nName=\nName=Real\n",
+       [](const Scenario& s) { EXPECT_EQ(s.BasicValues[0], "Real"); }},
+      {"basic without a second line", "[Basic]\nPlayer=\n",
+       [](const Scenario& s) { EXPECT_EQ(s.BasicValues[1], "Greece"); }},
+      {"map", "[Map]\nWidth=\nWidth=30\n",
+       [](const Scenario& s) { EXPECT_EQ(s.MapInfo.Width, 30); }},
+      {"waypoints", "[Waypoints]\n98=\n98=500\n",
+       [](const Scenario& s) { EXPECT_EQ(s.Waypoints[98], 500); }},
+      {"country", "[USSR]\nCredits=\nCredits=500\n",
+       [](const Scenario& s) { EXPECT_EQ(s.Countries[2].Credits, 500); }},
+      {"triggers", "[Trigs]\nalarm=\nalarm" + trigger + "\n",
+       [](const Scenario& s) {
+         ASSERT_EQ(s.TriggerList.Count(), 1);
+         EXPECT_EQ(s.TriggerList.Items(0).Event1.Type, 1);
+       }},
+      {"team types", "[TeamTypes]\nhunt=\nhunt=2,0,7,0,0,0,-1,1,1TNK:2,0\n",
+       [](const Scenario& s) {
+         ASSERT_EQ(s.TeamList.Count(), 1);
+         EXPECT_EQ(s.TeamList.Items(0).Priority, 7);
+         EXPECT_EQ(s.TeamList.Items(0).UnitCount, 1);
+       }},
+      {"cell triggers", "[Trigs]\nalarm" + trigger + "\n[CellTriggers]\n300=\n300=alarm\n",
+       [](const Scenario& s) {
+         ASSERT_EQ(s.CellTriggerList.Count(), 1);
+         EXPECT_EQ(s.CellTriggerList.Items(0).Trigger, 0);
+       }},
+      {"terrain", "[TERRAIN]\n400=\n400=T01\n401=MINE ; ore\n",
+       [](const Scenario& s) {
+         ASSERT_EQ(s.TerrainList.Count(), 2);
+         EXPECT_EQ(s.TerrainList.Items(0).TerrainType, 0);
+         EXPECT_EQ(s.TerrainList.Items(1).TerrainType, 1);
+       }},
+      {"base", "[Base]\nPlayer=USSR\nCount=1\n000=\n000=POWR,100\n",
+       [](const Scenario& s) {
+         ASSERT_EQ(s.UnitList.Count(), 1);
+         EXPECT_EQ(s.UnitList.Items(0).Cell, 100);
+       }},
+      {"briefing", "[Briefing]\n1=\n1=Go north\n",
+       [](const Scenario& s) { EXPECT_EQ(s.Briefings[1], "Go north"); }},
+      {"legal", "[LEGAL]\nVersion=\nVersion=2\n",
+       [](const Scenario& s) { EXPECT_EQ(s.MapInfo.Version, "2"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(c.text);
+    c.check(S());
+    // What the save writes reads back the same.
+    const std::string saved = Save();
+    Load(saved, "again.ini");
+    c.check(S());
+  }
+}
+
 TEST_F(ScenarioIo, BaseWithoutPlayerIsSkippedAndHugeCountStops) {
   Load("[Base]\nCount=1\n000=POWR,100\n");
   EXPECT_EQ(S().UnitList.Count(), 0);
@@ -393,10 +475,16 @@ TEST_F(ScenarioIo, StagesAndProgressInOrder) {
   EXPECT_EQ(feedback.Progress, (std::vector<int>{23, 25, 40, 50, 60, 70, 80, 85}));
 }
 
-TEST_F(ScenarioIo, LevelCopyIsTheFileWithCrLfEnds) {
+// The scenario keeps the file's text exactly as read, and the load writes nothing at all.
+TEST_F(ScenarioIo, LoadedTextIsTheFileAsReadAndNothingIsWritten) {
   LoadResult result = Load("; note\n[Map]\r\nWidth=10\n[Other]\nx=1");
-  EXPECT_TRUE(result.LevelCopyMade);
-  EXPECT_EQ(ReadFileBytes(dir / "level.tmp"), "; note\r\n[Map]\r\nWidth=10\r\n[Other]\r\nx=1\r\n");
+  EXPECT_TRUE(result.FileRead);
+  EXPECT_EQ(S().LoadedText, "; note\n[Map]\r\nWidth=10\n[Other]\nx=1");
+  std::vector<std::string> entries;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+    entries.push_back(e.path().filename().string());
+  }
+  EXPECT_EQ(entries, std::vector<std::string>{"mission.ini"});
   EXPECT_EQ(result.PackedMap, kPackedNoMapPack);
   EXPECT_EQ(S().CellGrid[16384].Template, 255);
   EXPECT_EQ(S().OverlayGrid[16384], -1);
@@ -415,14 +503,16 @@ TEST_F(ScenarioIo, LineEndsDoNotChangeTheModel) {
   EXPECT_EQ(S().UnitList.Count(), 1);
 }
 
-TEST_F(ScenarioIo, UnreadableFileLoadsDefaultsAndLeavesNoCopy) {
+TEST_F(ScenarioIo, UnreadableFileLoadsDefaultsAndKeepsNoText) {
   WriteFileBytes(dir / "level.tmp", "stale copy of another scenario");
   scenario = std::make_unique<Scenario>();
-  LoadResult result = LoadScenario(S(), catalogue, dir / "missing.ini", dir.Path(), feedback);
+  S().LoadedText = "text of the scenario loaded before";
+  LoadResult result = LoadScenario(S(), catalogue, dir / "missing.ini", feedback);
   EXPECT_FALSE(result.FileRead);
-  EXPECT_FALSE(result.LevelCopyMade);
   EXPECT_EQ(result.PackedMap, kPackedFileNotFound);
-  EXPECT_FALSE(std::filesystem::exists(dir / "level.tmp"));
+  EXPECT_TRUE(S().LoadedText.empty());
+  // Another program's file of that name is none of the loader's business.
+  EXPECT_EQ(ReadFileBytes(dir / "level.tmp"), "stale copy of another scenario");
   EXPECT_EQ(S().MapInfo.Width, 64);
   // The load returns its failures; the editor shows them once, in this order.
   EXPECT_TRUE(feedback.Boxes.empty());
@@ -435,7 +525,7 @@ TEST_F(ScenarioIo, UnreadableFileLoadsDefaultsAndLeavesNoCopy) {
 TEST_F(ScenarioIo, MissingFolderShowsMessage9AndTheCodecsText) {
   scenario = std::make_unique<Scenario>();
   std::filesystem::path path = dir / "no-such-folder" / "x.ini";
-  ShowLoadFailures(LoadScenario(S(), catalogue, path, dir.Path(), feedback), path, feedback);
+  ShowLoadFailures(LoadScenario(S(), catalogue, path, feedback), path, feedback);
   ASSERT_EQ(feedback.Boxes.size(), 3u);
   EXPECT_EQ(feedback.Boxes[0].Number, 9);
   EXPECT_EQ(feedback.Boxes[1].Caption, "Error while decompression");

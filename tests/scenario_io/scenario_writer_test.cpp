@@ -34,13 +34,13 @@ TCellTrg CellTrigger(int cell, int trigger) {
 
 class ScenarioWriter : public ScenarioIo {
  protected:
-  // A model built in code, as the editors leave it, over a level.tmp with a few sections.
+  // A model built in code, as the editors leave it, over a loaded text with a few sections.
   void BuildFreshModel() {
-    WriteFileBytes(dir / "level.tmp",
-                   "[Digest]\n1=abc\n[Custom]\nfoo = bar ; kept\n[MapPack]\n1=AAAA\n"
-                   "[LEGAL]\nCopyright=old\nOther=keep\n[Map]\nTheater=x\n");
     scenario = std::make_unique<Scenario>();
     ClearScenario(S());
+    S().LoadedText =
+        "[Digest]\n1=abc\n[Custom]\nfoo = bar ; kept\n[MapPack]\n1=AAAA\n"
+        "[LEGAL]\nCopyright=old\nOther=keep\n[Map]\nTheater=x\n";
     S().MapInfo = {30, 20, 5, 6, true, "me", "1", "test"};
     S().Waypoints.fill(-1);
     S().Waypoints[98] = 700;
@@ -342,7 +342,7 @@ class SaveFailure : public ScenarioWriter {
   void ExpectFailure(const fs::path& path) {
     std::string before = fs::is_regular_file(path) ? ReadFileBytes(path) : std::string();
     std::string error;
-    EXPECT_FALSE(SaveScenario(S(), catalogue, path, dir.Path(), feedback, &error));
+    EXPECT_FALSE(SaveScenario(S(), catalogue, path, feedback, &error));
     EXPECT_FALSE(error.empty());
     if (fs::is_regular_file(path)) {
       EXPECT_EQ(ReadFileBytes(path), before);
@@ -351,15 +351,19 @@ class SaveFailure : public ScenarioWriter {
   }
 };
 
-TEST_F(SaveFailure, WithoutTheCopyOfTheLoadedFile) {
-  WriteFileBytes(dir / "old.ini", "old content");
-  fs::remove(dir / "level.tmp");
+// The save needs nothing on disk but its destination: the loaded file gone and a stray working
+// file of another editor beside it change nothing.
+TEST_F(ScenarioWriter, SavesFromItsOwnTextWhateverLiesOnDisk) {
+  Load("[Map]\nWidth=20\n[Other]\nx=1\n");
+  const std::string expected = *ScenarioText(S(), catalogue, S().LoadedText, nullptr);
+  fs::remove(dir / "mission.ini");
+  WriteFileBytes(dir / "level.tmp", "[Other]\nx=2\n[Intruder]\ny=3\n");
   feedback.Boxes.clear();
   std::string error;
-  EXPECT_FALSE(SaveScenario(S(), catalogue, dir / "old.ini", dir.Path(), feedback, &error));
-  EXPECT_NE(error.find("copy of the loaded file"), std::string::npos) << error;
-  EXPECT_TRUE(feedback.Boxes.empty());  // the caller shows the failure once
-  EXPECT_EQ(ReadFileBytes(dir / "old.ini"), "old content");
+  ASSERT_TRUE(SaveScenario(S(), catalogue, dir / "old.ini", feedback, &error)) << error;
+  EXPECT_EQ(ReadFileBytes(dir / "old.ini"), expected);
+  EXPECT_NE(expected.find("x=1"), std::string::npos);
+  EXPECT_TRUE(feedback.Boxes.empty());
 }
 
 TEST_F(SaveFailure, OntoAFolder) {
@@ -427,13 +431,13 @@ TEST_F(ScenarioWriter, EditedGridsAreEncodedAndDecodeBack) {
     if (text.find("[MapPack]") == std::string::npos) continue;
     scenario = std::make_unique<Scenario>();
     ClearScenario(S());
-    if (LoadScenario(S(), shipped, path, dir.Path(), feedback).PackedMap != kPackedOk) continue;
+    if (LoadScenario(S(), shipped, path, feedback).PackedMap != kPackedOk) continue;
     std::string error;
-    ASSERT_TRUE(SaveScenario(S(), shipped, dir / "plain.ini", dir.Path(), feedback, &error));
+    ASSERT_TRUE(SaveScenario(S(), shipped, dir / "plain.ini", feedback, &error));
     EditStep step;
     int cell = S().MapInfo.Y * kGridColumns + S().MapInfo.X;
     SetCells(S(), step, {{cell, {S().CellGrid[cell].Template, 0}, 0}});
-    ASSERT_TRUE(SaveScenario(S(), shipped, dir / "painted.ini", dir.Path(), feedback, &error));
+    ASSERT_TRUE(SaveScenario(S(), shipped, dir / "painted.ini", feedback, &error));
     auto back = std::make_unique<Scenario>();
     CellGridArray cells;
     OverlayGridArray overlays;
@@ -448,7 +452,7 @@ TEST_F(ScenarioWriter, EditedGridsAreEncodedAndDecodeBack) {
       ASSERT_EQ(overlays[i], S().OverlayGrid[i]) << i;
     }
     step.Undo(S());
-    ASSERT_TRUE(SaveScenario(S(), shipped, dir / "undone.ini", dir.Path(), feedback, &error));
+    ASSERT_TRUE(SaveScenario(S(), shipped, dir / "undone.ini", feedback, &error));
     EXPECT_EQ(ReadFileBytes(dir / "undone.ini"), ReadFileBytes(dir / "plain.ini"));
     return;  // one real map shows it
   }

@@ -36,38 +36,38 @@ QString HelpPageText(const QUrl& page) {
   return QString::fromUtf8(file.readAll());
 }
 
-THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   EnsureHelpResources();
   setWindowTitle("Brindlewood Help");
   Browser = new QTextBrowser(this);
   Browser->setOpenLinks(true);
   Browser->setOpenExternalLinks(true);
-  ContentsB = new QPushButton("Contents", this);
-  BackB = new QPushButton("Back", this);
-  ForwardB = new QPushButton("Forward", this);
-  BackB->setEnabled(false);
-  ForwardB->setEnabled(false);
+  ContentsButton = new QPushButton("Contents", this);
+  BackButton = new QPushButton("Back", this);
+  ForwardButton = new QPushButton("Forward", this);
+  BackButton->setEnabled(false);
+  ForwardButton->setEnabled(false);
 
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(ContentsB);
-  buttons->addWidget(BackB);
-  buttons->addWidget(ForwardB);
+  buttons->addWidget(ContentsButton);
+  buttons->addWidget(BackButton);
+  buttons->addWidget(ForwardButton);
   buttons->addStretch();
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(buttons);
   layout->addWidget(Browser);
   resize(640, 560);
 
-  connect(ContentsB, &QPushButton::clicked, this, [this] { ShowHelpTopic(kHelpContents); });
-  connect(BackB, &QPushButton::clicked, Browser, &QTextBrowser::backward);
-  connect(ForwardB, &QPushButton::clicked, Browser, &QTextBrowser::forward);
-  connect(Browser, &QTextBrowser::backwardAvailable, BackB, &QPushButton::setEnabled);
-  connect(Browser, &QTextBrowser::forwardAvailable, ForwardB, &QPushButton::setEnabled);
+  connect(ContentsButton, &QPushButton::clicked, this, [this] { ShowHelpTopic(kHelpContents); });
+  connect(BackButton, &QPushButton::clicked, Browser, &QTextBrowser::backward);
+  connect(ForwardButton, &QPushButton::clicked, Browser, &QTextBrowser::forward);
+  connect(Browser, &QTextBrowser::backwardAvailable, BackButton, &QPushButton::setEnabled);
+  connect(Browser, &QTextBrowser::forwardAvailable, ForwardButton, &QPushButton::setEnabled);
   connect(Browser, &QTextBrowser::sourceChanged, this,
           [this] { setWindowTitle("Brindlewood Help - " + Browser->documentTitle()); });
 }
 
-void THelpWindow::ShowHelpTopic(int topic) {
+void HelpWindow::ShowHelpTopic(int topic) {
   Browser->setSource(HelpTopicUrl(topic));
   show();
   raise();

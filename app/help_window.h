@@ -23,19 +23,19 @@ bool HasHelpTopic(int topic);
 // The page's HTML, empty when the resource is missing.
 QString HelpPageText(const QUrl& page);
 
-class THelpWindow : public QWidget {  // the help viewer
+class HelpWindow : public QWidget {  // the help viewer
   Q_OBJECT
 
  public:
-  explicit THelpWindow(QWidget* parent = nullptr);
+  explicit HelpWindow(QWidget* parent = nullptr);
 
   // Shows the topic's page and brings the window to the front.
   void ShowHelpTopic(int topic);
 
   QTextBrowser* Browser = nullptr;
-  QPushButton* ContentsB = nullptr;
-  QPushButton* BackB = nullptr;
-  QPushButton* ForwardB = nullptr;
+  QPushButton* ContentsButton = nullptr;
+  QPushButton* BackButton = nullptr;
+  QPushButton* ForwardButton = nullptr;
 };
 
 }  // namespace brindle

@@ -86,7 +86,7 @@ QString RunImportDialog(QWidget* owner, const std::string& current) {
 
 }  // namespace
 
-TMap::TMap(EditorContext context, QWidget* parent)
+MainWindow::MainWindow(EditorContext context, QWidget* parent)
     : QMainWindow(parent), c_(context), references_(ParamReferencesOf(context.Tables)) {
   setWindowTitle(kProgramTitle);
   setAcceptDrops(true);
@@ -94,19 +94,19 @@ TMap::TMap(EditorContext context, QWidget* parent)
   AskImportPath = [this] { return RunImportDialog(this, c_.Model.ScenarioPath); };
 
   BuildToolbar();
-  MapView = new TMapView(c_.View, c_.Model, c_.Tables, c_.Art, this);
+  MapView = new MapViewWidget(c_.View, c_.Model, c_.Tables, c_.Art, this);
   setCentralWidget(MapView);
   BuildMenus();
   BuildStatusBar();
   BuildPopupMenu();
   ConnectMapArea();
-  Tools = new TMapTools(*this);
+  Tools = new MapTools(*this);
   Start = new StartPage(MapView);
-  Start->NewScenario = [this] { Tools->NewScenario1Click(); };
-  Start->OpenScenario = [this] { Scenarioffnen1Click(); };
+  Start->NewScenario = [this] { Tools->newScenario(); };
+  Start->OpenScenario = [this] { openScenario(); };
   Start->OpenRecent = [this](const QString& path) { OpenFile(path.toStdString()); };
   Start->ShowOptions = [this] {
-    if (stats_) stats_->ShowStatistics(TStats::kOptionsPage);
+    if (stats_) stats_->ShowStatistics(StatisticsWindow::kOptionsPage);
     UpdateStartNotice();
   };
   recent_ = LoadRecentScenarios();
@@ -114,20 +114,20 @@ TMap::TMap(EditorContext context, QWidget* parent)
   UpdateUndoItems();
 }
 
-TMap::~TMap() {
+MainWindow::~MainWindow() {
   SaveLayout();
   MapView->SetScenarioLoaded(false);
 }
 
-QAction* TMap::Item(QMenu* menu, const QString& caption, const QString& hint,
-                    const QKeySequence& shortcut) {
+QAction* MainWindow::Item(QMenu* menu, const QString& caption, const QString& hint,
+                          const QKeySequence& shortcut) {
   QAction* action = menu->addAction(caption);
   action->setStatusTip(hint);
   if (!shortcut.isEmpty()) action->setShortcut(shortcut);
   return action;
 }
 
-void TMap::BuildMenus() {
+void MainWindow::BuildMenus() {
   BuildFileMenu();
   BuildEditMenu();
   BuildFilterMenu();
@@ -135,69 +135,70 @@ void TMap::BuildMenus() {
   BuildToolsAndHelpMenus();
 }
 
-void TMap::BuildFileMenu() {
-  Datei1 = menuBar()->addMenu("&File");
-  Scenarioffnen1 =
-      Item(Datei1, "Scenario Explorer...", "Open an existing mission", QKeySequence::Open);
-  RecentScenarios1 = Datei1->addMenu("Recent Scenarios");
-  Speichern1 = Item(Datei1, "Save", "Save current mission to its file", QKeySequence::Save);
-  Scenariospeichern1 = Item(Datei1, "Save Scenario...", "Save current mission");
-  InAlarmstufeRotinstallieren1 =
-      Item(Datei1, "Scenario Manager...", "Start the Scenario Manager", QKeySequence("Ctrl+M"));
-  Datei1->addSeparator();
-  Hintergrundimportieren1 = Item(Datei1, "Import Map...", "Imports a map from a mission");
-  Datei1->addSeparator();
-  Beenden1 = Item(Datei1, "Exit", "Quit the application", QKeySequence("Ctrl+Q"));
-  for (QAction* a :
-       {Speichern1, Scenariospeichern1, InAlarmstufeRotinstallieren1, Hintergrundimportieren1}) {
+void MainWindow::BuildFileMenu() {
+  FileMenu = menuBar()->addMenu("&File");
+  OpenScenarioAction =
+      Item(FileMenu, "Scenario Explorer...", "Open an existing mission", QKeySequence::Open);
+  RecentMenu = FileMenu->addMenu("Recent Scenarios");
+  SaveAction = Item(FileMenu, "Save", "Save current mission to its file", QKeySequence::Save);
+  SaveAsAction = Item(FileMenu, "Save Scenario...", "Save current mission");
+  ScenarioManagerAction =
+      Item(FileMenu, "Scenario Manager...", "Start the Scenario Manager", QKeySequence("Ctrl+M"));
+  FileMenu->addSeparator();
+  ImportMapAction = Item(FileMenu, "Import Map...", "Imports a map from a mission");
+  FileMenu->addSeparator();
+  ExitAction = Item(FileMenu, "Exit", "Quit the application", QKeySequence("Ctrl+Q"));
+  for (QAction* a : {SaveAction, SaveAsAction, ScenarioManagerAction, ImportMapAction}) {
     a->setEnabled(false);
   }
-  connect(Scenarioffnen1, &QAction::triggered, this, [this] { Scenarioffnen1Click(); });
-  connect(Speichern1, &QAction::triggered, this, [this] { Speichern1Click(); });
-  connect(Scenariospeichern1, &QAction::triggered, this, [this] { Scenariospeichern1Click(); });
-  connect(InAlarmstufeRotinstallieren1, &QAction::triggered, this,
-          [this] { InAlarmstufeRotinstallieren1Click(); });
-  connect(Hintergrundimportieren1, &QAction::triggered, this,
-          [this] { Hintergrundimportieren1Click(); });
-  connect(Beenden1, &QAction::triggered, this, [this] { Beenden1Click(); });
-  connect(RecentScenarios1, &QMenu::aboutToShow, this, [this] { RefreshRecentMenu(); });
+  connect(OpenScenarioAction, &QAction::triggered, this, [this] { openScenario(); });
+  connect(SaveAction, &QAction::triggered, this, [this] { saveScenario(); });
+  connect(SaveAsAction, &QAction::triggered, this, [this] { saveScenarioAs(); });
+  connect(ScenarioManagerAction, &QAction::triggered, this, [this] { openScenarioManager(); });
+  connect(ImportMapAction, &QAction::triggered, this, [this] { importMap(); });
+  connect(ExitAction, &QAction::triggered, this, [this] { quit(); });
+  connect(RecentMenu, &QMenu::aboutToShow, this, [this] { RefreshRecentMenu(); });
 }
 
-void TMap::BuildEditMenu() {
-  Bearbeiten1 = menuBar()->addMenu("&Edit");
-  Undo1 = Item(Bearbeiten1, "Undo", "Undo the last change", QKeySequence("Ctrl+Z"));
-  Redo1 = Item(Bearbeiten1, "Redo", "Redo the change undone last");
-  Redo1->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
-  Bearbeiten1->addSeparator();
-  Loeschen1 = Bearbeiten1->addMenu("Delete");
-  AlleEinheiten1 = Item(Loeschen1, "All Units", "Delete all Units");
-  AlleWegpunkte1 = Item(Loeschen1, "All Waypoints", "Delete all Waypoints");
-  AlleZelltrigger1 = Item(Loeschen1, "All CellTrigger", "Delete all CellTriggers");
-  AlleTrigger1 = Item(Loeschen1, "All Trigger", "Delete all Trigger");
-  AlleTeams1 = Item(Loeschen1, "All TeamTypes", "Delete all TeamTypes");
-  Bearbeiten1->menuAction()->setVisible(false);
-  connect(Undo1, &QAction::triggered, this, [this] { Undo1Click(); });
-  connect(Redo1, &QAction::triggered, this, [this] { Redo1Click(); });
-  connect(AlleEinheiten1, &QAction::triggered, this, [this] { AlleEinheiten1Click(); });
-  connect(AlleWegpunkte1, &QAction::triggered, this, [this] { AlleWegpunkte1Click(); });
-  connect(AlleZelltrigger1, &QAction::triggered, this, [this] { AlleZelltrigger1Click(); });
-  connect(AlleTrigger1, &QAction::triggered, this, [this] { AlleTrigger1Click(); });
-  connect(AlleTeams1, &QAction::triggered, this, [this] { AlleTeams1Click(); });
+void MainWindow::BuildEditMenu() {
+  EditMenu = menuBar()->addMenu("&Edit");
+  UndoAction = Item(EditMenu, "Undo", "Undo the last change", QKeySequence("Ctrl+Z"));
+  RedoAction = Item(EditMenu, "Redo", "Redo the change undone last");
+  RedoAction->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
+  EditMenu->addSeparator();
+  DeleteMenu = EditMenu->addMenu("Delete");
+  DeleteAllUnitsAction = Item(DeleteMenu, "All Units", "Delete all Units");
+  DeleteAllWaypointsAction = Item(DeleteMenu, "All Waypoints", "Delete all Waypoints");
+  DeleteAllCellTriggersAction = Item(DeleteMenu, "All CellTrigger", "Delete all CellTriggers");
+  DeleteAllTriggersAction = Item(DeleteMenu, "All Trigger", "Delete all Trigger");
+  DeleteAllTeamTypesAction = Item(DeleteMenu, "All TeamTypes", "Delete all TeamTypes");
+  EditMenu->menuAction()->setVisible(false);
+  connect(UndoAction, &QAction::triggered, this, [this] { undo(); });
+  connect(RedoAction, &QAction::triggered, this, [this] { redo(); });
+  connect(DeleteAllUnitsAction, &QAction::triggered, this, [this] { deleteAllUnits(); });
+  connect(DeleteAllWaypointsAction, &QAction::triggered, this, [this] { deleteAllWaypoints(); });
+  connect(DeleteAllCellTriggersAction, &QAction::triggered, this,
+          [this] { deleteAllCellTriggers(); });
+  connect(DeleteAllTriggersAction, &QAction::triggered, this, [this] { deleteAllTriggers(); });
+  connect(DeleteAllTeamTypesAction, &QAction::triggered, this, [this] { deleteAllTeamTypes(); });
 }
 
-void TMap::BuildFilterMenu() {
-  Filter1 = menuBar()->addMenu("&Filter");
-  Alles1 = Item(Filter1, "Show All", "Show all objects", QKeySequence("Ctrl+A"));
-  Keine1 = Item(Filter1, "Show None", "Hide all objects", QKeySequence("Ctrl+K"));
-  Filter1->addSeparator();
-  Einheiten1 = Item(Filter1, "Units", "Show/hide Units", QKeySequence("Ctrl+E"));
+void MainWindow::BuildFilterMenu() {
+  FilterMenu = menuBar()->addMenu("&Filter");
+  ShowAllAction = Item(FilterMenu, "Show All", "Show all objects", QKeySequence("Ctrl+A"));
+  ShowNoneAction = Item(FilterMenu, "Show None", "Hide all objects", QKeySequence("Ctrl+K"));
+  FilterMenu->addSeparator();
+  ShowUnitsAction = Item(FilterMenu, "Units", "Show/hide Units", QKeySequence("Ctrl+E"));
   // Ctrl+Z belongs to Undo.
-  Zelltrigger1 = Item(Filter1, "CellTrigger", "Show/hide ZellTrigger", QKeySequence("Ctrl+G"));
-  Wegpunkte1 = Item(Filter1, "Waypoints", "Show/hide Waypoints", QKeySequence("Ctrl+W"));
-  Terrain1 = Item(Filter1, "Terrain", "Show/hide Terrain data", QKeySequence("Ctrl+T"));
+  ShowCellTriggersAction =
+      Item(FilterMenu, "CellTrigger", "Show/hide ZellTrigger", QKeySequence("Ctrl+G"));
+  ShowWaypointsAction =
+      Item(FilterMenu, "Waypoints", "Show/hide Waypoints", QKeySequence("Ctrl+W"));
+  ShowTerrainAction = Item(FilterMenu, "Terrain", "Show/hide Terrain data", QKeySequence("Ctrl+T"));
   const ViewFilters& f = c_.View.Filters;
-  for (auto [item, on] : {std::pair{Einheiten1, f.Units}, std::pair{Zelltrigger1, f.CellTrigger},
-                          std::pair{Wegpunkte1, f.Waypoints}, std::pair{Terrain1, f.Terrain}}) {
+  for (auto [item, on] :
+       {std::pair{ShowUnitsAction, f.Units}, std::pair{ShowCellTriggersAction, f.CellTrigger},
+        std::pair{ShowWaypointsAction, f.Waypoints}, std::pair{ShowTerrainAction, f.Terrain}}) {
     item->setCheckable(true);
     item->setChecked(on);
     // The action has flipped its own mark by the time it triggers.
@@ -206,68 +207,69 @@ void TMap::BuildFilterMenu() {
       if (ScenarioLoaded()) MapView->RedrawMap(-1);
     });
   }
-  Filter1->menuAction()->setVisible(false);
-  connect(Alles1, &QAction::triggered, this, [this] { Alle1Click(); });
-  connect(Keine1, &QAction::triggered, this, [this] { Keine1Click(); });
+  FilterMenu->menuAction()->setVisible(false);
+  connect(ShowAllAction, &QAction::triggered, this, [this] { showAllObjects(); });
+  connect(ShowNoneAction, &QAction::triggered, this, [this] { showNoObjects(); });
 }
 
-void TMap::BuildViewMenu() {
-  Ansicht1 = menuBar()->addMenu("&View");
-  Allgemein1 = Item(Ansicht1, "Basic Values", "Edit Basic values");
-  Teams1 = Item(Ansicht1, "TeamTypes", "Edit TeamTypes", QKeySequence("F3"));
-  Trigger1 = Item(Ansicht1, "Triggers", "Edit Triggers", QKeySequence("F4"));
-  Lnder1 = Item(Ansicht1, "Countries", "Edit Countries");
-  Karteninfo1 = Item(Ansicht1, "Map Info", "Edit Map Info");
+void MainWindow::BuildViewMenu() {
+  ViewMenu = menuBar()->addMenu("&View");
+  BasicValuesAction = Item(ViewMenu, "Basic Values", "Edit Basic values");
+  TeamTypesAction = Item(ViewMenu, "TeamTypes", "Edit TeamTypes", QKeySequence("F3"));
+  TriggersAction = Item(ViewMenu, "Triggers", "Edit Triggers", QKeySequence("F4"));
+  CountriesAction = Item(ViewMenu, "Countries", "Edit Countries");
+  MapInfoAction = Item(ViewMenu, "Map Info", "Edit Map Info");
   int tag = 0;
-  for (QAction* page : {Allgemein1, Teams1, Trigger1, Lnder1, Karteninfo1}) page->setData(tag++);
-  Ansicht1->addSeparator();
-  WegpunkteZelltrigger1 = Item(Ansicht1, "Waypoints and CellTriggers",
+  for (QAction* page :
+       {BasicValuesAction, TeamTypesAction, TriggersAction, CountriesAction, MapInfoAction})
+    page->setData(tag++);
+  ViewMenu->addSeparator();
+  WaypointsWindowAction = Item(ViewMenu, "Waypoints and CellTriggers",
                                "Edit Waypoint and CellTrigger", QKeySequence("F5"));
-  bersichtskarte1 = Item(Ansicht1, "Minimap", "Show Minimap", QKeySequence("F6"));
-  Statistiken1 =
-      Item(Ansicht1, "Statistics and Options", "Edit Statistics and Options", QKeySequence("F9"));
-  Ansicht1->addSeparator();
-  Aktualisieren1 = Item(Ansicht1, "Refresh", "Refresh the map", QKeySequence("F8"));
-  for (QAction* a :
-       {Allgemein1, Teams1, Trigger1, Lnder1, Karteninfo1, WegpunkteZelltrigger1, Aktualisieren1}) {
+  MinimapAction = Item(ViewMenu, "Minimap", "Show Minimap", QKeySequence("F6"));
+  StatisticsAction =
+      Item(ViewMenu, "Statistics and Options", "Edit Statistics and Options", QKeySequence("F9"));
+  ViewMenu->addSeparator();
+  RefreshAction = Item(ViewMenu, "Refresh", "Refresh the map", QKeySequence("F8"));
+  for (QAction* a : {BasicValuesAction, TeamTypesAction, TriggersAction, CountriesAction,
+                     MapInfoAction, WaypointsWindowAction, RefreshAction}) {
     a->setEnabled(false);
   }
-  for (QAction* page : {Allgemein1, Teams1, Trigger1, Lnder1, Karteninfo1}) {
-    connect(page, &QAction::triggered, this,
-            [this, page] { Allgemein1Click(page->data().toInt()); });
+  for (QAction* page :
+       {BasicValuesAction, TeamTypesAction, TriggersAction, CountriesAction, MapInfoAction}) {
+    connect(page, &QAction::triggered, this, [this, page] { editValues(page->data().toInt()); });
   }
-  connect(WegpunkteZelltrigger1, &QAction::triggered, this,
-          [this] { WegpunkteZelltrigger1Click(); });
-  connect(Statistiken1, &QAction::triggered, this, [this] { Statistiken1Click(); });
-  connect(Aktualisieren1, &QAction::triggered, this, [this] { Aktualisieren1Click(); });
-  connect(bersichtskarte1, &QAction::triggered, this, [this] { bersichtskarte1Click(); });
+  connect(WaypointsWindowAction, &QAction::triggered, this, [this] { toggleWaypointsWindow(); });
+  connect(StatisticsAction, &QAction::triggered, this, [this] { showStatistics(); });
+  connect(RefreshAction, &QAction::triggered, this, [this] { refreshMap(); });
+  connect(MinimapAction, &QAction::triggered, this, [this] { toggleMinimap(); });
 }
 
-void TMap::BuildToolsAndHelpMenus() {
-  Tools1 = menuBar()->addMenu("&Tools");
-  RulesEditor1 = Item(Tools1, "&Rules Editor", "Run the editor for rules.ini files");
-  Karteneditor1 = Item(Tools1, "&Terrain Editor", "Run the Westwood Terrain Editor");
-  AlarmstufeRot1 = Item(Tools1, "Red Alert (Win 95)", "Run Red Alert for 32Bit Windows");
-  connect(RulesEditor1, &QAction::triggered, this,
+void MainWindow::BuildToolsAndHelpMenus() {
+  ToolsMenu = menuBar()->addMenu("&Tools");
+  RulesEditorAction = Item(ToolsMenu, "&Rules Editor", "Run the editor for rules.ini files");
+  TerrainEditorAction = Item(ToolsMenu, "&Terrain Editor", "Run the Westwood Terrain Editor");
+  RunGameAction = Item(ToolsMenu, "Red Alert (Win 95)", "Run Red Alert for 32Bit Windows");
+  connect(RulesEditorAction, &QAction::triggered, this,
           [this] { StartRulesEditor(c_.Directories, c_.Messages); });
-  connect(Karteneditor1, &QAction::triggered, this,
+  connect(TerrainEditorAction, &QAction::triggered, this,
           [this] { StartTerrainEditor(c_.Directories, c_.Messages); });
-  connect(AlarmstufeRot1, &QAction::triggered, this,
+  connect(RunGameAction, &QAction::triggered, this,
           [this] { StartGame(c_.Directories, c_.Messages); });
 
-  Hilfe1 = menuBar()->addMenu("&Help");
-  Liesmich1 = Item(Hilfe1, "Contents", "Show Help", QKeySequence::HelpContents);
-  Disclaimer1 = Item(Hilfe1, "Frequently Asked Questions", "Show Help");
-  Hilfe1->addSeparator();
-  ber1 = Item(Hilfe1, "About BRINDLE...", "Show Info about this prog");
-  connect(Liesmich1, &QAction::triggered, this, [this] { ShowHelpTopic(1); });
-  connect(Disclaimer1, &QAction::triggered, this, [this] { ShowHelpTopic(16); });
-  connect(ber1, &QAction::triggered, this, [this] {
+  HelpMenu = menuBar()->addMenu("&Help");
+  HelpContentsAction = Item(HelpMenu, "Contents", "Show Help", QKeySequence::HelpContents);
+  QuestionsAction = Item(HelpMenu, "Frequently Asked Questions", "Show Help");
+  HelpMenu->addSeparator();
+  AboutAction = Item(HelpMenu, "About BRINDLE...", "Show Info about this prog");
+  connect(HelpContentsAction, &QAction::triggered, this, [this] { ShowHelpTopic(1); });
+  connect(QuestionsAction, &QAction::triggered, this, [this] { ShowHelpTopic(16); });
+  connect(AboutAction, &QAction::triggered, this, [this] {
     if (progress_) progress_->ShowAsAbout();
   });
 }
 
-void TMap::BuildToolbar() {
+void MainWindow::BuildToolbar() {
   auto* files = new QToolBar("File", this);
   files->setObjectName("FileToolBar");
   files->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
@@ -282,21 +284,22 @@ void TMap::BuildToolbar() {
     files->addWidget(b);
     return b;
   };
-  OpenB = button("OpenB", QStyle::SP_DialogOpenButton, "Open an existing mission (Ctrl+O)");
-  SaveB = button("SaveB", QStyle::SP_DialogSaveButton, "Save the mission to its file (Ctrl+S)");
-  HelpB = button("HelpB", QStyle::SP_DialogHelpButton, "Show help (F1)");
+  OpenButton = button("OpenB", QStyle::SP_DialogOpenButton, "Open an existing mission (Ctrl+O)");
+  SaveButton =
+      button("SaveB", QStyle::SP_DialogSaveButton, "Save the mission to its file (Ctrl+S)");
+  HelpButton = button("HelpB", QStyle::SP_DialogHelpButton, "Show help (F1)");
   addToolBar(Qt::TopToolBarArea, files);
   BuildObjectToolbar();
-  SaveB->setEnabled(false);
-  connect(OpenB, &QToolButton::clicked, this, [this] { Scenarioffnen1Click(); });
+  SaveButton->setEnabled(false);
+  connect(OpenButton, &QToolButton::clicked, this, [this] { openScenario(); });
   // Save: the open file's own path (a new scenario asks for one); Save As has its menu item.
-  connect(SaveB, &QToolButton::clicked, this, [this] {
-    if (Speichern1->isEnabled()) Speichern1Click();
+  connect(SaveButton, &QToolButton::clicked, this, [this] {
+    if (SaveAction->isEnabled()) saveScenario();
   });
-  connect(HelpB, &QToolButton::clicked, this, [this] { ShowHelpTopic(15); });
+  connect(HelpButton, &QToolButton::clicked, this, [this] { ShowHelpTopic(15); });
 }
 
-void TMap::BuildStatusBar() {
+void MainWindow::BuildStatusBar() {
   Status = statusBar();
   Status->setObjectName("Status");
   for (size_t i = 0; i < kStatusWidths.size(); ++i) {
@@ -315,7 +318,7 @@ void TMap::BuildStatusBar() {
   }
 }
 
-bool TMap::event(QEvent* e) {
+bool MainWindow::event(QEvent* e) {
   // Hints go to the last panel instead of covering the whole status bar.
   if (e->type() == QEvent::StatusTip) {
     StatusPanels[5]->setText(static_cast<QStatusTipEvent*>(e)->tip());
@@ -324,19 +327,19 @@ bool TMap::event(QEvent* e) {
   return QMainWindow::event(e);
 }
 
-bool TMap::ScenarioLoaded() const { return MapView->ScenarioLoaded(); }
+bool MainWindow::ScenarioLoaded() const { return MapView->ScenarioLoaded(); }
 
-void TMap::ShowHelpTopic(int topic) {
+void MainWindow::ShowHelpTopic(int topic) {
   if (help_) help_->ShowHelpTopic(topic);
 }
 
-void TMap::Scenarioffnen1Click() {
+void MainWindow::openScenario() {
   std::error_code ec;
   const std::filesystem::path missionDir(c_.Directories.MissionDir);
   if (c_.Directories.MissionDir.empty() || !std::filesystem::is_directory(missionDir, ec)) {
     if (c_.Messages.ShowCatalogueMessage(41, kIconQuestion | kStyleYesNo) == kButtonYes) {
       // The missions directory is what is missing: straight to the options.
-      if (stats_) stats_->ShowStatistics(TStats::kOptionsPage);
+      if (stats_) stats_->ShowStatistics(StatisticsWindow::kOptionsPage);
       return;
     }
   }
@@ -346,15 +349,15 @@ void TMap::Scenarioffnen1Click() {
   OpenFile(explorer_->ScenarioPath());
 }
 
-bool TMap::OpenFile(const std::filesystem::path& path) {
+bool MainWindow::OpenFile(const std::filesystem::path& path) {
   if (!ConfirmDiscardChanges()) return false;
   if (!OpenScenario(path)) return false;
   EnableEditing();
   return true;
 }
 
-bool TMap::OpenScenario(const std::filesystem::path& path) {
-  BusyCursorOver busy(MapView->KarteP);
+bool MainWindow::OpenScenario(const std::filesystem::path& path) {
+  BusyCursorOver busy(MapView->Canvas);
   progress_->ShowAsProgress();
   c_.Messages.ShowStage("Start loading...");
   c_.Messages.SetProgress(5);
@@ -386,9 +389,9 @@ bool TMap::OpenScenario(const std::filesystem::path& path) {
   ShowNoSelection();
   MapView->SetSelectionFrame({});
 
-  ResizeMapPicture(c_.View, c_.Model, MapView->KarteP->palette().color(QPalette::Button));
-  MapView->KarteP->update();
-  if (minimap_) minimap_->PlaceKarte();
+  ResizeMapPicture(c_.View, c_.Model, MapView->Canvas->palette().color(QPalette::Button));
+  MapView->Canvas->update();
+  if (minimap_) minimap_->placeCanvas();
   UpdateCaption();
   c_.Messages.ShowStage("Fill Lists");
   FillListsAfterOpen();
@@ -403,25 +406,25 @@ bool TMap::OpenScenario(const std::filesystem::path& path) {
   return true;
 }
 
-void TMap::EnableEditing() {
-  Bearbeiten1->menuAction()->setVisible(true);
-  Filter1->menuAction()->setVisible(true);
-  for (QAction* a :
-       {Speichern1, Scenariospeichern1, InAlarmstufeRotinstallieren1, Hintergrundimportieren1,
-        Allgemein1, Teams1, Trigger1, Lnder1, Karteninfo1, WegpunkteZelltrigger1, Aktualisieren1}) {
+void MainWindow::EnableEditing() {
+  EditMenu->menuAction()->setVisible(true);
+  FilterMenu->menuAction()->setVisible(true);
+  for (QAction* a : {SaveAction, SaveAsAction, ScenarioManagerAction, ImportMapAction,
+                     BasicValuesAction, TeamTypesAction, TriggersAction, CountriesAction,
+                     MapInfoAction, WaypointsWindowAction, RefreshAction}) {
     a->setEnabled(true);
   }
-  SaveB->setEnabled(true);
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{UnitZoomB, ToTriggerB, HealthT, IconC, MapView->KarteP}) {
+  SaveButton->setEnabled(true);
+  for (QWidget* w : std::initializer_list<QWidget*>{ZoomToUnitButton, ToTriggerButton, HealthSlider,
+                                                    ObjectChooser, MapView->Canvas}) {
     w->setEnabled(true);
   }
-  for (QToolButton* kind : IconTyp) kind->setEnabled(true);
+  for (QToolButton* kind : KindButtons) kind->setEnabled(true);
   ShowMapDocks(true);
   Start->hide();
 }
 
-void TMap::UpdateStartNotice() {
+void MainWindow::UpdateStartNotice() {
   QStringList missing;
   std::error_code ec;
   auto unknown = [&ec](const std::string& dir) {
@@ -441,7 +444,7 @@ void TMap::UpdateStartNotice() {
                    " on the Options page.");
 }
 
-bool TMap::ConfirmDiscardChanges() {
+bool MainWindow::ConfirmDiscardChanges() {
   if (!ScenarioLoaded() || c_.History.AtSavedState()) return true;
   const int answer =
       c_.Messages.ShowBox(kProgramTitle, kUnsavedQuestion, kIconQuestion | kStyleYesNoCancel);
@@ -449,19 +452,19 @@ bool TMap::ConfirmDiscardChanges() {
   return answer == kButtonNo;
 }
 
-void TMap::Scenariospeichern1Click() {
+void MainWindow::saveScenarioAs() {
   if (!ScenarioLoaded()) return;
   const QString chosen = AskSavePath();
   if (chosen.isEmpty()) return;
   SaveTo(chosen.toStdString());
 }
 
-void TMap::Speichern1Click() {
+void MainWindow::saveScenario() {
   if (!ScenarioLoaded()) return;
   SaveTo(c_.Model.ScenarioPath);
 }
 
-bool TMap::SaveTo(const std::filesystem::path& path) {
+bool MainWindow::SaveTo(const std::filesystem::path& path) {
   if (path.empty()) {  // untitled: the first save names the file
     const QString chosen = AskSavePath();
     return !chosen.isEmpty() && SaveTo(chosen.toStdString());
@@ -477,13 +480,13 @@ bool TMap::SaveTo(const std::filesystem::path& path) {
   return true;
 }
 
-void TMap::Hintergrundimportieren1Click() {
+void MainWindow::importMap() {
   if (!ScenarioLoaded()) return;
   if (c_.Messages.ShowCatalogueMessage(39, kIconQuestion | kStyleYesNo) != kButtonYes) return;
   const QString chosen = AskImportPath();
   if (chosen.isEmpty()) return;
   std::string error;
-  std::optional<TImportedMap> map =
+  std::optional<ImportedMap> map =
       ReadImportedMap(chosen.toStdString(), c_.Model, c_.Tables, &error);
   if (!map) {
     c_.Messages.ShowBox("Error while loading", error.empty() ? "Error" : error,
@@ -497,13 +500,13 @@ void TMap::Hintergrundimportieren1Click() {
                       kIconInformation | kStyleOk);
 }
 
-void TMap::ApplyStep(EditStep step) {
+void MainWindow::ApplyStep(EditStep step) {
   PushPendingHealth();
   c_.History.Push(std::move(step));
   AfterModelChange();
 }
 
-void TMap::AfterModelChange() {
+void MainWindow::AfterModelChange() {
   RefreshToolbarSelection();
   // An undone rectangle or theater needs its picture back as well.
   RedrawAfterMapChange();
@@ -513,35 +516,35 @@ void TMap::AfterModelChange() {
   UpdateUndoItems();
 }
 
-void TMap::Undo1Click() {
+void MainWindow::undo() {
   PushPendingHealth();
   if (c_.History.Undo(c_.Model)) AfterModelChange();
 }
 
-void TMap::Redo1Click() {
+void MainWindow::redo() {
   PushPendingHealth();
   if (c_.History.Redo(c_.Model)) AfterModelChange();
 }
 
-void TMap::UpdateUndoItems() {
+void MainWindow::UpdateUndoItems() {
   const bool canUndo = c_.History.CanUndo();
   const bool canRedo = c_.History.CanRedo();
-  Undo1->setEnabled(canUndo);
-  Redo1->setEnabled(canRedo);
-  Undo1->setText(canUndo ? "Undo " + QString::fromStdString(c_.History.UndoName()) : "Undo");
-  Redo1->setText(canRedo ? "Redo " + QString::fromStdString(c_.History.RedoName()) : "Redo");
+  UndoAction->setEnabled(canUndo);
+  RedoAction->setEnabled(canRedo);
+  UndoAction->setText(canUndo ? "Undo " + QString::fromStdString(c_.History.UndoName()) : "Undo");
+  RedoAction->setText(canRedo ? "Redo " + QString::fromStdString(c_.History.RedoName()) : "Redo");
   // Every change of the scenario ends here: the problem list checks it again.
   if (Problems) Problems->ScenarioChanged();
 }
 
-void TMap::UpdateCaption() {
+void MainWindow::UpdateCaption() {
   const QString name = FileNameOf(c_.Model.ScenarioPath);
   QString caption = QString(kProgramTitle) + " - " + (name.isEmpty() ? "Untitled" : name);
   if (!c_.History.AtSavedState()) caption += "*";
   setWindowTitle(caption);
 }
 
-void TMap::AlleEinheiten1Click() {
+void MainWindow::deleteAllUnits() {
   EditStep step("Delete All Units");
   DeleteAllUnitsEdit(c_.Model, step);
   c_.View.SelectedUnit = -1;
@@ -549,77 +552,81 @@ void TMap::AlleEinheiten1Click() {
   ApplyStep(std::move(step));
 }
 
-void TMap::AlleWegpunkte1Click() {
+void MainWindow::deleteAllWaypoints() {
   EditStep step("Delete All Waypoints");
   DeleteAllWaypointsEdit(c_.Model, step);
   ApplyStep(std::move(step));
 }
 
-void TMap::AlleZelltrigger1Click() {
+void MainWindow::deleteAllCellTriggers() {
   EditStep step("Delete All CellTrigger");
   DeleteAllCellTriggersEdit(c_.Model, step);
   ApplyStep(std::move(step));
 }
 
-void TMap::AlleTrigger1Click() {
+void MainWindow::deleteAllTriggers() {
   EditStep step("Delete All Trigger");
   DeleteAllTriggersEdit(c_.Model, step, references_);
   ApplyStep(std::move(step));
 }
 
-void TMap::AlleTeams1Click() {
+void MainWindow::deleteAllTeamTypes() {
   EditStep step("Delete All TeamTypes");
   DeleteAllTeamsEdit(c_.Model, step, references_);
   ApplyStep(std::move(step));
 }
 
-void TMap::SyncFiltersFromItems() {
-  c_.View.Filters = {Einheiten1->isChecked(), Zelltrigger1->isChecked(), Wegpunkte1->isChecked(),
-                     Terrain1->isChecked()};
+void MainWindow::SyncFiltersFromItems() {
+  c_.View.Filters = {ShowUnitsAction->isChecked(), ShowCellTriggersAction->isChecked(),
+                     ShowWaypointsAction->isChecked(), ShowTerrainAction->isChecked()};
 }
 
-void TMap::Wegpunkte1Click(QAction* item) {
+void MainWindow::toggleFilter(QAction* item) {
   item->setChecked(!item->isChecked());
   SyncFiltersFromItems();
   if (ScenarioLoaded()) MapView->RedrawMap(-1);
 }
 
-void TMap::Alle1Click() {
-  for (QAction* item : {Einheiten1, Zelltrigger1, Wegpunkte1, Terrain1}) item->setChecked(true);
+void MainWindow::showAllObjects() {
+  for (QAction* item :
+       {ShowUnitsAction, ShowCellTriggersAction, ShowWaypointsAction, ShowTerrainAction})
+    item->setChecked(true);
   SyncFiltersFromItems();
   if (ScenarioLoaded()) MapView->RedrawMap(-1);
 }
 
-void TMap::Keine1Click() {
-  for (QAction* item : {Einheiten1, Zelltrigger1, Wegpunkte1, Terrain1}) item->setChecked(false);
+void MainWindow::showNoObjects() {
+  for (QAction* item :
+       {ShowUnitsAction, ShowCellTriggersAction, ShowWaypointsAction, ShowTerrainAction})
+    item->setChecked(false);
   SyncFiltersFromItems();
   if (ScenarioLoaded()) MapView->RedrawMap(-1);
 }
 
-void TMap::Aktualisieren1Click() {
+void MainWindow::refreshMap() {
   if (!ScenarioLoaded()) return;
-  MapView->KarteP->update();
-  c_.View.MapPicture.fill(MapView->KarteP->palette().color(QPalette::Button));
+  MapView->Canvas->update();
+  c_.View.MapPicture.fill(MapView->Canvas->palette().color(QPalette::Button));
   MapView->RedrawMap(-1);
 }
 
-void TMap::RememberRecent(const std::filesystem::path& path) {
+void MainWindow::RememberRecent(const std::filesystem::path& path) {
   recent_ = WithRecent(recent_, QString::fromStdString(path.string()));
   StoreRecentScenarios(recent_);
   RefreshRecentMenu();
 }
 
-void TMap::RefreshRecentMenu() {
+void MainWindow::RefreshRecentMenu() {
   Start->SetRecent(recent_);
-  RecentScenarios1->clear();
+  RecentMenu->clear();
   if (recent_.isEmpty()) {
-    RecentScenarios1->addAction("(none)")->setEnabled(false);
+    RecentMenu->addAction("(none)")->setEnabled(false);
     return;
   }
   int number = 1;
   for (const QString& path : recent_) {
-    QAction* a = RecentScenarios1->addAction(
-        QString("&%1 %2").arg(number++).arg(QFileInfo(path).fileName()));
+    QAction* a =
+        RecentMenu->addAction(QString("&%1 %2").arg(number++).arg(QFileInfo(path).fileName()));
     a->setStatusTip(path);
     a->setData(path);
     a->setEnabled(QFileInfo::exists(path));
@@ -627,20 +634,20 @@ void TMap::RefreshRecentMenu() {
   }
 }
 
-bool TMap::AskToQuit() {
+bool MainWindow::AskToQuit() {
   if (ScenarioLoaded() && !c_.History.AtSavedState()) return ConfirmDiscardChanges();
   return c_.Messages.ShowBox("Terminate program",
                              "Attention! All changes will be lost\rClose BRINDLE?",
                              kIconStop | kStyleYesNo) == kButtonYes;
 }
 
-void TMap::Beenden1Click() {
+void MainWindow::quit() {
   if (!AskToQuit()) return;
   quitting_ = true;
   close();
 }
 
-void TMap::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   if (quitting_ || AskToQuit()) {
     quitting_ = true;
     SaveLayout();
@@ -650,7 +657,7 @@ void TMap::closeEvent(QCloseEvent* event) {
   }
 }
 
-bool TMap::OpenDroppedUrls(const QList<QUrl>& urls) {
+bool MainWindow::OpenDroppedUrls(const QList<QUrl>& urls) {
   for (const QUrl& url : urls) {
     if (url.isLocalFile() && IsScenarioFile(url.toLocalFile())) {
       return OpenFile(url.toLocalFile().toStdString());
@@ -659,7 +666,7 @@ bool TMap::OpenDroppedUrls(const QList<QUrl>& urls) {
   return false;
 }
 
-void TMap::dragEnterEvent(QDragEnterEvent* event) {
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
   for (const QUrl& url : event->mimeData()->urls()) {
     if (url.isLocalFile() && IsScenarioFile(url.toLocalFile())) {
       event->acceptProposedAction();
@@ -668,7 +675,7 @@ void TMap::dragEnterEvent(QDragEnterEvent* event) {
   }
 }
 
-void TMap::dropEvent(QDropEvent* event) {
+void MainWindow::dropEvent(QDropEvent* event) {
   if (OpenDroppedUrls(event->mimeData()->urls())) event->acceptProposedAction();
 }
 

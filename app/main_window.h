@@ -1,5 +1,5 @@
 #pragma once
-// TMap: the main window with the map, its menus, toolbar and status bar.
+// MainWindow: the main window with the map, its menus, toolbar and status bar.
 
 #include <QMainWindow>
 #include <QStringList>
@@ -38,24 +38,24 @@ class QUrl;
 
 namespace brindle {
 
-class TForm1;
-class TForm2;
-class TForm3;
-class TForm5;
-class TForm6;
-class TForm7;
-class TForm8;
-class TForm9;
-class TUnitChooser;
-class TMapView;
-class TMapTools;
-class TOpenF;
+class EditValuesDialog;
+class TeamTypeWizard;
+class ProgressWindow;
+class TriggerWizardDialog;
+class ScenarioManager;
+class WaypointsWindow;
+class MinimapWindow;
+class ObjectPropertiesDialog;
+class UnitChooser;
+class MapViewWidget;
+class MapTools;
+class ScenarioExplorer;
 class ProblemList;
 class StartPage;
-class THelpWindow;
-class TStats;
-class TTeamListPage;
-class TTriggerListPage;
+class HelpWindow;
+class StatisticsWindow;
+class TeamListPage;
+class TriggerListPage;
 
 // What the application owns and hands to its main window; all of it outlives the window.
 struct EditorContext {
@@ -73,40 +73,41 @@ struct EditorContext {
 inline constexpr const char* kUnsavedQuestion =
     "The scenario has changes that are not saved.\rSave them now?";
 
-class TMap : public QMainWindow {
+class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit TMap(EditorContext context, QWidget* parent = nullptr);
-  ~TMap() override;
+  explicit MainWindow(EditorContext context, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
-  // TStats comes right after the main window: the directory options are read while only these
-  // two exist. Then the other windows, the Scenario Explorer last.
+  // StatisticsWindow comes right after the main window: the directory options are read while only
+  // these two exist. Then the other windows, the Scenario Explorer last.
   void CreateStatisticsWindow();
-  // progress is the about and progress window, made third, between TStats and Edit Values.
-  void CreateLaterWindows(TForm3& progress);
+  // progress is the about and progress window, made third, between StatisticsWindow and Edit
+  // Values.
+  void CreateLaterWindows(ProgressWindow& progress);
 
   // Commands, named after their menu items.
-  void Scenarioffnen1Click();
-  void Scenariospeichern1Click();  // "Save Scenario...": asks for the file
-  void Speichern1Click();          // "Save": the open file's own path
-  void Hintergrundimportieren1Click();
-  void Beenden1Click();
-  void Undo1Click();
-  void Redo1Click();
-  void AlleEinheiten1Click();
-  void AlleWegpunkte1Click();
-  void AlleZelltrigger1Click();
-  void AlleTrigger1Click();
-  void AlleTeams1Click();
-  void Wegpunkte1Click(QAction* item);  // the four filter items
-  void Alle1Click();
-  void Keine1Click();
-  void Aktualisieren1Click();
-  void InAlarmstufeRotinstallieren1Click();  // "Scenario Manager..."
-  void Allgemein1Click(int tag);             // the five Edit Values items, tag = page
-  void WegpunkteZelltrigger1Click();         // F5
-  void Statistiken1Click();                  // F9
+  void openScenario();
+  void saveScenarioAs();  // "Save Scenario...": asks for the file
+  void saveScenario();    // "Save": the open file's own path
+  void importMap();
+  void quit();
+  void undo();
+  void redo();
+  void deleteAllUnits();
+  void deleteAllWaypoints();
+  void deleteAllCellTriggers();
+  void deleteAllTriggers();
+  void deleteAllTeamTypes();
+  void toggleFilter(QAction* item);  // the four filter items
+  void showAllObjects();
+  void showNoObjects();
+  void refreshMap();
+  void openScenarioManager();    // "Scenario Manager..."
+  void editValues(int tag);      // the five Edit Values items, tag = page
+  void toggleWaypointsWindow();  // F5
+  void showStatistics();         // F9
   // Where a double-clicked finding leads: the map centred on a cell, or a team type's row.
   void GoToCell(int cell);
   void OpenTeam(int team);
@@ -131,95 +132,95 @@ class TMap : public QMainWindow {
   std::function<QString()> AskSavePath;
   std::function<QString()> AskImportPath;
 
-  TMapView* MapView = nullptr;
-  TMapTools* Tools = nullptr;  // new scenarios, painting, terrain objects, copy and paste, zoom
+  MapViewWidget* MapView = nullptr;
+  MapTools* Tools = nullptr;  // new scenarios, painting, terrain objects, copy and paste, zoom
 
-  QMenu* Datei1 = nullptr;
-  QMenu* RecentScenarios1 = nullptr;
-  QMenu* Bearbeiten1 = nullptr;
-  QMenu* Loeschen1 = nullptr;
-  QMenu* Filter1 = nullptr;
-  QMenu* Ansicht1 = nullptr;
-  QMenu* Tools1 = nullptr;
-  QMenu* Hilfe1 = nullptr;
+  QMenu* FileMenu = nullptr;
+  QMenu* RecentMenu = nullptr;
+  QMenu* EditMenu = nullptr;
+  QMenu* DeleteMenu = nullptr;
+  QMenu* FilterMenu = nullptr;
+  QMenu* ViewMenu = nullptr;
+  QMenu* ToolsMenu = nullptr;
+  QMenu* HelpMenu = nullptr;
 
-  QAction* Scenarioffnen1 = nullptr;
-  QAction* Speichern1 = nullptr;
-  QAction* Scenariospeichern1 = nullptr;
-  QAction* InAlarmstufeRotinstallieren1 = nullptr;
-  QAction* Hintergrundimportieren1 = nullptr;
-  QAction* Beenden1 = nullptr;
-  QAction* Undo1 = nullptr;
-  QAction* Redo1 = nullptr;
-  QAction* AlleEinheiten1 = nullptr;
-  QAction* AlleWegpunkte1 = nullptr;
-  QAction* AlleZelltrigger1 = nullptr;
-  QAction* AlleTrigger1 = nullptr;
-  QAction* AlleTeams1 = nullptr;
-  QAction* Alles1 = nullptr;
-  QAction* Keine1 = nullptr;
-  QAction* Einheiten1 = nullptr;
-  QAction* Zelltrigger1 = nullptr;
-  QAction* Wegpunkte1 = nullptr;
-  QAction* Terrain1 = nullptr;
-  QAction* Allgemein1 = nullptr;
-  QAction* Teams1 = nullptr;
-  QAction* Trigger1 = nullptr;
-  QAction* Lnder1 = nullptr;
-  QAction* Karteninfo1 = nullptr;
-  QAction* WegpunkteZelltrigger1 = nullptr;
-  QAction* bersichtskarte1 = nullptr;
-  QAction* Statistiken1 = nullptr;
-  QAction* Aktualisieren1 = nullptr;
-  QAction* RulesEditor1 = nullptr;
-  QAction* Karteneditor1 = nullptr;
-  QAction* AlarmstufeRot1 = nullptr;
-  QAction* Liesmich1 = nullptr;
-  QAction* Disclaimer1 = nullptr;
-  QAction* ber1 = nullptr;
+  QAction* OpenScenarioAction = nullptr;
+  QAction* SaveAction = nullptr;
+  QAction* SaveAsAction = nullptr;
+  QAction* ScenarioManagerAction = nullptr;
+  QAction* ImportMapAction = nullptr;
+  QAction* ExitAction = nullptr;
+  QAction* UndoAction = nullptr;
+  QAction* RedoAction = nullptr;
+  QAction* DeleteAllUnitsAction = nullptr;
+  QAction* DeleteAllWaypointsAction = nullptr;
+  QAction* DeleteAllCellTriggersAction = nullptr;
+  QAction* DeleteAllTriggersAction = nullptr;
+  QAction* DeleteAllTeamTypesAction = nullptr;
+  QAction* ShowAllAction = nullptr;
+  QAction* ShowNoneAction = nullptr;
+  QAction* ShowUnitsAction = nullptr;
+  QAction* ShowCellTriggersAction = nullptr;
+  QAction* ShowWaypointsAction = nullptr;
+  QAction* ShowTerrainAction = nullptr;
+  QAction* BasicValuesAction = nullptr;
+  QAction* TeamTypesAction = nullptr;
+  QAction* TriggersAction = nullptr;
+  QAction* CountriesAction = nullptr;
+  QAction* MapInfoAction = nullptr;
+  QAction* WaypointsWindowAction = nullptr;
+  QAction* MinimapAction = nullptr;
+  QAction* StatisticsAction = nullptr;
+  QAction* RefreshAction = nullptr;
+  QAction* RulesEditorAction = nullptr;
+  QAction* TerrainEditorAction = nullptr;
+  QAction* RunGameAction = nullptr;
+  QAction* HelpContentsAction = nullptr;
+  QAction* QuestionsAction = nullptr;
+  QAction* AboutAction = nullptr;
 
-  QWidget* Panel1 = nullptr;  // the tool bar of what to place
-  QToolButton* OpenB = nullptr;
-  QToolButton* SaveB = nullptr;
-  QToolButton* HelpB = nullptr;
+  QWidget* ToolbarPanel = nullptr;  // the tool bar of what to place
+  QToolButton* OpenButton = nullptr;
+  QToolButton* SaveButton = nullptr;
+  QToolButton* HelpButton = nullptr;
   QStatusBar* Status = nullptr;
   QLabel* StatusPanels[6] = {};
 
-  TOpenF* Explorer() const { return explorer_; }
-  THelpWindow* Help() const { return help_; }
-  TStats* Statistics() const { return stats_; }
-  TForm1* Values() const { return values_; }
-  TForm2* TeamWizard() const { return teamWizard_; }
-  TForm5* TriggerWizard() const { return triggerWizard_; }
-  TTriggerListPage* TriggerPage() const { return triggerPage_; }
-  TTeamListPage* TeamPage() const { return teamPage_; }
-  TForm6* Manager() const { return manager_; }
+  ScenarioExplorer* Explorer() const { return explorer_; }
+  HelpWindow* Help() const { return help_; }
+  StatisticsWindow* Statistics() const { return stats_; }
+  EditValuesDialog* Values() const { return values_; }
+  TeamTypeWizard* TeamWizard() const { return teamWizard_; }
+  TriggerWizardDialog* TriggerWizard() const { return triggerWizard_; }
+  TriggerListPage* TriggerPage() const { return triggerPage_; }
+  TeamListPage* TeamPage() const { return teamPage_; }
+  ScenarioManager* Manager() const { return manager_; }
 
   // --- Editing on the map ---
-  void KartePMouseMove(int px, int py);
-  void KartePMouseDown(Qt::MouseButton button, int px, int py);
-  void KartePMouseUp(Qt::MouseButton button, int px, int py);
-  void KartePClick();  // SelectAtCursor
-  void PopupMenu1Popup();
+  void mapPointerMoved(int px, int py);
+  void mapPressed(Qt::MouseButton button, int px, int py);
+  void mapReleased(Qt::MouseButton button, int px, int py);
+  void mapClicked();  // SelectAtCursor
+  void showMapMenu();
   void SelectAtCursor();
-  void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
-  void IconTyp1Click(int kind);  // the four kind buttons
+  void keyReleased(int key, Qt::KeyboardModifiers modifiers);
+  void chooseKind(int kind);  // the four kind buttons
   void FillUnitChooser(int kind);
-  void IconCClick();
-  void IconCDrawItem(QPainter& painter, int item, const QRect& rect) const;
+  void objectChosen();
+  void drawChooserItem(QPainter& painter, int item, const QRect& rect) const;
   void ShowSelectedUnit(int index);
-  void ActionCChange();
-  void CountryCChange();
-  void TriggerCChange();
-  void HealthTChange();
-  void UnitZoomBClick();
-  void ToTriggerBClick();
-  void EigenschaftClick();
-  void EditObjClick();
-  void Gebude3Click();
+  void actionChanged();
+  void countryChanged();
+  void triggerChanged();
+  void healthChanged();
+  void zoomToUnit();
+  void goToTrigger();
+  void editProperties();
+  void editWaypoint();
+  void deleteSelectedUnit();
   // Removes placed object index with a partial redraw of its footprint.
   void DeleteUnit(int index);
-  void bersichtskarte1Click();
+  void toggleMinimap();
 
   bool PlacingMode() const { return placing_; }
   int ChooserKind() const { return chooserKind_; }
@@ -228,12 +229,12 @@ class TMap : public QMainWindow {
   std::optional<KeptRef> SelectedKept() const { return selectedKept_; }
 
   // Calls forward to windows wired by their own issues; unset, they do nothing.
-  std::function<void(int trigger)> ShowTrigger;  // the trigger page of Edit Values
-  std::function<int(TForm9&)> RunProperties;     // the modal run; tests answer it
+  std::function<void(int trigger)> ShowTrigger;               // the trigger page of Edit Values
+  std::function<int(ObjectPropertiesDialog&)> RunProperties;  // the modal run; tests answer it
 
-  TForm7* Waypoints() const { return waypoints_; }
-  TForm8* Minimap() const { return minimap_; }
-  TForm9* Properties() const { return properties_; }
+  WaypointsWindow* Waypoints() const { return waypoints_; }
+  MinimapWindow* Minimap() const { return minimap_; }
+  ObjectPropertiesDialog* Properties() const { return properties_; }
 
   // The docks around the map; hidden while nothing is open, their layout kept between runs.
   QDockWidget* MinimapDock = nullptr;
@@ -246,26 +247,26 @@ class TMap : public QMainWindow {
   // Stores the window's geometry and (once a map has been shown) the docks' layout.
   void SaveLayout() const;
 
-  QToolButton* IconTyp[4] = {};  // IconTyp1..IconTyp4, tags 1..4
-  QButtonGroup* IconTypGroup = nullptr;
-  TUnitChooser* IconC = nullptr;
-  QLabel* TypL = nullptr;
-  QComboBox* ActionC = nullptr;
-  QComboBox* CountryC = nullptr;
-  QComboBox* TriggerC = nullptr;
-  QSlider* HealthT = nullptr;
-  QToolButton* PropertyB = nullptr;
-  QToolButton* UnitZoomB = nullptr;
-  QToolButton* ToTriggerB = nullptr;
+  QToolButton* KindButtons[4] = {};  // KindButtons[0]..KindButtons[3], tags 1..4
+  QButtonGroup* KindButtonGroup = nullptr;
+  UnitChooser* ObjectChooser = nullptr;
+  QLabel* TypeLabel = nullptr;
+  QComboBox* ActionCombo = nullptr;
+  QComboBox* CountryCombo = nullptr;
+  QComboBox* TriggerCombo = nullptr;
+  QSlider* HealthSlider = nullptr;
+  QToolButton* PropertiesButton = nullptr;
+  QToolButton* ZoomToUnitButton = nullptr;
+  QToolButton* ToTriggerButton = nullptr;
 
-  QMenu* PopupMenu1 = nullptr;
-  QAction* Gebude3 = nullptr;       // Delete: Units (del)
-  QAction* Zelltrigger3 = nullptr;  // Delete: CellTrigger (z)
-  QAction* Wegpunkt3 = nullptr;     // Delete: Waypoint (w)
-  QAction* Zelltrigger2 = nullptr;  // New: CellTrigger
-  QAction* Wegpunkt2 = nullptr;     // New: Waypoint
-  QAction* EditObj = nullptr;
-  QAction* Eigenschaft = nullptr;
+  QMenu* MapMenu = nullptr;
+  QAction* DeleteUnitAction = nullptr;         // Delete: Units (del)
+  QAction* DeleteCellTriggerAction = nullptr;  // Delete: CellTrigger (z)
+  QAction* DeleteWaypointAction = nullptr;     // Delete: Waypoint (w)
+  QAction* NewCellTriggerAction = nullptr;     // New: CellTrigger
+  QAction* NewWaypointAction = nullptr;        // New: Waypoint
+  QAction* EditWaypointAction = nullptr;
+  QAction* PropertiesAction = nullptr;
 
  protected:
   bool event(QEvent* event) override;
@@ -274,7 +275,7 @@ class TMap : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  friend class TMapTools;
+  friend class MapTools;
   void BuildMenus();
   void BuildFileMenu();
   void BuildEditMenu();
@@ -312,7 +313,7 @@ class TMap : public QMainWindow {
   void RecordStep(EditStep step);
   void AfterEdit();
   ToolbarChoice CurrentChoice() const;
-  void EditSelected(const char* name, const std::function<void(TUnits&)>& change);
+  void EditSelected(const char* name, const std::function<void(PlacedObject&)>& change);
   void PushPendingHealth();
   void ClearSelection();
   void ShowNoSelection();
@@ -341,22 +342,22 @@ class TMap : public QMainWindow {
 
   EditorContext c_;
   ParamReferences references_;
-  TOpenF* explorer_ = nullptr;
-  THelpWindow* help_ = nullptr;
-  TForm3* progress_ = nullptr;
-  TStats* stats_ = nullptr;
-  TForm1* values_ = nullptr;
-  TForm2* teamWizard_ = nullptr;
-  TForm5* triggerWizard_ = nullptr;
-  TTriggerListPage* triggerPage_ = nullptr;
-  TTeamListPage* teamPage_ = nullptr;
-  TForm6* manager_ = nullptr;
+  ScenarioExplorer* explorer_ = nullptr;
+  HelpWindow* help_ = nullptr;
+  ProgressWindow* progress_ = nullptr;
+  StatisticsWindow* stats_ = nullptr;
+  EditValuesDialog* values_ = nullptr;
+  TeamTypeWizard* teamWizard_ = nullptr;
+  TriggerWizardDialog* triggerWizard_ = nullptr;
+  TriggerListPage* triggerPage_ = nullptr;
+  TeamListPage* teamPage_ = nullptr;
+  ScenarioManager* manager_ = nullptr;
   QStringList recent_;
   bool quitting_ = false;  // Exit answered Yes: closing asks nothing more
 
-  TForm7* waypoints_ = nullptr;
-  TForm8* minimap_ = nullptr;
-  TForm9* properties_ = nullptr;
+  WaypointsWindow* waypoints_ = nullptr;
+  MinimapWindow* minimap_ = nullptr;
+  ObjectPropertiesDialog* properties_ = nullptr;
   QList<QDockWidget*> shownDocks_;  // the docks to show when a map opens
   bool docksShown_ = false;
   bool placing_ = false;

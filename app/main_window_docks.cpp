@@ -1,4 +1,4 @@
-// TMap's docks: the minimap, the waypoints and cell triggers, the problem list (with the
+// MainWindow's docks: the minimap, the waypoints and cell triggers, the problem list (with the
 // terrain palette and terrain objects of the map tools), placed beside the map, hidden while
 // nothing is open, and kept where the user left them between runs.
 
@@ -25,7 +25,7 @@ void PutInDock(QDockWidget& dock, QWidget* inner, const char* name) {
 
 }  // namespace
 
-void TMap::BuildDocks() {
+void MainWindow::BuildDocks() {
   // The minimap keeps its one pixel per cell, centred in whatever room the dock has.
   auto* minimapBody = new QWidget;
   auto* centre = new QVBoxLayout(minimapBody);
@@ -61,14 +61,14 @@ void TMap::BuildDocks() {
   Problems1->setText("Problems");
   Problems1->setStatusTip("Show the mission check's problems, kept current while you edit");
   Problems1->setShortcut(QKeySequence("Ctrl+F9"));
-  Ansicht1->insertAction(Statistiken1, Problems1);
+  ViewMenu->insertAction(StatisticsAction, Problems1);
 
   RestoreDockLayout(*this);
   // Nothing is open yet: what the layout shows waits for the first map.
   ShowMapDocks(ScenarioLoaded());
 }
 
-QList<QDockWidget*> TMap::Docks() const {
+QList<QDockWidget*> MainWindow::Docks() const {
   QList<QDockWidget*> docks;
   for (QDockWidget* d : {MinimapDock, WaypointsDock, static_cast<QDockWidget*>(Problems)}) {
     if (d) docks.append(d);
@@ -77,7 +77,7 @@ QList<QDockWidget*> TMap::Docks() const {
   return docks;
 }
 
-void TMap::ShowMapDocks(bool show) {
+void MainWindow::ShowMapDocks(bool show) {
   if (show == docksShown_ && show) return;
   const QList<QDockWidget*> docks = Docks();
   if (!show) {
@@ -96,7 +96,7 @@ void TMap::ShowMapDocks(bool show) {
   for (QDockWidget* d : docks) d->toggleViewAction()->setEnabled(show);
 }
 
-void TMap::SaveLayout() const {
+void MainWindow::SaveLayout() const {
   // Before any map showed, the docks are hidden for the start page only: their layout stays.
   SaveWindowLayout(*this, docksShown_);
 }

@@ -1,4 +1,4 @@
-// TMap's editing on the map: the object toolbar, the unit chooser, placing, selecting, moving
+// MainWindow's editing on the map: the object toolbar, the unit chooser, placing, selecting, moving
 // and deleting objects, the popup menu and keys, and the calls to the minimap, the properties
 // dialog and the waypoints window.
 
@@ -69,17 +69,17 @@ W* Hinted(W* widget, const char* name, const QString& hint) {
 
 }  // namespace
 
-void TMap::BuildObjectToolbar() {
+void MainWindow::BuildObjectToolbar() {
   // Two tool bars: what to place, and the selected object's values. Each keeps its controls
   // in groups, so a narrow window folds the last groups behind the bar's extension button.
-  Panel1 = new QToolBar("Place Objects", this);
-  Panel1->setObjectName("Panel1");
+  ToolbarPanel = new QToolBar("Place Objects", this);
+  ToolbarPanel->setObjectName("ToolbarPanel");
   auto* selected = new QToolBar("Selected Object", this);
   selected->setObjectName("SelectedObjectBar");
-  for (QToolBar* bar : {static_cast<QToolBar*>(Panel1), selected}) {
+  for (QToolBar* bar : {static_cast<QToolBar*>(ToolbarPanel), selected}) {
     bar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
   }
-  auto label = [this](const char* text) { return new QLabel(text, Panel1); };
+  auto label = [this](const char* text) { return new QLabel(text, ToolbarPanel); };
   // A caption with its control, one group of a tool bar.
   auto group = [](QToolBar* bar, std::initializer_list<QWidget*> widgets) {
     auto* box = new QWidget(bar);
@@ -96,127 +96,129 @@ void TMap::BuildObjectToolbar() {
 
   auto* kinds = new QHBoxLayout;
   kinds->setSpacing(1);
-  IconTypGroup = new QButtonGroup(this);
-  IconTypGroup->setExclusive(true);
+  KindButtonGroup = new QButtonGroup(this);
+  KindButtonGroup->setExclusive(true);
   const char* captions[4] = {"Vehicles", "Infantry", "Ships", "Structures"};
   for (int k = 1; k <= 4; ++k) {
-    QToolButton* b = ToolbarButton(Panel1, qPrintable(QString("IconTyp%1").arg(k)), captions[k - 1],
-                                   captions[k - 1]);
+    QToolButton* b = ToolbarButton(ToolbarPanel, qPrintable(QString("IconTyp%1").arg(k)),
+                                   captions[k - 1], captions[k - 1]);
     b->setCheckable(true);
-    IconTypGroup->addButton(b, k);
+    KindButtonGroup->addButton(b, k);
     kinds->addWidget(b);
-    IconTyp[k - 1] = b;
+    KindButtons[k - 1] = b;
   }
-  connect(IconTypGroup, &QButtonGroup::idClicked, this, [this](int k) { IconTyp1Click(k); });
+  connect(KindButtonGroup, &QButtonGroup::idClicked, this, [this](int k) { chooseKind(k); });
 
-  IconC = Hinted(new TUnitChooser(Panel1), "IconC", "Unit to place");
-  IconC->setMinimumWidth(220);
-  IconC->DrawItem = [this](QPainter& p, int item, const QRect& r) { IconCDrawItem(p, item, r); };
-  IconC->setEnabled(false);
-  connect(IconC, &QComboBox::activated, this, [this] { IconCClick(); });
+  ObjectChooser = Hinted(new UnitChooser(ToolbarPanel), "IconC", "Unit to place");
+  ObjectChooser->setMinimumWidth(220);
+  ObjectChooser->DrawItem = [this](QPainter& p, int item, const QRect& r) {
+    drawChooserItem(p, item, r);
+  };
+  ObjectChooser->setEnabled(false);
+  connect(ObjectChooser, &QComboBox::activated, this, [this] { objectChosen(); });
 
-  TypL = Hinted(new QLabel(kNoSelection, Panel1), "TypL", "Selected Unit");
-  QPalette blue = TypL->palette();
+  TypeLabel = Hinted(new QLabel(kNoSelection, ToolbarPanel), "TypL", "Selected Unit");
+  QPalette blue = TypeLabel->palette();
   blue.setColor(QPalette::WindowText, Qt::blue);
-  TypL->setPalette(blue);
-  TypL->setMinimumWidth(140);
-  ActionC = Hinted(new QComboBox(Panel1), "ActionC", "Action to perform");
-  CountryC = Hinted(new QComboBox(Panel1), "CountryC", "Owner of this unit");
-  TriggerC = Hinted(new QComboBox(Panel1), "TriggerC", "Attatched Trigger");
-  for (QComboBox* box : {ActionC, CountryC, TriggerC}) {
+  TypeLabel->setPalette(blue);
+  TypeLabel->setMinimumWidth(140);
+  ActionCombo = Hinted(new QComboBox(ToolbarPanel), "ActionC", "Action to perform");
+  CountryCombo = Hinted(new QComboBox(ToolbarPanel), "CountryC", "Owner of this unit");
+  TriggerCombo = Hinted(new QComboBox(ToolbarPanel), "TriggerC", "Attatched Trigger");
+  for (QComboBox* box : {ActionCombo, CountryCombo, TriggerCombo}) {
     box->setEnabled(false);
     box->setMinimumWidth(110);
   }
-  connect(ActionC, &QComboBox::currentIndexChanged, this, [this] { ActionCChange(); });
-  connect(CountryC, &QComboBox::currentIndexChanged, this, [this] { CountryCChange(); });
-  connect(TriggerC, &QComboBox::currentIndexChanged, this, [this] { TriggerCChange(); });
+  connect(ActionCombo, &QComboBox::currentIndexChanged, this, [this] { actionChanged(); });
+  connect(CountryCombo, &QComboBox::currentIndexChanged, this, [this] { countryChanged(); });
+  connect(TriggerCombo, &QComboBox::currentIndexChanged, this, [this] { triggerChanged(); });
 
-  HealthT = Hinted(new QSlider(Qt::Horizontal, Panel1), "HealthT", "Power of selected Unit");
-  HealthT->setRange(1, kMaxHealth);
-  HealthT->setTickInterval(16);
-  HealthT->setTickPosition(QSlider::TicksBelow);
-  HealthT->setValue(kMaxHealth);
-  HealthT->setMinimumWidth(120);
-  HealthT->setEnabled(false);
-  connect(HealthT, &QSlider::valueChanged, this, [this] { HealthTChange(); });
-  connect(HealthT, &QSlider::sliderReleased, this, [this] { PushPendingHealth(); });
+  HealthSlider =
+      Hinted(new QSlider(Qt::Horizontal, ToolbarPanel), "HealthT", "Power of selected Unit");
+  HealthSlider->setRange(1, kMaxHealth);
+  HealthSlider->setTickInterval(16);
+  HealthSlider->setTickPosition(QSlider::TicksBelow);
+  HealthSlider->setValue(kMaxHealth);
+  HealthSlider->setMinimumWidth(120);
+  HealthSlider->setEnabled(false);
+  connect(HealthSlider, &QSlider::valueChanged, this, [this] { healthChanged(); });
+  connect(HealthSlider, &QSlider::sliderReleased, this, [this] { PushPendingHealth(); });
 
-  PropertyB =
-      ToolbarButton(Panel1, "PropertyB", "Info", "Show information about the selected unit");
-  UnitZoomB = ToolbarButton(Panel1, "UnitZoomB", "Go", "Scroll to selected object");
-  ToTriggerB = ToolbarButton(Panel1, "ToTriggerB", "Trg", "Edit Trigger");
-  for (QToolButton* b : {PropertyB, UnitZoomB, ToTriggerB}) b->setEnabled(false);
-  connect(PropertyB, &QToolButton::clicked, this, [this] { EigenschaftClick(); });
-  connect(UnitZoomB, &QToolButton::clicked, this, [this] { UnitZoomBClick(); });
-  connect(ToTriggerB, &QToolButton::clicked, this, [this] { ToTriggerBClick(); });
+  PropertiesButton =
+      ToolbarButton(ToolbarPanel, "PropertyB", "Info", "Show information about the selected unit");
+  ZoomToUnitButton = ToolbarButton(ToolbarPanel, "UnitZoomB", "Go", "Scroll to selected object");
+  ToTriggerButton = ToolbarButton(ToolbarPanel, "ToTriggerB", "Trg", "Edit Trigger");
+  for (QToolButton* b : {PropertiesButton, ZoomToUnitButton, ToTriggerButton}) b->setEnabled(false);
+  connect(PropertiesButton, &QToolButton::clicked, this, [this] { editProperties(); });
+  connect(ZoomToUnitButton, &QToolButton::clicked, this, [this] { zoomToUnit(); });
+  connect(ToTriggerButton, &QToolButton::clicked, this, [this] { goToTrigger(); });
 
-  auto* kindBox = new QWidget(Panel1);
+  auto* kindBox = new QWidget(ToolbarPanel);
   kindBox->setLayout(kinds);
   kinds->setContentsMargins(4, 0, 4, 0);
-  static_cast<QToolBar*>(Panel1)->addWidget(kindBox);
-  group(static_cast<QToolBar*>(Panel1), {label("Unit:"), IconC});
-  group(static_cast<QToolBar*>(Panel1), {TypL});
-  group(selected, {label("Action:"), ActionC});
-  group(selected, {label("Country:"), CountryC});
-  group(selected, {label("Trigger:"), TriggerC, ToTriggerB});
-  group(selected, {label("Health:"), HealthT});
-  group(selected, {PropertyB, UnitZoomB});
-  addToolBar(Qt::TopToolBarArea, static_cast<QToolBar*>(Panel1));
+  static_cast<QToolBar*>(ToolbarPanel)->addWidget(kindBox);
+  group(static_cast<QToolBar*>(ToolbarPanel), {label("Unit:"), ObjectChooser});
+  group(static_cast<QToolBar*>(ToolbarPanel), {TypeLabel});
+  group(selected, {label("Action:"), ActionCombo});
+  group(selected, {label("Country:"), CountryCombo});
+  group(selected, {label("Trigger:"), TriggerCombo, ToTriggerButton});
+  group(selected, {label("Health:"), HealthSlider});
+  group(selected, {PropertiesButton, ZoomToUnitButton});
+  addToolBar(Qt::TopToolBarArea, static_cast<QToolBar*>(ToolbarPanel));
   addToolBarBreak(Qt::TopToolBarArea);
   addToolBar(Qt::TopToolBarArea, selected);
 }
 
-void TMap::BuildPopupMenu() {
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName("PopupMenu1");
-  QMenu* remove = PopupMenu1->addMenu("Delete");
-  Gebude3 = Item(remove, "Units (del)", "Delete selected Unit");
-  Zelltrigger3 = Item(remove, "CellTrigger (z)", "Delete selected CellTrigger");
-  Wegpunkt3 = Item(remove, "Waypoint (w)", "Delete selected Waypoint");
-  QMenu* add = PopupMenu1->addMenu("New");
-  Zelltrigger2 = Item(add, "CellTrigger", "Add a CellTrigger");
-  Wegpunkt2 = Item(add, "Waypoint", "Add a Waypoint");
-  EditObj = Item(PopupMenu1, "Edit Waypoint", "Edit Waypoint");
-  Eigenschaft = Item(PopupMenu1, "Properties", "Edit the Units properties");
+void MainWindow::BuildPopupMenu() {
+  MapMenu = new QMenu(this);
+  MapMenu->setObjectName("MapMenu");
+  QMenu* remove = MapMenu->addMenu("Delete");
+  DeleteUnitAction = Item(remove, "Units (del)", "Delete selected Unit");
+  DeleteCellTriggerAction = Item(remove, "CellTrigger (z)", "Delete selected CellTrigger");
+  DeleteWaypointAction = Item(remove, "Waypoint (w)", "Delete selected Waypoint");
+  QMenu* add = MapMenu->addMenu("New");
+  NewCellTriggerAction = Item(add, "CellTrigger", "Add a CellTrigger");
+  NewWaypointAction = Item(add, "Waypoint", "Add a Waypoint");
+  EditWaypointAction = Item(MapMenu, "Edit Waypoint", "Edit Waypoint");
+  PropertiesAction = Item(MapMenu, "Properties", "Edit the Units properties");
   for (QAction* a :
-       {Gebude3, Zelltrigger3, Wegpunkt3, Zelltrigger2, Wegpunkt2, EditObj, Eigenschaft}) {
+       {DeleteUnitAction, DeleteCellTriggerAction, DeleteWaypointAction, NewCellTriggerAction,
+        NewWaypointAction, EditWaypointAction, PropertiesAction}) {
     a->setEnabled(false);
   }
-  connect(Gebude3, &QAction::triggered, this, [this] { Gebude3Click(); });
-  connect(Zelltrigger3, &QAction::triggered, this, [this] {
+  connect(DeleteUnitAction, &QAction::triggered, this, [this] { deleteSelectedUnit(); });
+  connect(DeleteCellTriggerAction, &QAction::triggered, this, [this] {
     if (waypoints_) waypoints_->DeleteCellTrigger(c_.View.SelectedCellTrigger);
   });
-  connect(Wegpunkt3, &QAction::triggered, this, [this] {
+  connect(DeleteWaypointAction, &QAction::triggered, this, [this] {
     if (waypoints_) waypoints_->DeleteWaypoint(c_.View.SelectedWaypoint);
   });
-  connect(Zelltrigger2, &QAction::triggered, this, [this] {
+  connect(NewCellTriggerAction, &QAction::triggered, this, [this] {
     if (waypoints_) waypoints_->AddCellTrigger(c_.View.CurrentCell);
   });
-  connect(Wegpunkt2, &QAction::triggered, this, [this] {
+  connect(NewWaypointAction, &QAction::triggered, this, [this] {
     if (waypoints_) waypoints_->AddWaypoint(c_.View.CurrentCell);
   });
-  connect(EditObj, &QAction::triggered, this, [this] { EditObjClick(); });
-  connect(Eigenschaft, &QAction::triggered, this, [this] { EigenschaftClick(); });
+  connect(EditWaypointAction, &QAction::triggered, this, [this] { editWaypoint(); });
+  connect(PropertiesAction, &QAction::triggered, this, [this] { editProperties(); });
 }
 
-void TMap::ConnectMapArea() {
-  TKartePBox* box = MapView->KarteP;
+void MainWindow::ConnectMapArea() {
+  MapCanvas* box = MapView->Canvas;
   auto at = [](QMouseEvent* e) { return e->position().toPoint(); };
-  box->OnMouseMove = [this, at](QMouseEvent* e) { KartePMouseMove(at(e).x(), at(e).y()); };
-  box->OnMousePress = [this, at](QMouseEvent* e) {
-    KartePMouseDown(e->button(), at(e).x(), at(e).y());
-  };
+  box->OnMouseMove = [this, at](QMouseEvent* e) { mapPointerMoved(at(e).x(), at(e).y()); };
+  box->OnMousePress = [this, at](QMouseEvent* e) { mapPressed(e->button(), at(e).x(), at(e).y()); };
   box->OnMouseRelease = [this, at](QMouseEvent* e) {
-    KartePMouseUp(e->button(), at(e).x(), at(e).y());
+    mapReleased(e->button(), at(e).x(), at(e).y());
   };
   box->OnKeyRelease = [this](QKeyEvent* e) {
     if (e->isAutoRepeat()) return;
-    FormKeyUp(e->key(), e->modifiers());
+    keyReleased(e->key(), e->modifiers());
   };
 }
 
-void TMap::ConnectWaypointsWindow() {
-  TForm7* w = waypoints_;
+void MainWindow::ConnectWaypointsWindow() {
+  WaypointsWindow* w = waypoints_;
   auto drawSquare = [this](int cell, ShapeKind shape, std::string label) {
     RebuildOccupancy(c_.View.OccupancyGrid, c_.Model, c_.Tables);
     MapObject mark{cell, shape, false, std::move(label), 0, 0, 0};
@@ -224,41 +226,41 @@ void TMap::ConnectWaypointsWindow() {
     MapView->PresentArea(
         QRect(CellToPixel(c_.Model, cell, false), QSize(kCellPixels, kCellPixels)));
   };
-  connect(w, &TForm7::waypointAdded, this, [drawSquare](int number, int cell) {
+  connect(w, &WaypointsWindow::waypointAdded, this, [drawSquare](int number, int cell) {
     drawSquare(cell, ShapeKind::WaypointSquare, std::to_string(number));
   });
-  connect(w, &TForm7::cellTriggerAdded, this,
+  connect(w, &WaypointsWindow::cellTriggerAdded, this,
           [drawSquare](int, int cell) { drawSquare(cell, ShapeKind::CellTriggerSquare, {}); });
-  connect(w, &TForm7::cellRedrawRequested, this, [this](int cell) {
+  connect(w, &WaypointsWindow::cellRedrawRequested, this, [this](int cell) {
     RedrawFootprint(cell, {kCellPixels, kCellPixels});
   });
-  connect(w, &TForm7::mapRedrawRequested, this, [this] {
+  connect(w, &WaypointsWindow::mapRedrawRequested, this, [this] {
     if (ScenarioLoaded()) MapView->RedrawMap(-1);
   });
-  connect(w, &TForm7::scrollToCellRequested, this, [this](int cell) {
-    c_.View.ViewOffset = ScrollToCell(MapView->KarteP->size(), ExtentOf(c_.Model), cell);
+  connect(w, &WaypointsWindow::scrollToCellRequested, this, [this](int cell) {
+    c_.View.ViewOffset = ScrollToCell(MapView->Canvas->size(), ExtentOf(c_.Model), cell);
     MapView->PresentView();
     if (MapView->PaintMinimap) MapView->PaintMinimap();
   });
-  connect(w, &TForm7::showTriggerRequested, this, [this](int index) {
+  connect(w, &WaypointsWindow::showTriggerRequested, this, [this](int index) {
     if (ShowTrigger) ShowTrigger(index);
   });
-  connect(w, &TForm7::helpRequested, this, [this](int topic) { ShowHelpTopic(topic); });
+  connect(w, &WaypointsWindow::helpRequested, this, [this](int topic) { ShowHelpTopic(topic); });
 }
 
-void TMap::RecordStep(EditStep step) {
+void MainWindow::RecordStep(EditStep step) {
   PushPendingHealth();
   c_.History.Push(std::move(step));
   if (values_ && values_->isVisible()) RefreshRecordPages();
   AfterEdit();
 }
 
-void TMap::AfterEdit() {
+void MainWindow::AfterEdit() {
   UpdateCaption();
   UpdateUndoItems();
 }
 
-void TMap::PushPendingHealth() {
+void MainWindow::PushPendingHealth() {
   if (!pendingHealth_) return;
   EditStep step = std::move(*pendingHealth_);
   pendingHealth_.reset();
@@ -268,7 +270,7 @@ void TMap::PushPendingHealth() {
 
 // --- The pointer over the map ---
 
-void TMap::UpdateStatusTexts(int cell) {
+void MainWindow::UpdateStatusTexts(int cell) {
   StatusPanels[0]->setText(QString::number(cell));
   const StatusTexts t = CellStatusTexts(c_.Model, c_.Tables, c_.View.OccupancyGrid, cell);
   StatusPanels[1]->setText(Latin1(t.Name));
@@ -277,7 +279,7 @@ void TMap::UpdateStatusTexts(int cell) {
   StatusPanels[4]->setText(Latin1(t.Detail));
 }
 
-QRect TMap::CursorRectAt(int px, int py) const {
+QRect MainWindow::CursorRectAt(int px, int py) const {
   const RegionSize r = c_.View.RedrawRegion;
   // A type without a picture list still takes a cell.
   const QSize size =
@@ -285,7 +287,7 @@ QRect TMap::CursorRectAt(int px, int py) const {
   return QRect(SnapToCell(px, py), size);
 }
 
-void TMap::KartePMouseMove(int px, int py) {
+void MainWindow::mapPointerMoved(int px, int py) {
   if (!ScenarioLoaded()) return;
   previousPointer_ = pointer_;
   pointer_ = {px, py};
@@ -295,14 +297,14 @@ void TMap::KartePMouseMove(int px, int py) {
   c_.View.CurrentCell = static_cast<uint16_t>(cell);
   if (placing_) {
     const CursorRestore wipe = RestoreCursorArea(c_.View, c_.Model, previousCell, previousPointer_);
-    MapView->KarteP->update(QRect(wipe.Target, wipe.Source.size()));
+    MapView->Canvas->update(QRect(wipe.Target, wipe.Source.size()));
     MapView->SetPlacementCursor(CursorRectAt(px, py));
   }
   if (pressed_ == Qt::LeftButton && dragUnit_ >= 0 && cell != dragFromCell_) dragging_ = true;
   if (dragging_) DrawDragCursor(px, py);
 }
 
-int TMap::DragTarget(int px, int py) const {
+int MainWindow::DragTarget(int px, int py) const {
   if (dragUnit_ < 0 || dragUnit_ >= c_.Model.UnitList.Count()) return -1;
   const int cell = PointerToCell(c_.View, c_.Model, px, py);
   const int anchor = c_.Model.UnitList.Items(dragUnit_).Cell;
@@ -312,7 +314,7 @@ int TMap::DragTarget(int px, int py) const {
   return row * kGridColumns + column;
 }
 
-void TMap::DrawDragCursor(int px, int py) {
+void MainWindow::DrawDragCursor(int px, int py) {
   const int target = DragTarget(px, py);
   if (target < 0) {
     MapView->SetPlacementCursor({});
@@ -323,10 +325,10 @@ void TMap::DrawDragCursor(int px, int py) {
   MapView->SetPlacementCursor(MapView->ToView(frame));
 }
 
-void TMap::KartePMouseDown(Qt::MouseButton button, int px, int py) {
+void MainWindow::mapPressed(Qt::MouseButton button, int px, int py) {
   if (!ScenarioLoaded()) return;
   // The press's cell counts even when no move came before it.
-  KartePMouseMove(px, py);
+  mapPointerMoved(px, py);
   pressed_ = button;
   dragging_ = false;
   dragUnit_ = -1;
@@ -338,7 +340,7 @@ void TMap::KartePMouseDown(Qt::MouseButton button, int px, int py) {
   }
 }
 
-void TMap::KartePMouseUp(Qt::MouseButton button, int px, int py) {
+void MainWindow::mapReleased(Qt::MouseButton button, int px, int py) {
   if (!ScenarioLoaded()) return;
   pressed_ = Qt::NoButton;
   if (dragging_) {
@@ -358,32 +360,32 @@ void TMap::KartePMouseUp(Qt::MouseButton button, int px, int py) {
     return;
   }
   dragUnit_ = -1;
-  if (button == Qt::LeftButton) KartePClick();
+  if (button == Qt::LeftButton) mapClicked();
   if (button == Qt::LeftButton && placing_) {
     PlaceAtCursor();
   } else if (button == Qt::RightButton && placing_) {
     EndPlacing();
   } else if (button == Qt::RightButton) {
-    PopupMenu1Popup();
-    PopupMenu1->popup(MapView->KarteP->mapToGlobal(QPoint(px, py)));
+    showMapMenu();
+    MapMenu->popup(MapView->Canvas->mapToGlobal(QPoint(px, py)));
   }
 }
 
-void TMap::KartePClick() { SelectAtCursor(); }
+void MainWindow::mapClicked() { SelectAtCursor(); }
 
-void TMap::PopupMenu1Popup() { SelectAtCursor(); }
+void MainWindow::showMapMenu() { SelectAtCursor(); }
 
-void TMap::SelectAtCursor() {
+void MainWindow::SelectAtCursor() {
   const CellContents at = ContentsAt(c_.Model, c_.View.OccupancyGrid, c_.View.CurrentCell);
   const PopupItems items = PopupItemsFor(at);
-  Gebude3->setEnabled(items.DeleteUnit);
-  Eigenschaft->setEnabled(items.Properties);
-  PropertyB->setEnabled(items.Properties);
-  Wegpunkt3->setEnabled(items.DeleteWaypoint);
-  EditObj->setEnabled(items.EditWaypoint);
-  Wegpunkt2->setEnabled(items.NewWaypoint);
-  Zelltrigger3->setEnabled(items.DeleteCellTrigger);
-  Zelltrigger2->setEnabled(items.NewCellTrigger);
+  DeleteUnitAction->setEnabled(items.DeleteUnit);
+  PropertiesAction->setEnabled(items.Properties);
+  PropertiesButton->setEnabled(items.Properties);
+  DeleteWaypointAction->setEnabled(items.DeleteWaypoint);
+  EditWaypointAction->setEnabled(items.EditWaypoint);
+  NewWaypointAction->setEnabled(items.NewWaypoint);
+  DeleteCellTriggerAction->setEnabled(items.DeleteCellTrigger);
+  NewCellTriggerAction->setEnabled(items.NewCellTrigger);
   // Without an object the selection and the toolbar keep what they showed.
   if (at.Unit >= 0) {
     c_.View.SelectedUnit = at.Unit;
@@ -405,7 +407,7 @@ void TMap::SelectAtCursor() {
   UpdateSelectionFrame();
 }
 
-void TMap::UpdateSelectionFrame() {
+void MainWindow::UpdateSelectionFrame() {
   QRect frame;
   if (c_.View.SelectedUnit >= 0) {
     frame = UnitFrame(c_.Model, c_.Tables, c_.View.SelectedUnit);
@@ -417,33 +419,33 @@ void TMap::UpdateSelectionFrame() {
 
 // --- Placing ---
 
-void TMap::IconTyp1Click(int kind) {
+void MainWindow::chooseKind(int kind) {
   ChooserPictures.clear();
   chooserKind_ = kind;
   if (placing_) {
     placing_ = false;
     MapView->SetPlacementCursor({});
-    MapView->KarteP->unsetCursor();
+    MapView->Canvas->unsetCursor();
   }
   FillUnitChooser(kind);
 }
 
-void TMap::FillUnitChooser(int kind) {
+void MainWindow::FillUnitChooser(int kind) {
   if (kind < kKindVehicle || kind > kKindStructure) return;
   const QImage strip = c_.Pictures.LoadShared("CHOOSER" + std::to_string(kind));
-  const QSignalBlocker block(IconC);
-  IconC->clear();
+  const QSignalBlocker block(ObjectChooser);
+  ObjectChooser->clear();
   ChooserPictures.clear();
   for (int n = 0; n < kKindCount[static_cast<size_t>(kind)]; ++n) {
     const bool has = (n + 1) * kChooserWidth <= strip.width() && strip.height() >= kChooserHeight;
     ChooserPictures.push_back(has ? strip.copy(n * kChooserWidth, 0, kChooserWidth, kChooserHeight)
                                   : QImage());
-    IconC->addItem(QString::number(n));
+    ObjectChooser->addItem(QString::number(n));
   }
-  IconC->setCurrentIndex(0);
+  ObjectChooser->setCurrentIndex(0);
 }
 
-void TMap::IconCDrawItem(QPainter& painter, int item, const QRect& rect) const {
+void MainWindow::drawChooserItem(QPainter& painter, int item, const QRect& rect) const {
   painter.fillRect(rect, Qt::black);
   if (item < 0 || item >= static_cast<int>(ChooserPictures.size())) return;
   const QImage& picture = ChooserPictures[static_cast<size_t>(item)];
@@ -452,24 +454,24 @@ void TMap::IconCDrawItem(QPainter& painter, int item, const QRect& rect) const {
   const int type = ChooserTypeIndex(chooserKind_, item);
   if (type < 0 || type >= kObjectTypeCount) return;
   painter.setPen(Qt::white);
-  painter.setFont(IconC->font());
+  painter.setFont(ObjectChooser->font());
   painter.drawText(rect.adjusted(kChooserTextX, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                    Latin1(c_.Tables.ObjectTypeTable[static_cast<size_t>(type)].Display));
 }
 
-void TMap::IconCClick() {
-  chosenItem_ = IconC->currentIndex();
+void MainWindow::objectChosen() {
+  chosenItem_ = ObjectChooser->currentIndex();
   if (chosenItem_ < 0 || !ScenarioLoaded()) return;
   c_.View.RedrawRegion = FootprintOf(c_.Tables, ChooserTypeIndex(chooserKind_, chosenItem_));
   placing_ = true;
-  MapView->KarteP->setCursor(Qt::CrossCursor);
+  MapView->Canvas->setCursor(Qt::CrossCursor);
 }
 
-ToolbarChoice TMap::CurrentChoice() const {
-  return {CountryC->currentIndex(), ActionC->currentIndex(), TriggerC->currentIndex()};
+ToolbarChoice MainWindow::CurrentChoice() const {
+  return {CountryCombo->currentIndex(), ActionCombo->currentIndex(), TriggerCombo->currentIndex()};
 }
 
-void TMap::PlaceAtCursor() {
+void MainWindow::PlaceAtCursor() {
   const int cell = c_.View.CurrentCell;
   EditStep step("Place Unit");
   const std::optional<int> placed =
@@ -479,7 +481,7 @@ void TMap::PlaceAtCursor() {
   RecordStep(std::move(step));
   c_.View.SelectedUnit = *placed;
   selectedKept_.reset();
-  const TUnits& unit = c_.Model.UnitList.Items(*placed);
+  const PlacedObject& unit = c_.Model.UnitList.Items(*placed);
   const ObjectType& type = c_.Tables.ObjectTypeTable[unit.UnitType];
   if (renumbered) {
     // The infantry already there took new corners: the cell is drawn again.
@@ -497,24 +499,24 @@ void TMap::PlaceAtCursor() {
   }
   ShowSelectedUnit(*placed);
   // The click's selection found no object; the new one is selected now.
-  for (QAction* item : {Gebude3, Eigenschaft}) item->setEnabled(true);
-  PropertyB->setEnabled(true);
+  for (QAction* item : {DeleteUnitAction, PropertiesAction}) item->setEnabled(true);
+  PropertiesButton->setEnabled(true);
   UpdateSelectionFrame();
   MapView->PresentArea(UnitFrame(c_.Model, c_.Tables, *placed));
   if (MapView->PaintMinimap) MapView->PaintMinimap();
 }
 
-void TMap::EndPlacing() {
+void MainWindow::EndPlacing() {
   placing_ = false;
-  MapView->KarteP->unsetCursor();
+  MapView->Canvas->unsetCursor();
   const CursorRestore wipe = RestoreCursorArea(c_.View, c_.Model, c_.View.CurrentCell, pointer_);
-  MapView->KarteP->update(QRect(wipe.Target, wipe.Source.size()));
+  MapView->Canvas->update(QRect(wipe.Target, wipe.Source.size()));
   MapView->SetPlacementCursor({});
   ClearSelection();
   MapView->PresentView();
 }
 
-void TMap::ClearSelection() {
+void MainWindow::ClearSelection() {
   c_.View.SelectedUnit = -1;
   selectedKept_.reset();
   ShowNoSelection();
@@ -523,51 +525,51 @@ void TMap::ClearSelection() {
 
 // --- The toolbar ---
 
-void TMap::ShowNoSelection() {
-  TypL->setText(kNoSelection);
-  for (QComboBox* box : {ActionC, CountryC, TriggerC}) box->setEnabled(false);
-  PropertyB->setEnabled(false);
+void MainWindow::ShowNoSelection() {
+  TypeLabel->setText(kNoSelection);
+  for (QComboBox* box : {ActionCombo, CountryCombo, TriggerCombo}) box->setEnabled(false);
+  PropertiesButton->setEnabled(false);
 }
 
-void TMap::ShowKeptSelection() {
-  const TKeptEntry* entry = selectedKept_ ? KeptEntryOf(c_.Model, *selectedKept_) : nullptr;
-  TypL->setText(entry ? Latin1(entry->Ident) : QString(kNoSelection));
-  for (QComboBox* box : {ActionC, CountryC, TriggerC}) box->setEnabled(false);
-  PropertyB->setEnabled(false);
+void MainWindow::ShowKeptSelection() {
+  const KeptEntry* entry = selectedKept_ ? KeptEntryOf(c_.Model, *selectedKept_) : nullptr;
+  TypeLabel->setText(entry ? Latin1(entry->Ident) : QString(kNoSelection));
+  for (QComboBox* box : {ActionCombo, CountryCombo, TriggerCombo}) box->setEnabled(false);
+  PropertiesButton->setEnabled(false);
 }
 
-void TMap::ShowSelectedUnit(int index) {
+void MainWindow::ShowSelectedUnit(int index) {
   if (index < 0 || index >= c_.Model.UnitList.Count()) return;
-  const TUnits& u = c_.Model.UnitList.Items(index);
+  const PlacedObject& u = c_.Model.UnitList.Items(index);
   fillingToolbar_ = true;
   {
-    const QSignalBlocker block(HealthT);
-    HealthT->setValue(u.Health);
+    const QSignalBlocker block(HealthSlider);
+    HealthSlider->setValue(u.Health);
   }
-  TypL->setText(u.UnitType < kObjectTypeCount
-                    ? Latin1(c_.Tables.ObjectTypeTable[u.UnitType].Display)
-                    : QString());
+  TypeLabel->setText(u.UnitType < kObjectTypeCount
+                         ? Latin1(c_.Tables.ObjectTypeTable[u.UnitType].Display)
+                         : QString());
   const ParamChoice houses = FillParamChoice(c_.Tables, c_.Model, u.House, ParamKind::House, false);
-  FillCombo(CountryC, houses.Items, houses.Selected);
+  FillCombo(CountryCombo, houses.Items, houses.Selected);
   std::vector<std::string> triggers{"[None]"};
   for (std::string& name :
        FillParamChoice(c_.Tables, c_.Model, -1, ParamKind::Trigger, false).Items) {
     triggers.push_back(std::move(name));
   }
-  FillCombo(TriggerC, triggers, u.Trigger + 1);
+  FillCombo(TriggerCombo, triggers, u.Trigger + 1);
   const bool structure = u.Kind == kKindStructure || u.Kind == kKindNone || u.Kind > kKindAircraft;
   const ParamChoice actions =
       FillParamChoice(c_.Tables, c_.Model, structure ? 10 : u.Action, ParamKind::Command, false);
-  FillCombo(ActionC, actions.Items, actions.Selected);
+  FillCombo(ActionCombo, actions.Items, actions.Selected);
   const bool editable = !(structure && u.IsBase);
-  ActionC->setEnabled(!structure);
-  for (QWidget* w : std::initializer_list<QWidget*>{TriggerC, CountryC, HealthT}) {
+  ActionCombo->setEnabled(!structure);
+  for (QWidget* w : std::initializer_list<QWidget*>{TriggerCombo, CountryCombo, HealthSlider}) {
     w->setEnabled(editable);
   }
   fillingToolbar_ = false;
 }
 
-void TMap::EditSelected(const char* name, const std::function<void(TUnits&)>& change) {
+void MainWindow::EditSelected(const char* name, const std::function<void(PlacedObject&)>& change) {
   if (fillingToolbar_ || c_.View.SelectedUnit < 0 ||
       c_.View.SelectedUnit >= c_.Model.UnitList.Count()) {
     return;
@@ -579,28 +581,31 @@ void TMap::EditSelected(const char* name, const std::function<void(TUnits&)>& ch
   if (MapView->PaintMinimap) MapView->PaintMinimap();
 }
 
-void TMap::ActionCChange() {
-  const int action = ActionC->currentIndex();
+void MainWindow::actionChanged() {
+  const int action = ActionCombo->currentIndex();
   if (action < 0) return;
-  EditSelected("Change Action", [action](TUnits& u) { u.Action = static_cast<uint16_t>(action); });
+  EditSelected("Change Action",
+               [action](PlacedObject& u) { u.Action = static_cast<uint16_t>(action); });
 }
 
-void TMap::CountryCChange() {
-  const int house = CountryC->currentIndex();
+void MainWindow::countryChanged() {
+  const int house = CountryCombo->currentIndex();
   if (house < 0) return;
-  EditSelected("Change Owner", [house](TUnits& u) { u.House = static_cast<uint16_t>(house); });
+  EditSelected("Change Owner",
+               [house](PlacedObject& u) { u.House = static_cast<uint16_t>(house); });
 }
 
-void TMap::TriggerCChange() {
-  const int item = TriggerC->currentIndex();
+void MainWindow::triggerChanged() {
+  const int item = TriggerCombo->currentIndex();
   if (item < 0) return;
-  EditSelected("Change Trigger", [item](TUnits& u) { u.Trigger = static_cast<int16_t>(item - 1); });
+  EditSelected("Change Trigger",
+               [item](PlacedObject& u) { u.Trigger = static_cast<int16_t>(item - 1); });
 }
 
-void TMap::HealthTChange() {
-  const int health = RangeOrMin(HealthT->value(), 1, kMaxHealth);
-  auto change = [health](TUnits& u) { u.Health = static_cast<uint16_t>(health); };
-  if (!HealthT->isSliderDown()) {
+void MainWindow::healthChanged() {
+  const int health = RangeOrMin(HealthSlider->value(), 1, kMaxHealth);
+  auto change = [health](PlacedObject& u) { u.Health = static_cast<uint16_t>(health); };
+  if (!HealthSlider->isSliderDown()) {
     EditSelected("Change Health", change);
     return;
   }
@@ -611,44 +616,43 @@ void TMap::HealthTChange() {
   EditUnit(c_.Model, *pendingHealth_, index, change);
 }
 
-void TMap::UnitZoomBClick() {
+void MainWindow::zoomToUnit() {
   int cell = -1;
   if (c_.View.SelectedUnit >= 0 && c_.View.SelectedUnit < c_.Model.UnitList.Count()) {
     cell = c_.Model.UnitList.Items(c_.View.SelectedUnit).Cell;
-  } else if (const TKeptEntry* e =
-                 selectedKept_ ? KeptEntryOf(c_.Model, *selectedKept_) : nullptr) {
+  } else if (const KeptEntry* e = selectedKept_ ? KeptEntryOf(c_.Model, *selectedKept_) : nullptr) {
     cell = e->Cell;
   }
   if (cell < 0 || !ScenarioLoaded()) return;
-  c_.View.ViewOffset = ScrollToCell(MapView->KarteP->size(), ExtentOf(c_.Model), cell);
+  c_.View.ViewOffset = ScrollToCell(MapView->Canvas->size(), ExtentOf(c_.Model), cell);
   MapView->PresentView();
   if (MapView->PaintMinimap) MapView->PaintMinimap();
 }
 
-void TMap::ToTriggerBClick() {
-  const int trigger = TriggerC->currentIndex() - 1;
+void MainWindow::goToTrigger() {
+  const int trigger = TriggerCombo->currentIndex() - 1;
   if (trigger < 0 || trigger >= c_.Model.TriggerList.Count() || !ShowTrigger) return;
   ShowTrigger(trigger);
 }
 
-void TMap::EigenschaftClick() {
+void MainWindow::editProperties() {
   const int index = c_.View.SelectedUnit;
   if (!properties_ || index < 0 || index >= c_.Model.UnitList.Count()) return;
   properties_->ShowProperties(index);
   const int result = RunProperties ? RunProperties(*properties_) : properties_->exec();
   if (result != QDialog::Accepted) return;
-  const TForm9::Choice choice = properties_->Chosen();
+  const ObjectPropertiesDialog::Choice choice = properties_->Chosen();
   EditStep step("Properties");
   StoreProperties(c_.Model, step, index, choice.Repair, choice.DirectionButton, choice.Base);
   if (step.Empty()) return;
   RecordStep(std::move(step));
-  const TUnits& unit = c_.Model.UnitList.Items(index);
+  const PlacedObject& unit = c_.Model.UnitList.Items(index);
   // The BASE marker shows or goes at once.
   RedrawFootprint(unit.Cell, FootprintOf(c_.Tables, unit.UnitType));
   ShowSelectedUnit(index);
 }
 
-void TMap::EditObjClick() {
+void MainWindow::editWaypoint() {
   if (!waypoints_) return;
   const int n = c_.View.SelectedWaypoint >= 0 && c_.View.SelectedWaypoint < kWaypointCount
                     ? c_.View.SelectedWaypoint
@@ -664,7 +668,7 @@ void TMap::EditObjClick() {
 
 // --- Deleting ---
 
-void TMap::RedrawFootprint(int cell, RegionSize region) {
+void MainWindow::RedrawFootprint(int cell, RegionSize region) {
   if (!ScenarioLoaded()) return;
   const RegionSize cursor = c_.View.RedrawRegion;
   c_.View.RedrawRegion =
@@ -674,9 +678,9 @@ void TMap::RedrawFootprint(int cell, RegionSize region) {
   if (placing_) c_.View.RedrawRegion = cursor;
 }
 
-void TMap::DeleteUnit(int index) {
+void MainWindow::DeleteUnit(int index) {
   if (index < 0 || index >= c_.Model.UnitList.Count()) return;
-  const TUnits unit = c_.Model.UnitList.Items(index);
+  const PlacedObject unit = c_.Model.UnitList.Items(index);
   EditStep step("Delete Unit");
   brindle::DeleteUnit(c_.Model, step, index);
   RecordStep(std::move(step));
@@ -684,8 +688,8 @@ void TMap::DeleteUnit(int index) {
   RedrawFootprint(unit.Cell, FootprintOf(c_.Tables, unit.UnitType));
 }
 
-void TMap::DeleteSelectedKept() {
-  const TKeptEntry* entry = KeptEntryOf(c_.Model, *selectedKept_);
+void MainWindow::DeleteSelectedKept() {
+  const KeptEntry* entry = KeptEntryOf(c_.Model, *selectedKept_);
   if (!entry) return;
   const int cell = entry->Cell;
   EditStep step("Delete Unit");
@@ -695,7 +699,7 @@ void TMap::DeleteSelectedKept() {
   RedrawFootprint(cell, {kCellPixels, kCellPixels});
 }
 
-void TMap::Gebude3Click() {
+void MainWindow::deleteSelectedUnit() {
   if (selectedKept_) {
     DeleteSelectedKept();
   } else {
@@ -703,22 +707,22 @@ void TMap::Gebude3Click() {
   }
 }
 
-void TMap::FormKeyUp(int key, Qt::KeyboardModifiers modifiers) {
+void MainWindow::keyReleased(int key, Qt::KeyboardModifiers modifiers) {
   // Ctrl+W, Ctrl+Z and the like are the menus' shortcuts, not deletions.
   if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return;
-  if (key == Qt::Key_Delete && Gebude3->isEnabled()) {
-    Gebude3Click();
-    Gebude3->setEnabled(false);
-  } else if (key == Qt::Key_Z && Zelltrigger3->isEnabled()) {
+  if (key == Qt::Key_Delete && DeleteUnitAction->isEnabled()) {
+    deleteSelectedUnit();
+    DeleteUnitAction->setEnabled(false);
+  } else if (key == Qt::Key_Z && DeleteCellTriggerAction->isEnabled()) {
     if (waypoints_) waypoints_->DeleteCellTrigger(c_.View.SelectedCellTrigger);
-    Zelltrigger3->setEnabled(false);
-  } else if (key == Qt::Key_W && Wegpunkt3->isEnabled()) {
+    DeleteCellTriggerAction->setEnabled(false);
+  } else if (key == Qt::Key_W && DeleteWaypointAction->isEnabled()) {
     if (waypoints_) waypoints_->DeleteWaypoint(c_.View.SelectedWaypoint);
-    Wegpunkt3->setEnabled(false);
+    DeleteWaypointAction->setEnabled(false);
   }
 }
 
-void TMap::bersichtskarte1Click() {
+void MainWindow::toggleMinimap() {
   // F6 shows and hides it; with nothing open there is no map to show.
   if (!MinimapDock || !ScenarioLoaded()) return;
   MinimapDock->setVisible(!MinimapDock->isVisible());

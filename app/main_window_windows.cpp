@@ -1,4 +1,4 @@
-// TMap's other windows: creating them once in their start-up order, the commands that show
+// MainWindow's other windows: creating them once in their start-up order, the commands that show
 // them, and keeping every window current after a step, an undo or a redo.
 
 #include <QDockWidget>
@@ -23,7 +23,7 @@
 
 namespace brindle {
 
-void TMap::CreateStatisticsWindow() {
+void MainWindow::CreateStatisticsWindow() {
   StatisticsLinks links{c_.Model, c_.Tables, c_.Messages, c_.Paths.OptionsFile()};
   links.ScenarioLoaded = [this] { return ScenarioLoaded(); };
   links.CurrentOptions = [this] {
@@ -44,37 +44,38 @@ void TMap::CreateStatisticsWindow() {
     if (ShowTrigger) ShowTrigger(trigger);
   };
   links.OpenTeam = [this](int team) { OpenTeam(team); };
-  stats_ = new TStats(std::move(links), this);
+  stats_ = new StatisticsWindow(std::move(links), this);
 }
 
-void TMap::CreateLaterWindows(TForm3& progress) {
+void MainWindow::CreateLaterWindows(ProgressWindow& progress) {
   progress_ = &progress;
-  help_ = new THelpWindow(this);
+  help_ = new HelpWindow(this);
   CreateEditValues();
   CreateScenarioManager();
-  waypoints_ = new TForm7(
+  waypoints_ = new WaypointsWindow(
       c_.Model, c_.Tables, c_.View, c_.Messages,
       [this](EditStep&& step) { HandWindowStep(std::move(step), StepSource::Waypoints); }, this);
   ConnectWaypointsWindow();
   WaypointsDock = new QDockWidget("Waypoints and Cell Triggers", this);
-  minimap_ = new TForm8(c_.Model, c_.Tables, c_.View, *MapView, this);
+  minimap_ = new MinimapWindow(c_.Model, c_.Tables, c_.View, *MapView, this);
   MinimapDock = new QDockWidget("Minimap", this);
   minimap_->ShowCellNumber = [this](const QString& text) { StatusPanels[0]->setText(text); };
   MapView->RebuildMinimap = [this] { minimap_->RebuildMinimap(); };
   MapView->PaintMinimap = [this] { minimap_->PaintMinimap(); };
-  properties_ = new TForm9(c_.Model, c_.Tables, c_.Pictures, c_.Art.BaseMarker, this);
-  explorer_ = new TOpenF({c_.Tables,
-                          c_.Messages,
-                          c_.Art,
-                          c_.Pictures,
-                          [this](int topic) { ShowHelpTopic(topic); },
-                          {}},
-                         this);
+  properties_ =
+      new ObjectPropertiesDialog(c_.Model, c_.Tables, c_.Pictures, c_.Art.BaseMarker, this);
+  explorer_ = new ScenarioExplorer({c_.Tables,
+                                    c_.Messages,
+                                    c_.Art,
+                                    c_.Pictures,
+                                    [this](int topic) { ShowHelpTopic(topic); },
+                                    {}},
+                                   this);
   BuildDocks();
 }
 
-void TMap::CreateEditValues() {
-  values_ = new TForm1(
+void MainWindow::CreateEditValues() {
+  values_ = new EditValuesDialog(
       c_.Model, c_.Tables, c_.Messages,
       [this](EditStep&& step) { HandWindowStep(std::move(step), StepSource::Values); }, this);
   auto help = [this](int topic) { ShowHelpTopic(topic); };
@@ -84,31 +85,31 @@ void TMap::CreateEditValues() {
                        help};
   };
   // The wizards belong to Edit Values: while it runs modally they must still take input.
-  teamWizard_ = new TForm2(linksFor(StepSource::Teams), values_);
-  triggerWizard_ = new TForm5(linksFor(StepSource::Triggers), values_);
-  teamPage_ = new TTeamListPage(linksFor(StepSource::Teams), *teamWizard_);
-  triggerPage_ = new TTriggerListPage(linksFor(StepSource::Triggers), *triggerWizard_);
+  teamWizard_ = new TeamTypeWizard(linksFor(StepSource::Teams), values_);
+  triggerWizard_ = new TriggerWizardDialog(linksFor(StepSource::Triggers), values_);
+  teamPage_ = new TeamListPage(linksFor(StepSource::Teams), *teamWizard_);
+  triggerPage_ = new TriggerListPage(linksFor(StepSource::Triggers), *triggerWizard_);
   values_->InstallTeamTypesPage(teamPage_);
   values_->InstallTriggersPage(triggerPage_);
-  triggerPage_->RevealPage = [this] { RevealValues(TForm1::kTriggersPage); };
+  triggerPage_->RevealPage = [this] { RevealValues(EditValuesDialog::kTriggersPage); };
   ShowTrigger = [this](int trigger) { triggerPage_->ShowTrigger(trigger); };
-  connect(values_, &TForm1::mapRedrawRequested, this, [this] { RedrawAfterMapChange(); });
-  connect(values_, &TForm1::helpRequested, this, help);
+  connect(values_, &EditValuesDialog::mapRedrawRequested, this, [this] { RedrawAfterMapChange(); });
+  connect(values_, &EditValuesDialog::helpRequested, this, help);
 }
 
-void TMap::CreateScenarioManager() {
+void MainWindow::CreateScenarioManager() {
   ScenarioManagerLinks links{c_.Model, c_.Tables, c_.Messages};
   links.GameDir = [this] { return c_.Directories.GameDir; };
   links.HandStep = [this](EditStep&& step) {
     HandWindowStep(std::move(step), StepSource::Manager);
   };
   links.ShowHelp = [this](int topic) { ShowHelpTopic(topic); };
-  manager_ = new TForm6(std::move(links), this);
+  manager_ = new ScenarioManager(std::move(links), this);
 }
 
 // --- Commands ---
 
-void TMap::Allgemein1Click(int tag) {
+void MainWindow::editValues(int tag) {
   if (!values_ || !ScenarioLoaded()) return;
   values_->SelectPage(tag);
   // Shown without modality by a trigger button, it has to be hidden to become modal.
@@ -120,7 +121,7 @@ void TMap::Allgemein1Click(int tag) {
   values_->exec();
 }
 
-void TMap::RevealValues(int page) {
+void MainWindow::RevealValues(int page) {
   values_->SelectPage(page);
   if (!values_->isVisible()) {
     RefreshRecordPages();
@@ -130,50 +131,50 @@ void TMap::RevealValues(int page) {
   values_->activateWindow();
 }
 
-void TMap::WegpunkteZelltrigger1Click() {
+void MainWindow::toggleWaypointsWindow() {
   if (!WaypointsDock || !ScenarioLoaded()) return;
   WaypointsDock->setVisible(!WaypointsDock->isVisible());
   if (WaypointsDock->isVisible()) WaypointsDock->raise();
 }
 
-void TMap::Statistiken1Click() {
+void MainWindow::showStatistics() {
   if (stats_) stats_->ShowStatistics();
 }
 
-void TMap::InAlarmstufeRotinstallieren1Click() {
+void MainWindow::openScenarioManager() {
   if (manager_ && ScenarioLoaded()) manager_->ShowManager();
 }
 
-void TMap::ScrollViewToCell(int cell) {
+void MainWindow::ScrollViewToCell(int cell) {
   if (!ScenarioLoaded()) return;
-  c_.View.ViewOffset = ScrollToCell(MapView->KarteP->size(), ExtentOf(c_.Model), cell);
+  c_.View.ViewOffset = ScrollToCell(MapView->Canvas->size(), ExtentOf(c_.Model), cell);
   MapView->PresentView();
   if (MapView->PaintMinimap) MapView->PaintMinimap();
 }
 
-void TMap::GoToCell(int cell) {
+void MainWindow::GoToCell(int cell) {
   if (cell < 0 || cell >= kGridCells) return;
   ScrollViewToCell(cell);
 }
 
-void TMap::OpenTeam(int team) {
+void MainWindow::OpenTeam(int team) {
   if (!teamPage_ || team < 0 || team >= c_.Model.TeamList.Count()) return;
-  RevealValues(TForm1::kTeamTypesPage);
-  if (teamPage_->TeamL->topLevelItemCount() != c_.Model.TeamList.Count()) {
+  RevealValues(EditValuesDialog::kTeamTypesPage);
+  if (teamPage_->TeamListView->topLevelItemCount() != c_.Model.TeamList.Count()) {
     teamPage_->RefreshTeamList();
   }
-  QTreeWidgetItem* row = teamPage_->TeamL->topLevelItem(team);
-  if (row != nullptr && row->isHidden()) teamPage_->FilterE->clear();
+  QTreeWidgetItem* row = teamPage_->TeamListView->topLevelItem(team);
+  if (row != nullptr && row->isHidden()) teamPage_->FilterEdit->clear();
   if (row == nullptr || row->isHidden()) return;
-  teamPage_->TeamL->setCurrentItem(row);
+  teamPage_->TeamListView->setCurrentItem(row);
   row->setSelected(true);
-  teamPage_->TeamL->scrollToItem(row);
-  teamPage_->TeamL->setFocus();
+  teamPage_->TeamListView->scrollToItem(row);
+  teamPage_->TeamListView->setFocus();
 }
 
 // --- Keeping the windows current ---
 
-void TMap::HandWindowStep(EditStep step, StepSource source) {
+void MainWindow::HandWindowStep(EditStep step, StepSource source) {
   PushPendingHealth();
   c_.History.Push(std::move(step));
   RefreshToolbarSelection();
@@ -182,7 +183,7 @@ void TMap::HandWindowStep(EditStep step, StepSource source) {
   UpdateUndoItems();
 }
 
-void TMap::RefreshWindows(StepSource source) {
+void MainWindow::RefreshWindows(StepSource source) {
   // The window that handed the step shows it already; refilling it would drop what the user
   // has typed but not yet stored. Edit Values' own fields change only through its own steps.
   if (values_ && source == StepSource::None) values_->RefreshFromModel();
@@ -191,12 +192,12 @@ void TMap::RefreshWindows(StepSource source) {
   if (waypoints_ && source != StepSource::Waypoints) waypoints_->RefreshFromModel();
 }
 
-void TMap::RefreshRecordPages() {
+void MainWindow::RefreshRecordPages() {
   if (triggerPage_) triggerPage_->RefreshTriggerList();
   if (teamPage_) teamPage_->RefreshTeamList();
 }
 
-void TMap::RefreshToolbarSelection() {
+void MainWindow::RefreshToolbarSelection() {
   // Selections name list positions; one past the end of its list names nothing now.
   if (c_.View.SelectedUnit >= c_.Model.UnitList.Count()) c_.View.SelectedUnit = -1;
   if (c_.View.SelectedCellTrigger >= c_.Model.CellTriggerList.Count()) {
@@ -216,14 +217,14 @@ void TMap::RefreshToolbarSelection() {
   }
 }
 
-void TMap::CloseWizards() {
-  if (triggerWizard_ && triggerWizard_->isVisible()) triggerWizard_->CancelBClick();
-  if (teamWizard_ && teamWizard_->isVisible()) teamWizard_->CancelBClick();
+void MainWindow::CloseWizards() {
+  if (triggerWizard_ && triggerWizard_->isVisible()) triggerWizard_->cancel();
+  if (teamWizard_ && teamWizard_->isVisible()) teamWizard_->cancel();
 }
 
-void TMap::FillListsAfterOpen() {
-  if (teamPage_) teamPage_->TeamL->clearSelection();
-  if (triggerPage_) triggerPage_->TriggerL->clearSelection();
+void MainWindow::FillListsAfterOpen() {
+  if (teamPage_) teamPage_->TeamListView->clearSelection();
+  if (triggerPage_) triggerPage_->TriggerListView->clearSelection();
   if (values_) {
     values_->RefreshBasicList();
     values_->LoadMapPage();
@@ -234,13 +235,13 @@ void TMap::FillListsAfterOpen() {
   if (triggerPage_) triggerPage_->RefreshTriggerList();
   if (values_) {
     values_->RefreshCountryList();
-    values_->LaenderLChange();
+    values_->countryChosen();
     values_->LoadLegalTexts();
   }
   c_.Messages.SetProgress(100);
 }
 
-void TMap::RedrawAfterMapChange() {
+void MainWindow::RedrawAfterMapChange() {
   if (!ScenarioLoaded()) return;
   if (!EnsureTheaterArt(c_.Art, TheaterOf(c_.Model.MapInfo), c_.Tables, c_.Pictures, c_.Messages)) {
     return;
@@ -248,9 +249,9 @@ void TMap::RedrawAfterMapChange() {
   const int width = std::max<int>(c_.Model.MapInfo.Width, 1) * kCellPixels + kCellPixels;
   const int height = std::max<int>(c_.Model.MapInfo.Height, 1) * kCellPixels + kCellPixels;
   if (c_.View.MapPicture.size() != QSize(width, height)) {
-    ResizeMapPicture(c_.View, c_.Model, MapView->KarteP->palette().color(QPalette::Button));
+    ResizeMapPicture(c_.View, c_.Model, MapView->Canvas->palette().color(QPalette::Button));
   }
-  if (minimap_) minimap_->PlaceKarte();
+  if (minimap_) minimap_->placeCanvas();
   MapView->UpdateScrollRanges();
   MapView->KeepOffsetInRange();
   MapView->RedrawMap(-1);

@@ -79,7 +79,7 @@ std::optional<NewScenarioSettings> RunNewScenarioDialog(QWidget* owner) {
 
 }  // namespace
 
-TMapTools::TMapTools(TMap& window) : QObject(&window), w_(window) {
+MapTools::MapTools(MainWindow& window) : QObject(&window), w_(window) {
   AskNewScenario = [this] { return RunNewScenarioDialog(&w_); };
   BuildDocks();
   BuildMenuItems();
@@ -88,50 +88,50 @@ TMapTools::TMapTools(TMap& window) : QObject(&window), w_(window) {
   w_.MapView->FullRedrawn = [this] { SyncTheater(); };
   w_.MapView->ZoomChanged = [this](int percent) { ShowZoom(percent); };
   // Choosing an object to place puts the authoring tool down.
-  connect(w_.IconC, &QComboBox::activated, this, [this] { EndTool(); });
-  connect(w_.IconTypGroup, &QButtonGroup::idClicked, this, [this] { EndTool(); });
+  connect(w_.ObjectChooser, &QComboBox::activated, this, [this] { EndTool(); });
+  connect(w_.KindButtonGroup, &QButtonGroup::idClicked, this, [this] { EndTool(); });
 }
 
-void TMapTools::BuildMenuItems() {
-  NewScenario1 = new QAction("New Scenario...", this);
-  NewScenario1->setShortcut(QKeySequence::New);
-  NewScenario1->setStatusTip("Make a new mission from clear ground");
-  w_.Datei1->insertAction(w_.Scenarioffnen1, NewScenario1);
-  connect(NewScenario1, &QAction::triggered, this, [this] { NewScenario1Click(); });
+void MapTools::BuildMenuItems() {
+  NewScenarioAction = new QAction("New Scenario...", this);
+  NewScenarioAction->setShortcut(QKeySequence::New);
+  NewScenarioAction->setStatusTip("Make a new mission from clear ground");
+  w_.FileMenu->insertAction(w_.OpenScenarioAction, NewScenarioAction);
+  connect(NewScenarioAction, &QAction::triggered, this, [this] { newScenario(); });
 
-  w_.Bearbeiten1->addSeparator();
-  Kopieren1 = w_.Bearbeiten1->addAction("Copy Area");
-  Kopieren1->setShortcut(QKeySequence::Copy);
-  Kopieren1->setStatusTip("Copy the selected area of the map");
-  Einfuegen1 = w_.Bearbeiten1->addAction("Paste Area");
-  Einfuegen1->setShortcut(QKeySequence::Paste);
-  Einfuegen1->setStatusTip("Paste the copied area at the cell under the pointer");
-  connect(Kopieren1, &QAction::triggered, this, [this] { CopyClick(); });
-  connect(Einfuegen1, &QAction::triggered, this, [this] { PasteClick(); });
+  w_.EditMenu->addSeparator();
+  CopyAction = w_.EditMenu->addAction("Copy Area");
+  CopyAction->setShortcut(QKeySequence::Copy);
+  CopyAction->setStatusTip("Copy the selected area of the map");
+  PasteAction = w_.EditMenu->addAction("Paste Area");
+  PasteAction->setShortcut(QKeySequence::Paste);
+  PasteAction->setStatusTip("Paste the copied area at the cell under the pointer");
+  connect(CopyAction, &QAction::triggered, this, [this] { copyArea(); });
+  connect(PasteAction, &QAction::triggered, this, [this] { pasteArea(); });
 
-  w_.Ansicht1->addSeparator();
-  TerrainPalette1 = Palette->toggleViewAction();
-  TerrainPalette1->setText("Terrain Palette");
-  TerrainPalette1->setShortcut(QKeySequence("F7"));
-  TerrainPalette1->setStatusTip("Show the terrain palette");
-  TerrainObjects1 = TerrainDock->toggleViewAction();
-  TerrainObjects1->setText("Terrain Objects");
-  TerrainObjects1->setStatusTip("Show the trees and other terrain objects");
-  ZoomIn1 = new QAction("Zoom In", this);
-  ZoomIn1->setShortcuts({QKeySequence::ZoomIn, QKeySequence("Ctrl+=")});
-  ZoomIn1->setStatusTip("Show the map larger");
-  ZoomOut1 = new QAction("Zoom Out", this);
-  ZoomOut1->setShortcut(QKeySequence::ZoomOut);
-  ZoomOut1->setStatusTip("Show more of the map");
-  for (QAction* a : {TerrainPalette1, TerrainObjects1, ZoomIn1, ZoomOut1})
-    w_.Ansicht1->addAction(a);
-  connect(ZoomIn1, &QAction::triggered, this, [this] { ZoomInClick(); });
-  connect(ZoomOut1, &QAction::triggered, this, [this] { ZoomOutClick(); });
+  w_.ViewMenu->addSeparator();
+  TerrainPaletteAction = Palette->toggleViewAction();
+  TerrainPaletteAction->setText("Terrain Palette");
+  TerrainPaletteAction->setShortcut(QKeySequence("F7"));
+  TerrainPaletteAction->setStatusTip("Show the terrain palette");
+  TerrainObjectsAction = TerrainDock->toggleViewAction();
+  TerrainObjectsAction->setText("Terrain Objects");
+  TerrainObjectsAction->setStatusTip("Show the trees and other terrain objects");
+  ZoomInAction = new QAction("Zoom In", this);
+  ZoomInAction->setShortcuts({QKeySequence::ZoomIn, QKeySequence("Ctrl+=")});
+  ZoomInAction->setStatusTip("Show the map larger");
+  ZoomOutAction = new QAction("Zoom Out", this);
+  ZoomOutAction->setShortcut(QKeySequence::ZoomOut);
+  ZoomOutAction->setStatusTip("Show more of the map");
+  for (QAction* a : {TerrainPaletteAction, TerrainObjectsAction, ZoomInAction, ZoomOutAction})
+    w_.ViewMenu->addAction(a);
+  connect(ZoomInAction, &QAction::triggered, this, [this] { zoomIn(); });
+  connect(ZoomOutAction, &QAction::triggered, this, [this] { zoomOut(); });
   // The Edit menu stays hidden until a map is open; its shortcuts work from the window.
-  for (QAction* a : {Kopieren1, Einfuegen1, ZoomIn1, ZoomOut1}) w_.addAction(a);
+  for (QAction* a : {CopyAction, PasteAction, ZoomInAction, ZoomOutAction}) w_.addAction(a);
 }
 
-void TMapTools::BuildDocks() {
+void MapTools::BuildDocks() {
   Palette = new TerrainPalette(w_.c_.Tables, &w_);
   Palette->setObjectName("TerrainPalette");
   w_.addDockWidget(Qt::RightDockWidgetArea, Palette);
@@ -144,48 +144,48 @@ void TMapTools::BuildDocks() {
   auto* body = new QWidget(TerrainDock);
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(4, 4, 4, 4);
-  SelectAreaB = new QToolButton(body);
-  SelectAreaB->setObjectName("SelectAreaB");
-  SelectAreaB->setText("Select Area");
-  SelectAreaB->setToolTip("Drag a rectangle to copy (Shift+drag does it with any tool)");
-  SelectAreaB->setCheckable(true);
-  TerrainL = new QListWidget(body);
-  TerrainL->setObjectName("TerrainL");
-  TerrainL->setIconSize(QSize(48, 36));
-  TerrainL->setToolTip("Terrain object to place; right click on the map ends placing");
-  column->addWidget(SelectAreaB);
-  column->addWidget(TerrainL, 1);
+  SelectAreaButton = new QToolButton(body);
+  SelectAreaButton->setObjectName("SelectAreaButton");
+  SelectAreaButton->setText("Select Area");
+  SelectAreaButton->setToolTip("Drag a rectangle to copy (Shift+drag does it with any tool)");
+  SelectAreaButton->setCheckable(true);
+  TerrainChoiceList = new QListWidget(body);
+  TerrainChoiceList->setObjectName("TerrainChoiceList");
+  TerrainChoiceList->setIconSize(QSize(48, 36));
+  TerrainChoiceList->setToolTip("Terrain object to place; right click on the map ends placing");
+  column->addWidget(SelectAreaButton);
+  column->addWidget(TerrainChoiceList, 1);
   TerrainDock->setWidget(body);
   w_.addDockWidget(Qt::RightDockWidgetArea, TerrainDock);
   TerrainDock->hide();
-  connect(SelectAreaB, &QToolButton::clicked, this, [this](bool on) {
+  connect(SelectAreaButton, &QToolButton::clicked, this, [this](bool on) {
     if (on) {
       ChooseAreaSelection();
     } else {
       EndTool();
     }
   });
-  connect(TerrainL, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem* item) { ChooseTerrainObject(TerrainL->row(item)); });
+  connect(TerrainChoiceList, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { ChooseTerrainObject(TerrainChoiceList->row(item)); });
 }
 
-void TMapTools::BuildStatusFields() {
-  PasteL = new QLabel(w_.Status);
-  PasteL->setObjectName("PasteL");
-  PasteL->setMinimumWidth(160);
-  ZoomC = new QComboBox(w_.Status);
-  ZoomC->setObjectName("ZoomC");
-  ZoomC->setToolTip("Zoom (Ctrl+wheel, Ctrl++ and Ctrl+-)");
-  for (int percent : kZoomPercents) ZoomC->addItem(QString("%1 %").arg(percent), percent);
-  ZoomC->setCurrentIndex(ZoomC->findData(kFullZoom));
-  w_.Status->addPermanentWidget(PasteL);
-  w_.Status->addPermanentWidget(ZoomC);
-  connect(ZoomC, &QComboBox::activated, this,
-          [this](int index) { w_.MapView->SetZoom(ZoomC->itemData(index).toInt()); });
+void MapTools::BuildStatusFields() {
+  ClipboardLabel = new QLabel(w_.Status);
+  ClipboardLabel->setObjectName("ClipboardLabel");
+  ClipboardLabel->setMinimumWidth(160);
+  ZoomCombo = new QComboBox(w_.Status);
+  ZoomCombo->setObjectName("ZoomCombo");
+  ZoomCombo->setToolTip("Zoom (Ctrl+wheel, Ctrl++ and Ctrl+-)");
+  for (int percent : kZoomPercents) ZoomCombo->addItem(QString("%1 %").arg(percent), percent);
+  ZoomCombo->setCurrentIndex(ZoomCombo->findData(kFullZoom));
+  w_.Status->addPermanentWidget(ClipboardLabel);
+  w_.Status->addPermanentWidget(ZoomCombo);
+  connect(ZoomCombo, &QComboBox::activated, this,
+          [this](int index) { w_.MapView->SetZoom(ZoomCombo->itemData(index).toInt()); });
 }
 
-void TMapTools::RouteMapEvents() {
-  TKartePBox* box = w_.MapView->KarteP;
+void MapTools::RouteMapEvents() {
+  MapCanvas* box = w_.MapView->Canvas;
   auto press = box->OnMousePress;
   auto move = box->OnMouseMove;
   auto release = box->OnMouseRelease;
@@ -200,8 +200,8 @@ void TMapTools::RouteMapEvents() {
     if (Release(e)) return;
     if (release) release(e);
     // The popup opens where the pointer is, whatever the zoom.
-    if (e->button() == Qt::RightButton && w_.PopupMenu1->isVisible()) {
-      w_.PopupMenu1->move(e->globalPosition().toPoint());
+    if (e->button() == Qt::RightButton && w_.MapMenu->isVisible()) {
+      w_.MapMenu->move(e->globalPosition().toPoint());
     }
   };
   box->OnKeyRelease = [this, key](QKeyEvent* e) {
@@ -211,18 +211,19 @@ void TMapTools::RouteMapEvents() {
 
 // --- Theater-dependent tables ---
 
-void TMapTools::SyncTheater() {
+void MapTools::SyncTheater() {
   EditorContext& c = w_.c_;
   if (selectedTerrain_ >= c.Model.TerrainList.Count()) selectedTerrain_ = -1;
   const Theater theater = TheaterOf(c.Model.MapInfo);
   if (paletteTheater_ == static_cast<int>(theater) || !c.Art.Of(theater).Ready) return;
   paletteTheater_ = static_cast<int>(theater);
   Palette->SetTheater(theater, c.Pictures);
-  const TImageList& trees = c.Art.Of(theater).ObjectImageLists[kTreeListNumber];
-  TerrainL->clear();
+  const PictureStrip& trees = c.Art.Of(theater).ObjectImageLists[kTreeListNumber];
+  TerrainChoiceList->clear();
   for (size_t n = 0; n < c.Tables.TerrainTable.size(); ++n) {
     const NamePair& name = c.Tables.TerrainTable[n];
-    auto* item = new QListWidgetItem(Latin1(name.Ident) + "  " + Latin1(name.Display), TerrainL);
+    auto* item =
+        new QListWidgetItem(Latin1(name.Ident) + "  " + Latin1(name.Display), TerrainChoiceList);
     const int i = static_cast<int>(n);
     if (i < trees.Count) {
       item->setIcon(QIcon(
@@ -231,7 +232,7 @@ void TMapTools::SyncTheater() {
   }
 }
 
-const TemplateSizeTable& TMapTools::Sizes() {
+const TemplateSizeTable& MapTools::Sizes() {
   EditorContext& c = w_.c_;
   const Theater theater = TheaterOf(c.Model.MapInfo);
   std::optional<TemplateSizeTable>& sizes = sizes_[static_cast<size_t>(theater)];
@@ -242,7 +243,7 @@ const TemplateSizeTable& TMapTools::Sizes() {
   return *sizes;
 }
 
-const TerrainFootprints& TMapTools::Footprints() {
+const TerrainFootprints& MapTools::Footprints() {
   EditorContext& c = w_.c_;
   const Theater theater = TheaterOf(c.Model.MapInfo);
   std::optional<TerrainFootprints>& fp = footprints_[static_cast<size_t>(theater)];
@@ -253,7 +254,7 @@ const TerrainFootprints& TMapTools::Footprints() {
 
 // --- File > New Scenario ---
 
-void TMapTools::NewScenario1Click() {
+void MapTools::newScenario() {
   EditorContext& c = w_.c_;
   if (!w_.ConfirmDiscardChanges()) return;
   const std::optional<NewScenarioSettings> settings = AskNewScenario();
@@ -276,8 +277,8 @@ void TMapTools::NewScenario1Click() {
   area_ = {};
   w_.MapView->SetAreaSelection({});
   selectedTerrain_ = -1;
-  ResizeMapPicture(c.View, c.Model, w_.MapView->KarteP->palette().color(QPalette::Button));
-  if (w_.minimap_) w_.minimap_->PlaceKarte();
+  ResizeMapPicture(c.View, c.Model, w_.MapView->Canvas->palette().color(QPalette::Button));
+  if (w_.minimap_) w_.minimap_->placeCanvas();
   if (w_.waypoints_) w_.waypoints_->RefreshFromModel();
   w_.MapView->SetScenarioLoaded(true);
   if (w_.Problems) w_.Problems->SetScenarioOpen(true);
@@ -292,7 +293,7 @@ void TMapTools::NewScenario1Click() {
 
 // --- Choosing a tool ---
 
-void TMapTools::ChoosePaintTool(const PaintTool& tool) {
+void MapTools::ChoosePaintTool(const PaintTool& tool) {
   if (tool.What == PaintTool::Kind::None) {
     EndTool();
     return;
@@ -301,50 +302,50 @@ void TMapTools::ChoosePaintTool(const PaintTool& tool) {
   if (w_.PlacingMode()) w_.EndPlacing();
   tool_ = tool;
   mode_ = Mode::Paint;
-  w_.MapView->KarteP->setCursor(Qt::CrossCursor);
+  w_.MapView->Canvas->setCursor(Qt::CrossCursor);
 }
 
-void TMapTools::ChooseTerrainObject(int type) {
+void MapTools::ChooseTerrainObject(int type) {
   if (type < 0 || type >= static_cast<int>(w_.c_.Tables.TerrainTable.size())) return;
   EndTool();
   if (w_.PlacingMode()) w_.EndPlacing();
   terrainType_ = type;
   mode_ = Mode::PlaceTerrain;
-  TerrainL->setCurrentRow(type);
-  w_.MapView->KarteP->setCursor(Qt::CrossCursor);
+  TerrainChoiceList->setCurrentRow(type);
+  w_.MapView->Canvas->setCursor(Qt::CrossCursor);
 }
 
-void TMapTools::ChooseAreaSelection() {
+void MapTools::ChooseAreaSelection() {
   EndTool();
   if (w_.PlacingMode()) w_.EndPlacing();
   mode_ = Mode::SelectArea;
-  SelectAreaB->setChecked(true);
-  w_.MapView->KarteP->setCursor(Qt::CrossCursor);
+  SelectAreaButton->setChecked(true);
+  w_.MapView->Canvas->setCursor(Qt::CrossCursor);
 }
 
-void TMapTools::EndTool() {
+void MapTools::EndTool() {
   FinishStroke();
   if (mode_ == Mode::Objects) return;
   mode_ = Mode::Objects;
   w_.MapView->SetPlacementCursor({});
-  w_.MapView->KarteP->unsetCursor();
-  TerrainL->clearSelection();
-  SelectAreaB->setChecked(false);
+  w_.MapView->Canvas->unsetCursor();
+  TerrainChoiceList->clearSelection();
+  SelectAreaButton->setChecked(false);
 }
 
 // --- Mouse and keys ---
 
-int TMapTools::CellAt(QPoint at) const {
+int MapTools::CellAt(QPoint at) const {
   return PointerToCell(w_.c_.View, w_.c_.Model, at.x(), at.y());
 }
 
-bool TMapTools::Press(QMouseEvent* e) {
+bool MapTools::Press(QMouseEvent* e) {
   if (!w_.ScenarioLoaded()) return false;
   const QPoint at = e->position().toPoint();
   const int cell = CellAt(at);
   const bool left = e->button() == Qt::LeftButton;
   if (left && ((e->modifiers() & Qt::ShiftModifier) || mode_ == Mode::SelectArea)) {
-    w_.KartePMouseMove(at.x(), at.y());
+    w_.mapPointerMoved(at.x(), at.y());
     selectingArea_ = true;
     areaFrom_ = cell;
     SetArea(cell, cell);
@@ -352,7 +353,7 @@ bool TMapTools::Press(QMouseEvent* e) {
   }
   switch (mode_) {
     case Mode::Paint:
-      w_.KartePMouseMove(at.x(), at.y());
+      w_.mapPointerMoved(at.x(), at.y());
       if (left) {
         FinishStroke();
         stroke_.emplace(w_.c_.Model, w_.c_.Tables, Sizes(), tool_, StrokeName(tool_));
@@ -361,7 +362,7 @@ bool TMapTools::Press(QMouseEvent* e) {
       return true;
     case Mode::PlaceTerrain:
     case Mode::SelectArea:
-      w_.KartePMouseMove(at.x(), at.y());
+      w_.mapPointerMoved(at.x(), at.y());
       return true;
     case Mode::Objects:
       break;
@@ -372,7 +373,7 @@ bool TMapTools::Press(QMouseEvent* e) {
   if (contents.Unit >= 0 || contents.Kept) return false;
   const int terrain = TerrainObjectAt(c.Model, Footprints(), cell);
   if (terrain < 0) return false;
-  w_.KartePMouseMove(at.x(), at.y());
+  w_.mapPointerMoved(at.x(), at.y());
   SelectTerrain(terrain);
   dragTerrain_ = terrain;
   dragFrom_ = cell;
@@ -380,23 +381,23 @@ bool TMapTools::Press(QMouseEvent* e) {
   return true;
 }
 
-bool TMapTools::Move(QMouseEvent* e) {
+bool MapTools::Move(QMouseEvent* e) {
   if (!w_.ScenarioLoaded()) return false;
   const QPoint at = e->position().toPoint();
   const int cell = CellAt(at);
   if (selectingArea_) {
-    w_.KartePMouseMove(at.x(), at.y());
+    w_.mapPointerMoved(at.x(), at.y());
     SetArea(areaFrom_, cell);
     return true;
   }
   if (mode_ != Mode::Objects) {
-    w_.KartePMouseMove(at.x(), at.y());
+    w_.mapPointerMoved(at.x(), at.y());
     ShowToolCursor(at);
     if (stroke_ && (e->buttons() & Qt::LeftButton)) RedrawCells(stroke_->MoveTo(cell));
     return true;
   }
   if (dragTerrain_ < 0 || !(e->buttons() & Qt::LeftButton)) return false;
-  w_.KartePMouseMove(at.x(), at.y());
+  w_.mapPointerMoved(at.x(), at.y());
   if (cell != dragFrom_) draggingTerrain_ = true;
   if (draggingTerrain_) {
     QRect frame = TerrainFrame(dragTerrain_);
@@ -407,7 +408,7 @@ bool TMapTools::Move(QMouseEvent* e) {
   return true;
 }
 
-bool TMapTools::Release(QMouseEvent* e) {
+bool MapTools::Release(QMouseEvent* e) {
   if (!w_.ScenarioLoaded()) return false;
   const QPoint at = e->position().toPoint();
   const int cell = CellAt(at);
@@ -444,7 +445,7 @@ bool TMapTools::Release(QMouseEvent* e) {
   return true;
 }
 
-bool TMapTools::KeyUp(QKeyEvent* e) {
+bool MapTools::KeyUp(QKeyEvent* e) {
   if (e->isAutoRepeat() || !w_.ScenarioLoaded()) return false;
   if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
   if (e->key() == Qt::Key_Escape && mode_ != Mode::Objects) {
@@ -458,7 +459,7 @@ bool TMapTools::KeyUp(QKeyEvent* e) {
   return false;
 }
 
-void TMapTools::ShowToolCursor(QPoint at) {
+void MapTools::ShowToolCursor(QPoint at) {
   const QPoint corner = SnapToCell(at.x(), at.y());
   QSize cells(1, 1);
   QPoint shift(0, 0);
@@ -481,7 +482,7 @@ void TMapTools::ShowToolCursor(QPoint at) {
 
 // --- Painting ---
 
-void TMapTools::FinishStroke() {
+void MapTools::FinishStroke() {
   if (!stroke_) return;
   EditStep step = stroke_->Finish();
   stroke_.reset();
@@ -490,12 +491,12 @@ void TMapTools::FinishStroke() {
   if (w_.MapView->PaintMinimap) w_.MapView->PaintMinimap();
 }
 
-void TMapTools::Record(EditStep step) {
+void MapTools::Record(EditStep step) {
   if (step.Empty()) return;
   w_.RecordStep(std::move(step));
 }
 
-void TMapTools::RedrawCells(const std::vector<int>& cells) {
+void MapTools::RedrawCells(const std::vector<int>& cells) {
   if (cells.empty()) return;
   int left = kGridColumns, top = kGridColumns, right = -1, bottom = -1;
   for (int cell : cells) {
@@ -508,7 +509,7 @@ void TMapTools::RedrawCells(const std::vector<int>& cells) {
   RedrawMapRect(QRect(corner, QSize(right - left + 1, bottom - top + 1) * kCellPixels));
 }
 
-void TMapTools::RedrawMapRect(QRect mapRect) {
+void MapTools::RedrawMapRect(QRect mapRect) {
   EditorContext& c = w_.c_;
   // Objects anchored up to a picture's reach above and left of the area cover some of it.
   mapRect.adjust(-kReachColumns * kCellPixels, -kReachRows * kCellPixels, 0, 0);
@@ -529,32 +530,32 @@ void TMapTools::RedrawMapRect(QRect mapRect) {
 
 // --- Terrain objects ---
 
-QRect TMapTools::TerrainFrame(int index) const {
+QRect MapTools::TerrainFrame(int index) const {
   const Scenario& s = w_.c_.Model;
   if (index < 0 || index >= s.TerrainList.Count()) return {};
-  const TTerrains& t = s.TerrainList.Items(index);
+  const TerrainObject& t = s.TerrainList.Items(index);
   const TerrainFootprint& fp =
-      FootprintOfTerrain(const_cast<TMapTools*>(this)->Footprints(), t.TerrainType);
+      FootprintOfTerrain(const_cast<MapTools*>(this)->Footprints(), t.TerrainType);
   return QRect(CellToPixel(s, t.Cell, false), QSize(fp.Width, fp.Height) * kCellPixels);
 }
 
-int TMapTools::SelectedTerrain() const {
+int MapTools::SelectedTerrain() const {
   if (selectedTerrain_ < 0 || selectedTerrain_ >= w_.c_.Model.TerrainList.Count()) return -1;
   const QRect frame = TerrainFrame(selectedTerrain_);
   return !frame.isEmpty() && w_.MapView->SelectionFrame() == frame ? selectedTerrain_ : -1;
 }
 
-void TMapTools::SelectTerrain(int index) {
+void MapTools::SelectTerrain(int index) {
   w_.ClearSelection();
   selectedTerrain_ = index;
   w_.MapView->SetSelectionFrame(TerrainFrame(index));
-  const TTerrains& t = w_.c_.Model.TerrainList.Items(index);
+  const TerrainObject& t = w_.c_.Model.TerrainList.Items(index);
   if (t.TerrainType < w_.c_.Tables.TerrainTable.size()) {
-    w_.TypL->setText(Latin1(w_.c_.Tables.TerrainTable[t.TerrainType].Display));
+    w_.TypeLabel->setText(Latin1(w_.c_.Tables.TerrainTable[t.TerrainType].Display));
   }
 }
 
-void TMapTools::PlaceTerrainAt(int cell) {
+void MapTools::PlaceTerrainAt(int cell) {
   EditorContext& c = w_.c_;
   EditStep step("Place Terrain");
   const std::optional<int> placed =
@@ -569,10 +570,10 @@ void TMapTools::PlaceTerrainAt(int cell) {
   if (w_.MapView->PaintMinimap) w_.MapView->PaintMinimap();
 }
 
-void TMapTools::MoveSelectedTerrain(int cell) {
+void MapTools::MoveSelectedTerrain(int cell) {
   EditorContext& c = w_.c_;
   const int index = dragTerrain_;
-  const TTerrains before = c.Model.TerrainList.Items(index);
+  const TerrainObject before = c.Model.TerrainList.Items(index);
   const int column = before.Cell % kGridColumns + cell % kGridColumns - dragFrom_ % kGridColumns;
   const int row = before.Cell / kGridColumns + cell / kGridColumns - dragFrom_ / kGridColumns;
   if (column < 0 || column >= kGridColumns || row < 0 || row >= kGridColumns) return;
@@ -587,7 +588,7 @@ void TMapTools::MoveSelectedTerrain(int cell) {
   SelectTerrain(index);
 }
 
-void TMapTools::DeleteSelectedTerrain() {
+void MapTools::DeleteSelectedTerrain() {
   EditorContext& c = w_.c_;
   const int index = SelectedTerrain();
   if (index < 0) return;
@@ -603,27 +604,27 @@ void TMapTools::DeleteSelectedTerrain() {
 
 // --- Area selection, copy and paste ---
 
-void TMapTools::SetArea(int fromCell, int toCell) {
+void MapTools::SetArea(int fromCell, int toCell) {
   const int c0 = fromCell % kGridColumns, r0 = fromCell / kGridColumns;
   const int c1 = toCell % kGridColumns, r1 = toCell / kGridColumns;
   area_ = {std::min(c0, c1), std::min(r0, r1), std::abs(c1 - c0) + 1, std::abs(r1 - r0) + 1};
   const QPoint corner = CellToPixel(w_.c_.Model, area_.Row * kGridColumns + area_.Column, false);
   w_.MapView->SetAreaSelection(QRect(corner, QSize(area_.Width, area_.Height) * kCellPixels));
-  PasteL->setText(QString("Area %1 x %2").arg(area_.Width).arg(area_.Height));
+  ClipboardLabel->setText(QString("Area %1 x %2").arg(area_.Width).arg(area_.Height));
 }
 
-void TMapTools::CopyClick() {
+void MapTools::copyArea() {
   if (!w_.ScenarioLoaded()) return;
   if (area_.Width <= 0) {
-    PasteL->setText("Select an area first (Shift+drag)");
+    ClipboardLabel->setText("Select an area first (Shift+drag)");
     return;
   }
   const std::string text = CopyArea(w_.c_.Model, w_.c_.Tables, area_);
   QGuiApplication::clipboard()->setText(Latin1(text));
-  PasteL->setText(QString("Copied %1 x %2").arg(area_.Width).arg(area_.Height));
+  ClipboardLabel->setText(QString("Copied %1 x %2").arg(area_.Width).arg(area_.Height));
 }
 
-void TMapTools::PasteClick() {
+void MapTools::pasteArea() {
   if (!w_.ScenarioLoaded()) return;
   EditorContext& c = w_.c_;
   const std::string text = QGuiApplication::clipboard()->text().toLatin1().toStdString();
@@ -631,7 +632,7 @@ void TMapTools::PasteClick() {
   EditStep step("Paste Area");
   const PasteResult result = PasteArea(c.Model, step, c.Tables, Footprints(), text, cell);
   if (!result.Read) {
-    PasteL->setText("The clipboard holds no map area");
+    ClipboardLabel->setText("The clipboard holds no map area");
     return;
   }
   Record(std::move(step));
@@ -640,18 +641,18 @@ void TMapTools::PasteClick() {
   if (w_.waypoints_) w_.waypoints_->RefreshFromModel();
   if (w_.MapView->RebuildMinimap) w_.MapView->RebuildMinimap();
   if (w_.MapView->PaintMinimap) w_.MapView->PaintMinimap();
-  PasteL->setText(QString("Pasted %1, left out %2").arg(result.Pasted).arg(result.LeftOut));
+  ClipboardLabel->setText(QString("Pasted %1, left out %2").arg(result.Pasted).arg(result.LeftOut));
 }
 
 // --- Zoom ---
 
-void TMapTools::ZoomInClick() { w_.MapView->SetZoom(StepZoom(w_.MapView->Zoom(), 1)); }
+void MapTools::zoomIn() { w_.MapView->SetZoom(StepZoom(w_.MapView->Zoom(), 1)); }
 
-void TMapTools::ZoomOutClick() { w_.MapView->SetZoom(StepZoom(w_.MapView->Zoom(), -1)); }
+void MapTools::zoomOut() { w_.MapView->SetZoom(StepZoom(w_.MapView->Zoom(), -1)); }
 
-void TMapTools::ShowZoom(int percent) {
-  const QSignalBlocker block(ZoomC);
-  ZoomC->setCurrentIndex(ZoomC->findData(percent));
+void MapTools::ShowZoom(int percent) {
+  const QSignalBlocker block(ZoomCombo);
+  ZoomCombo->setCurrentIndex(ZoomCombo->findData(percent));
 }
 
 }  // namespace brindle

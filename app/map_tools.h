@@ -28,21 +28,21 @@ class QToolButton;
 
 namespace brindle {
 
-class TMap;
+class MainWindow;
 class TerrainPalette;
 
-class TMapTools : public QObject {
+class MapTools : public QObject {
   Q_OBJECT
 
  public:
   // Adds its menu items, docks and status fields to the window and takes the map area's events.
-  explicit TMapTools(TMap& window);
+  explicit MapTools(MainWindow& window);
 
   enum class Mode { Objects, Paint, PlaceTerrain, SelectArea };
   Mode CurrentMode() const { return mode_; }
 
   // File > New Scenario...: unsaved changes asked first, then the dialog (tests answer it).
-  void NewScenario1Click();
+  void newScenario();
   std::function<std::optional<NewScenarioSettings>()> AskNewScenario;
 
   // The tools, as the palette, the terrain object list and the area button choose them.
@@ -52,11 +52,10 @@ class TMapTools : public QObject {
   // Back to placing and selecting objects; a stroke under way ends as one step.
   void EndTool();
 
-  void CopyClick();  // Ctrl+C: the selected area into the system clipboard as text
-  void
-  PasteClick();  // Ctrl+V: the clipboard's area with its top-left at the cell under the pointer
-  void ZoomInClick();
-  void ZoomOutClick();
+  void copyArea();   // Ctrl+C: the selected area into the system clipboard as text
+  void pasteArea();  // Ctrl+V: the clipboard's area with its top-left at the cell under the pointer
+  void zoomIn();
+  void zoomOut();
 
   // The area selected, in grid cells; Width 0 for none.
   AreaRect SelectedArea() const { return area_; }
@@ -65,17 +64,17 @@ class TMapTools : public QObject {
 
   TerrainPalette* Palette = nullptr;
   QDockWidget* TerrainDock = nullptr;  // terrain objects and the area selection
-  QListWidget* TerrainL = nullptr;
-  QToolButton* SelectAreaB = nullptr;
-  QAction* NewScenario1 = nullptr;
-  QAction* TerrainPalette1 = nullptr;
-  QAction* TerrainObjects1 = nullptr;
-  QAction* Kopieren1 = nullptr;   // Copy
-  QAction* Einfuegen1 = nullptr;  // Paste
-  QAction* ZoomIn1 = nullptr;
-  QAction* ZoomOut1 = nullptr;
-  QComboBox* ZoomC = nullptr;  // status bar: 25 %, 50 %, 100 %, 200 %
-  QLabel* PasteL = nullptr;    // status bar: what the last copy or paste did
+  QListWidget* TerrainChoiceList = nullptr;
+  QToolButton* SelectAreaButton = nullptr;
+  QAction* NewScenarioAction = nullptr;
+  QAction* TerrainPaletteAction = nullptr;
+  QAction* TerrainObjectsAction = nullptr;
+  QAction* CopyAction = nullptr;   // Copy
+  QAction* PasteAction = nullptr;  // Paste
+  QAction* ZoomInAction = nullptr;
+  QAction* ZoomOutAction = nullptr;
+  QComboBox* ZoomCombo = nullptr;    // status bar: 25 %, 50 %, 100 %, 200 %
+  QLabel* ClipboardLabel = nullptr;  // status bar: what the last copy or paste did
 
  private:
   void BuildMenuItems();
@@ -106,7 +105,7 @@ class TMapTools : public QObject {
   void DeleteSelectedTerrain();
   void ShowZoom(int percent);
 
-  TMap& w_;
+  MainWindow& w_;
   Mode mode_ = Mode::Objects;
   PaintTool tool_;
   int terrainType_ = -1;

@@ -47,11 +47,11 @@ BusyCursorOver::~BusyCursorOver() {
   }
 }
 
-void TKartePBox::paintEvent(QPaintEvent* event) {
+void MapCanvas::paintEvent(QPaintEvent* event) {
   if (OnPaint) OnPaint(event->rect());
 }
 
-void TKartePBox::Forward(const std::function<void(QMouseEvent*)>& handler, QMouseEvent* event) {
+void MapCanvas::Forward(const std::function<void(QMouseEvent*)>& handler, QMouseEvent* event) {
   if (!handler) return;
   if (Zoom == kFullZoom) {
     handler(event);
@@ -66,67 +66,67 @@ void TKartePBox::Forward(const std::function<void(QMouseEvent*)>& handler, QMous
   event->setAccepted(scaled.isAccepted());
 }
 
-void TKartePBox::mousePressEvent(QMouseEvent* event) {
+void MapCanvas::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
   Forward(OnMousePress, event);
 }
 
-void TKartePBox::mouseMoveEvent(QMouseEvent* event) { Forward(OnMouseMove, event); }
+void MapCanvas::mouseMoveEvent(QMouseEvent* event) { Forward(OnMouseMove, event); }
 
-void TKartePBox::mouseReleaseEvent(QMouseEvent* event) { Forward(OnMouseRelease, event); }
+void MapCanvas::mouseReleaseEvent(QMouseEvent* event) { Forward(OnMouseRelease, event); }
 
-void TKartePBox::keyReleaseEvent(QKeyEvent* event) {
+void MapCanvas::keyReleaseEvent(QKeyEvent* event) {
   if (OnKeyRelease) OnKeyRelease(event);
   if (!event->isAccepted()) QWidget::keyReleaseEvent(event);
 }
 
-void TKartePBox::wheelEvent(QWheelEvent* event) {
+void MapCanvas::wheelEvent(QWheelEvent* event) {
   if (OnWheel) OnWheel(event);
 }
 
-TMapView::TMapView(MapViewState& state, const Scenario& scenario, const Catalogue& catalogue,
-                   const PreparedArt& art, QWidget* parent)
+MapViewWidget::MapViewWidget(MapViewState& state, const Scenario& scenario,
+                             const Catalogue& catalogue, const PreparedArt& art, QWidget* parent)
     : QWidget(parent), state_(state), scenario_(scenario), catalogue_(catalogue), art_(art) {
-  KarteP = new TKartePBox(this);
-  KarteP->setObjectName("KarteP");
-  KarteP->setAttribute(Qt::WA_OpaquePaintEvent);
-  KarteP->setMouseTracking(true);
-  KarteP->setEnabled(false);  // enabled once a scenario is open
-  KarteP->setFocusPolicy(Qt::ClickFocus);
-  KarteP->OnPaint = [this](const QRect& exposed) { KartePPaint(exposed); };
-  KarteP->OnWheel = [this](QWheelEvent* e) { Wheel(e); };
+  Canvas = new MapCanvas(this);
+  Canvas->setObjectName("Canvas");
+  Canvas->setAttribute(Qt::WA_OpaquePaintEvent);
+  Canvas->setMouseTracking(true);
+  Canvas->setEnabled(false);  // enabled once a scenario is open
+  Canvas->setFocusPolicy(Qt::ClickFocus);
+  Canvas->OnPaint = [this](const QRect& exposed) { paintCanvas(exposed); };
+  Canvas->OnWheel = [this](QWheelEvent* e) { Wheel(e); };
 
-  HPanel = new QWidget(this);
-  HPanel->setObjectName("HPanel");
-  HPanel->setFixedHeight(kPanelThickness);
-  VPanel = new QWidget(this);
-  VPanel->setObjectName("VPanel");
-  VPanel->setFixedWidth(kPanelThickness);
-  HScroll = MakeScrollBar(Qt::Horizontal, HPanel);
-  HScroll->setObjectName("HScroll");
-  VScroll = MakeScrollBar(Qt::Vertical, VPanel);
-  VScroll->setObjectName("VScroll");
+  HorizontalPanel = new QWidget(this);
+  HorizontalPanel->setObjectName("HorizontalPanel");
+  HorizontalPanel->setFixedHeight(kPanelThickness);
+  VerticalPanel = new QWidget(this);
+  VerticalPanel->setObjectName("VerticalPanel");
+  VerticalPanel->setFixedWidth(kPanelThickness);
+  HorizontalScroll = MakeScrollBar(Qt::Horizontal, HorizontalPanel);
+  HorizontalScroll->setObjectName("HorizontalScroll");
+  VerticalScroll = MakeScrollBar(Qt::Vertical, VerticalPanel);
+  VerticalScroll->setObjectName("VerticalScroll");
 
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setSpacing(0);
-  grid->addWidget(KarteP, 0, 0);
-  grid->addWidget(VPanel, 0, 1);
-  grid->addWidget(HPanel, 1, 0, 1, 2);
+  grid->addWidget(Canvas, 0, 0);
+  grid->addWidget(VerticalPanel, 0, 1);
+  grid->addWidget(HorizontalPanel, 1, 0, 1, 2);
 
   // A bar's action moves its slider before the value follows: that is the Scroll event.
-  connect(HScroll, &QScrollBar::actionTriggered, this,
-          [this] { HScrollScroll(HScroll->sliderPosition()); });
-  connect(VScroll, &QScrollBar::actionTriggered, this,
-          [this] { VScrollScroll(VScroll->sliderPosition()); });
-  connect(HScroll, &QScrollBar::valueChanged, this, [this] { HScrollChange(); });
-  connect(VScroll, &QScrollBar::valueChanged, this, [this] { VScrollChange(); });
+  connect(HorizontalScroll, &QScrollBar::actionTriggered, this,
+          [this] { horizontalScrollMoved(HorizontalScroll->sliderPosition()); });
+  connect(VerticalScroll, &QScrollBar::actionTriggered, this,
+          [this] { verticalScrollMoved(VerticalScroll->sliderPosition()); });
+  connect(HorizontalScroll, &QScrollBar::valueChanged, this, [this] { horizontalScrolled(); });
+  connect(VerticalScroll, &QScrollBar::valueChanged, this, [this] { verticalScrolled(); });
 }
 
-void TMapView::RedrawMap(int clipCell) {
-  BusyCursorOver busy(KarteP);
+void MapViewWidget::RedrawMap(int clipCell) {
+  BusyCursorOver busy(Canvas);
   QCoreApplication::processEvents();
-  state_.KartePSize = VisibleSize();
+  state_.canvasSize = VisibleSize();
   DrawScene(clipCell);
   if (zoom_ < kFullZoom) {
     const RegionSize r = state_.RedrawRegion;
@@ -142,26 +142,26 @@ void TMapView::RedrawMap(int clipCell) {
   if (clipCell == -1 && FullRedrawn) FullRedrawn();
 }
 
-void TMapView::DrawScene(int clipCell) {
+void MapViewWidget::DrawScene(int clipCell) {
   RedrawView(state_, scenario_, catalogue_, art_, clipCell);
 }
 
-void TMapView::PresentView() {
+void MapViewWidget::PresentView() {
   // Painting straight away keeps a scroll step one copy of the visible rectangle.
-  KarteP->repaint();
+  Canvas->repaint();
 }
 
-void TMapView::PresentArea(const QRect& mapRect) {
+void MapViewWidget::PresentArea(const QRect& mapRect) {
   if (zoom_ < kFullZoom) RefreshZoomed(mapRect);
-  const QRect shown = ToScreen(ToView(mapRect)).intersected(KarteP->rect());
-  if (!shown.isEmpty()) KarteP->repaint(shown);
+  const QRect shown = ToScreen(ToView(mapRect)).intersected(Canvas->rect());
+  if (!shown.isEmpty()) Canvas->repaint(shown);
 }
 
-QRect TMapView::ToView(const QRect& mapRect) const {
+QRect MapViewWidget::ToView(const QRect& mapRect) const {
   return mapRect.translated(-state_.ViewOffset.ScrollX, -state_.ViewOffset.ScrollY);
 }
 
-QRect TMapView::ToScreen(const QRect& viewRect) const {
+QRect MapViewWidget::ToScreen(const QRect& viewRect) const {
   if (zoom_ == kFullZoom || viewRect.isEmpty()) return viewRect;
   // Rounded outwards: a scaled-down pixel partly covered still shows the rectangle.
   const int spread = zoom_ < kFullZoom ? kFullZoom / zoom_ - 1 : 0;
@@ -172,49 +172,50 @@ QRect TMapView::ToScreen(const QRect& viewRect) const {
   return QRect(left, top, std::max(right - left, 1), std::max(bottom - top, 1));
 }
 
-QSize TMapView::VisibleSize() const {
-  return QSize(ViewToPicture(KarteP->width(), zoom_), ViewToPicture(KarteP->height(), zoom_));
+QSize MapViewWidget::VisibleSize() const {
+  return QSize(ViewToPicture(Canvas->width(), zoom_), ViewToPicture(Canvas->height(), zoom_));
 }
 
-void TMapView::SetSelectionFrame(const QRect& mapRect) {
+void MapViewWidget::SetSelectionFrame(const QRect& mapRect) {
   if (mapRect == frame_) return;
   const QRect old = frame_;
   frame_ = mapRect;
-  if (!old.isEmpty()) KarteP->update(ToScreen(ToView(old)));
-  if (!frame_.isEmpty()) KarteP->update(ToScreen(ToView(frame_)));
+  if (!old.isEmpty()) Canvas->update(ToScreen(ToView(old)));
+  if (!frame_.isEmpty()) Canvas->update(ToScreen(ToView(frame_)));
 }
 
-void TMapView::SetAreaSelection(const QRect& mapRect) {
+void MapViewWidget::SetAreaSelection(const QRect& mapRect) {
   if (mapRect == area_) return;
-  if (!area_.isEmpty()) KarteP->update(ToScreen(ToView(area_)).adjusted(-1, -1, 1, 1));
+  if (!area_.isEmpty()) Canvas->update(ToScreen(ToView(area_)).adjusted(-1, -1, 1, 1));
   area_ = mapRect;
-  if (!area_.isEmpty()) KarteP->update(ToScreen(ToView(area_)).adjusted(-1, -1, 1, 1));
+  if (!area_.isEmpty()) Canvas->update(ToScreen(ToView(area_)).adjusted(-1, -1, 1, 1));
 }
 
-void TMapView::SetPlacementCursor(const QRect& kartePRect) {
+void MapViewWidget::SetPlacementCursor(const QRect& kartePRect) {
   if (kartePRect == cursor_) return;
-  if (!cursor_.isEmpty()) KarteP->update(ToScreen(cursor_));
+  if (!cursor_.isEmpty()) Canvas->update(ToScreen(cursor_));
   cursor_ = kartePRect;
-  if (!cursor_.isEmpty()) KarteP->update(ToScreen(cursor_));
+  if (!cursor_.isEmpty()) Canvas->update(ToScreen(cursor_));
 }
 
-void TMapView::SetZoom(int percent, QPoint pointer) {
+void MapViewWidget::SetZoom(int percent, QPoint pointer) {
   percent = StepZoom(percent, 0);
   if (percent == zoom_) return;
   ScrollOffset next = SnapViewOffset(ZoomAbout(state_.ViewOffset, zoom_, percent, pointer));
   zoom_ = percent;
-  KarteP->Zoom = percent;
+  Canvas->Zoom = percent;
   cursor_ = {};
   zoomed_ = QImage();
   UpdateSteps();
   UpdateScrollRanges();
-  next = {std::min(next.ScrollX, HScroll->maximum()), std::min(next.ScrollY, VScroll->maximum())};
+  next = {std::min(next.ScrollX, HorizontalScroll->maximum()),
+          std::min(next.ScrollY, VerticalScroll->maximum())};
   state_.ViewOffset = SnapViewOffset(next);
   {
-    const QSignalBlocker blockH(HScroll);
-    const QSignalBlocker blockV(VScroll);
-    HScroll->setValue(state_.ViewOffset.ScrollX);
-    VScroll->setValue(state_.ViewOffset.ScrollY);
+    const QSignalBlocker blockH(HorizontalScroll);
+    const QSignalBlocker blockV(VerticalScroll);
+    HorizontalScroll->setValue(state_.ViewOffset.ScrollX);
+    VerticalScroll->setValue(state_.ViewOffset.ScrollY);
   }
   if (scenarioLoaded_ && zoom_ < kFullZoom) RefreshZoomed(state_.MapPicture.rect());
   PresentView();
@@ -222,16 +223,16 @@ void TMapView::SetZoom(int percent, QPoint pointer) {
   if (ZoomChanged) ZoomChanged(zoom_);
 }
 
-void TMapView::UpdateSteps() {
+void MapViewWidget::UpdateSteps() {
   // One step moves the view by a cell as it is shown at 100 %, so scrolling keeps its pace.
   const int step = zoom_ < kFullZoom ? kSmallChange * kFullZoom / zoom_ : kSmallChange;
-  for (QScrollBar* bar : {HScroll, VScroll}) {
+  for (QScrollBar* bar : {HorizontalScroll, VerticalScroll}) {
     bar->setSingleStep(step);
     bar->setPageStep(2 * step);
   }
 }
 
-void TMapView::RefreshZoomed(const QRect& mapRect) {
+void MapViewWidget::RefreshZoomed(const QRect& mapRect) {
   const QImage& picture = state_.MapPicture;
   if (zoom_ >= kFullZoom || picture.isNull()) {
     zoomed_ = QImage();
@@ -261,20 +262,20 @@ void TMapView::RefreshZoomed(const QRect& mapRect) {
   painter.drawImage(left / factor, top / factor, part);
 }
 
-void TMapView::KartePPaint(const QRect& exposed) {
-  QPainter painter(KarteP);
+void MapViewWidget::paintCanvas(const QRect& exposed) {
+  QPainter painter(Canvas);
   painter.setClipRect(exposed);
   PaintShown(painter);
 }
 
-QImage TMapView::ShownPicture() const {
-  QImage shown(KarteP->size(), QImage::Format_RGB32);
+QImage MapViewWidget::ShownPicture() const {
+  QImage shown(Canvas->size(), QImage::Format_RGB32);
   QPainter painter(&shown);
   PaintShown(painter);
   return shown;
 }
 
-void TMapView::PaintShown(QPainter& painter) const {
+void MapViewWidget::PaintShown(QPainter& painter) const {
   PaintMap(painter);
   if (!scenarioLoaded_) return;
   const QRect frame = ToScreen(ToView(frame_));
@@ -297,24 +298,24 @@ void TMapView::PaintShown(QPainter& painter) const {
     PaintMap(p);
     if (!frame_.isEmpty()) DrawSelectionFrame(p, frame);
   }
-  DrawPlacementCursor(piece, piece.rect(), KarteP->palette().color(QPalette::Button));
+  DrawPlacementCursor(piece, piece.rect(), Canvas->palette().color(QPalette::Button));
   painter.drawImage(cursor.topLeft(), piece);
 }
 
-void TMapView::PaintMap(QPainter& painter) const {
-  const QColor face = KarteP->palette().color(QPalette::Button);
+void MapViewWidget::PaintMap(QPainter& painter) const {
+  const QColor face = Canvas->palette().color(QPalette::Button);
   if (!scenarioLoaded_ || state_.MapPicture.isNull()) {
-    painter.fillRect(QRect(QPoint(0, 0), KarteP->size()), face);
+    painter.fillRect(QRect(QPoint(0, 0), Canvas->size()), face);
     return;
   }
-  const QRect source = ZoomedVisibleRect(state_.ViewOffset, KarteP->size(), zoom_);
+  const QRect source = ZoomedVisibleRect(state_.ViewOffset, Canvas->size(), zoom_);
   if (zoom_ == kFullZoom) {
     painter.drawImage(QPoint(0, 0), state_.MapPicture, source);
   } else if (zoom_ < kFullZoom && !zoomed_.isNull()) {
     const int factor = kFullZoom / zoom_;
     painter.drawImage(
         QPoint(0, 0), zoomed_,
-        QRect(source.x() / factor, source.y() / factor, KarteP->width(), KarteP->height()));
+        QRect(source.x() / factor, source.y() / factor, Canvas->width(), Canvas->height()));
   } else if (zoom_ > kFullZoom) {
     const QRect part = source.intersected(state_.MapPicture.rect());
     painter.drawImage(
@@ -324,73 +325,73 @@ void TMapView::PaintMap(QPainter& painter) const {
   // Beyond MapPicture's right and bottom edges the view shows the window's face.
   const int shownWidth = PictureToView(state_.MapPicture.width() - source.x(), zoom_);
   const int shownHeight = PictureToView(state_.MapPicture.height() - source.y(), zoom_);
-  if (shownWidth < KarteP->width()) {
-    painter.fillRect(QRect(std::max(shownWidth, 0), 0, KarteP->width(), KarteP->height()), face);
+  if (shownWidth < Canvas->width()) {
+    painter.fillRect(QRect(std::max(shownWidth, 0), 0, Canvas->width(), Canvas->height()), face);
   }
-  if (shownHeight < KarteP->height()) {
-    painter.fillRect(QRect(0, std::max(shownHeight, 0), KarteP->width(), KarteP->height()), face);
+  if (shownHeight < Canvas->height()) {
+    painter.fillRect(QRect(0, std::max(shownHeight, 0), Canvas->width(), Canvas->height()), face);
   }
 }
 
-void TMapView::resizeEvent(QResizeEvent* event) {
+void MapViewWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  FormResize();
+  resizeView();
 }
 
-void TMapView::FormResize() {
-  VScroll->setGeometry(0, 0, kPanelThickness, std::max(VPanel->height() - 9, 0));
-  HScroll->setGeometry(0, 0, std::max(HPanel->width() - 25, 0), kPanelThickness);
-  state_.KartePSize = VisibleSize();
+void MapViewWidget::resizeView() {
+  VerticalScroll->setGeometry(0, 0, kPanelThickness, std::max(VerticalPanel->height() - 9, 0));
+  HorizontalScroll->setGeometry(0, 0, std::max(HorizontalPanel->width() - 25, 0), kPanelThickness);
+  state_.canvasSize = VisibleSize();
   if (scenarioLoaded_) RedrawMap(-1);
   UpdateScrollRanges();
 }
 
-void TMapView::UpdateScrollRanges() {
-  state_.KartePSize = VisibleSize();
-  const ScrollMaxima maxima = ZoomedScrollRanges(KarteP->size(), ExtentOf(scenario_), zoom_);
-  HScroll->setMaximum(maxima.Horizontal);
-  VScroll->setMaximum(maxima.Vertical);
+void MapViewWidget::UpdateScrollRanges() {
+  state_.canvasSize = VisibleSize();
+  const ScrollMaxima maxima = ZoomedScrollRanges(Canvas->size(), ExtentOf(scenario_), zoom_);
+  HorizontalScroll->setMaximum(maxima.Horizontal);
+  VerticalScroll->setMaximum(maxima.Vertical);
 }
 
-void TMapView::KeepOffsetInRange() {
+void MapViewWidget::KeepOffsetInRange() {
   ScrollOffset& offset = state_.ViewOffset;
-  offset = SnapViewOffset(
-      {std::min(offset.ScrollX, HScroll->maximum()), std::min(offset.ScrollY, VScroll->maximum())});
-  const QSignalBlocker blockH(HScroll);
-  const QSignalBlocker blockV(VScroll);
-  HScroll->setValue(offset.ScrollX);
-  VScroll->setValue(offset.ScrollY);
+  offset = SnapViewOffset({std::min(offset.ScrollX, HorizontalScroll->maximum()),
+                           std::min(offset.ScrollY, VerticalScroll->maximum())});
+  const QSignalBlocker blockH(HorizontalScroll);
+  const QSignalBlocker blockV(VerticalScroll);
+  HorizontalScroll->setValue(offset.ScrollX);
+  VerticalScroll->setValue(offset.ScrollY);
   PresentView();
 }
 
-void TMapView::HScrollScroll(int position) {
+void MapViewWidget::horizontalScrollMoved(int position) {
   state_.ViewOffset.ScrollX = ScrollPositionToOffset(position);
   PresentView();
   if (PaintMinimap) PaintMinimap();
 }
 
-void TMapView::VScrollScroll(int position) {
+void MapViewWidget::verticalScrollMoved(int position) {
   state_.ViewOffset.ScrollY = ScrollPositionToOffset(position);
   PresentView();
   if (PaintMinimap) PaintMinimap();
 }
 
-void TMapView::HScrollChange() {
+void MapViewWidget::horizontalScrolled() {
   state_.ViewOffset = SnapViewOffset(state_.ViewOffset);
   PresentView();
   if (PaintMinimap) PaintMinimap();
 }
 
-void TMapView::VScrollChange() { HScrollChange(); }
+void MapViewWidget::verticalScrolled() { horizontalScrolled(); }
 
-void TMapView::ScrollByWheel(int notches, bool horizontal) {
-  QScrollBar* bar = horizontal ? HScroll : VScroll;
+void MapViewWidget::ScrollByWheel(int notches, bool horizontal) {
+  QScrollBar* bar = horizontal ? HorizontalScroll : VerticalScroll;
   const auto action =
       notches > 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd;
   for (int i = 0; i < std::abs(notches); ++i) bar->triggerAction(action);
 }
 
-void TMapView::Wheel(QWheelEvent* event) {
+void MapViewWidget::Wheel(QWheelEvent* event) {
   if (event->modifiers() & Qt::ControlModifier) {
     const int notches = event->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
     if (notches != 0) SetZoom(StepZoom(zoom_, notches), event->position().toPoint());

@@ -1,5 +1,5 @@
 #pragma once
-// The map area of the main window: the paint box KarteP that shows MapPicture, the scroll bars in
+// The map area of the main window: the paint box Canvas that shows MapPicture, the scroll bars in
 // their panels, and everything around a redraw the renderer leaves to its caller (busy cursor,
 // pending events, presenting the picture).
 
@@ -33,10 +33,10 @@ class BusyCursorOver {
 // The paint box itself; it only forwards its events to the map view. Mouse positions reach the
 // handlers in MapPicture pixels counted from the view offset, which are the box's own pixels at
 // 100 %: the handlers' cell arithmetic then holds at every zoom.
-class TKartePBox : public QWidget {
+class MapCanvas : public QWidget {
   Q_OBJECT
  public:
-  explicit TKartePBox(QWidget* parent) : QWidget(parent) {}
+  explicit MapCanvas(QWidget* parent) : QWidget(parent) {}
   int Zoom = 100;  // percent, set by the map view
   std::function<void(const QRect& exposed)> OnPaint;
   std::function<void(QWheelEvent*)> OnWheel;
@@ -55,12 +55,12 @@ class TKartePBox : public QWidget {
   void Forward(const std::function<void(QMouseEvent*)>& handler, QMouseEvent* event);
 };
 
-class TMapView : public QWidget {
+class MapViewWidget : public QWidget {
   Q_OBJECT
 
  public:
-  TMapView(MapViewState& state, const Scenario& scenario, const Catalogue& catalogue,
-           const PreparedArt& art, QWidget* parent = nullptr);
+  MapViewWidget(MapViewState& state, const Scenario& scenario, const Catalogue& catalogue,
+                const PreparedArt& art, QWidget* parent = nullptr);
 
   void SetScenarioLoaded(bool loaded) { scenarioLoaded_ = loaded; }
   bool ScenarioLoaded() const { return scenarioLoaded_; }
@@ -68,38 +68,38 @@ class TMapView : public QWidget {
   // clipCell -1 redraws everything; another cell the RedrawRegion at that cell.
   void RedrawMap(int clipCell = -1);
   void PresentView();
-  // Shows again only the part of KarteP over a rectangle of MapPicture.
+  // Shows again only the part of Canvas over a rectangle of MapPicture.
   void PresentArea(const QRect& mapRect);
-  void KartePPaint(const QRect& exposed);
+  void paintCanvas(const QRect& exposed);
 
   // Drawn over MapPicture as it is shown, never into it: the selected object's frame (in
-  // MapPicture pixels) and the placement cursor (in KarteP pixels); empty rectangles for none.
+  // MapPicture pixels) and the placement cursor (in Canvas pixels); empty rectangles for none.
   void SetSelectionFrame(const QRect& mapRect);
   void SetPlacementCursor(const QRect& kartePRect);
   QRect SelectionFrame() const { return frame_; }
   QRect PlacementCursor() const { return cursor_; }
-  // A MapPicture rectangle in the handlers' units (KarteP pixels at 100 %), and one of those
-  // where KarteP shows it at the zoom.
+  // A MapPicture rectangle in the handlers' units (Canvas pixels at 100 %), and one of those
+  // where Canvas shows it at the zoom.
   QRect ToView(const QRect& mapRect) const;
   QRect ToScreen(const QRect& viewRect) const;
   // A rectangle of MapPicture shown framed as the area selection; empty for none.
   void SetAreaSelection(const QRect& mapRect);
   QRect AreaSelection() const { return area_; }
 
-  // 25, 50, 100 or 200 %. The picture pixel under pointer (KarteP pixels) stays put as far as
+  // 25, 50, 100 or 200 %. The picture pixel under pointer (Canvas pixels) stays put as far as
   // the whole-cell offsets allow.
   int Zoom() const { return zoom_; }
   void SetZoom(int percent, QPoint pointer);
-  void SetZoom(int percent) { SetZoom(percent, KarteP->rect().center()); }
-  // The part of MapPicture KarteP shows, in MapPicture pixels.
+  void SetZoom(int percent) { SetZoom(percent, Canvas->rect().center()); }
+  // The part of MapPicture Canvas shows, in MapPicture pixels.
   QSize VisibleSize() const;
   std::function<void(int percent)> ZoomChanged;
-  void FormResize();
+  void resizeView();
   void UpdateScrollRanges();
-  void HScrollScroll(int position);
-  void VScrollScroll(int position);
-  void HScrollChange();
-  void VScrollChange();
+  void horizontalScrollMoved(int position);
+  void verticalScrollMoved(int position);
+  void horizontalScrolled();
+  void verticalScrolled();
   // One wheel notch moves by the bars' small change; with Shift horizontally.
   void ScrollByWheel(int notches, bool horizontal);
   // After a load: an offset kept from a larger map comes back inside the new one's range.
@@ -113,14 +113,14 @@ class TMapView : public QWidget {
 
   // How many redraws ran; a test watches the map being drawn again.
   int RedrawCount() const { return redrawCount_; }
-  // What KarteP shows, as it would be painted now.
+  // What Canvas shows, as it would be painted now.
   QImage ShownPicture() const;
 
-  TKartePBox* KarteP = nullptr;
-  QWidget* HPanel = nullptr;
-  QWidget* VPanel = nullptr;
-  QScrollBar* HScroll = nullptr;
-  QScrollBar* VScroll = nullptr;
+  MapCanvas* Canvas = nullptr;
+  QWidget* HorizontalPanel = nullptr;
+  QWidget* VerticalPanel = nullptr;
+  QScrollBar* HorizontalScroll = nullptr;
+  QScrollBar* VerticalScroll = nullptr;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -10,70 +10,70 @@
 
 namespace brindle {
 
-void TKarteBox::paintEvent(QPaintEvent*) {
+void MinimapCanvas::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (OnPaint) OnPaint(painter);
 }
-void TKarteBox::mousePressEvent(QMouseEvent* event) {
+void MinimapCanvas::mousePressEvent(QMouseEvent* event) {
   if (OnPress) OnPress(event);
 }
-void TKarteBox::mouseMoveEvent(QMouseEvent* event) {
+void MinimapCanvas::mouseMoveEvent(QMouseEvent* event) {
   if (OnMove) OnMove(event);
 }
-void TKarteBox::mouseReleaseEvent(QMouseEvent* event) {
+void MinimapCanvas::mouseReleaseEvent(QMouseEvent* event) {
   if (OnRelease) OnRelease(event);
 }
 
-TForm8::TForm8(const Scenario& scenario, const Catalogue& catalogue, MapViewState& view,
-               TMapView& mapView, QWidget* parent)
+MinimapWindow::MinimapWindow(const Scenario& scenario, const Catalogue& catalogue,
+                             MapViewState& view, MapViewWidget& mapView, QWidget* parent)
     : QWidget(parent), scenario_(scenario), catalogue_(catalogue), view_(view), mapView_(mapView) {
   setWindowTitle("Minimap");
-  setObjectName("TForm8");
+  setObjectName("MinimapWindow");
   setFixedSize(kClientSize, kClientSize);
   setAutoFillBackground(true);
   QPalette grey = palette();
   grey.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
   setPalette(grey);
-  Karte = new TKarteBox(this);
-  Karte->setObjectName("Karte");
-  Karte->setGeometry(0, 0, kClientSize, kClientSize);
-  Karte->setMouseTracking(true);
-  Karte->OnPaint = [this](QPainter& p) {
+  Canvas = new MinimapCanvas(this);
+  Canvas->setObjectName("Canvas");
+  Canvas->setGeometry(0, 0, kClientSize, kClientSize);
+  Canvas->setMouseTracking(true);
+  Canvas->OnPaint = [this](QPainter& p) {
     if (!shown_.isNull()) p.drawImage(0, 0, shown_);
   };
-  Karte->OnPress = [this](QMouseEvent*) { KarteMouseDown(); };
-  Karte->OnMove = [this](QMouseEvent* e) {
-    KarteMouseMove(e->position().toPoint().x(), e->position().toPoint().y());
+  Canvas->OnPress = [this](QMouseEvent*) { minimapPressed(); };
+  Canvas->OnMove = [this](QMouseEvent* e) {
+    minimapPointerMoved(e->position().toPoint().x(), e->position().toPoint().y());
   };
-  Karte->OnRelease = [this](QMouseEvent*) { KarteMouseUp(); };
+  Canvas->OnRelease = [this](QMouseEvent*) { minimapReleased(); };
   MinimapPicture = QImage(128, 128, QImage::Format_RGB32);
   MinimapPicture.fill(Qt::black);
 }
 
-void TForm8::PlaceKarte() {
-  const TMapInfo& m = scenario_.MapInfo;
-  Karte->setGeometry(m.X, m.Y, std::max<int>(m.Width, 1), std::max<int>(m.Height, 1));
+void MinimapWindow::placeCanvas() {
+  const MapSettings& m = scenario_.MapInfo;
+  Canvas->setGeometry(m.X, m.Y, std::max<int>(m.Width, 1), std::max<int>(m.Height, 1));
 }
 
-void TForm8::RebuildMinimap() {
-  RebuildMinimapPicture(MinimapPicture, Karte->size(), view_.MapPicture,
+void MinimapWindow::RebuildMinimap() {
+  RebuildMinimapPicture(MinimapPicture, Canvas->size(), view_.MapPicture,
                         view_.Options.OptionBackground);
 }
 
-void TForm8::PaintMinimap() {
+void MinimapWindow::PaintMinimap() {
   shown_ = PaintMinimapPicture(MinimapPicture, scenario_, view_.Options.OptionUnits,
                                view_.ViewOffset, mapView_.VisibleSize());
-  Karte->update();
+  Canvas->update();
 }
 
-void TForm8::KarteMouseDown() { MinimapDragging = true; }
+void MinimapWindow::minimapPressed() { MinimapDragging = true; }
 
-void TForm8::CentreViewOnPointer() {
+void MinimapWindow::CentreViewOnPointer() {
   view_.ViewOffset =
       CenterViewOn(mapView_.VisibleSize(), ExtentOf(scenario_), last_.x(), last_.y());
 }
 
-void TForm8::KarteMouseMove(int x, int y) {
+void MinimapWindow::minimapPointerMoved(int x, int y) {
   last_ = {x, y};
   const int cell = (scenario_.MapInfo.Y + y) * kGridColumns + (scenario_.MapInfo.X + x);
   if (ShowCellNumber) ShowCellNumber(QString::number(cell));
@@ -83,16 +83,16 @@ void TForm8::KarteMouseMove(int x, int y) {
   PaintMinimap();
 }
 
-void TForm8::KarteMouseUp() {
+void MinimapWindow::minimapReleased() {
   CentreViewOnPointer();
   {
     // The offset is already the one wanted; the bars only follow it.
-    const QSignalBlocker h(mapView_.HScroll);
-    const QSignalBlocker v(mapView_.VScroll);
-    mapView_.HScroll->setValue(view_.ViewOffset.ScrollX);
-    mapView_.VScroll->setValue(view_.ViewOffset.ScrollY);
+    const QSignalBlocker h(mapView_.HorizontalScroll);
+    const QSignalBlocker v(mapView_.VerticalScroll);
+    mapView_.HorizontalScroll->setValue(view_.ViewOffset.ScrollX);
+    mapView_.VerticalScroll->setValue(view_.ViewOffset.ScrollY);
   }
-  mapView_.HScrollChange();
+  mapView_.horizontalScrolled();
   PaintMinimap();
   MinimapDragging = false;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// TForm8: the minimap (shown in a dock of the main window), the whole grid at one pixel per cell
-// with the owners' dots and the rectangle of what the main view shows. Pressing and dragging on it
-// moves the view.
+// MinimapWindow: the minimap (shown in a dock of the main window), the whole grid at one pixel per
+// cell with the owners' dots and the rectangle of what the main view shows. Pressing and dragging
+// on it moves the view.
 
 #include <QImage>
 #include <QPoint>
@@ -14,13 +14,13 @@
 
 namespace brindle {
 
-class TMapView;
+class MapViewWidget;
 
 // The paint box; it forwards its events to the window.
-class TKarteBox : public QWidget {
+class MinimapCanvas : public QWidget {
   Q_OBJECT
  public:
-  explicit TKarteBox(QWidget* parent) : QWidget(parent) {}
+  explicit MinimapCanvas(QWidget* parent) : QWidget(parent) {}
   std::function<void(QPainter&)> OnPaint;
   std::function<void(QMouseEvent*)> OnPress, OnMove, OnRelease;
 
@@ -31,31 +31,31 @@ class TKarteBox : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-class TForm8 : public QWidget {  // the minimap
+class MinimapWindow : public QWidget {  // the minimap
   Q_OBJECT
 
  public:
   static constexpr int kClientSize = 129;
 
-  TForm8(const Scenario& scenario, const Catalogue& catalogue, MapViewState& view,
-         TMapView& mapView, QWidget* parent = nullptr);
+  MinimapWindow(const Scenario& scenario, const Catalogue& catalogue, MapViewState& view,
+                MapViewWidget& mapView, QWidget* parent = nullptr);
 
-  // After a load: pixel (c, r) of Karte stands for cell (X + c, Y + r).
-  void PlaceKarte();
+  // After a load: pixel (c, r) of Canvas stands for cell (X + c, Y + r).
+  void placeCanvas();
 
   void RebuildMinimap();
   void PaintMinimap();
-  // What Karte shows now.
+  // What Canvas shows now.
   QImage ShownPicture() const { return shown_; }
 
-  void KarteMouseDown();
-  void KarteMouseMove(int x, int y);
-  void KarteMouseUp();
+  void minimapPressed();
+  void minimapPointerMoved(int x, int y);
+  void minimapReleased();
 
   // Panel 0 of the main window's status bar.
   std::function<void(const QString&)> ShowCellNumber;
 
-  TKarteBox* Karte = nullptr;
+  MinimapCanvas* Canvas = nullptr;
   QImage MinimapPicture;
   bool MinimapDragging = false;
 
@@ -65,7 +65,7 @@ class TForm8 : public QWidget {  // the minimap
   const Scenario& scenario_;
   const Catalogue& catalogue_;
   MapViewState& view_;
-  TMapView& mapView_;
+  MapViewWidget& mapView_;
   QImage shown_;
   QPoint last_;
 };

@@ -18,12 +18,12 @@ class NewScenarioDialog : public QDialog {
   explicit NewScenarioDialog(QWidget* parent = nullptr);
   NewScenarioSettings Settings() const;
 
-  QComboBox* TheaterC;
-  QSpinBox* XV;
-  QSpinBox* YV;
-  QSpinBox* WidthV;
-  QSpinBox* HeightV;
-  QLineEdit* NameE;
+  QComboBox* TheaterCombo;
+  QSpinBox* XSpin;
+  QSpinBox* YSpin;
+  QSpinBox* WidthSpin;
+  QSpinBox* HeightSpin;
+  QLineEdit* NameEdit;
 
   // The rectangle rule after a change of any of the four fields.
   void RectangleChanged();

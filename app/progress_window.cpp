@@ -55,36 +55,36 @@ QImage PlaceholderBackground() {
   return picture;
 }
 
-TForm3::TForm3(QWidget* parent)
+ProgressWindow::ProgressWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       background_(PlaceholderBackground()) {
   setWindowTitle("About Brindlewood");
   setFixedSize(kClientWidth, kClientHeight);
 
-  Label8 = MakeLabel(this, "Brindlewood", QRect(2, 14, 451, 43));
-  Label1 = MakeLabel(this, "Brindlewood", QRect(0, 12, 451, 43));
-  for (QLabel* title : {Label8, Label1}) {
+  TitleShadowLabel = MakeLabel(this, "Brindlewood", QRect(2, 14, 451, 43));
+  TitleLabel = MakeLabel(this, "Brindlewood", QRect(0, 12, 451, 43));
+  for (QLabel* title : {TitleShadowLabel, TitleLabel}) {
     title->setFont(TitleFont(29));
     title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   }
-  Colour(Label8, Qt::gray);
-  Colour(Label1, Qt::black);
-  Label2 = MakeLabel(this, "Edition 2026", QRect(329, 42, 83, 14));
-  Label2->setFont(TitleFont(11));
+  Colour(TitleShadowLabel, Qt::gray);
+  Colour(TitleLabel, Qt::black);
+  EditionLabel = MakeLabel(this, "Edition 2026", QRect(329, 42, 83, 14));
+  EditionLabel->setFont(TitleFont(11));
 
-  Memo1 = new QPlainTextEdit(this);
-  Memo1->setGeometry(24, 84, 403, 85);
-  Memo1->setReadOnly(true);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setPlainText(kNotices);
-  QFont memoFont = Memo1->font();
+  CreditsText = new QPlainTextEdit(this);
+  CreditsText->setGeometry(24, 84, 403, 85);
+  CreditsText->setReadOnly(true);
+  CreditsText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  CreditsText->setPlainText(kNotices);
+  QFont memoFont = CreditsText->font();
   memoFont.setPixelSize(11);
-  Memo1->setFont(memoFont);
+  CreditsText->setFont(memoFont);
 
-  LoadingL = MakeLabel(this, "", QRect(126, 180, 205, 13));
-  LoadingL->setAlignment(Qt::AlignCenter);
-  Colour(LoadingL, Qt::blue);
-  LoadingL->hide();
+  LoadingLabel = MakeLabel(this, "", QRect(126, 180, 205, 13));
+  LoadingLabel->setAlignment(Qt::AlignCenter);
+  Colour(LoadingLabel, Qt::blue);
+  LoadingLabel->hide();
 
   Progress = new QProgressBar(this);
   Progress->setGeometry(90, 198, 271, 13);
@@ -92,53 +92,53 @@ TForm3::TForm3(QWidget* parent)
   Progress->setTextVisible(false);
   Progress->hide();
 
-  OKB = new QPushButton("OK", this);
-  OKB->setGeometry(180, 216, 85, 19);
-  connect(OKB, &QPushButton::clicked, this, &TForm3::OKBClick);
+  OkButton = new QPushButton("OK", this);
+  OkButton->setGeometry(180, 216, 85, 19);
+  connect(OkButton, &QPushButton::clicked, this, &ProgressWindow::confirm);
 
-  Label3 = MakeLabel(this, "Red Alert is a trademark of its owners.", QRect(56, 248, 334, 13));
-  Label3->setAlignment(Qt::AlignHCenter);
+  NoticeLabel = MakeLabel(this, "Red Alert is a trademark of its owners.", QRect(56, 248, 334, 13));
+  NoticeLabel->setAlignment(Qt::AlignHCenter);
 
-  Timer1 = new QTimer(this);
-  Timer1->setInterval(50);
-  connect(Timer1, &QTimer::timeout, this, &TForm3::Timer1Timer);
+  AnimationTimer = new QTimer(this);
+  AnimationTimer->setInterval(50);
+  connect(AnimationTimer, &QTimer::timeout, this, &ProgressWindow::animate);
 }
 
-void TForm3::SetBackground(const QImage& picture) {
+void ProgressWindow::SetBackground(const QImage& picture) {
   if (!picture.isNull()) background_ = picture;
   update();
 }
 
-void TForm3::ShowAsAbout() {
+void ProgressWindow::ShowAsAbout() {
   Progress->hide();
-  OKB->show();
+  OkButton->show();
   exec();
 }
 
-void TForm3::ShowAsProgress() {
+void ProgressWindow::ShowAsProgress() {
   Progress->setValue(0);
   Progress->show();
-  OKB->hide();
+  OkButton->hide();
   show();
-  LoadingL->show();
+  LoadingLabel->show();
 }
 
-void TForm3::EndProgress() {
+void ProgressWindow::EndProgress() {
   Progress->setValue(0);
   hide();
-  LoadingL->hide();
+  LoadingLabel->hide();
 }
 
-void TForm3::ShowStage(const QString& text) {
-  LoadingL->setText(text);
+void ProgressWindow::ShowStage(const QString& text) {
+  LoadingLabel->setText(text);
   QCoreApplication::processEvents();
 }
 
-void TForm3::SetProgress(int position) { Progress->setValue(position); }
+void ProgressWindow::SetProgress(int position) { Progress->setValue(position); }
 
-void TForm3::OKBClick() { hide(); }
+void ProgressWindow::confirm() { hide(); }
 
-void TForm3::Timer1Timer() {
+void ProgressWindow::animate() {
   if (animationPosition_ < kLineStart) {
     animationPosition_ = kLineStart;
   } else if (animationPosition_ + 14 < kLineEnd) {
@@ -150,7 +150,7 @@ void TForm3::Timer1Timer() {
   update(QRect(kLineStart - 2, kLineY - 2, kLineEnd - kLineStart + 4, 4));
 }
 
-void TForm3::paintEvent(QPaintEvent*) {
+void ProgressWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   // Rows overlap by one pixel: the vertical step is one less than the picture's height.
   const int stepX = background_.width();
@@ -171,13 +171,13 @@ void TForm3::paintEvent(QPaintEvent*) {
   painter.drawLine(p + 2, kLineY, p + 4, kLineY);
 }
 
-void TForm3::showEvent(QShowEvent* event) {
-  Timer1->start();
+void ProgressWindow::showEvent(QShowEvent* event) {
+  AnimationTimer->start();
   QDialog::showEvent(event);
 }
 
-void TForm3::hideEvent(QHideEvent* event) {
-  Timer1->stop();
+void ProgressWindow::hideEvent(QHideEvent* event) {
+  AnimationTimer->stop();
   setResult(QDialog::Accepted);
   QDialog::hideEvent(event);
 }

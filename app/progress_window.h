@@ -1,5 +1,5 @@
 #pragma once
-// TForm3: the about window, and the progress window while a scenario opens or saves.
+// ProgressWindow: the about window, and the progress window while a scenario opens or saves.
 
 #include <QDialog>
 #include <QImage>
@@ -12,11 +12,11 @@ class QPushButton;
 
 namespace brindle {
 
-class TForm3 : public QDialog {
+class ProgressWindow : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TForm3(QWidget* parent = nullptr);
+  explicit ProgressWindow(QWidget* parent = nullptr);
 
   // The tiled background; a placeholder of the same size until the program's pictures load.
   void SetBackground(const QImage& picture);
@@ -27,19 +27,19 @@ class TForm3 : public QDialog {
   void ShowStage(const QString& text);  // lets pending events run so the window repaints
   void SetProgress(int position);
 
-  void OKBClick();
-  void Timer1Timer();
+  void confirm();
+  void animate();
   uint16_t AnimationPosition() const { return animationPosition_; }
 
-  QLabel* Label8 = nullptr;  // grey title, the shadow of Label1
-  QLabel* Label1 = nullptr;
-  QLabel* Label2 = nullptr;  // edition
-  QPlainTextEdit* Memo1 = nullptr;
-  QLabel* LoadingL = nullptr;
+  QLabel* TitleShadowLabel = nullptr;  // grey title, the shadow of TitleLabel
+  QLabel* TitleLabel = nullptr;
+  QLabel* EditionLabel = nullptr;  // edition
+  QPlainTextEdit* CreditsText = nullptr;
+  QLabel* LoadingLabel = nullptr;
   QProgressBar* Progress = nullptr;
-  QPushButton* OKB = nullptr;
-  QLabel* Label3 = nullptr;  // trademark notice
-  QTimer* Timer1 = nullptr;
+  QPushButton* OkButton = nullptr;
+  QLabel* NoticeLabel = nullptr;  // trademark notice
+  QTimer* AnimationTimer = nullptr;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

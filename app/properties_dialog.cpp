@@ -53,35 +53,36 @@ QString DisplayOf(const std::array<NamePair, N>& table, int index) {
 
 }  // namespace
 
-TForm9::TForm9(const Scenario& scenario, const Catalogue& catalogue, PictureSource& pictures,
-               const QImage& baseMarker, QWidget* parent)
+ObjectPropertiesDialog::ObjectPropertiesDialog(const Scenario& scenario, const Catalogue& catalogue,
+                                               PictureSource& pictures, const QImage& baseMarker,
+                                               QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint),
       scenario_(scenario),
       catalogue_(catalogue),
       pictures_(pictures) {
   setWindowTitle("Properties");
-  setObjectName("TForm9");
-  FormCreate(baseMarker);
+  setObjectName("ObjectPropertiesDialog");
+  BuildControls(baseMarker);
   setSizeGripEnabled(true);
   resize(SizeOnScreen(sizeHint().expandedTo(QSize(383, 415))));
 }
 
-void TForm9::FormCreate(const QImage& baseMarker) {
+void ObjectPropertiesDialog::BuildControls(const QImage& baseMarker) {
   auto* pages = new QTabWidget(this);
   auto* general = new QWidget(pages);
   pages->addTab(general, "General");
   auto* grid = new QGridLayout(general);
 
-  BildP = new QLabel(general);
-  BildP->setFixedSize(kChooserWidth, kChooserHeight);
-  TypL = new QLabel(general);
+  PictureLabel = new QLabel(general);
+  PictureLabel->setFixedSize(kChooserWidth, kChooserHeight);
+  TypeLabel = new QLabel(general);
   QFont bold("Arial");
   bold.setPixelSize(16);
   bold.setBold(true);
-  TypL->setFont(bold);
+  TypeLabel->setFont(bold);
   auto* head = new QHBoxLayout;
-  head->addWidget(BildP);
-  head->addWidget(TypL, 1);
+  head->addWidget(PictureLabel);
+  head->addWidget(TypeLabel, 1);
   grid->addLayout(head, 0, 0, 1, 2);
 
   int row = 1;
@@ -89,24 +90,24 @@ void TForm9::FormCreate(const QImage& baseMarker) {
     grid->addWidget(new QLabel(caption, general), row, 0);
     grid->addWidget(value, row++, 1);
   };
-  PositionL = new QLabel(general);
-  LandL = new QLabel(general);
-  StaerkeP = new QProgressBar(general);
-  StaerkeP->setRange(1, 256);
-  StaerkeP->setTextVisible(false);
-  StaerkeL = new QLabel(general);
+  PositionLabel = new QLabel(general);
+  OwnerLabel = new QLabel(general);
+  StrengthBar = new QProgressBar(general);
+  StrengthBar->setRange(1, 256);
+  StrengthBar->setTextVisible(false);
+  StrengthLabel = new QLabel(general);
   auto* health = new QWidget(general);
   auto* healthRow = new QHBoxLayout(health);
   healthRow->setContentsMargins(0, 0, 0, 0);
-  healthRow->addWidget(StaerkeP, 1);
-  healthRow->addWidget(StaerkeL);
-  AktionL = new QLabel(general);
-  TriggerL = new QLabel(general);
-  line("Position:", PositionL);
-  line("Country:", LandL);
+  healthRow->addWidget(StrengthBar, 1);
+  healthRow->addWidget(StrengthLabel);
+  ActionLabel = new QLabel(general);
+  TriggerLabel = new QLabel(general);
+  line("Position:", PositionLabel);
+  line("Country:", OwnerLabel);
   line("Health:", health);
-  line("Action:", AktionL);
-  line("Trigger:", TriggerL);
+  line("Action:", ActionLabel);
+  line("Trigger:", TriggerLabel);
 
   // AR8 AR1 AR2 / AR7 . AR3 / AR6 AR5 AR4
   auto* square = new QWidget(general);
@@ -135,97 +136,98 @@ void TForm9::FormCreate(const QImage& baseMarker) {
   grid->addWidget(new QLabel("Direction:", general), row, 0, Qt::AlignTop);
   grid->addLayout(squareRow, row++, 1);
 
-  BaseC = new QCheckBox("Is BASE Structure", general);
-  BaseP = new QLabel(general);
-  BaseP->setPixmap(QPixmap::fromImage(baseMarker));
-  BaseP->setFixedSize(12, 13);
+  BaseCheck = new QCheckBox("Is BASE Structure", general);
+  BaseLabel = new QLabel(general);
+  BaseLabel->setPixmap(QPixmap::fromImage(baseMarker));
+  BaseLabel->setFixedSize(12, 13);
   auto* baseRow = new QHBoxLayout;
-  baseRow->addWidget(BaseC);
-  baseRow->addWidget(BaseP);
+  baseRow->addWidget(BaseCheck);
+  baseRow->addWidget(BaseLabel);
   baseRow->addStretch(1);
   grid->addLayout(baseRow, row++, 0, 1, 2);
-  RepairC = new QCheckBox("Will be repaired", general);
-  grid->addWidget(RepairC, row++, 0, 1, 2);
+  RepairCheck = new QCheckBox("Will be repaired", general);
+  grid->addWidget(RepairCheck, row++, 0, 1, 2);
   grid->setRowStretch(row, 1);
 
-  OKB = new QPushButton("OK", this);
-  OKB->setDefault(true);
-  AbbrechenB = new QPushButton("Cancel", this);
+  OkButton = new QPushButton("OK", this);
+  OkButton->setDefault(true);
+  CancelButton = new QPushButton("Cancel", this);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(OKB);
-  buttons->addWidget(AbbrechenB);
+  buttons->addWidget(OkButton);
+  buttons->addWidget(CancelButton);
   auto* column = new QVBoxLayout(this);
   column->addWidget(pages, 1);
   column->addLayout(buttons);
-  connect(OKB, &QPushButton::clicked, this, [this] { OKBClick(); });
-  connect(AbbrechenB, &QPushButton::clicked, this, &QDialog::reject);
+  connect(OkButton, &QPushButton::clicked, this, [this] { confirm(); });
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QImage TForm9::KindPicture(int kind, int number) {
+QImage ObjectPropertiesDialog::KindPicture(int kind, int number) {
   if (kind < kKindVehicle || kind > kKindStructure) return {};
   const QImage strip = pictures_.LoadShared("CHOOSER" + std::to_string(kind));
   if ((number + 1) * kChooserWidth > strip.width()) return {};
   return strip.copy(number * kChooserWidth, 0, kChooserWidth, kChooserHeight);
 }
 
-void TForm9::ShowProperties(int index) {
+void ObjectPropertiesDialog::ShowProperties(int index) {
   if (index < 0 || index >= scenario_.UnitList.Count()) return;
   index_ = index;
-  const TUnits& o = scenario_.UnitList.Items(index);
-  StaerkeL->setText(QString::number(o.Health));
-  StaerkeP->setValue(std::clamp<int>(o.Health, 1, 256));
-  PositionL->setText(QString::number(o.Cell));
-  TypL->setText(o.UnitType < kObjectTypeCount
-                    ? QString::fromLatin1(catalogue_.ObjectTypeTable[o.UnitType].Display.c_str())
-                    : QString());
+  const PlacedObject& o = scenario_.UnitList.Items(index);
+  StrengthLabel->setText(QString::number(o.Health));
+  StrengthBar->setValue(std::clamp<int>(o.Health, 1, 256));
+  PositionLabel->setText(QString::number(o.Cell));
+  TypeLabel->setText(
+      o.UnitType < kObjectTypeCount
+          ? QString::fromLatin1(catalogue_.ObjectTypeTable[o.UnitType].Display.c_str())
+          : QString());
   const KindAndNumber kn = KindAndNumberOf(o.UnitType);
   const QImage picture = KindPicture(kn.Kind, kn.Number);
   if (picture.isNull()) {
-    BildP->clear();
+    PictureLabel->clear();
   } else {
-    BildP->setPixmap(QPixmap::fromImage(picture));
+    PictureLabel->setPixmap(QPixmap::fromImage(picture));
   }
-  LandL->setText(DisplayOf(catalogue_.HouseTable, o.House));
+  OwnerLabel->setText(DisplayOf(catalogue_.HouseTable, o.House));
   if (o.Trigger < 0) {
-    TriggerL->setText("Not connected with Trigger");
+    TriggerLabel->setText("Not connected with Trigger");
   } else if (o.Trigger < scenario_.TriggerList.Count()) {
-    TriggerL->setText(QString::fromLatin1(scenario_.TriggerList.Items(o.Trigger).Name.c_str()));
+    TriggerLabel->setText(QString::fromLatin1(scenario_.TriggerList.Items(o.Trigger).Name.c_str()));
   } else {
-    TriggerL->clear();
+    TriggerLabel->clear();
   }
   DirectionButtons[static_cast<size_t>(DirectionButtonOf(o.Direction) - 1)]->setChecked(true);
   if (o.Kind == kKindStructure) {
-    AktionL->setText("[Not available]");
-    BaseC->setEnabled(true);
-    RepairC->setEnabled(!o.IsBase);
+    ActionLabel->setText("[Not available]");
+    BaseCheck->setEnabled(true);
+    RepairCheck->setEnabled(!o.IsBase);
     if (o.IsBase) {
-      TriggerL->setText("[Not available]");
-      LandL->setText(DisplayOf(catalogue_.HouseTable, scenario_.BaseOwner));
+      TriggerLabel->setText("[Not available]");
+      OwnerLabel->setText(DisplayOf(catalogue_.HouseTable, scenario_.BaseOwner));
     }
-    BaseC->setChecked(o.IsBase);
-    RepairC->setChecked(o.Repair);
+    BaseCheck->setChecked(o.IsBase);
+    RepairCheck->setChecked(o.Repair);
   } else {
-    AktionL->setText(DisplayOf(catalogue_.CommandTable, o.Action));
+    ActionLabel->setText(DisplayOf(catalogue_.CommandTable, o.Action));
     // The disabled boxes show this object's own flags, not those of the last one shown, so
     // OK cannot store a state the user never saw.
-    BaseC->setChecked(false);
-    RepairC->setChecked(o.Repair);
-    BaseC->setEnabled(false);
-    RepairC->setEnabled(false);
+    BaseCheck->setChecked(false);
+    RepairCheck->setChecked(o.Repair);
+    BaseCheck->setEnabled(false);
+    RepairCheck->setEnabled(false);
   }
 }
 
-TForm9::Choice TForm9::Chosen() const {
+ObjectPropertiesDialog::Choice ObjectPropertiesDialog::Chosen() const {
   Choice c;
-  c.Repair = RepairC->isChecked();
+  c.Repair = RepairCheck->isChecked();
   for (int b = 1; b <= 8; ++b) {
     if (DirectionButtons[static_cast<size_t>(b - 1)]->isChecked()) c.DirectionButton = b;
   }
-  c.Base = BaseC->isChecked();
+  c.Base = BaseCheck->isChecked();
   return c;
 }
 
-void TForm9::OKBClick() { accept(); }
+void ObjectPropertiesDialog::confirm() { accept(); }
 
 }  // namespace brindle

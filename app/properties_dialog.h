@@ -1,6 +1,6 @@
 #pragma once
-// TForm9: the properties of one placed object. It shows owner, health, action and trigger and
-// lets the user choose the facing, the repair flag and, for structures, the BASE flag.
+// ObjectPropertiesDialog: the properties of one placed object. It shows owner, health, action and
+// trigger and lets the user choose the facing, the repair flag and, for structures, the BASE flag.
 
 #include <QDialog>
 #include <QImage>
@@ -18,17 +18,18 @@ class QToolButton;
 
 namespace brindle {
 
-class TForm9 : public QDialog {  // the properties dialog
+class ObjectPropertiesDialog : public QDialog {  // the properties dialog
   Q_OBJECT
 
  public:
-  TForm9(const Scenario& scenario, const Catalogue& catalogue, PictureSource& pictures,
-         const QImage& baseMarker, QWidget* parent = nullptr);
+  ObjectPropertiesDialog(const Scenario& scenario, const Catalogue& catalogue,
+                         PictureSource& pictures, const QImage& baseMarker,
+                         QWidget* parent = nullptr);
 
   // Fills the dialog from placed object index; the caller then shows it modally.
   void ShowProperties(int index);
   // Closes with OK; the caller stores what Chosen() says.
-  void OKBClick();
+  void confirm();
 
   struct Choice {
     bool Repair = false;
@@ -38,23 +39,23 @@ class TForm9 : public QDialog {  // the properties dialog
   Choice Chosen() const;
   int Index() const { return index_; }
 
-  QLabel* BildP = nullptr;
-  QLabel* TypL = nullptr;
-  QLabel* PositionL = nullptr;
-  QLabel* LandL = nullptr;
-  QProgressBar* StaerkeP = nullptr;
-  QLabel* StaerkeL = nullptr;
-  QLabel* AktionL = nullptr;
-  QLabel* TriggerL = nullptr;
+  QLabel* PictureLabel = nullptr;
+  QLabel* TypeLabel = nullptr;
+  QLabel* PositionLabel = nullptr;
+  QLabel* OwnerLabel = nullptr;
+  QProgressBar* StrengthBar = nullptr;
+  QLabel* StrengthLabel = nullptr;
+  QLabel* ActionLabel = nullptr;
+  QLabel* TriggerLabel = nullptr;
   std::array<QToolButton*, 8> DirectionButtons{};  // AR1..AR8
-  QCheckBox* BaseC = nullptr;
-  QLabel* BaseP = nullptr;
-  QCheckBox* RepairC = nullptr;
-  QPushButton* OKB = nullptr;
-  QPushButton* AbbrechenB = nullptr;
+  QCheckBox* BaseCheck = nullptr;
+  QLabel* BaseLabel = nullptr;
+  QCheckBox* RepairCheck = nullptr;
+  QPushButton* OkButton = nullptr;
+  QPushButton* CancelButton = nullptr;
 
  private:
-  void FormCreate(const QImage& baseMarker);
+  void BuildControls(const QImage& baseMarker);
   QImage KindPicture(int kind, int number);
 
   const Scenario& scenario_;

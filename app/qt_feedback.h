@@ -9,7 +9,7 @@ class QWidget;
 
 namespace brindle {
 
-class TForm3;
+class ProgressWindow;
 
 // The Windows style and answer of a question with a third way out: Yes saves, No discards,
 // Cancel goes back.
@@ -28,10 +28,10 @@ QString DisplayText(std::string_view text);
 
 class QtFeedback : public Feedback {
  public:
-  QtFeedback(QWidget* owner, TForm3* progress) : owner_(owner), progress_(progress) {}
+  QtFeedback(QWidget* owner, ProgressWindow* progress) : owner_(owner), progress_(progress) {}
 
   void SetOwner(QWidget* owner) { owner_ = owner; }
-  void SetProgressWindow(TForm3* progress) { progress_ = progress; }
+  void SetProgressWindow(ProgressWindow* progress) { progress_ = progress; }
   int ShowBox(std::string_view caption, std::string_view text, int style) override;
   void ShowStage(std::string_view text) override;
   void SetProgress(int position) override;
@@ -40,7 +40,7 @@ class QtFeedback : public Feedback {
 
  private:
   QWidget* owner_;
-  TForm3* progress_;
+  ProgressWindow* progress_;
 };
 
 }  // namespace brindle

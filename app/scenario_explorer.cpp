@@ -28,10 +28,10 @@
 
 namespace brindle {
 
-// VorschauP: shows the preview picture, or the window's background while there is none.
-class TPreviewBox : public QWidget {
+// PreviewBox: shows the preview picture, or the window's background while there is none.
+class PreviewCanvas : public QWidget {
  public:
-  TPreviewBox(const QImage& picture, QWidget* parent) : QWidget(parent), picture_(picture) {
+  PreviewCanvas(const QImage& picture, QWidget* parent) : QWidget(parent), picture_(picture) {
     setFixedSize(kPreviewPixels, kPreviewPixels);
   }
 
@@ -84,7 +84,7 @@ QLabel* HintLabel(const QString& text, const QString& hint, QWidget* parent) {
 
 }  // namespace
 
-TOpenF::TOpenF(ExplorerServices services, QWidget* parent)
+ScenarioExplorer::ScenarioExplorer(ExplorerServices services, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       services_(std::move(services)),
       document_(std::make_unique<ScenarioPreview>()) {
@@ -95,90 +95,90 @@ TOpenF::TOpenF(ExplorerServices services, QWidget* parent)
   SetFileMask(kScenarioMask);
 }
 
-TOpenF::~TOpenF() = default;
+ScenarioExplorer::~ScenarioExplorer() = default;
 
-void TOpenF::BuildControls() {
-  DriveL = new QComboBox(this);
-  DriveL->setMinimumWidth(kListWidth);
-  for (const QFileInfo& drive : QDir::drives()) DriveL->addItem(drive.absoluteFilePath());
-  if (DriveL->findText(QDir::homePath()) < 0) DriveL->addItem(QDir::homePath());
+void ScenarioExplorer::BuildControls() {
+  DriveList = new QComboBox(this);
+  DriveList->setMinimumWidth(kListWidth);
+  for (const QFileInfo& drive : QDir::drives()) DriveList->addItem(drive.absoluteFilePath());
+  if (DriveList->findText(QDir::homePath()) < 0) DriveList->addItem(QDir::homePath());
 
   dirModel_ = new QFileSystemModel(this);
   dirModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-  DirL = new QTreeView(this);
-  DirL->setModel(dirModel_);
-  for (int column = 1; column < dirModel_->columnCount(); ++column) DirL->hideColumn(column);
-  DirL->header()->hide();
-  DirL->setMinimumSize(kListWidth, 169);
+  FolderList = new QTreeView(this);
+  FolderList->setModel(dirModel_);
+  for (int column = 1; column < dirModel_->columnCount(); ++column) FolderList->hideColumn(column);
+  FolderList->header()->hide();
+  FolderList->setMinimumSize(kListWidth, 169);
 
   filesModel_ = new QFileSystemModel(this);
   filesModel_->setFilter(QDir::Files | QDir::NoDotAndDotDot);
   filesModel_->setNameFilterDisables(false);
-  FilesL = new QListView(this);
-  FilesL->setModel(filesModel_);
-  FilesL->setMinimumSize(kListWidth, 116);
+  FileList = new QListView(this);
+  FileList->setModel(filesModel_);
+  FileList->setMinimumSize(kListWidth, 116);
   // Long names show whole: the list scrolls sideways rather than cutting them.
-  FilesL->setWordWrap(false);
-  FilesL->setTextElideMode(Qt::ElideNone);
-  FilesL->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  FileList->setWordWrap(false);
+  FileList->setTextElideMode(Qt::ElideNone);
+  FileList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-  Edit1 = new QLineEdit(kScenarioMask, this);
-  Edit1->setMinimumWidth(kListWidth);
-  FilterComboBox1 = new QComboBox(this);
-  FilterComboBox1->setMinimumWidth(kListWidth);
-  FilterComboBox1->addItem("Red Alert Missions  (*.ini; *.mpr)", QString(kScenarioMask));
-  FilterComboBox1->addItem("All Files (*.*)", QString("*.*"));
+  FileNameEdit = new QLineEdit(kScenarioMask, this);
+  FileNameEdit->setMinimumWidth(kListWidth);
+  FilterCombo = new QComboBox(this);
+  FilterCombo->setMinimumWidth(kListWidth);
+  FilterCombo->addItem("Red Alert Missions  (*.ini; *.mpr)", QString(kScenarioMask));
+  FilterCombo->addItem("All Files (*.*)", QString("*.*"));
 
-  ExplorerB = Button("Explorer", "Start Windows 95 Explorer", 73, this);
-  EditorB = Button("Editor", "Open the selected file in the Windows Notepad", 73, this);
-  LoeschenB = Button("Delete", "Delete the selected File", 81, this);
-  OeffnenB = Button("Open", "Open the selected Mission", 73, this);
-  AbbrechenB = Button("Cancel", "Close Scenario Explorer", 73, this);
-  HelpB = Button("Help", "Show Help", 81, this);
+  FileManagerButton = Button("Explorer", "Start Windows 95 Explorer", 73, this);
+  EditorButton = Button("Editor", "Open the selected file in the Windows Notepad", 73, this);
+  DeleteButton = Button("Delete", "Delete the selected File", 81, this);
+  OpenChosenButton = Button("Open", "Open the selected Mission", 73, this);
+  CancelButton = Button("Cancel", "Close Scenario Explorer", 73, this);
+  HelpButton = Button("Help", "Show Help", 81, this);
 
-  Bevel1 = new QFrame(this);
-  Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-  Bevel1->setLineWidth(1);
-  Bevel1->setFixedSize(kPreviewPixels + 2, kPreviewPixels + 2);
-  VorschauP = new TPreviewBox(preview_, Bevel1);
-  VorschauP->move(1, 1);
+  PreviewFrame = new QFrame(this);
+  PreviewFrame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  PreviewFrame->setLineWidth(1);
+  PreviewFrame->setFixedSize(kPreviewPixels + 2, kPreviewPixels + 2);
+  PreviewBox = new PreviewCanvas(preview_, PreviewFrame);
+  PreviewBox->move(1, 1);
 
-  VorschauC = new QCheckBox("Preview", this);
-  VorschauC->setToolTip("Show selected Map in preview window");
-  GroesseL = HintLabel("Mapsize:", "Size of the selected Mission in cells", this);
-  BezeichnungL = HintLabel("Name:", "Name of the Mission", this);
-  LandschaftL = HintLabel("Theater:", "Landscape of the Mission", this);
+  PreviewCheck = new QCheckBox("Preview", this);
+  PreviewCheck->setToolTip("Show selected Map in preview window");
+  SizeLabel = HintLabel("Mapsize:", "Size of the selected Mission in cells", this);
+  NameLabel = HintLabel("Name:", "Name of the Mission", this);
+  TheaterInfoLabel = HintLabel("Theater:", "Landscape of the Mission", this);
 
   auto* left = new QVBoxLayout;
   left->setSpacing(6);
-  left->addWidget(DriveL);
-  left->addWidget(DirL, 1);
-  left->addWidget(FilesL, 2);
-  left->addWidget(Edit1);
-  left->addWidget(FilterComboBox1);
+  left->addWidget(DriveList);
+  left->addWidget(FolderList, 1);
+  left->addWidget(FileList, 2);
+  left->addWidget(FileNameEdit);
+  left->addWidget(FilterCombo);
   auto* buttons = new QGridLayout;
   buttons->setSpacing(3);
-  buttons->addWidget(ExplorerB, 0, 0);
-  buttons->addWidget(EditorB, 0, 1);
-  buttons->addWidget(LoeschenB, 0, 2);
-  buttons->addWidget(OeffnenB, 1, 0);
-  buttons->addWidget(AbbrechenB, 1, 1);
-  buttons->addWidget(HelpB, 1, 2);
+  buttons->addWidget(FileManagerButton, 0, 0);
+  buttons->addWidget(EditorButton, 0, 1);
+  buttons->addWidget(DeleteButton, 0, 2);
+  buttons->addWidget(OpenChosenButton, 1, 0);
+  buttons->addWidget(CancelButton, 1, 1);
+  buttons->addWidget(HelpButton, 1, 2);
   left->addLayout(buttons);
 
   auto* labels = new QVBoxLayout;
   labels->setSpacing(1);
-  labels->addWidget(GroesseL);
-  labels->addWidget(BezeichnungL);
-  labels->addWidget(LandschaftL);
+  labels->addWidget(SizeLabel);
+  labels->addWidget(NameLabel);
+  labels->addWidget(TheaterInfoLabel);
   labels->addStretch();
   auto* below = new QHBoxLayout;
   below->addSpacing(28);
-  below->addWidget(VorschauC, 0, Qt::AlignTop);
+  below->addWidget(PreviewCheck, 0, Qt::AlignTop);
   below->addSpacing(40);
   below->addLayout(labels, 1);
   auto* right = new QVBoxLayout;
-  right->addWidget(Bevel1);
+  right->addWidget(PreviewFrame);
   right->addLayout(below);
 
   auto* all = new QHBoxLayout(this);
@@ -189,7 +189,7 @@ void TOpenF::BuildControls() {
   setSizeGripEnabled(true);
   resize(SizeOnScreen(sizeHint()));
 
-  connect(DriveL, &QComboBox::activated, this, &TOpenF::DriveLChange);
+  connect(DriveList, &QComboBox::activated, this, &ScenarioExplorer::driveChanged);
   // Both lists fill in the background: show the current folder and file once their rows exist.
   // The tree keeps the current folder in sight while it fills and sorts its rows, until the user
   // scrolls or picks a folder.
@@ -198,33 +198,33 @@ void TOpenF::BuildControls() {
   };
   connect(dirModel_, &QFileSystemModel::directoryLoaded, this, follow);
   connect(dirModel_, &QFileSystemModel::layoutChanged, this, follow);
-  connect(DirL->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+  connect(FolderList->verticalScrollBar(), &QScrollBar::actionTriggered, this,
           [this] { followFolder_ = false; });
   connect(filesModel_, &QFileSystemModel::directoryLoaded, this,
-          [this] { FilesL->scrollTo(FilesL->currentIndex()); });
-  connect(DirL->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { FileList->scrollTo(FileList->currentIndex()); });
+  connect(FolderList->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
             const QString path = dirModel_->filePath(current);
             followFolder_ = false;
-            if (path != currentDir_) DirLChange(path);
+            if (path != currentDir_) folderChanged(path);
           });
-  connect(FilesL->selectionModel(), &QItemSelectionModel::currentChanged, this,
+  connect(FileList->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
-            FilesLChange(current.isValid() ? filesModel_->filePath(current) : QString());
+            fileChosen(current.isValid() ? filesModel_->filePath(current) : QString());
           });
-  connect(FilesL, &QListView::doubleClicked, this, [this] { OeffnenBClick(); });
-  connect(Edit1, &QLineEdit::returnPressed, this, &TOpenF::Edit1Return);
-  connect(FilterComboBox1, &QComboBox::activated, this, &TOpenF::FilterComboBox1Change);
-  connect(VorschauC, &QCheckBox::clicked, this, &TOpenF::VorschauCClick);
-  connect(OeffnenB, &QPushButton::clicked, this, &TOpenF::OeffnenBClick);
-  connect(AbbrechenB, &QPushButton::clicked, this, &TOpenF::AbbrechenBClick);
-  connect(LoeschenB, &QPushButton::clicked, this, &TOpenF::LoeschenBClick);
-  connect(EditorB, &QPushButton::clicked, this, &TOpenF::EditorBClick);
-  connect(ExplorerB, &QPushButton::clicked, this, &TOpenF::ExplorerBClick);
-  connect(HelpB, &QPushButton::clicked, this, &TOpenF::HelpBClick);
+  connect(FileList, &QListView::doubleClicked, this, [this] { openChosen(); });
+  connect(FileNameEdit, &QLineEdit::returnPressed, this, &ScenarioExplorer::fileNameEntered);
+  connect(FilterCombo, &QComboBox::activated, this, &ScenarioExplorer::filterChanged);
+  connect(PreviewCheck, &QCheckBox::clicked, this, &ScenarioExplorer::previewToggled);
+  connect(OpenChosenButton, &QPushButton::clicked, this, &ScenarioExplorer::openChosen);
+  connect(CancelButton, &QPushButton::clicked, this, &ScenarioExplorer::cancel);
+  connect(DeleteButton, &QPushButton::clicked, this, &ScenarioExplorer::deleteChosen);
+  connect(EditorButton, &QPushButton::clicked, this, &ScenarioExplorer::openInEditor);
+  connect(FileManagerButton, &QPushButton::clicked, this, &ScenarioExplorer::showInFileManager);
+  connect(HelpButton, &QPushButton::clicked, this, &ScenarioExplorer::showHelp);
 }
 
-void TOpenF::ShowAtDirectory(const std::filesystem::path& directory) {
+void ScenarioExplorer::ShowAtDirectory(const std::filesystem::path& directory) {
   QString target = QDir::cleanPath(QString::fromStdString(directory.string()));
   // A folder that has gone shows its nearest existing parent.
   while (!QFileInfo(target).isDir() && !QDir(target).isRoot() && !target.isEmpty()) {
@@ -232,8 +232,8 @@ void TOpenF::ShowAtDirectory(const std::filesystem::path& directory) {
   }
   int drive = 0;
   int longest = -1;
-  for (int i = 0; i < DriveL->count(); ++i) {
-    const QString root = DriveL->itemText(i);
+  for (int i = 0; i < DriveList->count(); ++i) {
+    const QString root = DriveList->itemText(i);
     const bool inside =
         target.startsWith(root, Qt::CaseInsensitive) &&
         (root.endsWith('/') || target.size() == root.size() || target.at(root.size()) == '/');
@@ -242,52 +242,53 @@ void TOpenF::ShowAtDirectory(const std::filesystem::path& directory) {
       longest = static_cast<int>(root.size());
     }
   }
-  DriveL->setCurrentIndex(drive);
-  dirModel_->setRootPath(DriveL->itemText(drive));
-  DirL->setRootIndex(dirModel_->index(DriveL->itemText(drive)));
+  DriveList->setCurrentIndex(drive);
+  dirModel_->setRootPath(DriveList->itemText(drive));
+  FolderList->setRootIndex(dirModel_->index(DriveList->itemText(drive)));
   const QModelIndex folder = dirModel_->index(target);
   {
-    const QSignalBlocker blocker(DirL->selectionModel());
-    DirL->setCurrentIndex(folder);
+    const QSignalBlocker blocker(FolderList->selectionModel());
+    FolderList->setCurrentIndex(folder);
   }
   for (QModelIndex parent = folder.parent(); parent.isValid(); parent = parent.parent()) {
-    DirL->expand(parent);
+    FolderList->expand(parent);
   }
   followFolder_ = true;
-  DirL->scrollTo(folder);
-  DirLChange(target);
+  FolderList->scrollTo(folder);
+  folderChanged(target);
 }
 
-void TOpenF::ScrollToCurrentFolder() {
-  if (followFolder_) DirL->scrollTo(DirL->currentIndex(), QAbstractItemView::PositionAtCenter);
+void ScenarioExplorer::ScrollToCurrentFolder() {
+  if (followFolder_)
+    FolderList->scrollTo(FolderList->currentIndex(), QAbstractItemView::PositionAtCenter);
 }
 
-void TOpenF::showEvent(QShowEvent* event) {
+void ScenarioExplorer::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   ScrollToCurrentFolder();
 }
 
-void TOpenF::DriveLChange(int index) {
-  if (index < 0 || index >= DriveL->count()) return;
-  ShowAtDirectory(ToPath(DriveL->itemText(index)));
+void ScenarioExplorer::driveChanged(int index) {
+  if (index < 0 || index >= DriveList->count()) return;
+  ShowAtDirectory(ToPath(DriveList->itemText(index)));
 }
 
-void TOpenF::DirLChange(const QString& directory) {
+void ScenarioExplorer::folderChanged(const QString& directory) {
   if (directory.isEmpty()) return;
   currentDir_ = directory;
-  FilesL->setRootIndex(filesModel_->setRootPath(directory));
+  FileList->setRootIndex(filesModel_->setRootPath(directory));
   {
-    const QSignalBlocker blocker(FilesL->selectionModel());
-    FilesL->clearSelection();
-    FilesL->setCurrentIndex(QModelIndex());
+    const QSignalBlocker blocker(FileList->selectionModel());
+    FileList->clearSelection();
+    FileList->setCurrentIndex(QModelIndex());
   }
-  FilesLChange(QString());
+  fileChosen(QString());
 }
 
-void TOpenF::FilesLChange(const QString& filePath) {
+void ScenarioExplorer::fileChosen(const QString& filePath) {
   valid_ = false;
   selectedFile_ = filePath;
-  if (!filePath.isEmpty()) Edit1->setText(QFileInfo(filePath).fileName());
+  if (!filePath.isEmpty()) FileNameEdit->setText(QFileInfo(filePath).fileName());
   std::optional<ScenarioHeader> header =
       filePath.isEmpty() ? std::nullopt : ReadScenarioHeaderFile(ToPath(filePath));
   if (!header) {
@@ -300,15 +301,15 @@ void TOpenF::FilesLChange(const QString& filePath) {
   valid_ = true;
   SetButtonsEnabled(true);
   ShowHeader(*header);
-  if (VorschauC->isChecked()) {
+  if (PreviewCheck->isChecked()) {
     DrawPreviewOf(filePath);
   } else {
     ClearPreview();
   }
 }
 
-void TOpenF::Edit1Return() {
-  const QString text = Edit1->text().trimmed();
+void ScenarioExplorer::fileNameEntered() {
+  const QString text = FileNameEdit->text().trimmed();
   if (text.isEmpty()) return;
   if (text.contains('*') || text.contains('?')) {
     SetFileMask(text);
@@ -321,47 +322,47 @@ void TOpenF::Edit1Return() {
   }
   const QString path = typed.absoluteFilePath();
   {
-    const QSignalBlocker blocker(FilesL->selectionModel());
-    FilesL->setCurrentIndex(filesModel_->index(path));
+    const QSignalBlocker blocker(FileList->selectionModel());
+    FileList->setCurrentIndex(filesModel_->index(path));
   }
-  FilesL->scrollTo(FilesL->currentIndex());
-  FilesLChange(typed.exists() ? path : QString());
+  FileList->scrollTo(FileList->currentIndex());
+  fileChosen(typed.exists() ? path : QString());
 }
 
-void TOpenF::FilterComboBox1Change(int index) {
+void ScenarioExplorer::filterChanged(int index) {
   if (index < 0) return;
-  SetFileMask(FilterComboBox1->itemData(index).toString());
-  Edit1->setText(fileMask_);
+  SetFileMask(FilterCombo->itemData(index).toString());
+  FileNameEdit->setText(fileMask_);
 }
 
-void TOpenF::SetFileMask(const QString& mask) {
+void ScenarioExplorer::SetFileMask(const QString& mask) {
   fileMask_ = mask;
   filesModel_->setNameFilters(MaskFilters(mask));
   {
-    const QSignalBlocker blocker(FilesL->selectionModel());
-    FilesL->clearSelection();
-    FilesL->setCurrentIndex(QModelIndex());
+    const QSignalBlocker blocker(FileList->selectionModel());
+    FileList->clearSelection();
+    FileList->setCurrentIndex(QModelIndex());
   }
-  if (!selectedFile_.isEmpty()) FilesLChange(QString());
+  if (!selectedFile_.isEmpty()) fileChosen(QString());
 }
 
-void TOpenF::VorschauCClick() {
-  if (VorschauC->isChecked() && valid_) {
+void ScenarioExplorer::previewToggled() {
+  if (PreviewCheck->isChecked() && valid_) {
     DrawPreviewOf(selectedFile_);
   } else {
     ClearPreview();
   }
 }
 
-void TOpenF::OeffnenBClick() {
+void ScenarioExplorer::openChosen() {
   if (!valid_) return;
   scenarioPath_ = ToPath(selectedFile_).string();
   accept();
 }
 
-void TOpenF::AbbrechenBClick() { reject(); }
+void ScenarioExplorer::cancel() { reject(); }
 
-void TOpenF::LoeschenBClick() {
+void ScenarioExplorer::deleteChosen() {
   if (selectedFile_.isEmpty()) return;
   if (services_.Messages.ShowCatalogueMessage(38, kIconQuestion | kStyleYesNo) == kButtonYes) {
     const QModelIndex index = filesModel_->index(selectedFile_);
@@ -371,30 +372,30 @@ void TOpenF::LoeschenBClick() {
   // Read the selection again: a kept file stays selected, a deleted one leaves nothing.
   const QString kept = QFileInfo::exists(selectedFile_) ? selectedFile_ : QString();
   if (kept.isEmpty()) {
-    const QSignalBlocker blocker(FilesL->selectionModel());
-    FilesL->clearSelection();
-    FilesL->setCurrentIndex(QModelIndex());
+    const QSignalBlocker blocker(FileList->selectionModel());
+    FileList->clearSelection();
+    FileList->setCurrentIndex(QModelIndex());
   }
-  FilesLChange(kept);
+  fileChosen(kept);
 }
 
-void TOpenF::EditorBClick() {
+void ScenarioExplorer::openInEditor() {
   if (!selectedFile_.isEmpty()) OpenUrl(QUrl::fromLocalFile(selectedFile_));
 }
 
-void TOpenF::ExplorerBClick() { OpenUrl(QUrl::fromLocalFile(currentDir_)); }
+void ScenarioExplorer::showInFileManager() { OpenUrl(QUrl::fromLocalFile(currentDir_)); }
 
-void TOpenF::HelpBClick() {
+void ScenarioExplorer::showHelp() {
   if (services_.ShowHelp) services_.ShowHelp(kExplorerHelpTopic);
 }
 
-bool TOpenF::OpenUrl(const QUrl& url) {
+bool ScenarioExplorer::OpenUrl(const QUrl& url) {
   return services_.OpenUrl ? services_.OpenUrl(url) : QDesktopServices::openUrl(url);
 }
 
-QStringList TOpenF::ListedFiles() const {
+QStringList ScenarioExplorer::ListedFiles() const {
   QStringList names;
-  const QModelIndex root = FilesL->rootIndex();
+  const QModelIndex root = FileList->rootIndex();
   for (int row = 0; row < filesModel_->rowCount(root); ++row) {
     names << filesModel_->fileName(filesModel_->index(row, 0, root));
   }
@@ -402,29 +403,29 @@ QStringList TOpenF::ListedFiles() const {
   return names;
 }
 
-void TOpenF::SetButtonsEnabled(bool on) {
-  LoeschenB->setEnabled(on);
-  EditorB->setEnabled(on);
-  OeffnenB->setEnabled(on);
+void ScenarioExplorer::SetButtonsEnabled(bool on) {
+  DeleteButton->setEnabled(on);
+  EditorButton->setEnabled(on);
+  OpenChosenButton->setEnabled(on);
 }
 
-void TOpenF::ShowHeader(const ScenarioHeader& header) {
+void ScenarioExplorer::ShowHeader(const ScenarioHeader& header) {
   header_ = header;
-  GroesseL->setText(QString::fromLatin1(MapSizeLabel(header)));
-  BezeichnungL->setText(QString::fromLatin1(MissionNameLabel(header)));
-  LandschaftL->setText(QString::fromLatin1(TheaterLabel(header)));
+  SizeLabel->setText(QString::fromLatin1(MapSizeLabel(header)));
+  NameLabel->setText(QString::fromLatin1(MissionNameLabel(header)));
+  TheaterInfoLabel->setText(QString::fromLatin1(TheaterLabel(header)));
 }
 
-void TOpenF::ClearDescription() {
+void ScenarioExplorer::ClearDescription() {
   header_ = ScenarioHeader();
-  GroesseL->setText("Mapsize:");
-  BezeichnungL->setText("Name:");
-  LandschaftL->setText("Theater:");
+  SizeLabel->setText("Mapsize:");
+  NameLabel->setText("Name:");
+  TheaterInfoLabel->setText("Theater:");
 }
 
-void TOpenF::DrawPreviewOf(const QString& filePath) {
+void ScenarioExplorer::DrawPreviewOf(const QString& filePath) {
   ScenarioPreview& document = *document_;
-  for (TMapCell& cell : document.CellGrid) cell = TMapCell{255, 0};
+  for (MapCell& cell : document.CellGrid) cell = MapCell{255, 0};
   document.OverlayGrid.fill(-1);
   document.Snow = header_.Snow;
   const std::filesystem::path path = ToPath(filePath);
@@ -437,12 +438,12 @@ void TOpenF::DrawPreviewOf(const QString& filePath) {
   preview_ = NewPreviewPicture();
   DrawPreview(preview_, document, services_.Art);
   DrawPreviewFrame(preview_, header_.X, header_.Y, header_.RectWidth, header_.RectHeight);
-  VorschauP->update();
+  PreviewBox->update();
 }
 
-void TOpenF::ClearPreview() {
+void ScenarioExplorer::ClearPreview() {
   preview_ = QImage();
-  VorschauP->update();
+  PreviewBox->update();
 }
 
 }  // namespace brindle

@@ -1,6 +1,6 @@
 #pragma once
-// TOpenF, the Scenario Explorer: chooses the scenario to open, with its header values and a
-// preview of its whole map drawn from a document of its own (the open scenario is never read).
+// ScenarioExplorer, the Scenario Explorer: chooses the scenario to open, with its header values and
+// a preview of its whole map drawn from a document of its own (the open scenario is never read).
 
 #include <QDialog>
 #include <QImage>
@@ -43,12 +43,12 @@ struct ExplorerServices {
 inline constexpr int kExplorerHelpTopic = 7;
 inline constexpr const char* kScenarioMask = "*.ini;*.mpr";
 
-class TOpenF : public QDialog {  // the Scenario Explorer
+class ScenarioExplorer : public QDialog {  // the Scenario Explorer
   Q_OBJECT
 
  public:
-  explicit TOpenF(ExplorerServices services, QWidget* parent = nullptr);
-  ~TOpenF() override;
+  explicit ScenarioExplorer(ExplorerServices services, QWidget* parent = nullptr);
+  ~ScenarioExplorer() override;
 
   // Before each showing: the drive and the folder of the missions directory.
   void ShowAtDirectory(const std::filesystem::path& directory);
@@ -56,18 +56,18 @@ class TOpenF : public QDialog {  // the Scenario Explorer
   const std::string& ScenarioPath() const { return scenarioPath_; }
 
   // Handlers, public so that tests drive them.
-  void DriveLChange(int index);
-  void DirLChange(const QString& directory);
-  void FilesLChange(const QString& filePath);  // empty: nothing selected
-  void Edit1Return();
-  void FilterComboBox1Change(int index);
-  void VorschauCClick();
-  void OeffnenBClick();
-  void AbbrechenBClick();
-  void LoeschenBClick();
-  void EditorBClick();
-  void ExplorerBClick();
-  void HelpBClick();
+  void driveChanged(int index);
+  void folderChanged(const QString& directory);
+  void fileChosen(const QString& filePath);  // empty: nothing selected
+  void fileNameEntered();
+  void filterChanged(int index);
+  void previewToggled();
+  void openChosen();
+  void cancel();
+  void deleteChosen();
+  void openInEditor();
+  void showInFileManager();
+  void showHelp();
 
   // What the window shows.
   bool SelectionValid() const { return valid_; }
@@ -80,23 +80,23 @@ class TOpenF : public QDialog {  // the Scenario Explorer
   // Files of the current folder the list holds now, by name.
   QStringList ListedFiles() const;
 
-  QComboBox* DriveL = nullptr;
-  QTreeView* DirL = nullptr;
-  QListView* FilesL = nullptr;
-  QLineEdit* Edit1 = nullptr;
-  QComboBox* FilterComboBox1 = nullptr;
-  QPushButton* ExplorerB = nullptr;
-  QPushButton* EditorB = nullptr;
-  QPushButton* LoeschenB = nullptr;
-  QPushButton* OeffnenB = nullptr;
-  QPushButton* AbbrechenB = nullptr;
-  QPushButton* HelpB = nullptr;
-  QFrame* Bevel1 = nullptr;
-  QWidget* VorschauP = nullptr;  // the preview, 384 by 384
-  QCheckBox* VorschauC = nullptr;
-  QLabel* GroesseL = nullptr;
-  QLabel* BezeichnungL = nullptr;
-  QLabel* LandschaftL = nullptr;
+  QComboBox* DriveList = nullptr;
+  QTreeView* FolderList = nullptr;
+  QListView* FileList = nullptr;
+  QLineEdit* FileNameEdit = nullptr;
+  QComboBox* FilterCombo = nullptr;
+  QPushButton* FileManagerButton = nullptr;
+  QPushButton* EditorButton = nullptr;
+  QPushButton* DeleteButton = nullptr;
+  QPushButton* OpenChosenButton = nullptr;
+  QPushButton* CancelButton = nullptr;
+  QPushButton* HelpButton = nullptr;
+  QFrame* PreviewFrame = nullptr;
+  QWidget* PreviewBox = nullptr;  // the preview, 384 by 384
+  QCheckBox* PreviewCheck = nullptr;
+  QLabel* SizeLabel = nullptr;
+  QLabel* NameLabel = nullptr;
+  QLabel* TheaterInfoLabel = nullptr;
 
  private:
   void showEvent(QShowEvent* event) override;

@@ -51,11 +51,11 @@ StartPage::StartPage(QWidget* over) : QWidget(over), over_(over) {
   NewB = new QPushButton(style()->standardIcon(QStyle::SP_FileIcon), "New Scenario...", this);
   NewB->setObjectName("NewB");
   NewB->setToolTip("Make a new mission from clear ground (Ctrl+N)");
-  OpenB =
+  OpenButton =
       new QPushButton(style()->standardIcon(QStyle::SP_DialogOpenButton), "Open Scenario...", this);
-  OpenB->setObjectName("OpenB");
-  OpenB->setToolTip("Choose a mission in the Scenario Explorer (Ctrl+O)");
-  for (QPushButton* b : {NewB, OpenB}) {
+  OpenButton->setObjectName("OpenButton");
+  OpenButton->setToolTip("Choose a mission in the Scenario Explorer (Ctrl+O)");
+  for (QPushButton* b : {NewB, OpenButton}) {
     b->setIconSize(QSize(24, 24));
     b->setMinimumHeight(40);
     buttons->addWidget(b);
@@ -79,7 +79,7 @@ StartPage::StartPage(QWidget* over) : QWidget(over), over_(over) {
   connect(NewB, &QPushButton::clicked, this, [this] {
     if (NewScenario) NewScenario();
   });
-  connect(OpenB, &QPushButton::clicked, this, [this] {
+  connect(OpenButton, &QPushButton::clicked, this, [this] {
     if (OpenScenario) OpenScenario();
   });
   connect(OptionsB, &QPushButton::clicked, this, [this] {

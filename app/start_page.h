@@ -30,7 +30,7 @@ class StartPage : public QWidget {
   std::function<void()> ShowOptions;
 
   QPushButton* NewB = nullptr;
-  QPushButton* OpenB = nullptr;
+  QPushButton* OpenButton = nullptr;
   QLabel* NoticeL = nullptr;
   QPushButton* OptionsB = nullptr;
   QLabel* RecentL = nullptr;  // the heading of the list

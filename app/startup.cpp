@@ -32,7 +32,7 @@ int Editor::Start(const StartupInputs& inputs) {
   if (!LoadCatalogue(Tables, Paths.CatalogueFile(), *messages_)) return kExitCatalogue;
   if (!PrepareFixedPictures(Art, Pictures, *messages_)) return kExitPictures;
 
-  Map = std::make_unique<TMap>(
+  Map = std::make_unique<MainWindow>(
       EditorContext{Paths, Tables, Model, View, Art, Pictures, History, Directories, *messages_});
   if (ownFeedback_) ownFeedback_->SetOwner(Map.get());
   PrepareOptionsFile(Paths);
@@ -48,13 +48,13 @@ int Editor::Start(const StartupInputs& inputs) {
     if (QScreen* screen = Map->screen()) Map->setGeometry(screen->availableGeometry());
     Map->showMaximized();
   }
-  Map->MapView->FormResize();
+  Map->MapView->resizeView();
   Map->CreateStatisticsWindow();
   ReadDirectories(Paths.OptionsFile(), Paths.ProgramDir, Directories, *messages_);
   // What is missing is said on the start page, with a button to the Options page.
   Map->UpdateStartNotice();
-  Progress = std::make_unique<TForm3>();
-  Progress->SetBackground(Art.Hintergr);
+  Progress = std::make_unique<ProgressWindow>();
+  Progress->SetBackground(Art.Background);
   if (ownFeedback_) ownFeedback_->SetProgressWindow(Progress.get());
   Map->CreateLaterWindows(*Progress);
   if (inputs.OpenAtStart) Map->OpenFile(*inputs.OpenAtStart);

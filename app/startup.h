@@ -19,8 +19,8 @@
 
 namespace brindle {
 
-class TForm3;
-class TMap;
+class ProgressWindow;
+class MainWindow;
 class QtFeedback;
 
 struct StartupInputs {
@@ -53,8 +53,8 @@ class Editor {
   ResourcePictureSource Pictures;
   EditHistory History;
   GameDirectories Directories;
-  std::unique_ptr<TForm3> Progress;
-  std::unique_ptr<TMap> Map;
+  std::unique_ptr<ProgressWindow> Progress;
+  std::unique_ptr<MainWindow> Map;
   Feedback& Messages() { return *messages_; }
 
  private:

@@ -161,81 +161,81 @@ TerrainPalette::TerrainPalette(const Catalogue& catalogue, QWidget* parent)
   setObjectName("TerrainPalette");
   auto* body = new QWidget;
   auto* layout = new QVBoxLayout(body);
-  SearchE = new QLineEdit;
-  SearchE->setPlaceholderText("Search: river, shore, bridge, SH01, 3...");
-  SearchE->setToolTip("Finds templates by their English name, group, game name or number");
-  SearchE->setClearButtonEnabled(true);
-  TemplateL = new QTreeWidget;
-  TemplateL->setHeaderHidden(true);
-  TemplateL->setIconSize(QSize(kIconSide, kIconSide));
-  TemplateL->setUniformRowHeights(false);
-  layout->addWidget(SearchE);
-  layout->addWidget(TemplateL, 1);
+  SearchEdit = new QLineEdit;
+  SearchEdit->setPlaceholderText("Search: river, shore, bridge, SH01, 3...");
+  SearchEdit->setToolTip("Finds templates by their English name, group, game name or number");
+  SearchEdit->setClearButtonEnabled(true);
+  TemplateList = new QTreeWidget;
+  TemplateList->setHeaderHidden(true);
+  TemplateList->setIconSize(QSize(kIconSide, kIconSide));
+  TemplateList->setUniformRowHeights(false);
+  layout->addWidget(SearchEdit);
+  layout->addWidget(TemplateList, 1);
 
   auto* brushRow = new QHBoxLayout;
-  GroundG = new QButtonGroup(this);
-  SizeG = new QButtonGroup(this);
+  GroundGroup = new QButtonGroup(this);
+  SizeGroup = new QButtonGroup(this);
   int id = 0;
   for (const char* text : {"Clear", "Water"}) {
     auto* b = new QRadioButton(text);
-    GroundG->addButton(b, id++);
+    GroundGroup->addButton(b, id++);
     brushRow->addWidget(b);
   }
-  GroundG->button(0)->setChecked(true);
+  GroundGroup->button(0)->setChecked(true);
   for (int size : {1, 3, 5}) {
     auto* b = ToolButton(QString::number(size), true);
     b->setToolTip(QString("Brush of %1 by %1 cells").arg(size));
-    SizeG->addButton(b, size);
+    SizeGroup->addButton(b, size);
     brushRow->addWidget(b);
   }
-  SizeG->button(1)->setChecked(true);
-  BrushB = ToolButton("Brush", true);
-  FillB = ToolButton("Fill", true);
-  FillB->setToolTip("Fill the connected area of one template (inside the map)");
-  brushRow->addWidget(BrushB);
-  brushRow->addWidget(FillB);
+  SizeGroup->button(1)->setChecked(true);
+  BrushButton = ToolButton("Brush", true);
+  FillButton = ToolButton("Fill", true);
+  FillButton->setToolTip("Fill the connected area of one template (inside the map)");
+  brushRow->addWidget(BrushButton);
+  brushRow->addWidget(FillButton);
   brushRow->addStretch();
   layout->addWidget(new QLabel("Ground"));
   layout->addLayout(brushRow);
 
   auto* overlayRow = new QHBoxLayout;
-  OverlayG = new QButtonGroup(this);
+  OverlayGroup = new QButtonGroup(this);
   id = 0;
   for (const char* text : {"Ore", "Gems", "Wall"}) {
     auto* b = ToolButton(text, true);
-    OverlayG->addButton(b, id++);
+    OverlayGroup->addButton(b, id++);
     overlayRow->addWidget(b);
   }
-  EraseB = ToolButton("Erase", true);
-  EraseB->setToolTip("Erase overlays instead of painting them");
-  overlayRow->addWidget(EraseB);
+  EraseButton = ToolButton("Erase", true);
+  EraseButton->setToolTip("Erase overlays instead of painting them");
+  overlayRow->addWidget(EraseButton);
   overlayRow->addStretch();
   layout->addWidget(new QLabel("Overlays"));
   layout->addLayout(overlayRow);
   setWidget(body);
 
-  connect(SearchE, &QLineEdit::textChanged, this, &TerrainPalette::Search);
-  connect(TemplateL, &QTreeWidget::itemClicked, this,
-          [this](QTreeWidgetItem* item) { TemplateLClick(item); });
-  connect(BrushB, &QToolButton::clicked, this, &TerrainPalette::BrushBClick);
-  connect(FillB, &QToolButton::clicked, this, &TerrainPalette::FillBClick);
-  connect(OverlayG, &QButtonGroup::idClicked, this, [this](int id) {
+  connect(SearchEdit, &QLineEdit::textChanged, this, &TerrainPalette::Search);
+  connect(TemplateList, &QTreeWidget::itemClicked, this,
+          [this](QTreeWidgetItem* item) { templateChosen(item); });
+  connect(BrushButton, &QToolButton::clicked, this, &TerrainPalette::brushChosen);
+  connect(FillButton, &QToolButton::clicked, this, &TerrainPalette::fillChosen);
+  connect(OverlayGroup, &QButtonGroup::idClicked, this, [this](int id) {
     tool_.Overlay = static_cast<OverlayKind>(id);
-    OverlayClick();
+    overlayChosen();
   });
-  connect(EraseB, &QToolButton::toggled, this, [this] {
+  connect(EraseButton, &QToolButton::toggled, this, [this] {
     if (tool_.What == PaintTool::Kind::Overlay || tool_.What == PaintTool::Kind::EraseOverlay) {
-      OverlayClick();
+      overlayChosen();
     }
   });
 }
 
 void TerrainPalette::SetTheater(Theater theater, PictureSource& pictures) {
-  TemplateL->clear();
+  TemplateList->clear();
   std::array<QTreeWidgetItem*, kTemplateGroupCount> groups{};
   for (int g = 0; g < kTemplateGroupCount; ++g) {
     groups[static_cast<size_t>(g)] =
-        new QTreeWidgetItem(TemplateL, {TemplateGroupName(static_cast<TemplateGroup>(g))});
+        new QTreeWidgetItem(TemplateList, {TemplateGroupName(static_cast<TemplateGroup>(g))});
     groups[static_cast<size_t>(g)]->setFlags(Qt::ItemIsEnabled);
   }
   for (size_t t = 0; t < catalogue_.GraphicsTable.size(); ++t) {
@@ -268,13 +268,13 @@ void TerrainPalette::SetTheater(Theater theater, PictureSource& pictures) {
   }
   for (QTreeWidgetItem* g : groups)
     g->setText(0, g->text(0) + QString(" (%1)").arg(g->childCount()));
-  Search(SearchE->text());
+  Search(SearchEdit->text());
 }
 
 void TerrainPalette::Search(const QString& text) {
   const QString wanted = text.trimmed();
-  for (int g = 0; g < TemplateL->topLevelItemCount(); ++g) {
-    QTreeWidgetItem* group = TemplateL->topLevelItem(g);
+  for (int g = 0; g < TemplateList->topLevelItemCount(); ++g) {
+    QTreeWidgetItem* group = TemplateList->topLevelItem(g);
     int shown = 0;
     for (int k = 0; k < group->childCount(); ++k) {
       QTreeWidgetItem* item = group->child(k);
@@ -292,24 +292,24 @@ void TerrainPalette::Search(const QString& text) {
 void TerrainPalette::Choose(const PaintTool& tool) {
   tool_ = tool;
   // The buttons show which tool is in the hand.
-  BrushB->setChecked(tool.What == PaintTool::Kind::Brush);
-  FillB->setChecked(tool.What == PaintTool::Kind::Fill);
+  BrushButton->setChecked(tool.What == PaintTool::Kind::Brush);
+  FillButton->setChecked(tool.What == PaintTool::Kind::Fill);
   const bool overlay =
       tool.What == PaintTool::Kind::Overlay || tool.What == PaintTool::Kind::EraseOverlay;
-  OverlayG->setExclusive(false);
+  OverlayGroup->setExclusive(false);
   for (int id = 0; id < 3; ++id) {
-    OverlayG->button(id)->setChecked(overlay && static_cast<int>(tool.Overlay) == id);
+    OverlayGroup->button(id)->setChecked(overlay && static_cast<int>(tool.Overlay) == id);
   }
-  OverlayG->setExclusive(true);
-  if (tool.What != PaintTool::Kind::Template) TemplateL->clearSelection();
+  OverlayGroup->setExclusive(true);
+  if (tool.What != PaintTool::Kind::Template) TemplateList->clearSelection();
   emit ToolChosen(tool_);
 }
 
 Ground TerrainPalette::ChosenGround() const {
-  return GroundG->checkedId() == 1 ? Ground::Water : Ground::Clear;
+  return GroundGroup->checkedId() == 1 ? Ground::Water : Ground::Clear;
 }
 
-void TerrainPalette::TemplateLClick(QTreeWidgetItem* item) {
+void TerrainPalette::templateChosen(QTreeWidgetItem* item) {
   if (!item || !item->parent()) return;
   PaintTool tool;
   tool.What = PaintTool::Kind::Template;
@@ -317,26 +317,26 @@ void TerrainPalette::TemplateLClick(QTreeWidgetItem* item) {
   Choose(tool);
 }
 
-void TerrainPalette::BrushBClick() {
+void TerrainPalette::brushChosen() {
   PaintTool tool;
   tool.What = PaintTool::Kind::Brush;
   tool.Brush = ChosenGround();
-  tool.BrushSize = SizeG->checkedId() > 0 ? SizeG->checkedId() : 1;
+  tool.BrushSize = SizeGroup->checkedId() > 0 ? SizeGroup->checkedId() : 1;
   Choose(tool);
 }
 
-void TerrainPalette::FillBClick() {
+void TerrainPalette::fillChosen() {
   PaintTool tool;
   tool.What = PaintTool::Kind::Fill;
   tool.Brush = ChosenGround();
   Choose(tool);
 }
 
-void TerrainPalette::OverlayClick() {
+void TerrainPalette::overlayChosen() {
   PaintTool tool;
-  tool.What = EraseB->isChecked() ? PaintTool::Kind::EraseOverlay : PaintTool::Kind::Overlay;
+  tool.What = EraseButton->isChecked() ? PaintTool::Kind::EraseOverlay : PaintTool::Kind::Overlay;
   const int id =
-      OverlayG->checkedId() >= 0 ? OverlayG->checkedId() : static_cast<int>(tool_.Overlay);
+      OverlayGroup->checkedId() >= 0 ? OverlayGroup->checkedId() : static_cast<int>(tool_.Overlay);
   tool.Overlay = id == 1 ? OverlayKind::Gems : id == 2 ? OverlayKind::Wall : OverlayKind::Ore;
   Choose(tool);
 }

@@ -46,20 +46,20 @@ class TerrainPalette : public QDockWidget {
   void Search(const QString& text);
   const PaintTool& Tool() const { return tool_; }
 
-  QLineEdit* SearchE;
-  QTreeWidget* TemplateL;
-  QButtonGroup* GroundG;  // Clear, Water
-  QButtonGroup* SizeG;    // 1, 3, 5
-  QToolButton* BrushB;
-  QToolButton* FillB;
-  QButtonGroup* OverlayG;  // Ore, Gems, Wall
-  QToolButton* EraseB;     // paint or erase the chosen overlay
+  QLineEdit* SearchEdit;
+  QTreeWidget* TemplateList;
+  QButtonGroup* GroundGroup;  // Clear, Water
+  QButtonGroup* SizeGroup;    // 1, 3, 5
+  QToolButton* BrushButton;
+  QToolButton* FillButton;
+  QButtonGroup* OverlayGroup;  // Ore, Gems, Wall
+  QToolButton* EraseButton;    // paint or erase the chosen overlay
 
   // Handlers, callable from tests.
-  void TemplateLClick(QTreeWidgetItem* item);
-  void BrushBClick();
-  void FillBClick();
-  void OverlayClick();
+  void templateChosen(QTreeWidgetItem* item);
+  void brushChosen();
+  void fillChosen();
+  void overlayChosen();
 
  signals:
   void ToolChosen(const brindle::PaintTool& tool);

@@ -7,9 +7,9 @@
 
 namespace brindle {
 
-TUnitChooser::TUnitChooser(QWidget* parent) : QComboBox(parent) {
-  setObjectName("IconC");
-  setItemDelegate(new TUnitChooserDelegate(this));
+UnitChooser::UnitChooser(QWidget* parent) : QComboBox(parent) {
+  setObjectName("ObjectChooser");
+  setItemDelegate(new UnitChooserDelegate(this));
   QFont font("Arial");
   font.setPixelSize(12);
   setFont(font);
@@ -20,7 +20,7 @@ TUnitChooser::TUnitChooser(QWidget* parent) : QComboBox(parent) {
   view()->setPalette(black);
 }
 
-void TUnitChooser::paintEvent(QPaintEvent*) {
+void UnitChooser::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);
   QStyleOptionComboBox option;
   initStyleOption(&option);
@@ -36,11 +36,11 @@ void TUnitChooser::paintEvent(QPaintEvent*) {
   }
 }
 
-TUnitChooserDelegate::TUnitChooserDelegate(TUnitChooser* chooser)
+UnitChooserDelegate::UnitChooserDelegate(UnitChooser* chooser)
     : QStyledItemDelegate(chooser), chooser_(chooser) {}
 
-void TUnitChooserDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                 const QModelIndex& index) const {
+void UnitChooserDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const {
   painter->save();
   if (chooser_->DrawItem) chooser_->DrawItem(*painter, index.row(), option.rect);
   if (option.state & QStyle::State_Selected) {
@@ -51,9 +51,9 @@ void TUnitChooserDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
   painter->restore();
 }
 
-QSize TUnitChooserDelegate::sizeHint(const QStyleOptionViewItem& option,
-                                     const QModelIndex& index) const {
-  return {QStyledItemDelegate::sizeHint(option, index).width(), TUnitChooser::kItemHeight};
+QSize UnitChooserDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+  return {QStyledItemDelegate::sizeHint(option, index).width(), UnitChooser::kItemHeight};
 }
 
 }  // namespace brindle

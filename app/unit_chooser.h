@@ -1,5 +1,5 @@
 #pragma once
-// IconC: the owner-drawn unit chooser of the toolbar, black with white names beside each
+// ObjectChooser: the owner-drawn unit chooser of the toolbar, black with white names beside each
 // type's picture, in its closed box as in its list.
 
 #include <QComboBox>
@@ -10,27 +10,27 @@ namespace brindle {
 
 using ChooserDrawer = std::function<void(QPainter& painter, int item, const QRect& rect)>;
 
-class TUnitChooser : public QComboBox {
+class UnitChooser : public QComboBox {
   Q_OBJECT
  public:
   static constexpr int kItemHeight = 21;
-  explicit TUnitChooser(QWidget* parent);
+  explicit UnitChooser(QWidget* parent);
   ChooserDrawer DrawItem;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 };
 
-class TUnitChooserDelegate : public QStyledItemDelegate {
+class UnitChooserDelegate : public QStyledItemDelegate {
   Q_OBJECT
  public:
-  explicit TUnitChooserDelegate(TUnitChooser* chooser);
+  explicit UnitChooserDelegate(UnitChooser* chooser);
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  private:
-  TUnitChooser* chooser_;
+  UnitChooser* chooser_;
 };
 
 }  // namespace brindle

@@ -59,7 +59,7 @@ namespace {
 int CountKind(const Scenario& s, int kind, bool base) {
   int n = 0;
   for (int i = 0; i < s.UnitList.Count(); ++i) {
-    const TUnits& u = s.UnitList.Items(i);
+    const PlacedObject& u = s.UnitList.Items(i);
     n += u.Kind == kind && u.IsBase == base ? 1 : 0;
   }
   return n;
@@ -96,7 +96,7 @@ void WriteMap(JsonWriter& json, const Scenario& s) {
   json.BeginObject();
   json.Key("written");
   auto map = s.FileSections.find("Map");
-  const TFileText* theater = nullptr;
+  const KeyLine* theater = nullptr;
   if (map != s.FileSections.end()) {
     auto it = map->second.Keys.find("Theater");
     if (it != map->second.Keys.end() && !it->second.Line.empty()) theater = &it->second;
@@ -156,7 +156,7 @@ void WriteKeptLines(JsonWriter& json, const Scenario& s) {
     for (const auto& [name, section] : s.FileSections) {
       std::vector<std::string> lines;
       if (entries) {
-        for (const TKeptEntry& e : section.KeptEntries) lines.push_back(e.Line);
+        for (const KeptEntry& e : section.KeptEntries) lines.push_back(e.Line);
       } else {
         lines = section.OtherLines.Lines();
       }

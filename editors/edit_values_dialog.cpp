@@ -95,13 +95,13 @@ std::string AlliesStored(const Catalogue& catalogue, const std::vector<std::stri
   return stored;
 }
 
-TDescriptionEdit::TDescriptionEdit(QWidget* parent) : QPlainTextEdit(parent) {
+DescriptionEdit::DescriptionEdit(QWidget* parent) : QPlainTextEdit(parent) {
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setTabChangesFocus(true);
-  connect(this, &QPlainTextEdit::textChanged, this, &TDescriptionEdit::KeepToLimit);
+  connect(this, &QPlainTextEdit::textChanged, this, &DescriptionEdit::KeepToLimit);
 }
 
-void TDescriptionEdit::keyPressEvent(QKeyEvent* event) {
+void DescriptionEdit::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     event->ignore();  // no line break: the dialog may use the key
     return;
@@ -109,13 +109,13 @@ void TDescriptionEdit::keyPressEvent(QKeyEvent* event) {
   QPlainTextEdit::keyPressEvent(event);
 }
 
-void TDescriptionEdit::insertFromMimeData(const QMimeData* source) {
+void DescriptionEdit::insertFromMimeData(const QMimeData* source) {
   QString text = source->text();
   text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
   insertPlainText(text);
 }
 
-void TDescriptionEdit::KeepToLimit() {
+void DescriptionEdit::KeepToLimit() {
   const QString text = toPlainText();
   if (text.size() <= kMaxLength) return;
   QSignalBlocker block(this);
@@ -123,8 +123,8 @@ void TDescriptionEdit::KeepToLimit() {
   moveCursor(QTextCursor::End);
 }
 
-TForm1::TForm1(Scenario& scenario, const Catalogue& catalogue, Feedback& feedback, StepSink steps,
-               QWidget* parent)
+EditValuesDialog::EditValuesDialog(Scenario& scenario, const Catalogue& catalogue,
+                                   Feedback& feedback, StepSink steps, QWidget* parent)
     : QDialog(parent), s_(scenario), c_(catalogue), feedback_(feedback), steps_(std::move(steps)) {
   setWindowTitle("Edit Values");
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -142,84 +142,85 @@ TForm1::TForm1(Scenario& scenario, const Catalogue& catalogue, Feedback& feedbac
   RefreshFromModel();
 }
 
-void TForm1::Hand(EditStep&& step) {
+void EditValuesDialog::Hand(EditStep&& step) {
   if (step.Empty()) return;
   steps_(std::move(step));
 }
 
-void TForm1::SelectPage(int page) {
+void EditValuesDialog::SelectPage(int page) {
   if (page >= kBasicPage && page <= kMapPage) Pages->setCurrentIndex(page);
 }
 
-void TForm1::RefreshFromModel() {
+void EditValuesDialog::RefreshFromModel() {
   RefreshBasicList();
   RefreshCountryList();
-  LaenderLChange();
+  countryChosen();
   LoadMapPage();
   LoadLegalTexts();
 }
 
 // Page "Basic".
 
-QWidget* TForm1::BuildBasicPage() {
+QWidget* EditValuesDialog::BuildBasicPage() {
   auto* page = new QWidget;
-  BasicL = ReportList(page, {"Property", "Value"}, {200, 170});
-  BasicP = new TParamField(page);
-  BasicC = BasicP->Choice();
-  BasicE = BasicP->Field();
-  BasicHilfeL = new QLabel(page);
-  BasicHilfeL->setWordWrap(true);
-  BasicHilfeL->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  BasicHilfeL->setMinimumHeight(48);
-  BasicHilfeL->setFrameShape(QFrame::StyledPanel);
-  Label8 = new QLabel("(+) Only available with Mission CD No.1 \"Counterstrike\"", page);
-  Label8->setWordWrap(true);
+  BasicList = ReportList(page, {"Property", "Value"}, {200, 170});
+  BasicField = new ParamField(page);
+  BasicCombo = BasicField->Choice();
+  BasicEdit = BasicField->Field();
+  BasicHintLabel = new QLabel(page);
+  BasicHintLabel->setWordWrap(true);
+  BasicHintLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  BasicHintLabel->setMinimumHeight(48);
+  BasicHintLabel->setFrameShape(QFrame::StyledPanel);
+  CounterstrikeNoteLabel =
+      new QLabel("(+) Only available with Mission CD No.1 \"Counterstrike\"", page);
+  CounterstrikeNoteLabel->setWordWrap(true);
 
-  connect(BasicL, &QTreeWidget::itemSelectionChanged, this, &TForm1::BasicLChange);
-  connect(BasicC, &QComboBox::activated, this, &TForm1::BasicCChange);
-  connect(BasicE, &QLineEdit::returnPressed, this, &TForm1::BasicEKeyPress);
+  connect(BasicList, &QTreeWidget::itemSelectionChanged, this, &EditValuesDialog::basicChosen);
+  connect(BasicCombo, &QComboBox::activated, this, &EditValuesDialog::basicItemChosen);
+  connect(BasicEdit, &QLineEdit::returnPressed, this, &EditValuesDialog::basicEntered);
 
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(BasicL, 1);
-  layout->addWidget(BasicP);
-  layout->addWidget(BasicHilfeL);
-  layout->addWidget(Label8);
+  layout->addWidget(BasicList, 1);
+  layout->addWidget(BasicField);
+  layout->addWidget(BasicHintLabel);
+  layout->addWidget(CounterstrikeNoteLabel);
   return page;
 }
 
-void TForm1::RefreshBasicList() {
+void EditValuesDialog::RefreshBasicList() {
   // A rebuilt list has no row selected; the property chosen last stays CurrentBasic.
-  QSignalBlocker block(BasicL);
-  BasicL->clear();
+  QSignalBlocker block(BasicList);
+  BasicList->clear();
   for (size_t k = 0; k < c_.BasicTable.size(); ++k) {
-    auto* row = new QTreeWidgetItem(BasicL);
+    auto* row = new QTreeWidgetItem(BasicList);
     row->setText(0, Latin1Text(c_.BasicTable[k].Key));
     row->setText(1, Latin1Text(s_.BasicValues[k]));
     row->setToolTip(1, row->text(1));  // a long title does not fit the column
   }
 }
 
-void TForm1::BasicLChange() {
-  QList<QTreeWidgetItem*> selected = BasicL->selectedItems();
+void EditValuesDialog::basicChosen() {
+  QList<QTreeWidgetItem*> selected = BasicList->selectedItems();
   if (selected.isEmpty()) {
     CurrentBasic = 1;
     return;
   }
-  const int r = BasicL->indexOfTopLevelItem(selected.front());
+  const int r = BasicList->indexOfTopLevelItem(selected.front());
   if (r < 0 || r >= kBasicValueCount) return;
   CurrentBasic = r + 1;
   const BasicEntry& entry = c_.BasicTable[static_cast<size_t>(r)];
   const std::string& value = s_.BasicValues[static_cast<size_t>(r)];
   if (entry.Kind == ParamKind::Number) {
-    BasicP->ShowPlain(value);
+    BasicField->ShowPlain(value);
   } else {
     int32_t v = ParamIndexOf(c_, entry.Kind, FindMode::ByIdent, value);
-    BasicP->Fill(c_, s_, v, entry.Kind, false);
+    BasicField->Fill(c_, s_, v, entry.Kind, false);
   }
-  BasicHilfeL->setText(Latin1Text(entry.Help));
+  BasicHintLabel->setText(Latin1Text(entry.Help));
 }
 
-void TForm1::StoreBasicValue(std::string value) {
+void EditValuesDialog::StoreBasicValue(std::string value) {
   const int index = CurrentBasic - 1;
   if (index < 0 || index >= kBasicValueCount) return;
   EditStep step("Set Basic Value");
@@ -228,17 +229,17 @@ void TForm1::StoreBasicValue(std::string value) {
   RefreshBasicList();
 }
 
-void TForm1::BasicCChange(int position) {
+void EditValuesDialog::basicItemChosen(int position) {
   if (position < 0) return;
   const ParamKind kind = c_.BasicTable[static_cast<size_t>(CurrentBasic - 1)].Kind;
   StoreBasicValue(ParamFileText(c_, s_, kind, position));
 }
 
-void TForm1::BasicEKeyPress() { StoreBasicValue(Latin1Bytes(BasicE->text())); }
+void EditValuesDialog::basicEntered() { StoreBasicValue(Latin1Bytes(BasicEdit->text())); }
 
 // Pages "TeamTypes" and "Triggers".
 
-void TForm1::InstallPage(int index, QWidget* page) {
+void EditValuesDialog::InstallPage(int index, QWidget* page) {
   const int shown = Pages->currentIndex();
   const QString caption = Pages->tabText(index);
   QWidget* old = Pages->widget(index);
@@ -248,57 +249,58 @@ void TForm1::InstallPage(int index, QWidget* page) {
   Pages->setCurrentIndex(shown);
 }
 
-void TForm1::InstallTeamTypesPage(QWidget* page) { InstallPage(kTeamTypesPage, page); }
-void TForm1::InstallTriggersPage(QWidget* page) { InstallPage(kTriggersPage, page); }
+void EditValuesDialog::InstallTeamTypesPage(QWidget* page) { InstallPage(kTeamTypesPage, page); }
+void EditValuesDialog::InstallTriggersPage(QWidget* page) { InstallPage(kTriggersPage, page); }
 
 // Page "Countries".
 
-QWidget* TForm1::BuildCountriesPage() {
+QWidget* EditValuesDialog::BuildCountriesPage() {
   auto* page = new QWidget;
-  LaenderL = ReportList(page, {"Country", "Credits", "Tech", "IQ", "BASE"}, {100, 60, 35, 25, 40});
-  CreditsV = NumberField(page, 0, 32000, "Money at start of mission");
-  CreditsV->setSingleStep(10);
-  MaxInfantryV = NumberField(page, 0, 500);
-  MaxUnitV = NumberField(page, 0, 500);
-  MaxStructV = NumberField(page, 0, 500);
-  MaxVesselV = NumberField(page, 0, 500);
-  TechLevelC = new QComboBox(page);
-  for (int t = 1; t <= 13; ++t) TechLevelC->addItem(QString::number(t));
-  IQC = new QComboBox(page);
-  for (int q = 0; q <= 5; ++q) IQC->addItem(QString::number(q));
-  PlayerControlC = new QCheckBox("Player controls country", page);
-  BaseC = new QCheckBox("Player owns BASE Structures", page);
-  AllieVon = new QComboBox(page);
-  AllieVon->setMaxVisibleItems(20);
-  AlliNach = new QListWidget(page);
-  HinzuB = Button(page, "Add", "Add a country to list");
-  LoeschenB = Button(page, "Delete", "Delete selected country");
-  BitBtn1 = Button(page, "Store", "Store values");
+  CountryList =
+      ReportList(page, {"Country", "Credits", "Tech", "IQ", "BASE"}, {100, 60, 35, 25, 40});
+  CreditsSpin = NumberField(page, 0, 32000, "Money at start of mission");
+  CreditsSpin->setSingleStep(10);
+  MaxInfantrySpin = NumberField(page, 0, 500);
+  MaxUnitSpin = NumberField(page, 0, 500);
+  MaxStructureSpin = NumberField(page, 0, 500);
+  MaxVesselSpin = NumberField(page, 0, 500);
+  TechLevelCombo = new QComboBox(page);
+  for (int t = 1; t <= 13; ++t) TechLevelCombo->addItem(QString::number(t));
+  IqCombo = new QComboBox(page);
+  for (int q = 0; q <= 5; ++q) IqCombo->addItem(QString::number(q));
+  PlayerControlCheck = new QCheckBox("Player controls country", page);
+  BaseCheck = new QCheckBox("Player owns BASE Structures", page);
+  AllyCombo = new QComboBox(page);
+  AllyCombo->setMaxVisibleItems(20);
+  AllyList = new QListWidget(page);
+  AddAllyButton = Button(page, "Add", "Add a country to list");
+  DeleteButton = Button(page, "Delete", "Delete selected country");
+  ApplyButton = Button(page, "Store", "Store values");
 
-  connect(LaenderL, &QTreeWidget::itemSelectionChanged, this, &TForm1::LaenderLChange);
-  connect(HinzuB, &QPushButton::clicked, this, &TForm1::HinzuBClick);
-  connect(LoeschenB, &QPushButton::clicked, this, &TForm1::LoeschenBClick);
-  connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+  connect(CountryList, &QTreeWidget::itemSelectionChanged, this, &EditValuesDialog::countryChosen);
+  connect(AddAllyButton, &QPushButton::clicked, this, &EditValuesDialog::addAlly);
+  connect(DeleteButton, &QPushButton::clicked, this, &EditValuesDialog::deleteChosen);
+  connect(ApplyButton, &QPushButton::clicked, this, &EditValuesDialog::applyValues);
 
   auto* numbers = new QFormLayout;
   auto* creditsLabel = new QLabel("Credits (x100):", page);
-  creditsLabel->setToolTip(CreditsV->toolTip());
-  numbers->addRow(creditsLabel, CreditsV);
-  numbers->addRow("Max. Infantry", MaxInfantryV);
-  numbers->addRow("Max. Vehicles", MaxUnitV);
-  numbers->addRow("Max. Structures", MaxStructV);
-  numbers->addRow("Max. Vessel", MaxVesselV);
-  numbers->addRow("Techlevel:", TechLevelC);
-  numbers->addRow("IQ Level:", IQC);
-  numbers->addRow(PlayerControlC);
-  numbers->addRow(BaseC);
+  creditsLabel->setToolTip(CreditsSpin->toolTip());
+  numbers->addRow(creditsLabel, CreditsSpin);
+  numbers->addRow("Max. Infantry", MaxInfantrySpin);
+  numbers->addRow("Max. Vehicles", MaxUnitSpin);
+  numbers->addRow("Max. Structures", MaxStructureSpin);
+  numbers->addRow("Max. Vessel", MaxVesselSpin);
+  numbers->addRow("Techlevel:", TechLevelCombo);
+  numbers->addRow("IQ Level:", IqCombo);
+  numbers->addRow(PlayerControlCheck);
+  numbers->addRow(BaseCheck);
 
   auto* allies = new QGroupBox("Allies", page);
   auto* alliesLayout = new QGridLayout(allies);
-  alliesLayout->addWidget(AllieVon, 0, 0);
-  alliesLayout->addWidget(HinzuB, 0, 1);
-  alliesLayout->addWidget(AlliNach, 1, 0);
-  alliesLayout->addWidget(LoeschenB, 1, 1, Qt::AlignTop);
+  alliesLayout->addWidget(AllyCombo, 0, 0);
+  alliesLayout->addWidget(AddAllyButton, 0, 1);
+  alliesLayout->addWidget(AllyList, 1, 0);
+  alliesLayout->addWidget(DeleteButton, 1, 1, Qt::AlignTop);
 
   // The values scroll where a small screen at a large font has no room for all of them.
   auto* values = new QWidget;
@@ -306,23 +308,23 @@ QWidget* TForm1::BuildCountriesPage() {
   right->setContentsMargins(0, 0, 0, 0);
   right->addLayout(numbers);
   right->addWidget(allies, 1);
-  right->addWidget(BitBtn1, 0, Qt::AlignRight);
+  right->addWidget(ApplyButton, 0, Qt::AlignRight);
   auto* scroll = new WholeScrollArea(page);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setWidget(values);
   auto* layout = new QHBoxLayout(page);
-  layout->addWidget(LaenderL);
+  layout->addWidget(CountryList);
   layout->addWidget(scroll, 1);
   return page;
 }
 
-void TForm1::RefreshCountryList() {
-  QSignalBlocker block(LaenderL);
-  LaenderL->clear();
+void EditValuesDialog::RefreshCountryList() {
+  QSignalBlocker block(CountryList);
+  CountryList->clear();
   for (int i = 0; i < kCountryRows; ++i) {
-    const TCountryData& d = s_.Countries[static_cast<size_t>(i)];
-    auto* row = new QTreeWidgetItem(LaenderL);
+    const CountryValues& d = s_.Countries[static_cast<size_t>(i)];
+    auto* row = new QTreeWidgetItem(CountryList);
     row->setText(0, Latin1Text(c_.HouseTable[static_cast<size_t>(i)].Display));
     row->setText(1, QString::number(d.Credits));
     row->setText(2, QString::number(d.TechLevel));
@@ -330,67 +332,67 @@ void TForm1::RefreshCountryList() {
     row->setText(4, i == s_.BaseOwner ? "x" : "-");
   }
   // The country being edited stays marked; its fields are not reloaded.
-  LaenderL->setCurrentItem(LaenderL->topLevelItem(CurrentCountry));
+  CountryList->setCurrentItem(CountryList->topLevelItem(CurrentCountry));
 }
 
-void TForm1::LaenderLChange() {
-  QList<QTreeWidgetItem*> selected = LaenderL->selectedItems();
-  if (!selected.isEmpty()) CurrentCountry = LaenderL->indexOfTopLevelItem(selected.front());
+void EditValuesDialog::countryChosen() {
+  QList<QTreeWidgetItem*> selected = CountryList->selectedItems();
+  if (!selected.isEmpty()) CurrentCountry = CountryList->indexOfTopLevelItem(selected.front());
   if (CurrentCountry < 0 || CurrentCountry >= kCountryRows) CurrentCountry = 0;
-  const TCountryData& d = s_.Countries[static_cast<size_t>(CurrentCountry)];
-  CreditsV->setValue(d.Credits);
-  MaxInfantryV->setValue(d.MaxInfantry);
-  MaxUnitV->setValue(d.MaxUnit);
-  MaxStructV->setValue(d.MaxBuilding);
-  MaxVesselV->setValue(d.MaxVessel);
+  const CountryValues& d = s_.Countries[static_cast<size_t>(CurrentCountry)];
+  CreditsSpin->setValue(d.Credits);
+  MaxInfantrySpin->setValue(d.MaxInfantry);
+  MaxUnitSpin->setValue(d.MaxUnit);
+  MaxStructureSpin->setValue(d.MaxBuilding);
+  MaxVesselSpin->setValue(d.MaxVessel);
   // A level outside the lists selects nothing; Store then keeps the country's own.
-  TechLevelC->setCurrentIndex(d.TechLevel >= 1 && d.TechLevel <= 13 ? d.TechLevel - 1 : -1);
-  IQC->setCurrentIndex(d.IQ <= 5 ? d.IQ : -1);
-  PlayerControlC->setChecked(d.PlayerControl);
-  BaseC->setChecked(s_.BaseOwner == CurrentCountry);
-  AllieVon->clear();
-  for (const NamePair& house : c_.HouseTable) AllieVon->addItem(Latin1Text(house.Display));
-  AlliNach->clear();
-  for (const std::string& shown : AlliesShown(c_, d.Allies)) AlliNach->addItem(Latin1Text(shown));
+  TechLevelCombo->setCurrentIndex(d.TechLevel >= 1 && d.TechLevel <= 13 ? d.TechLevel - 1 : -1);
+  IqCombo->setCurrentIndex(d.IQ <= 5 ? d.IQ : -1);
+  PlayerControlCheck->setChecked(d.PlayerControl);
+  BaseCheck->setChecked(s_.BaseOwner == CurrentCountry);
+  AllyCombo->clear();
+  for (const NamePair& house : c_.HouseTable) AllyCombo->addItem(Latin1Text(house.Display));
+  AllyList->clear();
+  for (const std::string& shown : AlliesShown(c_, d.Allies)) AllyList->addItem(Latin1Text(shown));
 }
 
-void TForm1::StoreAllies(const char* action) {
+void EditValuesDialog::StoreAllies(const char* action) {
   std::vector<std::string> shown;
-  for (int i = 0; i < AlliNach->count(); ++i)
-    shown.push_back(Latin1Bytes(AlliNach->item(i)->text()));
-  TCountryData values = s_.Countries[static_cast<size_t>(CurrentCountry)];
+  for (int i = 0; i < AllyList->count(); ++i)
+    shown.push_back(Latin1Bytes(AllyList->item(i)->text()));
+  CountryValues values = s_.Countries[static_cast<size_t>(CurrentCountry)];
   values.Allies = AlliesStored(c_, shown);
   EditStep step(action);
   SetCountryValue(s_, step, c_, CurrentCountry, "Allies", values);
   Hand(std::move(step));
 }
 
-void TForm1::HinzuBClick() {
-  if (AllieVon->currentIndex() < 0) return;
-  AlliNach->addItem(AllieVon->currentText());
+void EditValuesDialog::addAlly() {
+  if (AllyCombo->currentIndex() < 0) return;
+  AllyList->addItem(AllyCombo->currentText());
   StoreAllies("Add Ally");
 }
 
-void TForm1::LoeschenBClick() {
-  QList<QListWidgetItem*> selected = AlliNach->selectedItems();
-  if (AlliNach->count() == 0 || selected.isEmpty()) return;
-  delete AlliNach->takeItem(AlliNach->row(selected.front()));
+void EditValuesDialog::deleteChosen() {
+  QList<QListWidgetItem*> selected = AllyList->selectedItems();
+  if (AllyList->count() == 0 || selected.isEmpty()) return;
+  delete AllyList->takeItem(AllyList->row(selected.front()));
   StoreAllies("Delete Ally");
 }
 
-void TForm1::BitBtn1Click() {
-  const TCountryData& before = s_.Countries[static_cast<size_t>(CurrentCountry)];
-  TCountryData now = before;
-  now.Credits = static_cast<uint16_t>(CreditsV->value());
-  now.MaxInfantry = static_cast<uint16_t>(MaxInfantryV->value());
-  now.MaxUnit = static_cast<uint16_t>(MaxUnitV->value());
-  now.MaxBuilding = static_cast<uint16_t>(MaxStructV->value());
-  now.MaxVessel = static_cast<uint16_t>(MaxVesselV->value());
-  if (TechLevelC->currentIndex() >= 0) {
-    now.TechLevel = static_cast<uint8_t>(TechLevelC->currentIndex() + 1);
+void EditValuesDialog::applyValues() {
+  const CountryValues& before = s_.Countries[static_cast<size_t>(CurrentCountry)];
+  CountryValues now = before;
+  now.Credits = static_cast<uint16_t>(CreditsSpin->value());
+  now.MaxInfantry = static_cast<uint16_t>(MaxInfantrySpin->value());
+  now.MaxUnit = static_cast<uint16_t>(MaxUnitSpin->value());
+  now.MaxBuilding = static_cast<uint16_t>(MaxStructureSpin->value());
+  now.MaxVessel = static_cast<uint16_t>(MaxVesselSpin->value());
+  if (TechLevelCombo->currentIndex() >= 0) {
+    now.TechLevel = static_cast<uint8_t>(TechLevelCombo->currentIndex() + 1);
   }
-  if (IQC->currentIndex() >= 0) now.IQ = static_cast<uint8_t>(IQC->currentIndex());
-  now.PlayerControl = PlayerControlC->isChecked();
+  if (IqCombo->currentIndex() >= 0) now.IQ = static_cast<uint8_t>(IqCombo->currentIndex());
+  now.PlayerControl = PlayerControlCheck->isChecked();
 
   EditStep step("Store Country");
   const std::pair<std::string_view, bool> fields[] = {
@@ -407,7 +409,7 @@ void TForm1::BitBtn1Click() {
     if (changed) SetCountryValue(s_, step, c_, CurrentCountry, key, now);
   }
   // An unchecked box leaves the BASE where it is; a checked one moves it here.
-  if (BaseC->isChecked() && s_.BaseOwner != CurrentCountry) {
+  if (BaseCheck->isChecked() && s_.BaseOwner != CurrentCountry) {
     SetBaseOwner(s_, step, static_cast<uint16_t>(CurrentCountry));
   }
   Hand(std::move(step));
@@ -416,42 +418,42 @@ void TForm1::BitBtn1Click() {
 
 // Page "Map and Copyrights".
 
-QWidget* TForm1::BuildMapPage() {
+QWidget* EditValuesDialog::BuildMapPage() {
   auto* page = new QWidget;
-  KAnfangXV = NumberField(page, 1, kMapLimit, "Start of map from left");
-  KAnfangYV = NumberField(page, 1, kMapLimit, "Start of map from top");
-  KGroesseXV = NumberField(page, 2, kMapLimit, "Width of map in cells");
-  KGroesseYV = NumberField(page, 2, kMapLimit, "Height of map in cells");
+  MapXSpin = NumberField(page, 1, kMapLimit, "Start of map from left");
+  MapYSpin = NumberField(page, 1, kMapLimit, "Start of map from top");
+  MapWidthSpin = NumberField(page, 2, kMapLimit, "Width of map in cells");
+  MapHeightSpin = NumberField(page, 2, kMapLimit, "Height of map in cells");
   Green = new QRadioButton(page);
   Green->setToolTip("Green terrain");
   Snow = new QRadioButton(page);
   Snow->setToolTip("Icy terrain");
   Green->setChecked(true);
-  OKB = Button(page, "Store", "Accept changings");
-  CopyE = new QLineEdit(page);
-  CopyE->setToolTip("Designer of this mission");
-  VersionE = new QLineEdit(page);
-  VersionE->setToolTip("Version of this mission");
-  DescrM = new TDescriptionEdit(page);
-  DescrM->setToolTip("A short description");
-  BitBtn2 = Button(page, "Store", "Accept changings");
+  OkButton = Button(page, "Store", "Accept changings");
+  CopyrightEdit = new QLineEdit(page);
+  CopyrightEdit->setToolTip("Designer of this mission");
+  VersionEdit = new QLineEdit(page);
+  VersionEdit->setToolTip("Version of this mission");
+  DescriptionText = new DescriptionEdit(page);
+  DescriptionText->setToolTip("A short description");
+  CloseButton = Button(page, "Store", "Accept changings");
 
-  for (QSpinBox* v : {KAnfangXV, KAnfangYV, KGroesseXV, KGroesseYV}) {
-    connect(v, &QSpinBox::valueChanged, this, [this, v] { MapRectangleChange(v); });
+  for (QSpinBox* v : {MapXSpin, MapYSpin, MapWidthSpin, MapHeightSpin}) {
+    connect(v, &QSpinBox::valueChanged, this, [this, v] { mapRectangleChanged(v); });
   }
-  connect(OKB, &QPushButton::clicked, this, &TForm1::OKBClick);
-  connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
+  connect(OkButton, &QPushButton::clicked, this, &EditValuesDialog::confirm);
+  connect(CloseButton, &QPushButton::clicked, this, &EditValuesDialog::closeValues);
 
   auto* map = new QGroupBox("Map", page);
   auto* grid = new QGridLayout(map);
   grid->addWidget(new QLabel("X:", map), 0, 0);
-  grid->addWidget(KAnfangXV, 0, 1);
+  grid->addWidget(MapXSpin, 0, 1);
   grid->addWidget(new QLabel("Width:", map), 0, 2);
-  grid->addWidget(KGroesseXV, 0, 3);
+  grid->addWidget(MapWidthSpin, 0, 3);
   grid->addWidget(new QLabel("Y:", map), 1, 0);
-  grid->addWidget(KAnfangYV, 1, 1);
+  grid->addWidget(MapYSpin, 1, 1);
   grid->addWidget(new QLabel("Height:", map), 1, 2);
-  grid->addWidget(KGroesseYV, 1, 3);
+  grid->addWidget(MapHeightSpin, 1, 3);
   auto* greenLabel = new QLabel("Temperat:", map);
   greenLabel->setToolTip(Green->toolTip());
   greenLabel->setBuddy(Green);
@@ -462,15 +464,15 @@ QWidget* TForm1::BuildMapPage() {
   grid->addWidget(Green, 2, 1, Qt::AlignLeft);
   grid->addWidget(snowLabel, 2, 2);
   grid->addWidget(Snow, 2, 3, Qt::AlignLeft);
-  grid->addWidget(OKB, 3, 3);
+  grid->addWidget(OkButton, 3, 3);
 
   auto* legal = new QGroupBox("Copyrights", page);
   auto* form = new QFormLayout(legal);
-  form->addRow("Copyright:", CopyE);
-  form->addRow("Version:", VersionE);
-  form->addRow("Description:", DescrM);
-  form->addRow(QString(), BitBtn2);
-  form->setAlignment(BitBtn2, Qt::AlignRight);
+  form->addRow("Copyright:", CopyrightEdit);
+  form->addRow("Version:", VersionEdit);
+  form->addRow("Description:", DescriptionText);
+  form->addRow(QString(), CloseButton);
+  form->setAlignment(CloseButton, Qt::AlignRight);
 
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(map);
@@ -478,26 +480,27 @@ QWidget* TForm1::BuildMapPage() {
   return page;
 }
 
-void TForm1::LoadMapPage() {
+void EditValuesDialog::LoadMapPage() {
   applyingRectangleRule_ = true;  // the model's rectangle is shown as it is
-  KAnfangXV->setValue(s_.MapInfo.X);
-  KAnfangYV->setValue(s_.MapInfo.Y);
-  KGroesseXV->setValue(s_.MapInfo.Width);
-  KGroesseYV->setValue(s_.MapInfo.Height);
+  MapXSpin->setValue(s_.MapInfo.X);
+  MapYSpin->setValue(s_.MapInfo.Y);
+  MapWidthSpin->setValue(s_.MapInfo.Width);
+  MapHeightSpin->setValue(s_.MapInfo.Height);
   applyingRectangleRule_ = false;
   (s_.MapInfo.Snow ? Snow : Green)->setChecked(true);
 }
 
-void TForm1::LoadLegalTexts() {
-  CopyE->setText(Latin1Text(s_.MapInfo.Copyright));
-  VersionE->setText(Latin1Text(s_.MapInfo.Version));
-  DescrM->setPlainText(Latin1Text(s_.MapInfo.Description));
+void EditValuesDialog::LoadLegalTexts() {
+  CopyrightEdit->setText(Latin1Text(s_.MapInfo.Copyright));
+  VersionEdit->setText(Latin1Text(s_.MapInfo.Version));
+  DescriptionText->setPlainText(Latin1Text(s_.MapInfo.Description));
 }
 
-void TForm1::MapRectangleChange(QSpinBox*) {
+void EditValuesDialog::mapRectangleChanged(QSpinBox*) {
   if (applyingRectangleRule_) return;
   applyingRectangleRule_ = true;
-  for (auto [start, size] : {std::pair{KAnfangXV, KGroesseXV}, std::pair{KAnfangYV, KGroesseYV}}) {
+  for (auto [start, size] :
+       {std::pair{MapXSpin, MapWidthSpin}, std::pair{MapYSpin, MapHeightSpin}}) {
     MapSpan kept = KeepInsideMap({start->value(), size->value()});
     start->setValue(kept.Start);
     size->setValue(kept.Size);
@@ -505,13 +508,13 @@ void TForm1::MapRectangleChange(QSpinBox*) {
   applyingRectangleRule_ = false;
 }
 
-void TForm1::OKBClick() {
-  const TMapInfo& before = s_.MapInfo;
-  TMapInfo now = before;
-  now.Width = static_cast<int8_t>(KGroesseXV->value());
-  now.Height = static_cast<int8_t>(KGroesseYV->value());
-  now.X = static_cast<uint16_t>(KAnfangXV->value());
-  now.Y = static_cast<uint16_t>(KAnfangYV->value());
+void EditValuesDialog::confirm() {
+  const MapSettings& before = s_.MapInfo;
+  MapSettings now = before;
+  now.Width = static_cast<int8_t>(MapWidthSpin->value());
+  now.Height = static_cast<int8_t>(MapHeightSpin->value());
+  now.X = static_cast<uint16_t>(MapXSpin->value());
+  now.Y = static_cast<uint16_t>(MapYSpin->value());
   now.Snow = Snow->isChecked();
   const std::pair<std::string_view, bool> fields[] = {
       {"Width", now.Width != before.Width},
@@ -529,12 +532,12 @@ void TForm1::OKBClick() {
   emit mapRedrawRequested();
 }
 
-void TForm1::BitBtn2Click() {
-  const TMapInfo& before = s_.MapInfo;
-  TMapInfo now = before;
-  now.Copyright = Latin1Bytes(CopyE->text());
-  now.Version = Latin1Bytes(VersionE->text());
-  now.Description = Latin1Bytes(DescrM->toPlainText());
+void EditValuesDialog::closeValues() {
+  const MapSettings& before = s_.MapInfo;
+  MapSettings now = before;
+  now.Copyright = Latin1Bytes(CopyrightEdit->text());
+  now.Version = Latin1Bytes(VersionEdit->text());
+  now.Description = Latin1Bytes(DescriptionText->toPlainText());
   const std::pair<std::string_view, bool> fields[] = {
       {"Copyright", now.Copyright != before.Copyright},
       {"Version", now.Version != before.Version},
@@ -547,19 +550,19 @@ void TForm1::BitBtn2Click() {
   Hand(std::move(step));
 }
 
-void TForm1::showEvent(QShowEvent* event) {
+void EditValuesDialog::showEvent(QShowEvent* event) {
   LoadMapPage();
   QDialog::showEvent(event);
 }
 
-void TForm1::keyPressEvent(QKeyEvent* event) {
+void EditValuesDialog::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) {
     emit helpRequested(kHelpTopic);
     return;
   }
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     // "Store" is the Countries page's default button; elsewhere Enter closes nothing.
-    if (Pages->currentIndex() == kCountriesPage) BitBtn1->click();
+    if (Pages->currentIndex() == kCountriesPage) ApplyButton->click();
     return;
   }
   QDialog::keyPressEvent(event);

@@ -1,6 +1,6 @@
 #pragma once
-// TForm1, the Edit Values window: basic values, team types, triggers, countries and the map
-// rectangle with its descriptive texts. Every change goes through the core's edit operations,
+// EditValuesDialog, the Edit Values window: basic values, team types, triggers, countries and the
+// map rectangle with its descriptive texts. Every change goes through the core's edit operations,
 // one step per user action, handed to the application's history.
 
 #include <QDialog>
@@ -27,12 +27,12 @@ class QTreeWidget;
 namespace brindle {
 
 // A description field: no line breaks and a limit of characters, as the file keeps one line.
-class TDescriptionEdit : public QPlainTextEdit {
+class DescriptionEdit : public QPlainTextEdit {
   Q_OBJECT
 
  public:
   static constexpr int kMaxLength = 255;
-  explicit TDescriptionEdit(QWidget* parent = nullptr);
+  explicit DescriptionEdit(QWidget* parent = nullptr);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -42,7 +42,7 @@ class TDescriptionEdit : public QPlainTextEdit {
   void KeepToLimit();
 };
 
-class TForm1 : public QDialog {  // the Edit Values window
+class EditValuesDialog : public QDialog {  // the Edit Values window
   Q_OBJECT
 
  public:
@@ -50,13 +50,13 @@ class TForm1 : public QDialog {  // the Edit Values window
   static constexpr int kHelpTopic = 9;
   static constexpr int kMapLimit = brindle::kMapLimit;
 
-  TForm1(Scenario& scenario, const Catalogue& catalogue, Feedback& feedback, StepSink steps,
-         QWidget* parent = nullptr);
+  EditValuesDialog(Scenario& scenario, const Catalogue& catalogue, Feedback& feedback,
+                   StepSink steps, QWidget* parent = nullptr);
 
   // Chooses the page 0..4; any other number leaves the page as it is.
   void SelectPage(int page);
 
-  // The pages of the team type and trigger lists (TTeamListPage, TTriggerListPage) take the
+  // The pages of the team type and trigger lists (TeamListPage, TriggerListPage) take the
   // places of the empty ones; the window owns them then.
   void InstallTeamTypesPage(QWidget* page);
   void InstallTriggersPage(QWidget* page);
@@ -70,60 +70,60 @@ class TForm1 : public QDialog {  // the Edit Values window
   void LoadLegalTexts();  // the three texts
 
   // Page "Basic".
-  void BasicLChange();
-  void BasicCChange(int position);  // the user chose an item
-  void BasicEKeyPress();            // Enter in the field
+  void basicChosen();
+  void basicItemChosen(int position);  // the user chose an item
+  void basicEntered();                 // Enter in the field
 
   // Page "Countries".
-  void LaenderLChange();
-  void HinzuBClick();
-  void LoeschenBClick();
-  void BitBtn1Click();
+  void countryChosen();
+  void addAlly();
+  void deleteChosen();
+  void applyValues();
 
   // Page "Map and Copyrights".
-  void MapRectangleChange(QSpinBox* changed);
-  void OKBClick();
-  void BitBtn2Click();
+  void mapRectangleChanged(QSpinBox* changed);
+  void confirm();
+  void closeValues();
 
   int CurrentBasic = 1;    // 1-based
   int CurrentCountry = 0;  // index into Countries
 
   QTabWidget* Pages;
 
-  QTreeWidget* BasicL;
-  TParamField* BasicP;  // holds BasicC and BasicE in one place
-  QComboBox* BasicC;
-  QLineEdit* BasicE;
-  QLabel* BasicHilfeL;
-  QLabel* Label8;
+  QTreeWidget* BasicList;
+  ParamField* BasicField;  // holds BasicCombo and BasicEdit in one place
+  QComboBox* BasicCombo;
+  QLineEdit* BasicEdit;
+  QLabel* BasicHintLabel;
+  QLabel* CounterstrikeNoteLabel;
 
-  QTreeWidget* LaenderL;
-  QSpinBox* CreditsV;
-  QSpinBox* MaxInfantryV;
-  QSpinBox* MaxUnitV;
-  QSpinBox* MaxStructV;
-  QSpinBox* MaxVesselV;
-  QComboBox* TechLevelC;
-  QComboBox* IQC;
-  QCheckBox* PlayerControlC;
-  QCheckBox* BaseC;
-  QComboBox* AllieVon;
-  QListWidget* AlliNach;
-  QPushButton* HinzuB;
-  QPushButton* LoeschenB;
-  QPushButton* BitBtn1;
+  QTreeWidget* CountryList;
+  QSpinBox* CreditsSpin;
+  QSpinBox* MaxInfantrySpin;
+  QSpinBox* MaxUnitSpin;
+  QSpinBox* MaxStructureSpin;
+  QSpinBox* MaxVesselSpin;
+  QComboBox* TechLevelCombo;
+  QComboBox* IqCombo;
+  QCheckBox* PlayerControlCheck;
+  QCheckBox* BaseCheck;
+  QComboBox* AllyCombo;
+  QListWidget* AllyList;
+  QPushButton* AddAllyButton;
+  QPushButton* DeleteButton;
+  QPushButton* ApplyButton;
 
-  QSpinBox* KAnfangXV;
-  QSpinBox* KAnfangYV;
-  QSpinBox* KGroesseXV;
-  QSpinBox* KGroesseYV;
+  QSpinBox* MapXSpin;
+  QSpinBox* MapYSpin;
+  QSpinBox* MapWidthSpin;
+  QSpinBox* MapHeightSpin;
   QRadioButton* Green;
   QRadioButton* Snow;
-  QPushButton* OKB;
-  QLineEdit* CopyE;
-  QLineEdit* VersionE;
-  TDescriptionEdit* DescrM;
-  QPushButton* BitBtn2;
+  QPushButton* OkButton;
+  QLineEdit* CopyrightEdit;
+  QLineEdit* VersionEdit;
+  DescriptionEdit* DescriptionText;
+  QPushButton* CloseButton;
 
  signals:
   // The map rectangle or theater was stored: the whole map is to be drawn again.

@@ -63,7 +63,7 @@ std::optional<int32_t> ParamValueOf(ParamKind kind, const QComboBox& choice,
   return position;
 }
 
-TParamField::TParamField(QWidget* parent)
+ParamField::ParamField(QWidget* parent)
     : QWidget(parent), choice_(new QComboBox(this)), field_(new QLineEdit(this)) {
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -73,14 +73,14 @@ TParamField::TParamField(QWidget* parent)
   field_->hide();
 }
 
-void TParamField::Fill(const Catalogue& catalogue, const Scenario& scenario, int32_t value,
-                       ParamKind kind, bool useNumberField) {
+void ParamField::Fill(const Catalogue& catalogue, const Scenario& scenario, int32_t value,
+                      ParamKind kind, bool useNumberField) {
   FillParamChoice(*choice_, field_, catalogue, scenario, value, kind, useNumberField);
 }
 
-void TParamField::ShowPlain(std::string_view text) { ShowPlainValue(*choice_, *field_, text); }
+void ParamField::ShowPlain(std::string_view text) { ShowPlainValue(*choice_, *field_, text); }
 
-std::optional<int32_t> TParamField::Value(ParamKind kind) const {
+std::optional<int32_t> ParamField::Value(ParamKind kind) const {
   return ParamValueOf(kind, *choice_, field_->isVisibleTo(this) ? field_ : nullptr);
 }
 

@@ -44,13 +44,13 @@ void ShowPlainValue(QComboBox& choice, QLineEdit& field, std::string_view text);
 std::optional<int32_t> ParamValueOf(ParamKind kind, const QComboBox& choice,
                                     const QLineEdit* field);
 
-// A choice list and a number field in one place, the field behind the list (BasicC and BasicE,
-// the wizards' parameter rows).
-class TParamField : public QWidget {
+// A choice list and a number field in one place, the field behind the list (BasicCombo and
+// BasicEdit, the wizards' parameter rows).
+class ParamField : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TParamField(QWidget* parent = nullptr);
+  explicit ParamField(QWidget* parent = nullptr);
 
   QComboBox* Choice() const { return choice_; }
   QLineEdit* Field() const { return field_; }

@@ -7,24 +7,24 @@
 
 namespace brindle {
 
-TRecordListPage::TRecordListPage(EditorLinks links, std::vector<int> columnWidths,
-                                 int deleteMessage, const char* deleteStep, QWidget* parent)
+RecordListPage::RecordListPage(EditorLinks links, std::vector<int> columnWidths, int deleteMessage,
+                               const char* deleteStep, QWidget* parent)
     : QWidget(parent),
       links_(std::move(links)),
       widths_(std::move(columnWidths)),
       deleteMessage_(deleteMessage),
       deleteStep_(deleteStep) {}
 
-QLineEdit* TRecordListPage::MakeFilter() {
-  FilterE = new QLineEdit(this);
-  FilterE->setObjectName("FilterE");
-  FilterE->setPlaceholderText("Filter: part of a name");
-  FilterE->setClearButtonEnabled(true);
-  return FilterE;
+QLineEdit* RecordListPage::MakeFilter() {
+  FilterEdit = new QLineEdit(this);
+  FilterEdit->setObjectName("FilterEdit");
+  FilterEdit->setPlaceholderText("Filter: part of a name");
+  FilterEdit->setClearButtonEnabled(true);
+  return FilterEdit;
 }
 
-QTreeWidget* TRecordListPage::MakeList(const char* name, const QStringList& headers,
-                                       const char* linksHint) {
+QTreeWidget* RecordListPage::MakeList(const char* name, const QStringList& headers,
+                                      const char* linksHint) {
   list_ = new QTreeWidget(this);
   list_->setObjectName(name);
   list_->setRootIsDecorated(false);
@@ -36,19 +36,19 @@ QTreeWidget* TRecordListPage::MakeList(const char* name, const QStringList& head
   return list_;
 }
 
-void TRecordListPage::ConnectControls(QPushButton* newB, QPushButton* editB, QPushButton* copyB,
-                                      QPushButton* deleteB) {
+void RecordListPage::ConnectControls(QPushButton* newB, QPushButton* editB, QPushButton* copyB,
+                                     QPushButton* deleteB) {
   needsRow_ = {editB, copyB, deleteB};
-  connect(list_, &QTreeWidget::itemSelectionChanged, this, &TRecordListPage::ChosenRowChanged);
-  connect(FilterE, &QLineEdit::textChanged, this, &TRecordListPage::FilterEChange);
+  connect(list_, &QTreeWidget::itemSelectionChanged, this, &RecordListPage::ChosenRowChanged);
+  connect(FilterEdit, &QLineEdit::textChanged, this, &RecordListPage::filterEdited);
   connect(newB, &QPushButton::clicked, this, [this] { OpenWizard(kWizardNew, -1); });
   connect(editB, &QPushButton::clicked, this, [this] { OpenChosen(kWizardEdit); });
   connect(copyB, &QPushButton::clicked, this, [this] { OpenChosen(kWizardCopy); });
-  connect(deleteB, &QPushButton::clicked, this, &TRecordListPage::DeleteChosen);
+  connect(deleteB, &QPushButton::clicked, this, &RecordListPage::DeleteChosen);
   connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { OpenChosen(kWizardEdit); });
 }
 
-void TRecordListPage::RefillList() {
+void RecordListPage::RefillList() {
   const int keep = current_;
   {
     QSignalBlocker block(list_);
@@ -61,13 +61,13 @@ void TRecordListPage::RefillList() {
     }
   }
   FitColumns(*list_, widths_);
-  FilterEChange();
+  filterEdited();
   ChosenRowChanged();
   CheckWizard();
 }
 
-void TRecordListPage::FilterEChange() {
-  const std::string filter = Latin1Bytes(FilterE->text());
+void RecordListPage::filterEdited() {
+  const std::string filter = Latin1Bytes(FilterEdit->text());
   for (int i = 0; i < list_->topLevelItemCount() && i < RecordCount(); ++i) {
     QTreeWidgetItem* row = list_->topLevelItem(i);
     const bool shown = NameMatchesFilter(RecordName(i), filter);
@@ -76,18 +76,18 @@ void TRecordListPage::FilterEChange() {
   }
 }
 
-void TRecordListPage::ChosenRowChanged() {
+void RecordListPage::ChosenRowChanged() {
   QList<QTreeWidgetItem*> chosen = list_->selectedItems();
   current_ = chosen.isEmpty() ? -1 : list_->indexOfTopLevelItem(chosen.first());
   for (QPushButton* b : needsRow_) b->setEnabled(current_ >= 0);
   ShowChosen();
 }
 
-void TRecordListPage::OpenChosen(int mode) {
+void RecordListPage::OpenChosen(int mode) {
   if (current_ >= 0) OpenWizard(mode, current_);
 }
 
-void TRecordListPage::DeleteChosen() {
+void RecordListPage::DeleteChosen() {
   if (current_ < 0 || current_ >= RecordCount()) return;
   if (links_.Messages.ShowCatalogueMessage(deleteMessage_, kIconInformation | kStyleYesNo) !=
       kButtonYes) {

@@ -15,18 +15,18 @@
 
 namespace brindle {
 
-class TRecordListPage : public QWidget {
+class RecordListPage : public QWidget {
   Q_OBJECT
 
  public:
-  void FilterEChange();
+  void filterEdited();
 
-  QLineEdit* FilterE;
+  QLineEdit* FilterEdit;
 
  protected:
   // Delete asks message deleteMessage first and names its step deleteStep.
-  TRecordListPage(EditorLinks links, std::vector<int> columnWidths, int deleteMessage,
-                  const char* deleteStep, QWidget* parent);
+  RecordListPage(EditorLinks links, std::vector<int> columnWidths, int deleteMessage,
+                 const char* deleteStep, QWidget* parent);
 
   // The filter field and the list, named and headed as the page names and heads them; the last
   // column counts the references to the record.

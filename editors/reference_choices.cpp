@@ -7,7 +7,7 @@ namespace brindle {
 
 std::string TriggerSummary(const Catalogue& c, const Scenario& s, int position) {
   if (position < 0 || position >= s.TriggerList.Count()) return {};
-  const TTriggers& t = s.TriggerList.Items(position);
+  const Trigger& t = s.TriggerList.Items(position);
   auto name = [](const auto& table, int32_t type) -> std::string {
     if (type < 0 || type >= static_cast<int32_t>(table.size())) return "?";
     return table[static_cast<size_t>(type)].Name;
@@ -17,7 +17,7 @@ std::string TriggerSummary(const Catalogue& c, const Scenario& s, int position) 
 
 std::string TeamSummary(const Catalogue& c, const Scenario& s, int position) {
   if (position < 0 || position >= s.TeamList.Count()) return {};
-  const TTeams& t = s.TeamList.Items(position);
+  const TeamType& t = s.TeamList.Items(position);
   if (t.UnitCount == 0) return "no units";
   std::string text;
   const int shown = t.UnitCount < 2 ? t.UnitCount : 2;

@@ -21,13 +21,13 @@ const std::vector<int> kTeamColumnWidths{60, 110, 60, 70, 80, 40};
 
 struct FlagBox {
   uint8_t Bit;
-  QCheckBox* TForm2::*Box;
+  QCheckBox* TeamTypeWizard::*Box;
 };
-constexpr FlagBox kFlagBoxes[] = {{16, &TForm2::ReplaceC},
-                                  {8, &TForm2::DuplicateC},
-                                  {4, &TForm2::AutocreateC},
-                                  {2, &TForm2::RegardlessC},
-                                  {1, &TForm2::EvasiveC}};
+constexpr FlagBox kFlagBoxes[] = {{16, &TeamTypeWizard::ReplaceCheck},
+                                  {8, &TeamTypeWizard::DuplicateCheck},
+                                  {4, &TeamTypeWizard::AutocreateCheck},
+                                  {2, &TeamTypeWizard::RegardlessCheck},
+                                  {1, &TeamTypeWizard::EvasiveCheck}};
 
 QCheckBox* MakeCheck(QWidget* parent, const char* name, const char* text, const char* hint) {
   auto* box = new QCheckBox(text, parent);
@@ -71,7 +71,7 @@ std::optional<std::pair<std::string, std::string>> LineFields(const QString& lin
   return std::make_pair(fields[0], fields[1]);
 }
 
-bool SameTeam(const TTeams& a, const TTeams& b) {
+bool SameTeam(const TeamType& a, const TeamType& b) {
   return a.Name == b.Name && a.House == b.House && a.Priority == b.Priority &&
          a.PassValue == b.PassValue && a.Copies == b.Copies && a.Waypoint == b.Waypoint &&
          a.Trigger == b.Trigger && a.TeamFlags == b.TeamFlags && a.UnitCount == b.UnitCount &&
@@ -80,11 +80,11 @@ bool SameTeam(const TTeams& a, const TTeams& b) {
          a.ActionValues == b.ActionValues;
 }
 
-const RecordEdits<TTeamData, TTeams> kTeamEdits{&Scenario::TeamList,
-                                                SameTeam,
-                                                InsertTeam,
-                                                ReplaceTeam,
-                                                {"", "New Team", "Edit Team", "Copy Team"}};
+const RecordEdits<TeamTypeRecords, TeamType> kTeamEdits{&Scenario::TeamList,
+                                                        SameTeam,
+                                                        InsertTeam,
+                                                        ReplaceTeam,
+                                                        {"", "New Team", "Edit Team", "Copy Team"}};
 
 }  // namespace
 
@@ -101,7 +101,7 @@ std::string TeamActionLine(const Catalogue& c, const Scenario& s, int32_t type, 
 }
 
 void ShowTeamDetails(QListWidget& units, QListWidget& actions, const Catalogue& c,
-                     const Scenario& s, const TTeams& team) {
+                     const Scenario& s, const TeamType& team) {
   units.clear();
   actions.clear();
   for (int i = 1; i <= team.UnitCount && i <= kTeamEntryMax; ++i) {
@@ -117,7 +117,7 @@ void ShowTeamDetails(QListWidget& units, QListWidget& actions, const Catalogue& 
   }
 }
 
-void ReadTeamLines(TTeams& team, const Catalogue& c, const QListWidget& units,
+void ReadTeamLines(TeamType& team, const Catalogue& c, const QListWidget& units,
                    const QListWidget& actions) {
   const int unitLines = std::min(units.count(), kTeamEntryMax);
   for (int j = 1; j <= unitLines; ++j) {
@@ -144,87 +144,89 @@ void ReadTeamLines(TTeams& team, const Catalogue& c, const QListWidget& units,
   team.ActionCount = static_cast<uint16_t>(actionLines);
 }
 
-TForm2::TForm2(EditorLinks links, QWidget* parent)
+TeamTypeWizard::TeamTypeWizard(EditorLinks links, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       links_(std::move(links)) {
-  setObjectName("TForm2");
+  setObjectName("TeamTypeWizard");
   setWindowTitle("TeamType Wizard");
   setModal(false);
 
   auto* general = new QGroupBox("General:", this);
-  NameE = new QLineEdit(general);
-  NameE->setObjectName("NameE");
-  NameE->setMaxLength(7);
-  NameE->setToolTip("Name for Team max. 5 characters!)");
-  CountryC = MakeChoice(general, "CountryC", "Owner of this Team");
+  NameEdit = new QLineEdit(general);
+  NameEdit->setObjectName("NameEdit");
+  NameEdit->setMaxLength(7);
+  NameEdit->setToolTip("Name for Team max. 5 characters!)");
+  CountryCombo = MakeChoice(general, "CountryC", "Owner of this Team");
   auto* g = new QGridLayout(general);
   g->addWidget(new QLabel("Name:", general), 0, 0);
-  g->addWidget(NameE, 0, 1);
+  g->addWidget(NameEdit, 0, 1);
   g->addWidget(new QLabel("Country:", general), 1, 0);
-  g->addWidget(CountryC, 1, 1);
+  g->addWidget(CountryCombo, 1, 1);
 
   auto* position = new QGroupBox("Position/Trigger:", this);
-  WaypointC = MakeChoice(position, "WaypointC", "Waypoint where Team will appear");
+  WaypointCombo = MakeChoice(position, "WaypointC", "Waypoint where Team will appear");
   TriggerCheck = MakeCheck(position, "TriggerCheck", "Trigger:", "Use a trigger with this Team");
   TriggerCheck->setChecked(true);
-  TriggerC = MakeChoice(position, "TriggerC", "Trigger connected with Team");
+  TriggerCombo = MakeChoice(position, "TriggerC", "Trigger connected with Team");
   auto* p = new QGridLayout(position);
   p->addWidget(new QLabel("Waypoint:", position), 0, 0);
-  p->addWidget(WaypointC, 0, 1);
+  p->addWidget(WaypointCombo, 0, 1);
   p->addWidget(TriggerCheck, 1, 0);
-  p->addWidget(TriggerC, 1, 1);
+  p->addWidget(TriggerCombo, 1, 1);
   p->setColumnStretch(1, 1);
 
   auto* production = new QGroupBox("Production:", this);
-  ReplaceC = MakeCheck(production, "ReplaceC", "Replace", "Replace lost Units?");
-  DuplicateC = MakeCheck(production, "DuplicateC", "Duplicate", "Produce a ready duplicate?");
-  AutocreateC =
+  ReplaceCheck = MakeCheck(production, "ReplaceC", "Replace", "Replace lost Units?");
+  DuplicateCheck = MakeCheck(production, "DuplicateC", "Duplicate", "Produce a ready duplicate?");
+  AutocreateCheck =
       MakeCheck(production, "AutocreateC", "Autocreate Team", "Produce this Team automatically?");
-  RegardlessC = MakeCheck(production, "RegardlessC", "Ignore Enemy",
-                          "Team ignores enemy attacks while moving");
-  EvasiveC = MakeCheck(production, "EvasiveC", "Hide", "Team hides whenever possible");
-  InstancesCE = MakeSpin(production, "InstancesCE", 0, 50, "Max. number of copies for this Team");
-  PriorityE = MakeSpin(production, "PriorityE", 0, 50, "Priority of Team production");
+  RegardlessCheck = MakeCheck(production, "RegardlessC", "Ignore Enemy",
+                              "Team ignores enemy attacks while moving");
+  EvasiveCheck = MakeCheck(production, "EvasiveC", "Hide", "Team hides whenever possible");
+  InstancesSpin = MakeSpin(production, "InstancesCE", 0, 50, "Max. number of copies for this Team");
+  PrioritySpin = MakeSpin(production, "PriorityE", 0, 50, "Priority of Team production");
   auto* r = new QGridLayout(production);
   // Three rows, so the wizard fits a small screen at a large font.
-  r->addWidget(ReplaceC, 0, 0);
-  r->addWidget(DuplicateC, 1, 0);
-  r->addWidget(AutocreateC, 2, 0);
-  r->addWidget(RegardlessC, 0, 1);
-  r->addWidget(EvasiveC, 1, 1);
+  r->addWidget(ReplaceCheck, 0, 0);
+  r->addWidget(DuplicateCheck, 1, 0);
+  r->addWidget(AutocreateCheck, 2, 0);
+  r->addWidget(RegardlessCheck, 0, 1);
+  r->addWidget(EvasiveCheck, 1, 1);
   r->addWidget(new QLabel("Copies:", production), 0, 2);
-  r->addWidget(InstancesCE, 0, 3);
+  r->addWidget(InstancesSpin, 0, 3);
   r->addWidget(new QLabel("Priority:", production), 1, 2);
-  r->addWidget(PriorityE, 1, 3);
+  r->addWidget(PrioritySpin, 1, 3);
 
   auto* unitsGroup = new QGroupBox("Units:", this);
-  UnitsC = MakeChoice(unitsGroup, "UnitsC", "Choose Unit to add to Team");
-  UnitsVE = MakeSpin(unitsGroup, "UnitsVE", 1, 200, "Number of Units to add");
-  UnitsVE->setValue(1);
-  UnitsL = new QListWidget(unitsGroup);
-  UnitsL->setObjectName("UnitsL");
-  UnitAddB = MakeButton(unitsGroup, "UnitAddB", "Add", "Add Unit to Team");
-  UnitDeleteB = MakeButton(unitsGroup, "UnitDeleteB", "Delete", "Delete Unit from list");
-  LayOutEntryGroup(*unitsGroup, "Unit:", UnitsC, "Number:", UnitsVE, UnitsL, UnitAddB, UnitDeleteB);
+  UnitsCombo = MakeChoice(unitsGroup, "UnitsC", "Choose Unit to add to Team");
+  UnitCountSpin = MakeSpin(unitsGroup, "UnitsVE", 1, 200, "Number of Units to add");
+  UnitCountSpin->setValue(1);
+  UnitsList = new QListWidget(unitsGroup);
+  UnitsList->setObjectName("UnitsList");
+  AddUnitButton = MakeButton(unitsGroup, "UnitAddB", "Add", "Add Unit to Team");
+  DeleteUnitButton = MakeButton(unitsGroup, "UnitDeleteB", "Delete", "Delete Unit from list");
+  LayOutEntryGroup(*unitsGroup, "Unit:", UnitsCombo, "Number:", UnitCountSpin, UnitsList,
+                   AddUnitButton, DeleteUnitButton);
 
   auto* actionsGroup = new QGroupBox("Actions:", this);
-  ActionsC = MakeChoice(actionsGroup, "ActionsC", "Action to do");
-  Actions2 = new TParamField(actionsGroup);
-  Actions2->Choice()->setObjectName("Actions2C");
-  Actions2->Field()->setObjectName("ActionsE");
-  Actions2->setToolTip("Value of the action");
-  ActionsL = new QListWidget(actionsGroup);
-  ActionsL->setObjectName("ActionsL");
-  ActionAddB = MakeButton(actionsGroup, "ActionAddB", "Add", "Add action to list");
-  ActionDeleteB = MakeButton(actionsGroup, "ActionDeleteB", "Delete", "Delete Action from list");
-  LayOutEntryGroup(*actionsGroup, "Action:", ActionsC, "Value:", Actions2, ActionsL, ActionAddB,
-                   ActionDeleteB);
-  Actions2->Fill(links_.Tables, links_.Model, -1, ParamKind::None, true);
+  ActionsCombo = MakeChoice(actionsGroup, "ActionsC", "Action to do");
+  ActionParamField = new ParamField(actionsGroup);
+  ActionParamField->Choice()->setObjectName("ActionParamCombo");
+  ActionParamField->Field()->setObjectName("ActionParamEdit");
+  ActionParamField->setToolTip("Value of the action");
+  ActionsList = new QListWidget(actionsGroup);
+  ActionsList->setObjectName("ActionsList");
+  AddActionButton = MakeButton(actionsGroup, "ActionAddB", "Add", "Add action to list");
+  DeleteActionButton =
+      MakeButton(actionsGroup, "ActionDeleteB", "Delete", "Delete Action from list");
+  LayOutEntryGroup(*actionsGroup, "Action:", ActionsCombo, "Value:", ActionParamField, ActionsList,
+                   AddActionButton, DeleteActionButton);
+  ActionParamField->Fill(links_.Tables, links_.Model, -1, ParamKind::None, true);
 
-  OKB = MakeButton(this, "OKB", "OK", "Create/Edit Team");
-  CancelB = MakeButton(this, "CancelB", "Cancel", "Cancel operation");
-  HelpB = MakeButton(this, "HelpB", "Help", "Display help");
-  OKB->setDefault(true);
+  OkButton = MakeButton(this, "OKB", "OK", "Create/Edit Team");
+  CancelButton = MakeButton(this, "CancelB", "Cancel", "Cancel operation");
+  HelpButton = MakeButton(this, "HelpB", "Help", "Display help");
+  OkButton->setDefault(true);
 
   auto* grid = new QGridLayout;
   grid->addWidget(general, 0, 0);
@@ -232,21 +234,21 @@ TForm2::TForm2(EditorLinks links, QWidget* parent)
   grid->addWidget(production, 1, 0, 1, 2);
   grid->addWidget(unitsGroup, 2, 0);
   grid->addWidget(actionsGroup, 2, 1);
-  LayOutWizard(*this, grid, OKB, CancelB, HelpB);
+  LayOutWizard(*this, grid, OkButton, CancelButton, HelpButton);
 
-  connect(TriggerCheck, &QCheckBox::clicked, this, &TForm2::TriggerCheckClick);
-  connect(UnitAddB, &QPushButton::clicked, this, &TForm2::UnitAddBClick);
-  connect(UnitDeleteB, &QPushButton::clicked, this, &TForm2::UnitDeleteBClick);
-  connect(ActionsC, &QComboBox::activated, this, &TForm2::ActionsCChange);
-  connect(ActionAddB, &QPushButton::clicked, this, &TForm2::ActionAddBClick);
-  connect(ActionDeleteB, &QPushButton::clicked, this, &TForm2::ActionDeleteBClick);
-  connect(OKB, &QPushButton::clicked, this, &TForm2::OKBClick);
-  connect(CancelB, &QPushButton::clicked, this, &TForm2::CancelBClick);
-  connect(HelpB, &QPushButton::clicked, this, &TForm2::HelpBClick);
+  connect(TriggerCheck, &QCheckBox::clicked, this, &TeamTypeWizard::triggerToggled);
+  connect(AddUnitButton, &QPushButton::clicked, this, &TeamTypeWizard::addTeamUnit);
+  connect(DeleteUnitButton, &QPushButton::clicked, this, &TeamTypeWizard::deleteTeamUnit);
+  connect(ActionsCombo, &QComboBox::activated, this, &TeamTypeWizard::teamActionChosen);
+  connect(AddActionButton, &QPushButton::clicked, this, &TeamTypeWizard::addTeamAction);
+  connect(DeleteActionButton, &QPushButton::clicked, this, &TeamTypeWizard::deleteTeamAction);
+  connect(OkButton, &QPushButton::clicked, this, &TeamTypeWizard::confirm);
+  connect(CancelButton, &QPushButton::clicked, this, &TeamTypeWizard::cancel);
+  connect(HelpButton, &QPushButton::clicked, this, &TeamTypeWizard::showHelp);
 }
 
-void TForm2::OpenTeamWizard(int mode, int team) {
-  TTeams fresh;
+void TeamTypeWizard::OpenTeamWizard(int mode, int team) {
+  TeamType fresh;
   fresh.Priority = 7;
   if (!TakeWorkingCopy(links_.Model.TeamList, mode, team, std::move(fresh), working_, current_)) {
     return;
@@ -256,42 +258,42 @@ void TForm2::OpenTeamWizard(int mode, int team) {
   BringForward(*this);
 }
 
-void TForm2::LoadTeamWizard() {
+void TeamTypeWizard::LoadTeamWizard() {
   const Catalogue& c = links_.Tables;
   const Scenario& s = links_.Model;
-  NameE->setText(Latin1Text(working_.Name));
-  ::brindle::FillParamChoice(*CountryC, nullptr, c, s, working_.House, ParamKind::House, false);
+  NameEdit->setText(Latin1Text(working_.Name));
+  ::brindle::FillParamChoice(*CountryCombo, nullptr, c, s, working_.House, ParamKind::House, false);
   for (const FlagBox& f : kFlagBoxes) (this->*f.Box)->setChecked(working_.TeamFlags & f.Bit);
-  InstancesCE->setValue(working_.Copies);
-  PriorityE->setValue(working_.Priority);
-  ::brindle::FillParamChoice(*WaypointC, nullptr, c, s, working_.Waypoint, ParamKind::Waypoint,
+  InstancesSpin->setValue(working_.Copies);
+  PrioritySpin->setValue(working_.Priority);
+  ::brindle::FillParamChoice(*WaypointCombo, nullptr, c, s, working_.Waypoint, ParamKind::Waypoint,
                              false);
-  DescribeReferenceChoice(*WaypointC, ParamKind::Waypoint, c, s);
+  DescribeReferenceChoice(*WaypointCombo, ParamKind::Waypoint, c, s);
   TriggerCheck->setChecked(working_.Trigger != -1);
   FillTriggerChoice();
-  ShowTeamDetails(*UnitsL, *ActionsL, c, s, working_);
-  UnitsC->clear();
+  ShowTeamDetails(*UnitsList, *ActionsList, c, s, working_);
+  UnitsCombo->clear();
   for (const ObjectType& type : c.ObjectTypeTable) {
     // A slot the catalogue left empty is no unit to offer.
     if (type.Kind == kKindNone || type.Kind == kKindStructure) continue;
-    UnitsC->addItem(Latin1Text(type.Display));
+    UnitsCombo->addItem(Latin1Text(type.Display));
   }
-  UnitsC->setCurrentIndex(-1);
-  ActionsC->clear();
+  UnitsCombo->setCurrentIndex(-1);
+  ActionsCombo->clear();
   for (const TeamActionEntry& action : c.TeamActionTable)
-    ActionsC->addItem(Latin1Text(action.Name));
-  ActionsC->setCurrentIndex(-1);
+    ActionsCombo->addItem(Latin1Text(action.Name));
+  ActionsCombo->setCurrentIndex(-1);
 }
 
-void TForm2::FillTriggerChoice() {
-  TriggerC->setEnabled(TriggerCheck->isChecked());
-  ::brindle::FillParamChoice(*TriggerC, nullptr, links_.Tables, links_.Model, working_.Trigger,
+void TeamTypeWizard::FillTriggerChoice() {
+  TriggerCombo->setEnabled(TriggerCheck->isChecked());
+  ::brindle::FillParamChoice(*TriggerCombo, nullptr, links_.Tables, links_.Model, working_.Trigger,
                              ParamKind::Trigger, false);
-  DescribeReferenceChoice(*TriggerC, ParamKind::Trigger, links_.Tables, links_.Model);
-  WidenPopup(*TriggerC);
+  DescribeReferenceChoice(*TriggerCombo, ParamKind::Trigger, links_.Tables, links_.Model);
+  WidenPopup(*TriggerCombo);
 }
 
-void TForm2::TriggerCheckClick() {
+void TeamTypeWizard::triggerToggled() {
   if (TriggerCheck->isChecked()) {
     if (working_.Trigger == -1) working_.Trigger = 0;
   } else {
@@ -300,20 +302,21 @@ void TForm2::TriggerCheckClick() {
   FillTriggerChoice();
 }
 
-void TForm2::UnitAddBClick() {
-  if (UnitsC->currentIndex() < 0 || UnitsL->count() >= kTeamEntryMax) return;
-  UnitsL->addItem(Latin1Text(TeamUnitLine(UnitsVE->value(), Latin1Bytes(UnitsC->currentText()))));
+void TeamTypeWizard::addTeamUnit() {
+  if (UnitsCombo->currentIndex() < 0 || UnitsList->count() >= kTeamEntryMax) return;
+  UnitsList->addItem(
+      Latin1Text(TeamUnitLine(UnitCountSpin->value(), Latin1Bytes(UnitsCombo->currentText()))));
 }
 
-void TForm2::UnitDeleteBClick() {
-  const int row = UnitsL->currentRow();
-  if (row >= 0 && UnitsL->currentItem()->isSelected()) delete UnitsL->takeItem(row);
+void TeamTypeWizard::deleteTeamUnit() {
+  const int row = UnitsList->currentRow();
+  if (row >= 0 && UnitsList->currentItem()->isSelected()) delete UnitsList->takeItem(row);
 }
 
-void TForm2::ActionsCChange() {
-  const int selected = ActionsL->currentRow();
-  const int r = selected >= 0 && ActionsL->currentItem()->isSelected() ? selected : 0;
-  const std::string chosen = Latin1Bytes(ActionsC->currentText());
+void TeamTypeWizard::teamActionChosen() {
+  const int selected = ActionsList->currentRow();
+  const int r = selected >= 0 && ActionsList->currentItem()->isSelected() ? selected : 0;
+  const std::string chosen = Latin1Bytes(ActionsCombo->currentText());
   int entry = -1;
   for (size_t i = 0; i < links_.Tables.TeamActionTable.size(); ++i) {
     if (links_.Tables.TeamActionTable[i].Name == chosen) {
@@ -324,44 +327,46 @@ void TForm2::ActionsCChange() {
   const ParamKind kind = TeamActionKind(links_.Tables, entry);
   const int32_t value =
       r + 1 <= kTeamEntryMax ? working_.ActionValues[static_cast<size_t>(r + 1)] : -1;
-  Actions2->Fill(links_.Tables, links_.Model, value, kind, true);
-  DescribeReferenceChoice(*Actions2->Choice(), kind, links_.Tables, links_.Model);
+  ActionParamField->Fill(links_.Tables, links_.Model, value, kind, true);
+  DescribeReferenceChoice(*ActionParamField->Choice(), kind, links_.Tables, links_.Model);
 }
 
-void TForm2::ActionAddBClick() {
-  if (ActionsC->currentIndex() < 0 || ActionsL->count() >= kTeamEntryMax) return;
-  QString value = Actions2->Field()->isVisibleTo(Actions2) ? Actions2->Field()->text() : QString();
-  if (value.isEmpty() && Actions2->Choice()->isVisibleTo(Actions2)) {
-    value = PlainChoiceText(*Actions2->Choice());
+void TeamTypeWizard::addTeamAction() {
+  if (ActionsCombo->currentIndex() < 0 || ActionsList->count() >= kTeamEntryMax) return;
+  QString value = ActionParamField->Field()->isVisibleTo(ActionParamField)
+                      ? ActionParamField->Field()->text()
+                      : QString();
+  if (value.isEmpty() && ActionParamField->Choice()->isVisibleTo(ActionParamField)) {
+    value = PlainChoiceText(*ActionParamField->Choice());
   }
   if (value.isEmpty()) value = QStringLiteral("-1");
-  ActionsL->addItem(ActionsC->currentText() + QLatin1Char('>') + value);
+  ActionsList->addItem(ActionsCombo->currentText() + QLatin1Char('>') + value);
 }
 
-void TForm2::ActionDeleteBClick() {
-  const int row = ActionsL->currentRow();
-  if (row >= 0 && ActionsL->currentItem()->isSelected()) delete ActionsL->takeItem(row);
+void TeamTypeWizard::deleteTeamAction() {
+  const int row = ActionsList->currentRow();
+  if (row >= 0 && ActionsList->currentItem()->isSelected()) delete ActionsList->takeItem(row);
 }
 
-TTeams TForm2::Collected() const {
-  TTeams t = working_;
-  t.Name = Latin1Bytes(NameE->text());
-  t.House = CountryC->currentIndex();
+TeamType TeamTypeWizard::Collected() const {
+  TeamType t = working_;
+  t.Name = Latin1Bytes(NameEdit->text());
+  t.House = CountryCombo->currentIndex();
   t.TeamFlags = 0;
   for (const FlagBox& f : kFlagBoxes) {
     if ((this->*f.Box)->isChecked()) t.TeamFlags = static_cast<uint8_t>(t.TeamFlags | f.Bit);
   }
-  t.Copies = InstancesCE->value();
-  t.Priority = PriorityE->value();
-  t.Waypoint = WaypointC->currentIndex() < 0
+  t.Copies = InstancesSpin->value();
+  t.Priority = PrioritySpin->value();
+  t.Waypoint = WaypointCombo->currentIndex() < 0
                    ? -1
-                   : ParseNumber(Latin1Bytes(PlainChoiceText(*WaypointC)), -1);
-  t.Trigger = TriggerC->currentIndex();
-  ReadTeamLines(t, links_.Tables, *UnitsL, *ActionsL);
+                   : ParseNumber(Latin1Bytes(PlainChoiceText(*WaypointCombo)), -1);
+  t.Trigger = TriggerCombo->currentIndex();
+  ReadTeamLines(t, links_.Tables, *UnitsList, *ActionsList);
   return t;
 }
 
-void TForm2::OKBClick() {
+void TeamTypeWizard::confirm() {
   std::optional<EditStep> step = WizardStep(links_, kTeamEdits, mode_, current_, Collected());
   if (!step) return;
   hide();
@@ -369,56 +374,57 @@ void TForm2::OKBClick() {
   emit Stored();
 }
 
-void TForm2::CancelBClick() { hide(); }
+void TeamTypeWizard::cancel() { hide(); }
 
-void TForm2::HelpBClick() {
+void TeamTypeWizard::showHelp() {
   if (links_.ShowHelp) links_.ShowHelp(kTeamHelpTopic);
 }
 
-void TForm2::CheckStillValid() {
+void TeamTypeWizard::CheckStillValid() {
   if (isVisible() && mode_ == kWizardEdit && current_ >= links_.Model.TeamList.Count()) hide();
 }
 
-void TForm2::closeEvent(QCloseEvent* event) { event->ignore(); }
+void TeamTypeWizard::closeEvent(QCloseEvent* event) { event->ignore(); }
 
-TTeamListPage::TTeamListPage(EditorLinks links, TForm2& wizard, QWidget* parent)
-    : TRecordListPage(std::move(links), kTeamColumnWidths, 5, "Delete Team", parent),
+TeamListPage::TeamListPage(EditorLinks links, TeamTypeWizard& wizard, QWidget* parent)
+    : RecordListPage(std::move(links), kTeamColumnWidths, 5, "Delete Team", parent),
       wizard_(wizard) {
   MakeFilter();
-  TeamL = MakeList("TeamL", {"Name", "Country", "Waypoint", "Trigger", "Copies", "Links"},
-                   "References to this team type, cleared when it is deleted");
-  EinheitenL = new QListWidget(this);
-  EinheitenL->setObjectName("EinheitenL");
-  AuftraegeL = new QListWidget(this);
-  AuftraegeL->setObjectName("AuftraegeL");
-  NewTeamB = MakeButton(this, "NewTeamB", "New Team", "Add a new TeamType");
-  EditTeamB = MakeButton(this, "EditTeamB", "Edit Team", "Edit the chosen TeamType");
-  CopyTeamB = MakeButton(this, "CopyTeamB", "Copy Team", "Copy the chosen TeamType");
-  DeleteTeamB = MakeButton(this, "DeleteTeamB", "Delete Team", "Delete the chosen TeamType");
+  TeamListView = MakeList("TeamL", {"Name", "Country", "Waypoint", "Trigger", "Copies", "Links"},
+                          "References to this team type, cleared when it is deleted");
+  TeamUnitsList = new QListWidget(this);
+  TeamUnitsList->setObjectName("TeamUnitsList");
+  TeamActionsList = new QListWidget(this);
+  TeamActionsList->setObjectName("TeamActionsList");
+  NewTeamButton = MakeButton(this, "NewTeamB", "New Team", "Add a new TeamType");
+  EditTeamButton = MakeButton(this, "EditTeamB", "Edit Team", "Edit the chosen TeamType");
+  CopyTeamButton = MakeButton(this, "CopyTeamB", "Copy Team", "Copy the chosen TeamType");
+  DeleteTeamButton = MakeButton(this, "DeleteTeamB", "Delete Team", "Delete the chosen TeamType");
 
   auto* details = new QGridLayout;
   details->addWidget(new QLabel("Units:", this), 0, 0);
   details->addWidget(new QLabel("Actions:", this), 0, 1);
-  details->addWidget(EinheitenL, 1, 0);
-  details->addWidget(AuftraegeL, 1, 1);
+  details->addWidget(TeamUnitsList, 1, 0);
+  details->addWidget(TeamActionsList, 1, 1);
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {NewTeamB, EditTeamB, CopyTeamB, DeleteTeamB}) buttons->addWidget(b);
+  for (QPushButton* b : {NewTeamButton, EditTeamButton, CopyTeamButton, DeleteTeamButton})
+    buttons->addWidget(b);
   buttons->addStretch();
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(FilterE);
-  layout->addWidget(TeamL, 2);
+  layout->addWidget(FilterEdit);
+  layout->addWidget(TeamListView, 2);
   layout->addLayout(details, 1);
   layout->addLayout(buttons);
 
-  ConnectControls(NewTeamB, EditTeamB, CopyTeamB, DeleteTeamB);
-  connect(&wizard_, &TForm2::Stored, this, &TTeamListPage::RefreshTeamList);
+  ConnectControls(NewTeamButton, EditTeamButton, CopyTeamButton, DeleteTeamButton);
+  connect(&wizard_, &TeamTypeWizard::Stored, this, &TeamListPage::RefreshTeamList);
   RefreshTeamList();
 }
 
-void TTeamListPage::FillRow(QTreeWidgetItem& row, int index) const {
+void TeamListPage::FillRow(QTreeWidgetItem& row, int index) const {
   const Scenario& s = links_.Model;
   const Catalogue& c = links_.Tables;
-  const TTeams& t = s.TeamList.Items(index);
+  const TeamType& t = s.TeamList.Items(index);
   row.setText(0, Latin1Text(t.Name));
   row.setText(1, t.House >= 0 && t.House < kCountryCount
                      ? Latin1Text(c.HouseTable[static_cast<size_t>(t.House)].Display)
@@ -436,21 +442,21 @@ void TTeamListPage::FillRow(QTreeWidgetItem& row, int index) const {
   row.setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
 }
 
-void TTeamListPage::ShowChosen() {
+void TeamListPage::ShowChosen() {
   if (current_ >= 0) {
-    ShowTeamDetails(*EinheitenL, *AuftraegeL, links_.Tables, links_.Model,
+    ShowTeamDetails(*TeamUnitsList, *TeamActionsList, links_.Tables, links_.Model,
                     links_.Model.TeamList.Items(current_));
   } else {
-    EinheitenL->clear();
-    AuftraegeL->clear();
+    TeamUnitsList->clear();
+    TeamActionsList->clear();
   }
 }
 
-void TTeamListPage::CloseWizard() {
-  if (wizard_.isVisible()) wizard_.CancelBClick();
+void TeamListPage::CloseWizard() {
+  if (wizard_.isVisible()) wizard_.cancel();
 }
 
-void TTeamListPage::DeleteRecord(EditStep& step, int index) {
+void TeamListPage::DeleteRecord(EditStep& step, int index) {
   DeleteTeamEverywhere(links_.Model, step, links_.Tables, index);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The team type list of the "TeamTypes" page of Edit Values and TForm2, the TeamType Wizard.
-// The wizard edits a copy (its trigger check box included): OK hands one step to the history,
-// Cancel leaves the model and the history as they were.
+// The team type list of the "TeamTypes" page of Edit Values and TeamTypeWizard, the TeamType
+// Wizard. The wizard edits a copy (its trigger check box included): OK hands one step to the
+// history, Cancel leaves the model and the history as they were.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,18 +24,18 @@ std::string TeamActionLine(const Catalogue& c, const Scenario& s, int32_t type, 
 
 // ShowTeamDetails: the unit and action lines of team type `team` in the two lists.
 void ShowTeamDetails(QListWidget& units, QListWidget& actions, const Catalogue& c,
-                     const Scenario& s, const TTeams& team);
+                     const Scenario& s, const TeamType& team);
 
 // Reads the lists' lines into the team type: a line that is not two fields around ">" keeps its
 // slot's former values; the counts become the numbers of lines.
-void ReadTeamLines(TTeams& team, const Catalogue& c, const QListWidget& units,
+void ReadTeamLines(TeamType& team, const Catalogue& c, const QListWidget& units,
                    const QListWidget& actions);
 
-class TForm2 : public QDialog {  // the TeamType Wizard
+class TeamTypeWizard : public QDialog {  // the TeamType Wizard
   Q_OBJECT
 
  public:
-  explicit TForm2(EditorLinks links, QWidget* parent = nullptr);
+  explicit TeamTypeWizard(EditorLinks links, QWidget* parent = nullptr);
 
   // OpenTeamWizard: mode 1 a new team type, 2 team type `team`, 3 a copy of it.
   void OpenTeamWizard(int mode, int team);
@@ -46,41 +46,41 @@ class TForm2 : public QDialog {  // the TeamType Wizard
   void CheckStillValid();
 
   // Handlers.
-  void TriggerCheckClick();
-  void UnitAddBClick();
-  void UnitDeleteBClick();
-  void ActionsCChange();
-  void ActionAddBClick();
-  void ActionDeleteBClick();
-  void OKBClick();
-  void CancelBClick();
-  void HelpBClick();
+  void triggerToggled();
+  void addTeamUnit();
+  void deleteTeamUnit();
+  void teamActionChosen();
+  void addTeamAction();
+  void deleteTeamAction();
+  void confirm();
+  void cancel();
+  void showHelp();
 
-  QLineEdit* NameE;
-  QComboBox* CountryC;
-  QComboBox* WaypointC;
+  QLineEdit* NameEdit;
+  QComboBox* CountryCombo;
+  QComboBox* WaypointCombo;
   QCheckBox* TriggerCheck;
-  QComboBox* TriggerC;
-  QCheckBox* ReplaceC;
-  QCheckBox* DuplicateC;
-  QCheckBox* AutocreateC;
-  QCheckBox* RegardlessC;
-  QCheckBox* EvasiveC;
-  QSpinBox* InstancesCE;  // with its up-down InstancesV
-  QSpinBox* PriorityE;    // with its up-down PriorityV
-  QComboBox* UnitsC;
-  QSpinBox* UnitsVE;  // with its up-down UnitsV
-  QListWidget* UnitsL;
-  QPushButton* UnitAddB;
-  QPushButton* UnitDeleteB;
-  QComboBox* ActionsC;
-  TParamField* Actions2;  // Actions2C and ActionsE in one place
-  QListWidget* ActionsL;
-  QPushButton* ActionAddB;
-  QPushButton* ActionDeleteB;
-  QPushButton* OKB;
-  QPushButton* CancelB;
-  QPushButton* HelpB;
+  QComboBox* TriggerCombo;
+  QCheckBox* ReplaceCheck;
+  QCheckBox* DuplicateCheck;
+  QCheckBox* AutocreateCheck;
+  QCheckBox* RegardlessCheck;
+  QCheckBox* EvasiveCheck;
+  QSpinBox* InstancesSpin;  // how many may exist at once
+  QSpinBox* PrioritySpin;   // the team type's priority
+  QComboBox* UnitsCombo;
+  QSpinBox* UnitCountSpin;  // how many of the chosen unit
+  QListWidget* UnitsList;
+  QPushButton* AddUnitButton;
+  QPushButton* DeleteUnitButton;
+  QComboBox* ActionsCombo;
+  ParamField* ActionParamField;  // ActionParamCombo and ActionParamEdit in one place
+  QListWidget* ActionsList;
+  QPushButton* AddActionButton;
+  QPushButton* DeleteActionButton;
+  QPushButton* OkButton;
+  QPushButton* CancelButton;
+  QPushButton* HelpButton;
 
  signals:
   void Stored();
@@ -88,40 +88,40 @@ class TForm2 : public QDialog {  // the TeamType Wizard
  private:
   void LoadTeamWizard();
   void FillTriggerChoice();
-  TTeams Collected() const;
+  TeamType Collected() const;
   void closeEvent(QCloseEvent* event) override;
-  void reject() override { CancelBClick(); }
+  void reject() override { cancel(); }
 
   EditorLinks links_;
   int mode_ = kWizardEdit;
   int current_ = -1;
-  TTeams working_;
+  TeamType working_;
 };
 
-// The team type list (TeamL) with its filter, the chosen team's units and actions and the
+// The team type list (TeamListView) with its filter, the chosen team's units and actions and the
 // buttons, for the "TeamTypes" page.
-class TTeamListPage : public TRecordListPage {
+class TeamListPage : public RecordListPage {
   Q_OBJECT
 
  public:
-  TTeamListPage(EditorLinks links, TForm2& wizard, QWidget* parent = nullptr);
+  TeamListPage(EditorLinks links, TeamTypeWizard& wizard, QWidget* parent = nullptr);
 
   void RefreshTeamList() { RefillList(); }
   int CurrentTeam() const { return current_; }
 
-  void TeamLSelectItem() { ChosenRowChanged(); }
-  void NewTeamBClick() { OpenWizard(kWizardNew, -1); }
-  void EditTeamBClick() { OpenChosen(kWizardEdit); }
-  void CopyTeamBClick() { OpenChosen(kWizardCopy); }
-  void DeleteTeamBClick() { DeleteChosen(); }
+  void teamChosen() { ChosenRowChanged(); }
+  void newTeam() { OpenWizard(kWizardNew, -1); }
+  void editTeam() { OpenChosen(kWizardEdit); }
+  void copyTeam() { OpenChosen(kWizardCopy); }
+  void deleteTeam() { DeleteChosen(); }
 
-  QTreeWidget* TeamL;
-  QListWidget* EinheitenL;  // "Units:"
-  QListWidget* AuftraegeL;  // "Actions:"
-  QPushButton* NewTeamB;
-  QPushButton* EditTeamB;
-  QPushButton* CopyTeamB;
-  QPushButton* DeleteTeamB;
+  QTreeWidget* TeamListView;
+  QListWidget* TeamUnitsList;    // "Units:"
+  QListWidget* TeamActionsList;  // "Actions:"
+  QPushButton* NewTeamButton;
+  QPushButton* EditTeamButton;
+  QPushButton* CopyTeamButton;
+  QPushButton* DeleteTeamButton;
 
  private:
   int RecordCount() const override { return links_.Model.TeamList.Count(); }
@@ -135,7 +135,7 @@ class TTeamListPage : public TRecordListPage {
   void CheckWizard() override { wizard_.CheckStillValid(); }
   void DeleteRecord(EditStep& step, int index) override;
 
-  TForm2& wizard_;
+  TeamTypeWizard& wizard_;
 };
 
 }  // namespace brindle

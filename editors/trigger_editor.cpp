@@ -27,18 +27,18 @@ void SelectPosition(QComboBox* box, int32_t position) {
 }
 
 // Stored parameter n (0-based) of an event or an action.
-int32_t& EventParam(TTriggerEvent& e, int n) { return n == 0 ? e.Param1 : e.Param2; }
-int32_t& ActionParam(TTriggerAction& a, int n) {
+int32_t& EventParam(TriggerEvent& e, int n) { return n == 0 ? e.Param1 : e.Param2; }
+int32_t& ActionParam(TriggerAction& a, int n) {
   return n == 0 ? a.Param1 : n == 1 ? a.Param2 : a.Param3;
 }
 
-bool SameEvent(const TTriggerEvent& a, const TTriggerEvent& b) {
+bool SameEvent(const TriggerEvent& a, const TriggerEvent& b) {
   return a.Type == b.Type && a.Param1 == b.Param1 && a.Param2 == b.Param2;
 }
-bool SameAction(const TTriggerAction& a, const TTriggerAction& b) {
+bool SameAction(const TriggerAction& a, const TriggerAction& b) {
   return a.Type == b.Type && a.Param1 == b.Param1 && a.Param2 == b.Param2 && a.Param3 == b.Param3;
 }
-bool SameTrigger(const TTriggers& a, const TTriggers& b) {
+bool SameTrigger(const Trigger& a, const Trigger& b) {
   return a.Name == b.Name && a.RepeatKind == b.RepeatKind && a.House == b.House &&
          a.Activation == b.Activation && a.ActionsToFire == b.ActionsToFire &&
          SameEvent(a.Event1, b.Event1) && SameEvent(a.Event2, b.Event2) &&
@@ -56,7 +56,7 @@ int EntryNamed(const Table& table, const QComboBox* box) {
   return -1;
 }
 
-const RecordEdits<TTriggerData, TTriggers> kTriggerEdits{
+const RecordEdits<TriggerRecords, Trigger> kTriggerEdits{
     &Scenario::TriggerList,
     SameTrigger,
     InsertTrigger,
@@ -71,7 +71,7 @@ QString TypeName(const Table& table, int32_t type) {
 
 }  // namespace
 
-int32_t ParamRowValue(const TParamField& row, ParamKind kind) {
+int32_t ParamRowValue(const ParamField& row, ParamKind kind) {
   const QLineEdit* field = row.Field();
   if (field->isVisibleTo(&row) && !field->text().isEmpty()) {
     bool ok = false;
@@ -92,40 +92,40 @@ QString UnusedCaption(int number) { return QString("Parameter %1 (unused):").arg
 
 }  // namespace
 
-TForm5::TForm5(EditorLinks links, QWidget* parent)
+TriggerWizardDialog::TriggerWizardDialog(EditorLinks links, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       links_(std::move(links)) {
-  setObjectName("TForm5");
+  setObjectName("TriggerWizardDialog");
   setWindowTitle("Trigger Wizard");
   setModal(false);
 
   auto* general = new QGroupBox("General:", this);
-  NameE = new QLineEdit(general);
-  NameE->setObjectName("NameE");
-  NameE->setMaxLength(7);
-  NameE->setToolTip("Name for Trigger (max. 5 characters!)");
-  RepeatableC = MakeChoice(general, "RepeatableC", "Should this Trigger be repeated?",
-                           {"Non Repeating", "Once for all Targs", "Free Repeater"});
-  CountryC = MakeChoice(general, "CountryC", "Owner of Trigger");
+  NameEdit = new QLineEdit(general);
+  NameEdit->setObjectName("NameEdit");
+  NameEdit->setMaxLength(7);
+  NameEdit->setToolTip("Name for Trigger (max. 5 characters!)");
+  RepeatableCombo = MakeChoice(general, "RepeatableC", "Should this Trigger be repeated?",
+                               {"Non Repeating", "Once for all Targs", "Free Repeater"});
+  CountryCombo = MakeChoice(general, "CountryC", "Owner of Trigger");
   auto* g = new QGridLayout(general);
   g->addWidget(new QLabel("Name:", general), 0, 0);
-  g->addWidget(NameE, 0, 1);
+  g->addWidget(NameEdit, 0, 1);
   g->addWidget(new QLabel("Repeatable", general), 1, 0);
-  g->addWidget(RepeatableC, 1, 1);
+  g->addWidget(RepeatableCombo, 1, 1);
   g->addWidget(new QLabel("Country:", general), 2, 0);
-  g->addWidget(CountryC, 2, 1);
+  g->addWidget(CountryCombo, 2, 1);
 
   auto* activation = new QGroupBox("Activation:", this);
-  WhenToActivateC =
+  WhenToActivateCombo =
       MakeChoice(activation, "WhenToActivateC", "Condition to activate this Trigger",
                  {"Only Event1", "Event1 & Event2", "Event1 or Event2", "E1>A1 or E2>A2"});
-  ActionsToActivateC = MakeChoice(activation, "ActionsToActivateC", "Actions to be fired",
-                                  {"Action1", "Action1 & Action2"});
+  ActionsToActivateCombo = MakeChoice(activation, "ActionsToActivateC", "Actions to be fired",
+                                      {"Action1", "Action1 & Action2"});
   auto* a = new QGridLayout(activation);
   a->addWidget(new QLabel("Event:", activation), 0, 0);
-  a->addWidget(WhenToActivateC, 0, 1);
+  a->addWidget(WhenToActivateCombo, 0, 1);
   a->addWidget(new QLabel("Active Trigger:", activation), 1, 0);
-  a->addWidget(ActionsToActivateC, 1, 1);
+  a->addWidget(ActionsToActivateCombo, 1, 1);
 
   // The captions take the room of the longest kind's name, so the wizard keeps its size
   // whatever kinds the chosen types have.
@@ -148,7 +148,7 @@ TForm5::TForm5(EditorLinks links, QWidget* parent)
       row.Caption->setMinimumWidth(captionWidth + 4);
       row.Number = j + 1;
       row.Caption->setObjectName(QString("%1Param%2").arg(captionPrefix).arg(j + 1));
-      row.Field = new TParamField(group);
+      row.Field = new ParamField(group);
       row.Field->Choice()->setObjectName(QString("%1%2C").arg(fieldPrefix).arg(j + 1));
       row.Field->Field()->setObjectName(QString("%1%2E").arg(fieldPrefix).arg(j + 1));
       row.Field->Choice()->setMinimumContentsLength(16);
@@ -158,17 +158,19 @@ TForm5::TForm5(EditorLinks links, QWidget* parent)
     }
     return group;
   };
-  QGroupBox* event1 = makeGroup("Event 1:", Event1C, "Event1C", EventPar[0], 2, "E1", "EventPar1");
-  QGroupBox* event2 = makeGroup("Event 2:", Event2C, "Event2C", EventPar[1], 2, "E2", "EventPar2");
+  QGroupBox* event1 =
+      makeGroup("Event 1:", FirstEventCombo, "Event1C", EventParams[0], 2, "E1", "EventPar1");
+  QGroupBox* event2 =
+      makeGroup("Event 2:", SecondEventCombo, "Event2C", EventParams[1], 2, "E2", "EventPar2");
   QGroupBox* action1 =
-      makeGroup("Action 1:", Action1C, "Action1C", ActionPar[0], 3, "A1", "ActionPar1");
+      makeGroup("Action 1:", FirstActionCombo, "Action1C", ActionParams[0], 3, "A1", "ActionPar1");
   QGroupBox* action2 =
-      makeGroup("Action 2:", Action2C, "Action2C", ActionPar[1], 3, "A2", "ActionPar2");
+      makeGroup("Action 2:", SecondActionCombo, "Action2C", ActionParams[1], 3, "A2", "ActionPar2");
 
-  OKB = MakeButton(this, "OKB", "OK", "Edit/Add Trigger");
-  CancelB = MakeButton(this, "CancelB", "Cancel", "Cancel operation");
-  HelpB = MakeButton(this, "HelpB", "Help", "Help");
-  OKB->setDefault(true);
+  OkButton = MakeButton(this, "OKB", "OK", "Edit/Add Trigger");
+  CancelButton = MakeButton(this, "CancelB", "Cancel", "Cancel operation");
+  HelpButton = MakeButton(this, "HelpB", "Help", "Help");
+  OkButton->setDefault(true);
 
   auto* grid = new QGridLayout;
   grid->addWidget(general, 0, 0);
@@ -177,7 +179,7 @@ TForm5::TForm5(EditorLinks links, QWidget* parent)
   grid->addWidget(event2, 1, 1);
   grid->addWidget(action1, 2, 0);
   grid->addWidget(action2, 2, 1);
-  LayOutWizard(*this, grid, OKB, CancelB, HelpB);
+  LayOutWizard(*this, grid, OkButton, CancelButton, HelpButton);
   // Lists as wide as a usual name, not as their longest item: the wizard's size stays the same
   // whatever is chosen, and the open list shows its longest item whole.
   for (QComboBox* box : findChildren<QComboBox*>()) {
@@ -186,18 +188,19 @@ TForm5::TForm5(EditorLinks links, QWidget* parent)
     box->setMinimumContentsLength(16);
   }
 
-  connect(Event1C, &QComboBox::activated, this, &TForm5::Event1CChange);
-  connect(Event2C, &QComboBox::activated, this, &TForm5::Event2CChange);
-  connect(Action1C, &QComboBox::activated, this, &TForm5::Action1CChange);
-  connect(Action2C, &QComboBox::activated, this, &TForm5::Action2CChange);
-  connect(ActionsToActivateC, &QComboBox::activated, this, &TForm5::ActionsToActivateCChange);
-  connect(OKB, &QPushButton::clicked, this, &TForm5::OKBClick);
-  connect(CancelB, &QPushButton::clicked, this, &TForm5::CancelBClick);
-  connect(HelpB, &QPushButton::clicked, this, &TForm5::HelpBClick);
+  connect(FirstEventCombo, &QComboBox::activated, this, &TriggerWizardDialog::firstEventChosen);
+  connect(SecondEventCombo, &QComboBox::activated, this, &TriggerWizardDialog::secondEventChosen);
+  connect(FirstActionCombo, &QComboBox::activated, this, &TriggerWizardDialog::firstActionChosen);
+  connect(SecondActionCombo, &QComboBox::activated, this, &TriggerWizardDialog::secondActionChosen);
+  connect(ActionsToActivateCombo, &QComboBox::activated, this,
+          &TriggerWizardDialog::actionsToActivateChosen);
+  connect(OkButton, &QPushButton::clicked, this, &TriggerWizardDialog::confirm);
+  connect(CancelButton, &QPushButton::clicked, this, &TriggerWizardDialog::cancel);
+  connect(HelpButton, &QPushButton::clicked, this, &TriggerWizardDialog::showHelp);
 }
 
-void TForm5::OpenTriggerWizard(int mode, int trigger) {
-  if (!TakeWorkingCopy(links_.Model.TriggerList, mode, trigger, TTriggers{}, working_, current_)) {
+void TriggerWizardDialog::OpenTriggerWizard(int mode, int trigger) {
+  if (!TakeWorkingCopy(links_.Model.TriggerList, mode, trigger, Trigger{}, working_, current_)) {
     return;
   }
   mode_ = mode;
@@ -205,31 +208,33 @@ void TForm5::OpenTriggerWizard(int mode, int trigger) {
   BringForward(*this);
 }
 
-void TForm5::LoadTriggerWizard() {
+void TriggerWizardDialog::LoadTriggerWizard() {
   const Catalogue& c = links_.Tables;
   const Scenario& s = links_.Model;
-  NameE->setText(Latin1Text(working_.Name));
-  ::brindle::FillParamChoice(*CountryC, nullptr, c, s, working_.House, ParamKind::House, false);
-  SelectPosition(RepeatableC, working_.RepeatKind);
-  SelectPosition(WhenToActivateC, working_.Activation);
-  ::brindle::FillParamChoice(*Event1C, nullptr, c, s, working_.Event1.Type, ParamKind::EventType,
-                             false);
-  ::brindle::FillParamChoice(*Event2C, nullptr, c, s, working_.Event2.Type, ParamKind::EventType,
-                             false);
+  NameEdit->setText(Latin1Text(working_.Name));
+  ::brindle::FillParamChoice(*CountryCombo, nullptr, c, s, working_.House, ParamKind::House, false);
+  SelectPosition(RepeatableCombo, working_.RepeatKind);
+  SelectPosition(WhenToActivateCombo, working_.Activation);
+  ::brindle::FillParamChoice(*FirstEventCombo, nullptr, c, s, working_.Event1.Type,
+                             ParamKind::EventType, false);
+  ::brindle::FillParamChoice(*SecondEventCombo, nullptr, c, s, working_.Event2.Type,
+                             ParamKind::EventType, false);
   ShowEventParams(0);
   ShowEventParams(1);
-  ::brindle::FillParamChoice(*Action1C, nullptr, c, s, working_.Action1.Type, ParamKind::ActionType,
-                             false);
-  ::brindle::FillParamChoice(*Action2C, nullptr, c, s, working_.Action2.Type, ParamKind::ActionType,
-                             false);
+  ::brindle::FillParamChoice(*FirstActionCombo, nullptr, c, s, working_.Action1.Type,
+                             ParamKind::ActionType, false);
+  ::brindle::FillParamChoice(*SecondActionCombo, nullptr, c, s, working_.Action2.Type,
+                             ParamKind::ActionType, false);
   ShowActionParams(0);
   ShowActionParams(1);
-  SelectPosition(ActionsToActivateC, working_.ActionsToFire);
-  ActionsToActivateCChange();
-  for (QComboBox* box : {CountryC, Event1C, Event2C, Action1C, Action2C}) WidenPopup(*box);
+  SelectPosition(ActionsToActivateCombo, working_.ActionsToFire);
+  actionsToActivateChosen();
+  for (QComboBox* box :
+       {CountryCombo, FirstEventCombo, SecondEventCombo, FirstActionCombo, SecondActionCombo})
+    WidenPopup(*box);
 }
 
-void TForm5::FillRow(ParamRow& row, ParamKind kind, int32_t value) {
+void TriggerWizardDialog::FillRow(ParamRow& row, ParamKind kind, int32_t value) {
   row.Kind = kind;
   row.Field->Fill(links_.Tables, links_.Model, value, kind, true);
   DescribeReferenceChoice(*row.Field->Choice(), kind, links_.Tables, links_.Model);
@@ -239,56 +244,57 @@ void TForm5::FillRow(ParamRow& row, ParamKind kind, int32_t value) {
                                                : Latin1Text(ParamKindLabel(links_.Tables, kind)));
 }
 
-void TForm5::ShowEventParams(int event) {
+void TriggerWizardDialog::ShowEventParams(int event) {
   const Catalogue& c = links_.Tables;
-  TTriggerEvent& stored = event == 0 ? working_.Event1 : working_.Event2;
-  const int type = EntryNamed(c.EventTypeTable, event == 0 ? Event1C : Event2C);
+  TriggerEvent& stored = event == 0 ? working_.Event1 : working_.Event2;
+  const int type = EntryNamed(c.EventTypeTable, event == 0 ? FirstEventCombo : SecondEventCombo);
   for (int j = 0; j < 2; ++j) {
     // A stored type the catalogue lacks: its values stay visible as plain numbers.
     ParamKind kind = type < 0 ? ParamKind::Number : TriggerParamKind(c, true, type, j + 1);
-    FillRow(EventPar[event][j], kind, EventParam(stored, j));
+    FillRow(EventParams[event][j], kind, EventParam(stored, j));
   }
 }
 
-void TForm5::ShowActionParams(int action) {
+void TriggerWizardDialog::ShowActionParams(int action) {
   const Catalogue& c = links_.Tables;
-  TTriggerAction& stored = action == 0 ? working_.Action1 : working_.Action2;
-  const int type = EntryNamed(c.ActionTypeTable, action == 0 ? Action1C : Action2C);
+  TriggerAction& stored = action == 0 ? working_.Action1 : working_.Action2;
+  const int type =
+      EntryNamed(c.ActionTypeTable, action == 0 ? FirstActionCombo : SecondActionCombo);
   for (int j = 0; j < 3; ++j) {
     ParamKind kind = type < 0 ? ParamKind::Number : TriggerParamKind(c, false, type, j + 1);
-    FillRow(ActionPar[action][j], kind, ActionParam(stored, j));
+    FillRow(ActionParams[action][j], kind, ActionParam(stored, j));
   }
 }
 
-void TForm5::ActionsToActivateCChange() {
-  const bool second = ActionsToActivateC->currentIndex() != 0;
-  Event2C->setVisible(second);
-  Action2C->setVisible(second);
+void TriggerWizardDialog::actionsToActivateChosen() {
+  const bool second = ActionsToActivateCombo->currentIndex() != 0;
+  SecondEventCombo->setVisible(second);
+  SecondActionCombo->setVisible(second);
 }
 
-TTriggers TForm5::Collected() const {
-  TTriggers t = working_;
-  t.Name = Latin1Bytes(NameE->text());
-  t.House = PositionOf(CountryC);
-  t.RepeatKind = PositionOf(RepeatableC);
-  t.Activation = PositionOf(WhenToActivateC);
-  t.ActionsToFire = PositionOf(ActionsToActivateC);
-  t.Event1.Type = PositionOf(Event1C);
-  t.Event2.Type = PositionOf(Event2C);
+Trigger TriggerWizardDialog::Collected() const {
+  Trigger t = working_;
+  t.Name = Latin1Bytes(NameEdit->text());
+  t.House = PositionOf(CountryCombo);
+  t.RepeatKind = PositionOf(RepeatableCombo);
+  t.Activation = PositionOf(WhenToActivateCombo);
+  t.ActionsToFire = PositionOf(ActionsToActivateCombo);
+  t.Event1.Type = PositionOf(FirstEventCombo);
+  t.Event2.Type = PositionOf(SecondEventCombo);
   for (int j = 0; j < 2; ++j) {
-    EventParam(t.Event1, j) = ParamRowValue(*EventPar[0][j].Field, EventPar[0][j].Kind);
-    EventParam(t.Event2, j) = ParamRowValue(*EventPar[1][j].Field, EventPar[1][j].Kind);
+    EventParam(t.Event1, j) = ParamRowValue(*EventParams[0][j].Field, EventParams[0][j].Kind);
+    EventParam(t.Event2, j) = ParamRowValue(*EventParams[1][j].Field, EventParams[1][j].Kind);
   }
-  t.Action1.Type = PositionOf(Action1C);
-  t.Action2.Type = PositionOf(Action2C);
+  t.Action1.Type = PositionOf(FirstActionCombo);
+  t.Action2.Type = PositionOf(SecondActionCombo);
   for (int j = 0; j < 3; ++j) {
-    ActionParam(t.Action1, j) = ParamRowValue(*ActionPar[0][j].Field, ActionPar[0][j].Kind);
-    ActionParam(t.Action2, j) = ParamRowValue(*ActionPar[1][j].Field, ActionPar[1][j].Kind);
+    ActionParam(t.Action1, j) = ParamRowValue(*ActionParams[0][j].Field, ActionParams[0][j].Kind);
+    ActionParam(t.Action2, j) = ParamRowValue(*ActionParams[1][j].Field, ActionParams[1][j].Kind);
   }
   return t;
 }
 
-void TForm5::OKBClick() {
+void TriggerWizardDialog::confirm() {
   std::optional<EditStep> step = WizardStep(links_, kTriggerEdits, mode_, current_, Collected());
   if (!step) return;
   hide();
@@ -296,56 +302,57 @@ void TForm5::OKBClick() {
   emit Stored();
 }
 
-void TForm5::CancelBClick() { hide(); }
+void TriggerWizardDialog::cancel() { hide(); }
 
-void TForm5::HelpBClick() {
+void TriggerWizardDialog::showHelp() {
   if (links_.ShowHelp) links_.ShowHelp(kTriggerHelpTopic);
 }
 
-void TForm5::CheckStillValid() {
+void TriggerWizardDialog::CheckStillValid() {
   if (isVisible() && mode_ == kWizardEdit && current_ >= links_.Model.TriggerList.Count()) {
     hide();
   }
 }
 
-void TForm5::closeEvent(QCloseEvent* event) {
+void TriggerWizardDialog::closeEvent(QCloseEvent* event) {
   // No close box: the wizard is left through OK or Cancel.
   event->ignore();
 }
 
-TTriggerListPage::TTriggerListPage(EditorLinks links, TForm5& wizard, QWidget* parent)
-    : TRecordListPage(std::move(links), kTriggerColumnWidths, 13, "Delete Trigger", parent),
+TriggerListPage::TriggerListPage(EditorLinks links, TriggerWizardDialog& wizard, QWidget* parent)
+    : RecordListPage(std::move(links), kTriggerColumnWidths, 13, "Delete Trigger", parent),
       wizard_(wizard) {
   MakeFilter();
   const QStringList headers{"Name",   "Rep.",    "Country", "Event1",
                             "Event2", "Action1", "Action2", "Links"};
-  TriggerL =
+  TriggerListView =
       MakeList("TriggerL", headers, "References to this trigger, cleared when it is deleted");
-  TriggerL->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  NewTriggerB = MakeButton(this, "NewTriggerB", "New Trigger", "Add a new Trigger");
-  EditTriggerB = MakeButton(this, "EditTriggerB", "Edit Trigger", "Edit the chosen Trigger");
-  CopyTriggerB = MakeButton(this, "CopyTriggerB", "Copy Trigger", "Copy the chosen Trigger");
-  DeleteTriggerB =
+  TriggerListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  NewTriggerButton = MakeButton(this, "NewTriggerB", "New Trigger", "Add a new Trigger");
+  EditTriggerButton = MakeButton(this, "EditTriggerB", "Edit Trigger", "Edit the chosen Trigger");
+  CopyTriggerButton = MakeButton(this, "CopyTriggerB", "Copy Trigger", "Copy the chosen Trigger");
+  DeleteTriggerButton =
       MakeButton(this, "DeleteTriggerB", "Delete Trigger", "Delete the chosen Trigger");
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {NewTriggerB, EditTriggerB, CopyTriggerB, DeleteTriggerB}) {
+  for (QPushButton* b :
+       {NewTriggerButton, EditTriggerButton, CopyTriggerButton, DeleteTriggerButton}) {
     buttons->addWidget(b);
   }
   buttons->addStretch();
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(FilterE);
-  layout->addWidget(TriggerL, 1);
+  layout->addWidget(FilterEdit);
+  layout->addWidget(TriggerListView, 1);
   layout->addLayout(buttons);
 
-  ConnectControls(NewTriggerB, EditTriggerB, CopyTriggerB, DeleteTriggerB);
-  connect(&wizard_, &TForm5::Stored, this, &TTriggerListPage::RefreshTriggerList);
+  ConnectControls(NewTriggerButton, EditTriggerButton, CopyTriggerButton, DeleteTriggerButton);
+  connect(&wizard_, &TriggerWizardDialog::Stored, this, &TriggerListPage::RefreshTriggerList);
   RefreshTriggerList();
 }
 
-void TTriggerListPage::FillRow(QTreeWidgetItem& row, int index) const {
+void TriggerListPage::FillRow(QTreeWidgetItem& row, int index) const {
   const Scenario& s = links_.Model;
   const Catalogue& c = links_.Tables;
-  const TTriggers& t = s.TriggerList.Items(index);
+  const Trigger& t = s.TriggerList.Items(index);
   row.setText(0, Latin1Text(t.Name));
   row.setText(1, QString::number(t.RepeatKind));
   row.setText(2, t.House >= 0 && t.House < kCountryCount
@@ -359,28 +366,29 @@ void TTriggerListPage::FillRow(QTreeWidgetItem& row, int index) const {
   row.setTextAlignment(7, Qt::AlignRight | Qt::AlignVCenter);
 }
 
-void TTriggerListPage::ShowTrigger(int index) {
+void TriggerListPage::ShowTrigger(int index) {
   if (index < 0 || index >= links_.Model.TriggerList.Count()) return;
   if (RevealPage) RevealPage();
-  if (TriggerL->topLevelItemCount() != links_.Model.TriggerList.Count()) RefreshTriggerList();
-  QTreeWidgetItem* row = TriggerL->topLevelItem(index);
-  if (row != nullptr && row->isHidden()) FilterE->clear();
+  if (TriggerListView->topLevelItemCount() != links_.Model.TriggerList.Count())
+    RefreshTriggerList();
+  QTreeWidgetItem* row = TriggerListView->topLevelItem(index);
+  if (row != nullptr && row->isHidden()) FilterEdit->clear();
   if (row == nullptr || row->isHidden()) {
     links_.Messages.ShowCatalogueMessage(24, kIconQuestion | kStyleOk);
     return;
   }
-  TriggerL->setCurrentItem(row);
+  TriggerListView->setCurrentItem(row);
   row->setSelected(true);
-  TriggerL->scrollToItem(row);
-  TriggerL->setFocus();
+  TriggerListView->scrollToItem(row);
+  TriggerListView->setFocus();
   if (current_ != index) links_.Messages.ShowCatalogueMessage(24, kIconQuestion | kStyleOk);
 }
 
-void TTriggerListPage::CloseWizard() {
-  if (wizard_.isVisible()) wizard_.CancelBClick();
+void TriggerListPage::CloseWizard() {
+  if (wizard_.isVisible()) wizard_.cancel();
 }
 
-void TTriggerListPage::DeleteRecord(EditStep& step, int index) {
+void TriggerListPage::DeleteRecord(EditStep& step, int index) {
   DeleteTriggerEverywhere(links_.Model, step, links_.Tables, index);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The trigger list of the "Triggers" page of Edit Values and TForm5, the Trigger Wizard. The
-// wizard edits a copy: nothing reaches the model before OK, which hands one step to the
+// The trigger list of the "Triggers" page of Edit Values and TriggerWizardDialog, the Trigger
+// Wizard. The wizard edits a copy: nothing reaches the model before OK, which hands one step to the
 // history; Cancel leaves the model and the history as they were.
 
 #include <QCheckBox>
@@ -25,18 +25,18 @@ namespace brindle {
 
 // The value a parameter row holds: the number field's integer when its text is not empty (0 for
 // text that is no integer), else the chosen item's value, -1 when nothing is chosen.
-int32_t ParamRowValue(const TParamField& row, ParamKind kind);
+int32_t ParamRowValue(const ParamField& row, ParamKind kind);
 
 // The name check of both wizards: refused when empty or when another record has it. The game
 // and the loader find records by name without regard to case, so case does not make it new.
 template <class List>
 bool NameIsFree(const List& list, int self, std::string_view name);
 
-class TForm5 : public QDialog {  // the Trigger Wizard
+class TriggerWizardDialog : public QDialog {  // the Trigger Wizard
   Q_OBJECT
 
  public:
-  explicit TForm5(EditorLinks links, QWidget* parent = nullptr);
+  explicit TriggerWizardDialog(EditorLinks links, QWidget* parent = nullptr);
 
   // OpenTriggerWizard: mode 1 a new trigger, 2 trigger `trigger`, 3 a copy of trigger `trigger`.
   void OpenTriggerWizard(int mode, int trigger);
@@ -46,36 +46,36 @@ class TForm5 : public QDialog {  // the Trigger Wizard
   void CheckStillValid();
 
   // Handlers.
-  void Event1CChange() { ShowEventParams(0); }
-  void Event2CChange() { ShowEventParams(1); }
-  void Action1CChange() { ShowActionParams(0); }
-  void Action2CChange() { ShowActionParams(1); }
-  void ActionsToActivateCChange();
-  void OKBClick();
-  void CancelBClick();
-  void HelpBClick();
+  void firstEventChosen() { ShowEventParams(0); }
+  void secondEventChosen() { ShowEventParams(1); }
+  void firstActionChosen() { ShowActionParams(0); }
+  void secondActionChosen() { ShowActionParams(1); }
+  void actionsToActivateChosen();
+  void confirm();
+  void cancel();
+  void showHelp();
 
   struct ParamRow {
-    QLabel* Caption = nullptr;     // E1Param1 ... A2Param3
-    TParamField* Field = nullptr;  // EventPar11C / EventPar11E ...
+    QLabel* Caption = nullptr;    // E1Param1 ... A2Param3
+    ParamField* Field = nullptr;  // a choice list or a number field ...
     ParamKind Kind = ParamKind::None;
     int Number = 1;  // 1 to 3, for the caption of an unused parameter
   };
 
-  QLineEdit* NameE;
-  QComboBox* RepeatableC;
-  QComboBox* CountryC;
-  QComboBox* WhenToActivateC;
-  QComboBox* ActionsToActivateC;
-  QComboBox* Event1C;
-  QComboBox* Event2C;
-  QComboBox* Action1C;
-  QComboBox* Action2C;
-  ParamRow EventPar[2][2];   // [event][parameter]: EventPar11 ... EventPar22
-  ParamRow ActionPar[2][3];  // [action][parameter]: ActionPar11 ... ActionPar23
-  QPushButton* OKB;
-  QPushButton* CancelB;
-  QPushButton* HelpB;
+  QLineEdit* NameEdit;
+  QComboBox* RepeatableCombo;
+  QComboBox* CountryCombo;
+  QComboBox* WhenToActivateCombo;
+  QComboBox* ActionsToActivateCombo;
+  QComboBox* FirstEventCombo;
+  QComboBox* SecondEventCombo;
+  QComboBox* FirstActionCombo;
+  QComboBox* SecondActionCombo;
+  ParamRow EventParams[2][2];   // [event][parameter]: two parameters of each event
+  ParamRow ActionParams[2][3];  // [action][parameter]: three parameters of each action
+  QPushButton* OkButton;
+  QPushButton* CancelButton;
+  QPushButton* HelpButton;
 
  signals:
   // A step went to the history; the list shows it.
@@ -86,22 +86,22 @@ class TForm5 : public QDialog {  // the Trigger Wizard
   void ShowEventParams(int event);
   void ShowActionParams(int action);
   void FillRow(ParamRow& row, ParamKind kind, int32_t value);
-  TTriggers Collected() const;
+  Trigger Collected() const;
   void closeEvent(QCloseEvent* event) override;
-  void reject() override { CancelBClick(); }
+  void reject() override { cancel(); }
 
   EditorLinks links_;
   int mode_ = kWizardEdit;
-  int current_ = -1;   // where the trigger is or will be appended
-  TTriggers working_;  // the stored values the rows show until OK
+  int current_ = -1;  // where the trigger is or will be appended
+  Trigger working_;   // the stored values the rows show until OK
 };
 
-// The trigger list (TriggerL) with its filter and buttons, for the "Triggers" page.
-class TTriggerListPage : public TRecordListPage {
+// The trigger list (TriggerListView) with its filter and buttons, for the "Triggers" page.
+class TriggerListPage : public RecordListPage {
   Q_OBJECT
 
  public:
-  TTriggerListPage(EditorLinks links, TForm5& wizard, QWidget* parent = nullptr);
+  TriggerListPage(EditorLinks links, TriggerWizardDialog& wizard, QWidget* parent = nullptr);
 
   void RefreshTriggerList() { RefillList(); }
   // Selects, scrolls to and focuses row index; message 24 when that cannot be done. RevealPage
@@ -111,17 +111,17 @@ class TTriggerListPage : public TRecordListPage {
   int CurrentTrigger() const { return current_; }
 
   // Handlers.
-  void TriggerLSelectItem() { ChosenRowChanged(); }
-  void NewTriggerBClick() { OpenWizard(kWizardNew, -1); }
-  void EditTriggerBClick() { OpenChosen(kWizardEdit); }
-  void CopyTriggerBClick() { OpenChosen(kWizardCopy); }
-  void DeleteTriggerBClick() { DeleteChosen(); }
+  void triggerChosen() { ChosenRowChanged(); }
+  void newTrigger() { OpenWizard(kWizardNew, -1); }
+  void editTrigger() { OpenChosen(kWizardEdit); }
+  void copyTrigger() { OpenChosen(kWizardCopy); }
+  void deleteTrigger() { DeleteChosen(); }
 
-  QTreeWidget* TriggerL;
-  QPushButton* NewTriggerB;
-  QPushButton* EditTriggerB;
-  QPushButton* CopyTriggerB;
-  QPushButton* DeleteTriggerB;
+  QTreeWidget* TriggerListView;
+  QPushButton* NewTriggerButton;
+  QPushButton* EditTriggerButton;
+  QPushButton* CopyTriggerButton;
+  QPushButton* DeleteTriggerButton;
 
  private:
   int RecordCount() const override { return links_.Model.TriggerList.Count(); }
@@ -134,7 +134,7 @@ class TTriggerListPage : public TRecordListPage {
   void CheckWizard() override { wizard_.CheckStillValid(); }
   void DeleteRecord(EditStep& step, int index) override;
 
-  TForm5& wizard_;
+  TriggerWizardDialog& wizard_;
 };
 
 template <class List>

@@ -60,8 +60,8 @@ int FreeWaypointNumber(const Scenario& s) {
   return -1;
 }
 
-TForm7::TForm7(Scenario& scenario, const Catalogue& catalogue, MapViewState& view,
-               Feedback& feedback, StepSink steps, QWidget* parent)
+WaypointsWindow::WaypointsWindow(Scenario& scenario, const Catalogue& catalogue, MapViewState& view,
+                                 Feedback& feedback, StepSink steps, QWidget* parent)
     : QWidget(parent),
       s_(scenario),
       c_(catalogue),
@@ -69,54 +69,57 @@ TForm7::TForm7(Scenario& scenario, const Catalogue& catalogue, MapViewState& vie
       feedback_(feedback),
       steps_(std::move(steps)) {
   setWindowTitle("Waypoints and Cell Triggers");
-  WaypointL = new QTreeWidget(this);
-  WaypointL->setColumnCount(2);
-  WaypointL->setHeaderLabels({"Nr.", "Cell"});
-  WaypointL->setRootIsDecorated(false);
-  WaypointL->setUniformRowHeights(true);
-  WaypointL->setSortingEnabled(false);
-  WaypointL->header()->setSectionsClickable(false);
-  WaypointL->header()->setStretchLastSection(false);
-  WaypointL->setSelectionMode(QAbstractItemView::SingleSelection);
-  WaypointL->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  WaypointL->setMinimumSize(150, 120);
-  WaypointL->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  WaypointList = new QTreeWidget(this);
+  WaypointList->setColumnCount(2);
+  WaypointList->setHeaderLabels({"Nr.", "Cell"});
+  WaypointList->setRootIsDecorated(false);
+  WaypointList->setUniformRowHeights(true);
+  WaypointList->setSortingEnabled(false);
+  WaypointList->header()->setSectionsClickable(false);
+  WaypointList->header()->setStretchLastSection(false);
+  WaypointList->setSelectionMode(QAbstractItemView::SingleSelection);
+  WaypointList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  WaypointList->setMinimumSize(150, 120);
+  WaypointList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-  WaypointV = CellField(this, "Waypoint's cell");
-  WegAnwendenB = Button(this, "Store", "Store Waypoint");
+  WaypointSpin = CellField(this, "Waypoint's cell");
+  ApplyWaypointButton = Button(this, "Store", "Store Waypoint");
   WaypointLabel = new QLabel("Waypoints", this);
-  WaypointZoomB = Button(this, QString(), "Scroll to Waypoint");
-  CTV = CellField(this, "CellTrigger's cell");
-  CTC = new QComboBox(this);
-  CTC->setToolTip("Connected Trigger");
-  ZellAnwendenB = Button(this, "Store", "Store CellTrigger");
+  ZoomToWaypointButton = Button(this, QString(), "Scroll to Waypoint");
+  CellTriggerSpin = CellField(this, "CellTrigger's cell");
+  CellTriggerCombo = new QComboBox(this);
+  CellTriggerCombo->setToolTip("Connected Trigger");
+  ApplyCellTriggerButton = Button(this, "Store", "Store CellTrigger");
   CellTriggerLabel = new QLabel("CellTrigger", this);
-  ZellTZoomB = Button(this, QString(), "Scroll to CellTrigger");
-  ToTriggerB = Button(this, ">", "Edit connected Trigger");
-  ToTriggerB->setFixedWidth(18);
-  for (QPushButton* zoom : {WaypointZoomB, ZellTZoomB}) {
+  ZoomToCellTriggerButton = Button(this, QString(), "Scroll to CellTrigger");
+  ToTriggerButton = Button(this, ">", "Edit connected Trigger");
+  ToTriggerButton->setFixedWidth(18);
+  for (QPushButton* zoom : {ZoomToWaypointButton, ZoomToCellTriggerButton}) {
     zoom->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     zoom->setFixedWidth(22);
   }
-  WegAnwendenB->setEnabled(false);
-  ZellAnwendenB->setEnabled(false);
+  ApplyWaypointButton->setEnabled(false);
+  ApplyCellTriggerButton->setEnabled(false);
 
-  connect(WaypointL, &QTreeWidget::itemSelectionChanged, this, &TForm7::WaypointLChange);
-  connect(WaypointV, &QSpinBox::valueChanged, this, &TForm7::WaypointEChange);
-  connect(WegAnwendenB, &QPushButton::clicked, this, &TForm7::WegAnwendenBClick);
-  connect(CTV, &QSpinBox::valueChanged, this, &TForm7::CTEChange);
-  connect(CTC, &QComboBox::activated, this, &TForm7::CTEChange);
-  connect(ZellAnwendenB, &QPushButton::clicked, this, &TForm7::ZellAnwendenBClick);
-  connect(ToTriggerB, &QPushButton::clicked, this, &TForm7::ToTriggerBClick);
-  connect(WaypointZoomB, &QPushButton::clicked, this, &TForm7::WaypointZoomBClick);
-  connect(ZellTZoomB, &QPushButton::clicked, this, &TForm7::ZellTZoomBClick);
+  connect(WaypointList, &QTreeWidget::itemSelectionChanged, this, &WaypointsWindow::waypointChosen);
+  connect(WaypointSpin, &QSpinBox::valueChanged, this, &WaypointsWindow::waypointNumberChanged);
+  connect(ApplyWaypointButton, &QPushButton::clicked, this, &WaypointsWindow::applyWaypoint);
+  connect(CellTriggerSpin, &QSpinBox::valueChanged, this,
+          &WaypointsWindow::cellTriggerNumberChanged);
+  connect(CellTriggerCombo, &QComboBox::activated, this,
+          &WaypointsWindow::cellTriggerNumberChanged);
+  connect(ApplyCellTriggerButton, &QPushButton::clicked, this, &WaypointsWindow::applyCellTrigger);
+  connect(ToTriggerButton, &QPushButton::clicked, this, &WaypointsWindow::goToTrigger);
+  connect(ZoomToWaypointButton, &QPushButton::clicked, this, &WaypointsWindow::zoomToWaypoint);
+  connect(ZoomToCellTriggerButton, &QPushButton::clicked, this,
+          &WaypointsWindow::zoomToCellTrigger);
 
   auto* line = new QFrame(this);
   line->setFrameShape(QFrame::HLine);
   line->setFrameShadow(QFrame::Sunken);
 
-  for (QPushButton* store : {WegAnwendenB, ZellAnwendenB}) store->setFixedWidth(46);
-  CTV->setFixedWidth(72);
+  for (QPushButton* store : {ApplyWaypointButton, ApplyCellTriggerButton}) store->setFixedWidth(46);
+  CellTriggerSpin->setFixedWidth(72);
   auto row = [](std::initializer_list<std::pair<QWidget*, int>> widgets) {
     auto* r = new QHBoxLayout;
     r->setSpacing(3);
@@ -126,24 +129,26 @@ TForm7::TForm7(Scenario& scenario, const Catalogue& catalogue, MapViewState& vie
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
   layout->setSpacing(3);
-  layout->addWidget(WaypointL);
-  layout->addLayout(row({{WaypointV, 1}, {WegAnwendenB, 0}}));
-  layout->addLayout(row({{WaypointLabel, 1}, {WaypointZoomB, 0}}));
+  layout->addWidget(WaypointList);
+  layout->addLayout(row({{WaypointSpin, 1}, {ApplyWaypointButton, 0}}));
+  layout->addLayout(row({{WaypointLabel, 1}, {ZoomToWaypointButton, 0}}));
   layout->addWidget(line);
-  layout->addLayout(row({{CTV, 0}, {CTC, 1}}));
-  layout->addLayout(
-      row({{ZellAnwendenB, 0}, {CellTriggerLabel, 1}, {ZellTZoomB, 0}, {ToTriggerB, 0}}));
+  layout->addLayout(row({{CellTriggerSpin, 0}, {CellTriggerCombo, 1}}));
+  layout->addLayout(row({{ApplyCellTriggerButton, 0},
+                         {CellTriggerLabel, 1},
+                         {ZoomToCellTriggerButton, 0},
+                         {ToTriggerButton, 0}}));
   layout->addStretch(1);
   FillWaypointList();
   FillTriggerChoice();
 }
 
-void TForm7::Hand(EditStep&& step) {
+void WaypointsWindow::Hand(EditStep&& step) {
   if (step.Empty()) return;
   steps_(std::move(step));
 }
 
-int TForm7::AddWaypoint(int cell) {
+int WaypointsWindow::AddWaypoint(int cell) {
   const int n = FreeWaypointNumber(s_);
   if (n < 0) {
     feedback_.ShowCatalogueMessage(kWaypointMessage, kIconStop | kStyleOk);
@@ -158,7 +163,7 @@ int TForm7::AddWaypoint(int cell) {
   return n;
 }
 
-void TForm7::DeleteWaypoint(int number) {
+void WaypointsWindow::DeleteWaypoint(int number) {
   if (number < 0 || number >= kWaypointCount) return;
   const int cell = s_.Waypoints[static_cast<size_t>(number)];
   if (cell < 0) return;  // a free number has nothing to delete
@@ -169,11 +174,11 @@ void TForm7::DeleteWaypoint(int number) {
   emit cellRedrawRequested(cell);
 }
 
-int TForm7::AddCellTrigger(int cell) {
+int WaypointsWindow::AddCellTrigger(int cell) {
   if (IsCellUsed(s_, UsedKind::CellTrigger, cell)) return -1;
-  TCellTrg record;
+  CellTrigger record;
   record.Cell = static_cast<int16_t>(cell);
-  record.Trigger = static_cast<int16_t>(CTC->currentIndex());
+  record.Trigger = static_cast<int16_t>(CellTriggerCombo->currentIndex());
   EditStep step("Add CellTrigger");
   const int index = InsertCellTrigger(s_, step, s_.CellTriggerList.Count(), std::move(record));
   Hand(std::move(step));
@@ -181,7 +186,7 @@ int TForm7::AddCellTrigger(int cell) {
   return index;
 }
 
-void TForm7::DeleteCellTrigger(int index) {
+void WaypointsWindow::DeleteCellTrigger(int index) {
   if (index < 0 || index >= s_.CellTriggerList.Count()) return;
   const int cell = s_.CellTriggerList.Items(index).Cell;
   EditStep step("Delete CellTrigger");
@@ -190,14 +195,14 @@ void TForm7::DeleteCellTrigger(int index) {
   emit cellRedrawRequested(cell);
 }
 
-void TForm7::DeleteAllCellTriggers() {
+void WaypointsWindow::DeleteAllCellTriggers() {
   EditStep step("Delete All CellTrigger");
   DeleteAllCellTriggersEdit(s_, step);
   Hand(std::move(step));
   emit mapRedrawRequested();
 }
 
-void TForm7::DeleteAllWaypoints() {
+void WaypointsWindow::DeleteAllWaypoints() {
   EditStep step("Delete All Waypoints");
   DeleteAllWaypointsEdit(s_, step);
   Hand(std::move(step));
@@ -205,11 +210,11 @@ void TForm7::DeleteAllWaypoints() {
   emit mapRedrawRequested();
 }
 
-void TForm7::FillWaypointList() {
-  QSignalBlocker block(WaypointL);
-  WaypointL->setUpdatesEnabled(false);
+void WaypointsWindow::FillWaypointList() {
+  QSignalBlocker block(WaypointList);
+  WaypointList->setUpdatesEnabled(false);
   const int selected = view_.SelectedWaypoint;
-  WaypointL->clear();
+  WaypointList->clear();
   QList<QTreeWidgetItem*> rows;
   rows.reserve(kWaypointCount);
   for (int n = 0; n < kWaypointCount; ++n) {
@@ -219,107 +224,108 @@ void TForm7::FillWaypointList() {
     if (cell != -1) row->setText(1, QString::number(cell));
     rows.push_back(row);
   }
-  WaypointL->addTopLevelItems(rows);
-  WaypointL->setColumnWidth(0, kNumberColumn);
-  WaypointL->setColumnWidth(1, kCellColumn);
+  WaypointList->addTopLevelItems(rows);
+  WaypointList->setColumnWidth(0, kNumberColumn);
+  WaypointList->setColumnWidth(1, kCellColumn);
   // The row being edited stays marked, so Store goes where the user sees it.
   if (selected >= 0 && selected < kWaypointCount) {
-    WaypointL->setCurrentItem(WaypointL->topLevelItem(selected));
+    WaypointList->setCurrentItem(WaypointList->topLevelItem(selected));
   }
-  WaypointL->setUpdatesEnabled(true);
+  WaypointList->setUpdatesEnabled(true);
 }
 
-void TForm7::FillTriggerChoice() {
-  const int chosen = CTC->currentIndex();
-  QSignalBlocker block(CTC);
-  CTC->clear();
+void WaypointsWindow::FillTriggerChoice() {
+  const int chosen = CellTriggerCombo->currentIndex();
+  QSignalBlocker block(CellTriggerCombo);
+  CellTriggerCombo->clear();
   for (int i = 0; i < s_.TriggerList.Count(); ++i) {
-    CTC->addItem(Latin1Text(s_.TriggerList.Items(i).Name));
+    CellTriggerCombo->addItem(Latin1Text(s_.TriggerList.Items(i).Name));
   }
-  CTC->setCurrentIndex(chosen < CTC->count() ? chosen : -1);
+  CellTriggerCombo->setCurrentIndex(chosen < CellTriggerCombo->count() ? chosen : -1);
 }
 
-void TForm7::RefreshFromModel() {
+void WaypointsWindow::RefreshFromModel() {
   FillWaypointList();
   FillTriggerChoice();
 }
 
-void TForm7::ShowCellTrigger(int index) {
+void WaypointsWindow::ShowCellTrigger(int index) {
   if (index < 0 || index >= s_.CellTriggerList.Count()) return;
   view_.SelectedCellTrigger = index;
   FillTriggerChoice();
-  const TCellTrg& ct = s_.CellTriggerList.Items(index);
+  const CellTrigger& ct = s_.CellTriggerList.Items(index);
   {
-    QSignalBlocker block(CTV);
-    CTV->setValue(ct.Cell);
+    QSignalBlocker block(CellTriggerSpin);
+    CellTriggerSpin->setValue(ct.Cell);
   }
-  CTC->setCurrentIndex(ct.Trigger >= 0 && ct.Trigger < CTC->count() ? ct.Trigger : -1);
-  ZellAnwendenB->setEnabled(false);
+  CellTriggerCombo->setCurrentIndex(
+      ct.Trigger >= 0 && ct.Trigger < CellTriggerCombo->count() ? ct.Trigger : -1);
+  ApplyCellTriggerButton->setEnabled(false);
 }
 
-bool TForm7::ShowWaypoint(int number) {
-  QTreeWidgetItem* row = WaypointL->topLevelItem(number);
+bool WaypointsWindow::ShowWaypoint(int number) {
+  QTreeWidgetItem* row = WaypointList->topLevelItem(number);
   if (row == nullptr) return false;
-  WaypointL->setCurrentItem(row);
-  WaypointL->scrollToItem(row);
+  WaypointList->setCurrentItem(row);
+  WaypointList->scrollToItem(row);
   return true;
 }
 
-void TForm7::WaypointLChange() {
-  QList<QTreeWidgetItem*> selected = WaypointL->selectedItems();
+void WaypointsWindow::waypointChosen() {
+  QList<QTreeWidgetItem*> selected = WaypointList->selectedItems();
   if (selected.isEmpty()) return;
-  const int row = WaypointL->indexOfTopLevelItem(selected.front());
+  const int row = WaypointList->indexOfTopLevelItem(selected.front());
   view_.SelectedWaypoint = row;
-  WaypointV->setValue(s_.Waypoints[static_cast<size_t>(row)]);
-  WegAnwendenB->setEnabled(true);
+  WaypointSpin->setValue(s_.Waypoints[static_cast<size_t>(row)]);
+  ApplyWaypointButton->setEnabled(true);
 }
 
-void TForm7::WaypointEChange() { WegAnwendenB->setEnabled(true); }
+void WaypointsWindow::waypointNumberChanged() { ApplyWaypointButton->setEnabled(true); }
 
-void TForm7::WegAnwendenBClick() {
-  WegAnwendenB->setEnabled(false);
+void WaypointsWindow::applyWaypoint() {
+  ApplyWaypointButton->setEnabled(false);
   const int n = view_.SelectedWaypoint;
   if (n < 0 || n >= kWaypointCount) return;
   EditStep step("Store Waypoint");
-  SetWaypoint(s_, step, n, static_cast<int16_t>(WaypointV->value()));
+  SetWaypoint(s_, step, n, static_cast<int16_t>(WaypointSpin->value()));
   Hand(std::move(step));
   FillWaypointList();
   emit mapRedrawRequested();
 }
 
-void TForm7::CTEChange() { ZellAnwendenB->setEnabled(true); }
+void WaypointsWindow::cellTriggerNumberChanged() { ApplyCellTriggerButton->setEnabled(true); }
 
-bool TForm7::HasSelectedCellTrigger() const {
+bool WaypointsWindow::HasSelectedCellTrigger() const {
   return view_.SelectedCellTrigger >= 0 && view_.SelectedCellTrigger < s_.CellTriggerList.Count();
 }
 
-void TForm7::ZellAnwendenBClick() {
+void WaypointsWindow::applyCellTrigger() {
   if (!HasSelectedCellTrigger()) return;
-  TCellTrg record = s_.CellTriggerList.Items(view_.SelectedCellTrigger);
-  record.Cell = static_cast<int16_t>(CTV->value());
-  record.Trigger = static_cast<int16_t>(CTC->currentIndex());
+  CellTrigger record = s_.CellTriggerList.Items(view_.SelectedCellTrigger);
+  record.Cell = static_cast<int16_t>(CellTriggerSpin->value());
+  record.Trigger = static_cast<int16_t>(CellTriggerCombo->currentIndex());
   EditStep step("Store CellTrigger");
   ReplaceCellTrigger(s_, step, view_.SelectedCellTrigger, std::move(record));
   Hand(std::move(step));
-  ZellAnwendenB->setEnabled(false);
+  ApplyCellTriggerButton->setEnabled(false);
   emit mapRedrawRequested();
 }
 
-void TForm7::ToTriggerBClick() { emit showTriggerRequested(CTC->currentIndex()); }
+void WaypointsWindow::goToTrigger() { emit showTriggerRequested(CellTriggerCombo->currentIndex()); }
 
-void TForm7::WaypointZoomBClick() {
+void WaypointsWindow::zoomToWaypoint() {
   const int n = view_.SelectedWaypoint;
   if (n < 0 || n >= kWaypointCount) return;
   const int cell = s_.Waypoints[static_cast<size_t>(n)];
   if (cell >= 0) emit scrollToCellRequested(cell);
 }
 
-void TForm7::ZellTZoomBClick() {
+void WaypointsWindow::zoomToCellTrigger() {
   if (!HasSelectedCellTrigger()) return;
   emit scrollToCellRequested(s_.CellTriggerList.Items(view_.SelectedCellTrigger).Cell);
 }
 
-void TForm7::keyPressEvent(QKeyEvent* event) {
+void WaypointsWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) {
     emit helpRequested(kHelpTopic);
     return;
@@ -327,7 +333,7 @@ void TForm7::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-void TForm7::showEvent(QShowEvent* event) {
+void WaypointsWindow::showEvent(QShowEvent* event) {
   FillTriggerChoice();
   QWidget::showEvent(event);
 }

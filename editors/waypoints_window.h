@@ -1,5 +1,5 @@
 #pragma once
-// TForm7, the waypoints and cell triggers dock, and the operations the map view's popup
+// WaypointsWindow, the waypoints and cell triggers dock, and the operations the map view's popup
 // menu and keys share with it. The operations work while the window is hidden; drawing is left
 // to the map view, which hears what changed through the signals.
 
@@ -25,7 +25,7 @@ bool IsCellUsed(const Scenario& s, UsedKind kind, int cell);
 // The lowest waypoint number that names no cell, -1 when all are in use.
 int FreeWaypointNumber(const Scenario& s);
 
-class TForm7 : public QWidget {  // the waypoints and cell triggers window
+class WaypointsWindow : public QWidget {  // the waypoints and cell triggers window
   Q_OBJECT
 
  public:
@@ -33,8 +33,8 @@ class TForm7 : public QWidget {  // the waypoints and cell triggers window
   static constexpr int kWaypointMessage = 18;
 
   // The selection (SelectedWaypoint, SelectedCellTrigger) is the map view's, shared here.
-  TForm7(Scenario& scenario, const Catalogue& catalogue, MapViewState& view, Feedback& feedback,
-         StepSink steps, QWidget* parent = nullptr);
+  WaypointsWindow(Scenario& scenario, const Catalogue& catalogue, MapViewState& view,
+                  Feedback& feedback, StepSink steps, QWidget* parent = nullptr);
 
   // The map's popup and keys. Each hands one step; a refused one hands none.
   // Returns the number given, -1 when refused (message 18 when all numbers are in use).
@@ -47,7 +47,8 @@ class TForm7 : public QWidget {  // the waypoints and cell triggers window
   void DeleteAllWaypoints();
 
   void FillWaypointList();
-  // Names of the scenario's triggers in CTC, keeping the chosen one where it still exists.
+  // Names of the scenario's triggers in CellTriggerCombo, keeping the chosen one where it still
+  // exists.
   void FillTriggerChoice();
   // After a load, an undo or a redo.
   void RefreshFromModel();
@@ -57,26 +58,26 @@ class TForm7 : public QWidget {  // the waypoints and cell triggers window
   // "Edit Waypoint": selects the waypoint's row; false when there is no such row.
   bool ShowWaypoint(int number);
 
-  void WaypointLChange();
-  void WaypointEChange();
-  void WegAnwendenBClick();
-  void CTEChange();
-  void ZellAnwendenBClick();
-  void ToTriggerBClick();
-  void WaypointZoomBClick();
-  void ZellTZoomBClick();
+  void waypointChosen();
+  void waypointNumberChanged();
+  void applyWaypoint();
+  void cellTriggerNumberChanged();
+  void applyCellTrigger();
+  void goToTrigger();
+  void zoomToWaypoint();
+  void zoomToCellTrigger();
 
-  QTreeWidget* WaypointL;
-  QSpinBox* WaypointV;  // WaypointE with its up-down
-  QPushButton* WegAnwendenB;
+  QTreeWidget* WaypointList;
+  QSpinBox* WaypointSpin;  // a number with up-down arrows
+  QPushButton* ApplyWaypointButton;
   QLabel* WaypointLabel;
-  QPushButton* WaypointZoomB;
-  QSpinBox* CTV;  // CTE with its up-down
-  QComboBox* CTC;
-  QPushButton* ZellAnwendenB;
+  QPushButton* ZoomToWaypointButton;
+  QSpinBox* CellTriggerSpin;  // a number with up-down arrows
+  QComboBox* CellTriggerCombo;
+  QPushButton* ApplyCellTriggerButton;
   QLabel* CellTriggerLabel;
-  QPushButton* ZellTZoomB;
-  QPushButton* ToTriggerB;
+  QPushButton* ZoomToCellTriggerButton;
+  QPushButton* ToTriggerButton;
 
  signals:
   // What the map view draws: a new mark at once (whatever its filter says), one cell again, or

@@ -54,7 +54,7 @@ QSize FarReach() {
   QSize reach(std::max(kLabelReach, 4 + Art().BaseMarker.width()),
               std::max(2 + 48, 4 + Art().BaseMarker.height()));
   for (const TheaterArt& theater : Art().Theaters) {
-    for (const TImageList& list : theater.ObjectImageLists) {
+    for (const PictureStrip& list : theater.ObjectImageLists) {
       reach = reach.expandedTo(QSize(list.Width, list.Height));
     }
   }

@@ -100,7 +100,7 @@ void CopyCells(std::string& out, const Scenario& s, const Catalogue& c, const Ar
     std::string cells, overlays;
     for (int col = 0; col < a.Width; ++col) {
       const auto i = static_cast<size_t>((a.Row + r) * kGridColumns + a.Column + col);
-      const TMapCell& cell = s.CellGrid[i];
+      const MapCell& cell = s.CellGrid[i];
       const uint16_t number = c.GraphicsTable[std::min<size_t>(cell.Template, 255)].TemplateNumber;
       const int16_t code = s.OverlayGrid[i] > 4 ? kWallOverlay : s.OverlayGrid[i];
       cells += (col ? " " : "") + std::to_string(number) + "." + std::to_string(cell.Icon);
@@ -115,7 +115,7 @@ void CopyCells(std::string& out, const Scenario& s, const Catalogue& c, const Ar
 void CopyObjects(std::string& out, const Scenario& s, const Catalogue& c, const AreaRect& a) {
   std::map<std::string, std::vector<std::string>> sections;
   for (int i = 0; i < s.UnitList.Count(); ++i) {
-    TUnits u = s.UnitList.Items(i);
+    PlacedObject u = s.UnitList.Items(i);
     if (!Inside(a, u.Cell)) continue;
     u.Cell = static_cast<uint16_t>(Relative(a, u.Cell));
     std::string section(u.Kind == kKindStructure && u.IsBase ? kBaseSection
@@ -135,7 +135,7 @@ void CopyObjects(std::string& out, const Scenario& s, const Catalogue& c, const 
 void CopyMarks(std::string& out, const Scenario& s, const Catalogue& c, const AreaRect& a) {
   std::vector<std::string> terrain, waypoints, cellTriggers;
   for (int k = 0; k < s.TerrainList.Count(); ++k) {
-    const TTerrains& t = s.TerrainList.Items(k);
+    const TerrainObject& t = s.TerrainList.Items(k);
     // A type the catalogue lacks has no name to copy.
     if (!Inside(a, t.Cell) || t.TerrainType >= c.TerrainTable.size()) continue;
     terrain.push_back(std::to_string(Relative(a, t.Cell)) + "=" +
@@ -148,7 +148,7 @@ void CopyMarks(std::string& out, const Scenario& s, const Catalogue& c, const Ar
     }
   }
   for (int k = 0; k < s.CellTriggerList.Count(); ++k) {
-    const TCellTrg& ct = s.CellTriggerList.Items(k);
+    const CellTrigger& ct = s.CellTriggerList.Items(k);
     if (ct.Cell < 0 || !Inside(a, ct.Cell) || ct.Trigger < 0 ||
         ct.Trigger >= s.TriggerList.Count()) {
       continue;
@@ -178,7 +178,7 @@ class Paster {
     if (rel < 0) return std::nullopt;
     const int column = column_ + rel % kGridColumns;
     const int row = row_ + rel / kGridColumns;
-    const TMapInfo& m = s_.MapInfo;
+    const MapSettings& m = s_.MapInfo;
     if (column < m.X || column >= m.X + m.Width || row < m.Y || row >= m.Y + m.Height) {
       return std::nullopt;
     }
@@ -247,7 +247,7 @@ class Paster {
         ++result.LeftOut;
         continue;
       }
-      TUnits u = Fresh(kKindStructure, 0, *type, *cell);
+      PlacedObject u = Fresh(kKindStructure, 0, *type, *cell);
       u.IsBase = true;
       InsertUnit(s_, step_, s_.UnitList.Count(), u);
       ++result.Pasted;
@@ -294,8 +294,9 @@ class Paster {
         ++result.LeftOut;
         continue;
       }
-      InsertCellTrigger(s_, step_, s_.CellTriggerList.Count(),
-                        TCellTrg{static_cast<int16_t>(*cell), static_cast<int16_t>(trigger), {}});
+      InsertCellTrigger(
+          s_, step_, s_.CellTriggerList.Count(),
+          CellTrigger{static_cast<int16_t>(*cell), static_cast<int16_t>(trigger), {}});
       ++result.Pasted;
     }
   }
@@ -307,8 +308,8 @@ class Paster {
     return index;
   }
 
-  TUnits Fresh(int kind, int house, int type, int cell) const {
-    TUnits u;
+  PlacedObject Fresh(int kind, int house, int type, int cell) const {
+    PlacedObject u;
     u.Kind = static_cast<uint16_t>(kind);
     u.House = static_cast<uint16_t>(house);
     u.UnitType = static_cast<uint16_t>(type);
@@ -322,7 +323,7 @@ class Paster {
   bool InfantrySpotFree(int cell, int spot) const {
     int count = 0;
     for (int i = 0; i < s_.UnitList.Count(); ++i) {
-      const TUnits& u = s_.UnitList.Items(i);
+      const PlacedObject& u = s_.UnitList.Items(i);
       if (u.Cell != cell) continue;
       if (u.Kind != kKindInfantry || u.SubPosition == spot) return false;
       ++count;
@@ -340,7 +341,7 @@ class Paster {
     if (!house || !type || !cell || c_.ObjectTypeTable[static_cast<size_t>(*type)].Kind != kind) {
       return false;
     }
-    TUnits u = Fresh(kind, *house, *type, *cell);
+    PlacedObject u = Fresh(kind, *house, *type, *cell);
     auto number = [&](size_t i, int fallback) {
       return i < f.size() ? ParseNumber(f[i], fallback) : fallback;
     };

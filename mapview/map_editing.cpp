@@ -7,7 +7,7 @@ namespace {
 
 constexpr int kMaxInfantryPerCell = 5;
 
-bool SameValues(const TUnits& a, const TUnits& b) {
+bool SameValues(const PlacedObject& a, const PlacedObject& b) {
   return a.House == b.House && a.UnitType == b.UnitType && a.Health == b.Health &&
          a.Cell == b.Cell && a.SubPosition == b.SubPosition && a.Direction == b.Direction &&
          a.Action == b.Action && a.PassValue == b.PassValue && a.Repair == b.Repair &&
@@ -24,7 +24,7 @@ bool InsideMap(const Scenario& s, int cell) {
 
 void ApplyRenumbering(Scenario& s, EditStep& step, const CellCheck& check) {
   for (auto [index, sub] : check.Renumbered) {
-    EditUnit(s, step, index, [sub = sub](TUnits& u) { u.SubPosition = sub; });
+    EditUnit(s, step, index, [sub = sub](PlacedObject& u) { u.SubPosition = sub; });
   }
 }
 
@@ -57,7 +57,7 @@ CellCheck CheckCellFree(const Scenario& s, int kind, int cell, int ignored) {
   CellCheck check;
   int n = 0;
   for (int i = 0; i < s.UnitList.Count(); ++i) {
-    const TUnits& u = s.UnitList.Items(i);
+    const PlacedObject& u = s.UnitList.Items(i);
     if (i == ignored || u.Cell != cell) continue;
     if (kind != kKindInfantry || u.Kind != kKindInfantry || n >= kMaxInfantryPerCell - 1) {
       check.Blocked = true;
@@ -80,7 +80,7 @@ std::optional<int> PlaceObject(Scenario& s, EditStep& step, const Catalogue& cat
   const CellCheck check = CheckCellFree(s, kind, cell);
   if (check.Blocked) return std::nullopt;
   ApplyRenumbering(s, step, check);
-  TUnits unit;
+  PlacedObject unit;
   unit.House = static_cast<uint16_t>(choice.Country < 0 ? 0 : choice.Country);
   unit.UnitType = static_cast<uint16_t>(*type);
   unit.Kind = static_cast<uint16_t>(kind);
@@ -94,7 +94,7 @@ std::optional<int> PlaceObject(Scenario& s, EditStep& step, const Catalogue& cat
 
 bool MoveObject(Scenario& s, EditStep& step, int index, int cell) {
   if (index < 0 || index >= s.UnitList.Count() || !InsideMap(s, cell)) return false;
-  TUnits unit = s.UnitList.Items(index);
+  PlacedObject unit = s.UnitList.Items(index);
   if (unit.Cell == cell) return false;
   const CellCheck check = CheckCellFree(s, unit.Kind, cell, index);
   if (check.Blocked) return false;
@@ -105,9 +105,10 @@ bool MoveObject(Scenario& s, EditStep& step, int index, int cell) {
   return true;
 }
 
-void EditUnit(Scenario& s, EditStep& step, int index, const std::function<void(TUnits&)>& change) {
+void EditUnit(Scenario& s, EditStep& step, int index,
+              const std::function<void(PlacedObject&)>& change) {
   if (index < 0 || index >= s.UnitList.Count()) return;
-  TUnits unit = s.UnitList.Items(index);
+  PlacedObject unit = s.UnitList.Items(index);
   change(unit);
   // An edit that changes nothing leaves the line as the file had it.
   if (SameValues(unit, s.UnitList.Items(index))) return;
@@ -128,7 +129,7 @@ std::optional<KeptRef> KeptEntryAt(const Scenario& s, int cell) {
   return found;
 }
 
-const TKeptEntry* KeptEntryOf(const Scenario& s, const KeptRef& ref) {
+const KeptEntry* KeptEntryOf(const Scenario& s, const KeptRef& ref) {
   auto it = s.FileSections.find(ref.Section);
   if (it == s.FileSections.end()) return nullptr;
   const auto& entries = it->second.KeptEntries;
@@ -169,13 +170,13 @@ StatusTexts CellStatusTexts(const Scenario& s, const Catalogue& catalogue,
   StatusTexts t;
   const CellContents c = ContentsAt(s, grid, cell);
   if (c.Unit >= 0) {
-    const TUnits& u = s.UnitList.Items(c.Unit);
+    const PlacedObject& u = s.UnitList.Items(c.Unit);
     if (u.UnitType < kObjectTypeCount) t.Name = catalogue.ObjectTypeTable[u.UnitType].Display;
     if (u.Trigger >= 0) t.Information = "Trigger: " + TriggerName(s, u.Trigger);
     t.Detail = DisplayOf(catalogue.CommandTable, u.Action);
     t.Owner = DisplayOf(catalogue.HouseTable, u.House);
   } else if (c.Kept) {
-    if (const TKeptEntry* kept = KeptEntryOf(s, *c.Kept)) t.Name = kept->Ident;
+    if (const KeptEntry* kept = KeptEntryOf(s, *c.Kept)) t.Name = kept->Ident;
     t.Information = "Kept as written";
   }
   if (c.Waypoint >= 0) t.Information = "Waypoint " + std::to_string(c.Waypoint);
@@ -207,7 +208,7 @@ KindAndNumber KindAndNumberOf(int globalIndex) {
 
 void StoreProperties(Scenario& s, EditStep& step, int index, bool repair, int directionButton,
                      bool base) {
-  EditUnit(s, step, index, [&](TUnits& u) {
+  EditUnit(s, step, index, [&](PlacedObject& u) {
     u.Repair = repair;
     if (directionButton >= 1 && directionButton <= 8) {
       u.Direction = static_cast<uint16_t>(DirectionOfButton(directionButton));

@@ -51,7 +51,8 @@ std::optional<int> PlaceObject(Scenario& s, EditStep& step, const Catalogue& cat
 bool MoveObject(Scenario& s, EditStep& step, int index, int cell);
 
 // Changes one placed object through a copy of its record.
-void EditUnit(Scenario& s, EditStep& step, int index, const std::function<void(TUnits&)>& change);
+void EditUnit(Scenario& s, EditStep& step, int index,
+              const std::function<void(PlacedObject&)>& change);
 
 // An entry kept as written, by section and position.
 struct KeptRef {
@@ -60,7 +61,7 @@ struct KeptRef {
   bool operator==(const KeptRef&) const = default;
 };
 std::optional<KeptRef> KeptEntryAt(const Scenario& s, int cell);
-const TKeptEntry* KeptEntryOf(const Scenario& s, const KeptRef& ref);
+const KeptEntry* KeptEntryOf(const Scenario& s, const KeptRef& ref);
 
 // What lies at a cell, as a click there finds it.
 struct CellContents {

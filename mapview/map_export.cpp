@@ -37,7 +37,7 @@ QImage RenderPreviewPicture(const Scenario& scenario, const Catalogue& catalogue
   if (!EnsureTheaterArt(art, TheaterOf(*document), catalogue, pictures, feedback)) return {};
   QImage preview = NewPreviewPicture();
   DrawPreview(preview, *document, art);
-  const TMapInfo& info = scenario.MapInfo;
+  const MapSettings& info = scenario.MapInfo;
   DrawPreviewFrame(preview, info.X, info.Y, info.Width, info.Height);
   return preview;
 }

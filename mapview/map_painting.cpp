@@ -20,11 +20,11 @@ bool InGrid(int column, int row) {
 }
 
 bool InMapRectangle(const Scenario& s, int column, int row) {
-  const TMapInfo& m = s.MapInfo;
+  const MapSettings& m = s.MapInfo;
   return column >= m.X && column < m.X + m.Width && row >= m.Y && row < m.Y + m.Height;
 }
 
-bool SameCell(const TMapCell& a, const TMapCell& b) {
+bool SameCell(const MapCell& a, const MapCell& b) {
   return a.Template == b.Template && a.Icon == b.Icon;
 }
 
@@ -33,7 +33,7 @@ bool SameCell(const TMapCell& a, const TMapCell& b) {
 class ChangeSet {
  public:
   explicit ChangeSet(const Scenario& s) : s_(s) {}
-  void Cell(int cell, TMapCell value) {
+  void Cell(int cell, MapCell value) {
     CellChange& c = Entry(cell);
     c.Value = value;
   }
@@ -174,7 +174,7 @@ uint16_t GroundTemplate(const Catalogue& catalogue, Ground ground) {
   return GraphicsIndexOf(catalogue, 1);
 }
 
-TMapCell TemplateCellValue(uint16_t t, int column, int row, const TemplateSize& size) {
+MapCell TemplateCellValue(uint16_t t, int column, int row, const TemplateSize& size) {
   if (t == kClearTemplate) return {kClearTemplate, 0};  // the game stores clear with icon 0
   return {t, static_cast<uint16_t>(row * size.Width + column)};
 }
@@ -199,7 +199,7 @@ std::vector<int> FloodFill(Scenario& s, EditStep& step, const Catalogue& catalog
                            int cell) {
   if (!ValidCell(cell) || !InMapRectangle(s, cell % kGridColumns, cell / kGridColumns)) return {};
   const uint16_t from = s.CellGrid[static_cast<size_t>(cell)].Template;
-  const TMapCell to = TemplateCellValue(GroundTemplate(catalogue, ground), 0, 0, {});
+  const MapCell to = TemplateCellValue(GroundTemplate(catalogue, ground), 0, 0, {});
   std::vector<bool> seen(kMapCells, false);
   std::vector<int> pending{cell};
   seen[static_cast<size_t>(cell)] = true;

@@ -53,7 +53,7 @@ enum class Ground { Clear, Water };
 uint16_t GroundTemplate(const Catalogue& catalogue, Ground ground);
 
 // The grid value of the cell at column, row inside template t.
-TMapCell TemplateCellValue(uint16_t t, int column, int row, const TemplateSize& size);
+MapCell TemplateCellValue(uint16_t t, int column, int row, const TemplateSize& size);
 
 // The template with its top-left at cell; the cells outside the grid and those the template
 // does not have are left out.

@@ -121,7 +121,7 @@ QColor ShapeColour(const DisplayOptions& options, ShapeKind shape) {
 
 void DrawPicture(Canvas& canvas, QPoint at, int listNumber, int pictureNumber) {
   if (listNumber < 1 || listNumber > kImageListCount) return;
-  const TImageList& list = canvas.Art().ObjectImageLists[static_cast<size_t>(listNumber)];
+  const PictureStrip& list = canvas.Art().ObjectImageLists[static_cast<size_t>(listNumber)];
   if (pictureNumber < 0 || pictureNumber >= list.Count) return;
   canvas.Painter().drawImage(at, list.Strip,
                              QRect(pictureNumber * list.Width, 0, list.Width, list.Height));
@@ -169,9 +169,9 @@ void VisitOverlays(const MapScene& scene, Visit&& visit) {
 
 template <typename Visit>
 void VisitUnits(const MapScene& scene, Visit&& visit) {
-  const TUnitData& units = scene.Model.UnitList;
+  const PlacedObjectRecords& units = scene.Model.UnitList;
   for (int i = 0; i < units.Count(); ++i) {
-    const TUnits& unit = units.Items(i);
+    const PlacedObject& unit = units.Items(i);
     if (unit.UnitType >= kObjectTypeCount) continue;
     const ObjectType& type = scene.Tables.ObjectTypeTable[unit.UnitType];
     if (type.ImageList == 0 || type.ImageIndex == 0) continue;
@@ -199,7 +199,7 @@ void VisitKeptObjects(const MapScene& scene, Visit&& visit) {
   for (const char* name : kKeptObjectSections) {
     const auto section = sections.find(name);
     if (section == sections.end()) continue;
-    for (const TKeptEntry& entry : section->second.KeptEntries) {
+    for (const KeptEntry& entry : section->second.KeptEntries) {
       if (entry.Cell >= 0 && entry.Cell < kGridCells) visit(entry);
     }
   }
@@ -217,7 +217,7 @@ void VisitWaypoints(const MapScene& scene, Visit&& visit) {
 
 template <typename Visit>
 void VisitCellTriggers(const MapScene& scene, Visit&& visit) {
-  const TCellTriggerData& triggers = scene.Model.CellTriggerList;
+  const CellTriggerRecords& triggers = scene.Model.CellTriggerList;
   for (int j = 0; j < triggers.Count(); ++j) {
     const int cell = triggers.Items(j).Cell;
     if (cell < 0) continue;
@@ -227,9 +227,9 @@ void VisitCellTriggers(const MapScene& scene, Visit&& visit) {
 
 template <typename Visit>
 void VisitTerrainObjects(const MapScene& scene, Visit&& visit) {
-  const TTerrainData& terrain = scene.Model.TerrainList;
+  const TerrainObjectRecords& terrain = scene.Model.TerrainList;
   for (int k = 0; k < terrain.Count(); ++k) {
-    const TTerrains& object = terrain.Items(k);
+    const TerrainObject& object = terrain.Items(k);
     visit(MapObject{object.Cell, ShapeKind::Picture, false, {}, 0, kTreeList, object.TerrainType});
   }
 }
@@ -257,9 +257,9 @@ struct GroundSource {
 
 // The whole-tile source of a cell's template, or none when the full redraw leaves the
 // background there (255, no such template) or only part of the tile lies in the atlas.
-GroundSource TemplateSource(const TheaterArt& art, const TMapCell& entry) {
+GroundSource TemplateSource(const TheaterArt& art, const MapCell& entry) {
   if (entry.Template >= 255) return {};
-  const TAtlasEntry& at = art.AtlasEntry[entry.Template];
+  const AtlasPlace& at = art.AtlasEntry[entry.Template];
   const int sx = static_cast<uint16_t>(at.X + entry.Icon * kCellPixels);
   if (sx + kCellPixels > art.TileAtlas.width() || at.Y + kCellPixels > art.TileAtlas.height()) {
     return {};
@@ -341,7 +341,7 @@ void FinishGroundRows() {
 #endif
 }
 
-bool PartlyInAtlas(const TMapCell& entry) {
+bool PartlyInAtlas(const MapCell& entry) {
   return entry.Template < 255 && entry.Template < kTemplateCount;
 }
 
@@ -349,7 +349,7 @@ bool PartlyInAtlas(const TMapCell& entry) {
 // of the band left to right, so the picture is written in long runs of whole cache lines
 // instead of 24 short rows per tile far apart. Needs a map origin on whole cells.
 bool GroundInRowsFits(Canvas& canvas) {
-  const TMapOrigin& origin = canvas.Scene().Model.MapOrigin;
+  const PixelOrigin& origin = canvas.Scene().Model.MapOrigin;
   const TheaterArt& art = canvas.Art();
   const QImage& tile = art.BackgroundTile;
   return origin.X >= 0 && origin.Y >= 0 && origin.X % kCellPixels == 0 &&
@@ -362,7 +362,7 @@ bool GroundInRowsFits(Canvas& canvas) {
 // past the caches or written through them.
 void PaintGroundInRows(Canvas& canvas, bool stream) {
   const Scenario& model = canvas.Scene().Model;
-  const TMapOrigin& origin = model.MapOrigin;
+  const PixelOrigin& origin = model.MapOrigin;
   const TheaterArt& art = canvas.Art();
   const QImage& tile = art.BackgroundTile;
   QImage& picture = canvas.Target();
@@ -383,7 +383,7 @@ void PaintGroundInRows(Canvas& canvas, bool stream) {
       const int cell = row * kGridColumns + column;
       GroundSource source;
       if (column < kGridColumns && cell < kGridCells) {
-        const TMapCell& entry = model.CellGrid[static_cast<size_t>(cell)];
+        const MapCell& entry = model.CellGrid[static_cast<size_t>(cell)];
         source = TemplateSource(art, entry);
         if (source.Row == nullptr && PartlyInAtlas(entry)) partial.push_back(cell);
       }
@@ -405,7 +405,7 @@ void PaintGroundInRows(Canvas& canvas, bool stream) {
   }
   if (stream) FinishGroundRows();
   for (int cell : partial) {
-    const TMapCell& entry = model.CellGrid[static_cast<size_t>(cell)];
+    const MapCell& entry = model.CellGrid[static_cast<size_t>(cell)];
     DrawTemplateCell(canvas, cell, entry.Template, entry.Icon);
   }
 }
@@ -429,7 +429,7 @@ void DrawTemplateCell(Canvas& canvas, int cell, int t, int icon) {
   // 255 stands for a template the catalogue lacks: the background already shows there.
   if ((canvas.Clip() == -1 && t == 255) || t < 0 || t >= kTemplateCount) return;
   const TheaterArt& art = canvas.Art();
-  const TAtlasEntry& entry = art.AtlasEntry[static_cast<size_t>(t)];
+  const AtlasPlace& entry = art.AtlasEntry[static_cast<size_t>(t)];
   const uint16_t sx = static_cast<uint16_t>(entry.X + icon * kCellPixels);
   CopyOpaque(canvas.Target(), at.x(), at.y() - canvas.Top(), art.TileAtlas, sx, entry.Y,
              kCellPixels, kCellPixels);
@@ -438,13 +438,13 @@ void DrawTemplateCell(Canvas& canvas, int cell, int t, int icon) {
 void DrawTerrainLayer(Canvas& canvas) {
   const CellGridArray& grid = canvas.Scene().Model.CellGrid;
   for (int cell = 0; cell < kGridCells; ++cell) {
-    const TMapCell& entry = grid[static_cast<size_t>(cell)];
+    const MapCell& entry = grid[static_cast<size_t>(cell)];
     DrawTemplateCell(canvas, cell, entry.Template, entry.Icon);
   }
 }
 
 void DrawBlackBorder(Canvas& canvas) {
-  const TMapInfo& info = canvas.Scene().Model.MapInfo;
+  const MapSettings& info = canvas.Scene().Model.MapInfo;
   const int right = info.Width * kCellPixels;
   const int bottom = info.Height * kCellPixels;
   QPainter& painter = canvas.Painter();
@@ -456,7 +456,7 @@ void DrawBlackBorder(Canvas& canvas) {
       Qt::black);
 }
 
-void DrawKeptMarker(Canvas& canvas, const TKeptEntry& entry) {
+void DrawKeptMarker(Canvas& canvas, const KeptEntry& entry) {
   const QPoint at = CellToPixel(canvas.Scene().Model, entry.Cell, false);
   if (!canvas.Keeps(at)) return;
   QPainter& painter = canvas.Painter();
@@ -472,7 +472,7 @@ void DrawKeptMarker(Canvas& canvas, const TKeptEntry& entry) {
 // One drawing of an object layer: an object, or a kept entry's marker.
 struct Drawing {
   MapObject Object;
-  const TKeptEntry* Kept = nullptr;
+  const KeptEntry* Kept = nullptr;
 };
 
 // The pixels a drawing may touch (empty when the region leaves it out).
@@ -486,7 +486,8 @@ QRect DrawingArea(const Canvas& canvas, const Drawing& drawing) {
   QSize size(kCellPixels, kCellPixels);
   if (drawing.Kept == nullptr && object.Shape == ShapeKind::Picture && object.ListNumber >= 1 &&
       object.ListNumber <= kImageListCount) {
-    const TImageList& list = canvas.Art().ObjectImageLists[static_cast<size_t>(object.ListNumber)];
+    const PictureStrip& list =
+        canvas.Art().ObjectImageLists[static_cast<size_t>(object.ListNumber)];
     size = QSize(list.Width, list.Height);
   }
   return QRect(at, size);
@@ -515,7 +516,7 @@ LayerDrawings CollectDrawings(const MapScene& scene) {
   VisitOverlays(scene, [&](MapObject object) { layers.Overlays.push_back({std::move(object)}); });
   VisitObjectLayers(
       scene, [&](MapObject object) { layers.Objects.push_back({std::move(object)}); },
-      [&](const TKeptEntry& entry) {
+      [&](const KeptEntry& entry) {
         layers.Objects.push_back({{}, &entry});
       });
   return layers;

@@ -32,7 +32,7 @@ struct MapViewState {
   QImage MapPicture;  // RGB32, (Width * 24 + 24) by (Height * 24 + 24) once a map is loaded
   ScrollOffset ViewOffset;
   RegionSize RedrawRegion;
-  QSize KartePSize;  // client size of the map area, set by the widget
+  QSize canvasSize;  // client size of the map area, set by the widget
   OccupancyGridArray OccupancyGrid{};
   ViewFilters Filters;
   DisplayOptions Options;  // the user's colours and minimap switches

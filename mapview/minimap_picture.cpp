@@ -32,7 +32,7 @@ QImage PaintMinimapPicture(const QImage& minimap, const Scenario& s, bool showUn
   QImage shown = minimap.copy();
   if (showUnits) {
     for (int i = 0; i < s.UnitList.Count(); ++i) {
-      const TUnits& u = s.UnitList.Items(i);
+      const PlacedObject& u = s.UnitList.Items(i);
       const int x = u.Cell % kGridColumns - s.MapInfo.X;
       const int y = u.Cell / kGridColumns - s.MapInfo.Y;
       if (u.House >= kCountryCount || !shown.rect().contains(x, y)) continue;

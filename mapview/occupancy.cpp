@@ -9,7 +9,7 @@ PictureSize ImageListPictureSize(int listNumber) {
 
 namespace {
 
-void MarkFootprint(OccupancyGridArray& grid, const TUnits& unit, const Catalogue& catalogue,
+void MarkFootprint(OccupancyGridArray& grid, const PlacedObject& unit, const Catalogue& catalogue,
                    int16_t index) {
   if (unit.UnitType >= kObjectTypeCount) return;
   const PictureSize size = ImageListPictureSize(catalogue.ObjectTypeTable[unit.UnitType].ImageList);

@@ -33,9 +33,9 @@ void PaintPreviewBackground(QImage& target, const TheaterArt& art) {
 void DrawPreviewTerrain(QImage& target, const TheaterArt& art, const CellGridArray& grid) {
   if (!art.Ready) return;
   for (int cell = 0; cell < kGridCells; ++cell) {
-    const TMapCell& entry = grid[static_cast<size_t>(cell)];
+    const MapCell& entry = grid[static_cast<size_t>(cell)];
     if (entry.Template >= 255) continue;
-    const TAtlasEntry& at = art.AtlasEntry[entry.Template];
+    const AtlasPlace& at = art.AtlasEntry[entry.Template];
     const uint16_t sx = static_cast<uint16_t>(at.X + entry.Icon * kCellPixels);
     CopyOpaque(target, cell % kGridColumns * kCellPreviewPixels,
                cell / kGridColumns * kCellPreviewPixels, art.PreviewAtlas, sx / 3, at.Y / 3,

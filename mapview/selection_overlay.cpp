@@ -6,7 +6,7 @@ namespace brindle {
 
 QRect UnitFrame(const Scenario& s, const Catalogue& catalogue, int unitIndex) {
   if (unitIndex < 0 || unitIndex >= s.UnitList.Count()) return {};
-  const TUnits& unit = s.UnitList.Items(unitIndex);
+  const PlacedObject& unit = s.UnitList.Items(unitIndex);
   RegionSize size = FootprintOf(catalogue, unit.UnitType);
   // A type without a picture list still sits on its cell.
   if (size.Width == 0 || size.Height == 0) size = {kCellPixels, kCellPixels};
@@ -14,7 +14,7 @@ QRect UnitFrame(const Scenario& s, const Catalogue& catalogue, int unitIndex) {
 }
 
 QRect KeptFrame(const Scenario& s, const KeptRef& ref) {
-  const TKeptEntry* entry = KeptEntryOf(s, ref);
+  const KeptEntry* entry = KeptEntryOf(s, ref);
   if (!entry || entry->Cell < 0) return {};
   return QRect(CellToPixel(s, entry->Cell, false), QSize(kCellPixels, kCellPixels));
 }

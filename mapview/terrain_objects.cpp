@@ -11,14 +11,14 @@ constexpr int kTreeListNumber = 6;
 constexpr int kOpaque = 128;
 
 bool InMapRectangle(const Scenario& s, int cell) {
-  const TMapInfo& m = s.MapInfo;
+  const MapSettings& m = s.MapInfo;
   const int column = cell % kGridColumns;
   const int row = cell / kGridColumns;
   return cell >= 0 && cell < kGridColumns * kGridColumns && column >= m.X &&
          column < m.X + m.Width && row >= m.Y && row < m.Y + m.Height;
 }
 
-TerrainFootprint FootprintOfPicture(const TImageList& list, int picture) {
+TerrainFootprint FootprintOfPicture(const PictureStrip& list, int picture) {
   TerrainFootprint f;
   f.Width = std::max(1, list.Width / kCellPixels);
   f.Height = std::max(1, list.Height / kCellPixels);
@@ -46,9 +46,9 @@ bool TerrainFootprint::Covers(int column, int row) const {
 }
 
 TerrainFootprints TerrainFootprintsFrom(const TheaterArt& art) {
-  const TImageList& list = art.ObjectImageLists[kTreeListNumber];
+  const PictureStrip& list = art.ObjectImageLists[kTreeListNumber];
   const QImage strip = list.Strip.convertToFormat(QImage::Format_ARGB32);
-  TImageList plain{strip, list.Width, list.Height, list.Count};
+  PictureStrip plain{strip, list.Width, list.Height, list.Count};
   TerrainFootprints footprints;
   for (int i = 0; i < list.Count; ++i) footprints.push_back(FootprintOfPicture(plain, i));
   return footprints;
@@ -60,7 +60,7 @@ const TerrainFootprint& FootprintOfTerrain(const TerrainFootprints& footprints, 
   return footprints[static_cast<size_t>(type)];
 }
 
-std::vector<int> TerrainCells(const TerrainFootprints& footprints, const TTerrains& object) {
+std::vector<int> TerrainCells(const TerrainFootprints& footprints, const TerrainObject& object) {
   const TerrainFootprint& f = FootprintOfTerrain(footprints, object.TerrainType);
   const int column = object.Cell % kGridColumns;
   const int row = object.Cell / kGridColumns;
@@ -78,7 +78,7 @@ int TerrainObjectAt(const Scenario& s, const TerrainFootprints& footprints, int 
   const int column = cell % kGridColumns;
   const int row = cell / kGridColumns;
   for (int k = s.TerrainList.Count() - 1; k >= 0; --k) {
-    const TTerrains& t = s.TerrainList.Items(k);
+    const TerrainObject& t = s.TerrainList.Items(k);
     const TerrainFootprint& f = FootprintOfTerrain(footprints, t.TerrainType);
     if (f.Covers(column - t.Cell % kGridColumns, row - t.Cell / kGridColumns)) return k;
   }
@@ -88,11 +88,11 @@ int TerrainObjectAt(const Scenario& s, const TerrainFootprints& footprints, int 
 bool TerrainFits(const Scenario& s, const TerrainFootprints& footprints, int type, int cell,
                  int ignored) {
   if (!InMapRectangle(s, cell)) return false;
-  const std::vector<int> mine =
-      TerrainCells(footprints, TTerrains{static_cast<uint16_t>(type), static_cast<uint16_t>(cell)});
+  const std::vector<int> mine = TerrainCells(
+      footprints, TerrainObject{static_cast<uint16_t>(type), static_cast<uint16_t>(cell)});
   for (int k = 0; k < s.TerrainList.Count(); ++k) {
     if (k == ignored) continue;
-    const TTerrains& other = s.TerrainList.Items(k);
+    const TerrainObject& other = s.TerrainList.Items(k);
     if (other.Cell == cell) return false;
     const TerrainFootprint& f = FootprintOfTerrain(footprints, other.TerrainType);
     for (int m : mine) {
@@ -110,13 +110,13 @@ std::optional<int> PlaceTerrain(Scenario& s, EditStep& step, const Catalogue& ca
   if (type < 0 || type >= static_cast<int>(catalogue.TerrainTable.size())) return std::nullopt;
   if (!TerrainFits(s, footprints, type, cell)) return std::nullopt;
   return InsertTerrain(s, step, s.TerrainList.Count(),
-                       TTerrains{static_cast<uint16_t>(type), static_cast<uint16_t>(cell)});
+                       TerrainObject{static_cast<uint16_t>(type), static_cast<uint16_t>(cell)});
 }
 
 bool MoveTerrain(Scenario& s, EditStep& step, const Catalogue& catalogue,
                  const TerrainFootprints& footprints, int index, int cell) {
   if (index < 0 || index >= s.TerrainList.Count()) return false;
-  TTerrains t = s.TerrainList.Items(index);
+  TerrainObject t = s.TerrainList.Items(index);
   if (t.TerrainType >= catalogue.TerrainTable.size() || t.Cell == cell) return false;
   if (!TerrainFits(s, footprints, t.TerrainType, cell, index)) return false;
   t.Cell = static_cast<uint16_t>(cell);

@@ -27,7 +27,7 @@ TerrainFootprints TerrainFootprintsFrom(const TheaterArt& art);
 const TerrainFootprint& FootprintOfTerrain(const TerrainFootprints& footprints, int type);
 
 // The cells an object covers, in the grid.
-std::vector<int> TerrainCells(const TerrainFootprints& footprints, const TTerrains& object);
+std::vector<int> TerrainCells(const TerrainFootprints& footprints, const TerrainObject& object);
 // The last object in the list (the one drawn on top) covering cell; -1 when none does.
 int TerrainObjectAt(const Scenario& s, const TerrainFootprints& footprints, int cell);
 

@@ -18,14 +18,14 @@ constexpr int kAtlasWidth = 1848;  // 77 tiles
 constexpr int kAtlasHeight = 648;  // 27 tiles
 constexpr int kPreviewTilePixels = 8;
 
-struct TAtlasEntry {  // where a template's first tile lies in the atlas
+struct AtlasPlace {  // where a template's first tile lies in the atlas
   uint16_t X = 0;
   uint16_t Y = 0;
   uint8_t TileCount = 0;
 };
 
-struct TImageList {  // a horizontal strip; picture i starts at x = i * Width
-  QImage Strip;      // ARGB32 premultiplied: the alpha channel is the mask
+struct PictureStrip {  // a horizontal strip; picture i starts at x = i * Width
+  QImage Strip;        // ARGB32 premultiplied: the alpha channel is the mask
   int Width = 0;
   int Height = 0;
   int Count = 0;
@@ -38,9 +38,9 @@ struct TheaterArt {
   // The atlas again tile by tile, 24 pixels wide: the tile at atlas row r, column c is block
   // r * 77 + c, its rows one after another, so a full redraw reads each tile as one piece.
   QImage TileBlocks;
-  std::array<TAtlasEntry, kTemplateCount> AtlasEntry{};
-  QImage BackgroundTile;                                           // "GrSchnee", 96 by 96, RGB32
-  std::array<TImageList, kImageListCount + 1> ObjectImageLists{};  // 1..7 used
+  std::array<AtlasPlace, kTemplateCount> AtlasEntry{};
+  QImage BackgroundTile;                                             // "GrSchnee", 96 by 96, RGB32
+  std::array<PictureStrip, kImageListCount + 1> ObjectImageLists{};  // 1..7 used
   std::vector<QRgb> OverlayPreviewColours;  // per overlay picture; alpha 0 = nothing to show
 };
 
@@ -48,13 +48,13 @@ struct TheaterArt {
 // of it is first shown (EnsureTheaterArt), so Ready tells whether it can be drawn yet.
 struct PreparedArt {
   std::array<TheaterArt, kTheaterCount> Theaters;
-  QImage Hintergr;    // background of the about and progress window
+  QImage Background;  // background of the about and progress window
   QImage BaseMarker;  // 12 by 13, RGB32: drawn opaque
   const TheaterArt& Of(Theater theater) const { return Theaters[static_cast<size_t>(theater)]; }
   TheaterArt& Of(Theater theater) { return Theaters[static_cast<size_t>(theater)]; }
 };
 
-inline Theater TheaterOf(const TMapInfo& info) {
+inline Theater TheaterOf(const MapSettings& info) {
   return info.Snow ? Theater::Snow : Theater::Temperate;
 }
 

@@ -115,7 +115,7 @@ bool LoadImageLists(TheaterArt& art, Theater theater, PictureSource& pictures) {
         strip.convertToFormat(QImage::Format_ARGB32_Premultiplied), size.Width, size.Height,
         strip.width() / size.Width};
   }
-  const TImageList& overlays = art.ObjectImageLists[kImageListCount];
+  const PictureStrip& overlays = art.ObjectImageLists[kImageListCount];
   art.OverlayPreviewColours.clear();
   for (int i = 0; i < overlays.Count; ++i) {
     art.OverlayPreviewColours.push_back(
@@ -153,9 +153,9 @@ bool BuildTheaterArt(TheaterArt& art, Theater theater, const Catalogue& catalogu
 }
 
 bool LoadFixedPictures(PreparedArt& art, PictureSource& pictures) {
-  art.Hintergr = pictures.LoadShared("Hintergr");
+  art.Background = pictures.LoadShared("Hintergr");
   const QImage marker = pictures.LoadShared("BaseMarker");
-  if (art.Hintergr.isNull() || marker.isNull()) return false;
+  if (art.Background.isNull() || marker.isNull()) return false;
   art.BaseMarker = Opaque(marker);
   return true;
 }
@@ -185,7 +185,7 @@ void ShowFailure(Feedback& feedback, const std::string& missingPicture = {}) {
 }
 
 bool HasFixedPictures(const PreparedArt& art) {
-  return !art.Hintergr.isNull() && !art.BaseMarker.isNull();
+  return !art.Background.isNull() && !art.BaseMarker.isNull();
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ uint32_t WindowsValueOfColour(const QColor& colour) {
          static_cast<uint32_t>(colour.blue()) << 16;
 }
 
-TColourChooser::TColourChooser(QWidget* parent) : QComboBox(parent) {
+ColourChooser::ColourChooser(QWidget* parent) : QComboBox(parent) {
   setIconSize(QSize(20, 12));
   for (const auto& [name, value] : kStandardColours) {
     addItem(Swatch(value), name, QVariant::fromValue(static_cast<qlonglong>(value)));
@@ -60,10 +60,10 @@ TColourChooser::TColourChooser(QWidget* parent) : QComboBox(parent) {
   AskColour = [this](const QColor& initial) {
     return QColorDialog::getColor(initial, this, "Colour");
   };
-  connect(this, &QComboBox::activated, this, &TColourChooser::Chosen);
+  connect(this, &QComboBox::activated, this, &ColourChooser::Chosen);
 }
 
-void TColourChooser::SetColour(uint32_t windowsValue) {
+void ColourChooser::SetColour(uint32_t windowsValue) {
   windowsValue &= 0xFFFFFF;
   int found = findData(QVariant::fromValue(static_cast<qlonglong>(windowsValue)));
   if (found < 0 || found == customIndex_) {
@@ -74,11 +74,11 @@ void TColourChooser::SetColour(uint32_t windowsValue) {
   setCurrentIndex(found);
 }
 
-uint32_t TColourChooser::Colour() const {
+uint32_t ColourChooser::Colour() const {
   return static_cast<uint32_t>(itemData(current_).toLongLong());
 }
 
-void TColourChooser::ShowCustom(uint32_t windowsValue) {
+void ColourChooser::ShowCustom(uint32_t windowsValue) {
   const QVariant data = QVariant::fromValue(static_cast<qlonglong>(windowsValue));
   const QString name = ColourFromWindowsValue(windowsValue).name().toUpper();
   if (customIndex_ < 0) {
@@ -91,7 +91,7 @@ void TColourChooser::ShowCustom(uint32_t windowsValue) {
   }
 }
 
-void TColourChooser::Chosen(int index) {
+void ColourChooser::Chosen(int index) {
   if (itemData(index).toLongLong() != kOtherData) {
     current_ = index;
     return;

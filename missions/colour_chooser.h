@@ -13,11 +13,11 @@ namespace brindle {
 QColor ColourFromWindowsValue(uint32_t value);
 uint32_t WindowsValueOfColour(const QColor& colour);
 
-class TColourChooser : public QComboBox {
+class ColourChooser : public QComboBox {
   Q_OBJECT
 
  public:
-  explicit TColourChooser(QWidget* parent = nullptr);
+  explicit ColourChooser(QWidget* parent = nullptr);
 
   void SetColour(uint32_t windowsValue);
   uint32_t Colour() const;

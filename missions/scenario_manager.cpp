@@ -74,102 +74,105 @@ QFont SmallFont(const QFont& base) {
 
 }  // namespace
 
-TForm6::TForm6(ScenarioManagerLinks links, QWidget* parent)
+ScenarioManager::ScenarioManager(ScenarioManagerLinks links, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint),
       links_(std::move(links)) {
   EnsureArtResources();
-  setObjectName("TForm6");
+  setObjectName("ScenarioManager");
   setWindowTitle("Scenario Manager");
   setSizeGripEnabled(true);
 
-  Seiten = new QTabWidget;
-  Seiten->setObjectName("Seiten");
-  Seiten->addTab(BuildMissionsPage(), "Missions");
-  Seiten->addTab(BuildInstructionsPage(), "Instructions");
-  Seiten->addTab(BuildBriefingPage(), "Briefing");
+  Pages = new QTabWidget;
+  Pages->setObjectName("Pages");
+  Pages->addTab(BuildMissionsPage(), "Missions");
+  Pages->addTab(BuildInstructionsPage(), "Instructions");
+  Pages->addTab(BuildBriefingPage(), "Briefing");
 
-  HelpB = Button("HelpB", "Help", "Show Help");
-  CloseB = Button("CloseB", "Close", "Close window and accept values");
-  CloseB->setMinimumWidth(91);
-  connect(HelpB, &QPushButton::clicked, this, [this] {
+  HelpButton = Button("HelpB", "Help", "Show Help");
+  CloseButton = Button("CloseB", "Close", "Close window and accept values");
+  CloseButton->setMinimumWidth(91);
+  connect(HelpButton, &QPushButton::clicked, this, [this] {
     if (links_.ShowHelp) links_.ShowHelp(kScenarioManagerHelpTopic);
   });
-  connect(CloseB, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(HelpB);
-  buttons->addWidget(CloseB);
+  buttons->addWidget(HelpButton);
+  buttons->addWidget(CloseButton);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 10, 10, 6);
-  layout->addWidget(Seiten);
+  layout->addWidget(Pages);
   layout->addLayout(buttons);
   // Laid out for any font: at least its first size, larger when its texts need it.
   resize(SizeOnScreen(sizeHint().expandedTo(QSize(kClientWidth, kClientHeight))));
 }
 
-QWidget* TForm6::BuildMissionsPage() {
+QWidget* ScenarioManager::BuildMissionsPage() {
   auto* page = new QWidget;
-  Label1 = WrappedText("Label1",
-                       "Choose a Level from this list. Your mission will replace the selected "
-                       "mission. The original missions will not be deleted!");
-  LevelL = new QTreeWidget;
-  LevelL->setObjectName("LevelL");
-  LevelL->setHeaderLabels({"Level", "Int. Name"});
-  LevelL->setRootIsDecorated(false);
-  LevelL->setUniformRowHeights(true);
-  LevelL->setIconSize(QSize(16, 16));
-  LevelL->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  LevelL->setSelectionMode(QAbstractItemView::SingleSelection);
-  LevelL->header()->setStretchLastSection(false);
-  LevelL->setMinimumWidth(211);
-  connect(LevelL, &QTreeWidget::itemSelectionChanged, this, &TForm6::LevelLChange);
+  LevelHintLabel =
+      WrappedText("Label1",
+                  "Choose a Level from this list. Your mission will replace the selected "
+                  "mission. The original missions will not be deleted!");
+  LevelList = new QTreeWidget;
+  LevelList->setObjectName("LevelList");
+  LevelList->setHeaderLabels({"Level", "Int. Name"});
+  LevelList->setRootIsDecorated(false);
+  LevelList->setUniformRowHeights(true);
+  LevelList->setIconSize(QSize(16, 16));
+  LevelList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  LevelList->setSelectionMode(QAbstractItemView::SingleSelection);
+  LevelList->header()->setStretchLastSection(false);
+  LevelList->setMinimumWidth(211);
+  connect(LevelList, &QTreeWidget::itemSelectionChanged, this, &ScenarioManager::levelChosen);
 
-  QGroupBox* sides = RadioGroup("Levels:", SeiteR, {"Allies", "Soviets", "Ants"}, this);
-  connect(SeiteR, &QButtonGroup::idClicked, this, &TForm6::SeiteRClick);
-  OKB = Button("OKB", "&Install mission", "Copy current mission to Red Alert");
-  DeinstallB = Button("DeinstallB", "&Uninstall", "Uninstall the selected mission");
-  AllDeinstallierenB =
+  QGroupBox* sides = RadioGroup("Levels:", SideGroup, {"Allies", "Soviets", "Ants"}, this);
+  connect(SideGroup, &QButtonGroup::idClicked, this, &ScenarioManager::sideChosen);
+  OkButton = Button("OKB", "&Install mission", "Copy current mission to Red Alert");
+  UninstallButton = Button("DeinstallB", "&Uninstall", "Uninstall the selected mission");
+  UninstallAllButton =
       Button("AllDeinstallierenB", "Uninstall &all", "Remove all missions from Red Alert");
-  AuftraegeC = new QCheckBox("Save instructions");
-  AuftraegeC->setObjectName("AuftraegeC");
-  AuftraegeC->setToolTip("Include the instructions with the mission");
-  AuftraegeC->setChecked(true);
-  for (QWidget* w : std::initializer_list<QWidget*>{sides, OKB, DeinstallB, AllDeinstallierenB}) {
+  InstructionsCheck = new QCheckBox("Save instructions");
+  InstructionsCheck->setObjectName("InstructionsCheck");
+  InstructionsCheck->setToolTip("Include the instructions with the mission");
+  InstructionsCheck->setChecked(true);
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{sides, OkButton, UninstallButton, UninstallAllButton}) {
     w->setMinimumWidth(113);
   }
-  connect(OKB, &QPushButton::clicked, this, &TForm6::OKBClick);
-  connect(DeinstallB, &QPushButton::clicked, this, &TForm6::DeinstallBClick);
-  connect(AllDeinstallierenB, &QPushButton::clicked, this, &TForm6::AllDeinstallierenBClick);
+  connect(OkButton, &QPushButton::clicked, this, &ScenarioManager::confirm);
+  connect(UninstallButton, &QPushButton::clicked, this, &ScenarioManager::uninstall);
+  connect(UninstallAllButton, &QPushButton::clicked, this, &ScenarioManager::uninstallAll);
 
   auto* right = new QVBoxLayout;
   right->addWidget(sides);
   right->addSpacing(12);
-  right->addWidget(OKB);
-  right->addWidget(DeinstallB);
+  right->addWidget(OkButton);
+  right->addWidget(UninstallButton);
   right->addSpacing(6);
-  right->addWidget(AllDeinstallierenB);
+  right->addWidget(UninstallAllButton);
   right->addSpacing(6);
-  right->addWidget(AuftraegeC);
+  right->addWidget(InstructionsCheck);
   right->addStretch();
   auto* row = new QHBoxLayout;
   row->setSpacing(8);
-  row->addWidget(LevelL, 1);
+  row->addWidget(LevelList, 1);
   row->addLayout(right);
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(6, 6, 6, 6);
-  layout->addWidget(Label1);
+  layout->addWidget(LevelHintLabel);
   layout->addLayout(row, 1);
   return page;
 }
 
-QWidget* TForm6::BuildInstructionsPage() {
+QWidget* ScenarioManager::BuildInstructionsPage() {
   auto* page = new QWidget;
-  Label2 = WrappedText("Label2",
-                       "Here you can edit the instructions shown before the mission starts. If "
-                       "you type \"@\", Red Alert will jump to the next line. If you type "
-                       "\"@@\", Red Alert will include a blank line.");
+  InstructionsHintLabel =
+      WrappedText("Label2",
+                  "Here you can edit the instructions shown before the mission starts. If "
+                  "you type \"@\", Red Alert will jump to the next line. If you type "
+                  "\"@@\", Red Alert will include a blank line.");
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(Label2);
+  layout->addWidget(InstructionsHintLabel);
   layout->addSpacing(4);
   auto* lines = new QVBoxLayout;
   lines->setSpacing(0);
@@ -178,103 +181,105 @@ QWidget* TForm6::BuildInstructionsPage() {
     line->setObjectName(QString("Zeile%1").arg(tag));
     line->setMaxLength(static_cast<int>(kInstructionLineMax));
     line->setFont(SmallFont(line->font()));
-    connect(line, &QLineEdit::textChanged, this, [this, tag] { ZeileChange(tag); });
-    connect(line, &QLineEdit::editingFinished, this, &TForm6::CommitInstructions);
-    Zeilen[tag - 1] = line;
+    connect(line, &QLineEdit::textChanged, this, [this, tag] { instructionLineChanged(tag); });
+    connect(line, &QLineEdit::editingFinished, this, &ScenarioManager::CommitInstructions);
+    InstructionEdits[tag - 1] = line;
     lines->addWidget(line);
   }
   layout->addLayout(lines);
-  VorschauC = new QCheckBox("Preview");
-  VorschauC->setObjectName("VorschauC");
-  VorschauC->setToolTip("Show instructions in preview window");
-  VorschauC->setChecked(true);
-  layout->addWidget(VorschauC);
-  VorschauM = new QPlainTextEdit;
-  VorschauM->setObjectName("VorschauM");
-  VorschauM->setReadOnly(true);
-  VorschauM->setLineWrapMode(QPlainTextEdit::NoWrap);
-  VorschauM->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  VorschauM->setFont(SmallFont(VorschauM->font()));
-  VorschauM->setStyleSheet("QPlainTextEdit { background: black; color: rgb(0, 255, 255); }");
-  layout->addWidget(VorschauM, 1);
+  PreviewCheck = new QCheckBox("Preview");
+  PreviewCheck->setObjectName("PreviewCheck");
+  PreviewCheck->setToolTip("Show instructions in preview window");
+  PreviewCheck->setChecked(true);
+  layout->addWidget(PreviewCheck);
+  PreviewText = new QPlainTextEdit;
+  PreviewText->setObjectName("PreviewText");
+  PreviewText->setReadOnly(true);
+  PreviewText->setLineWrapMode(QPlainTextEdit::NoWrap);
+  PreviewText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  PreviewText->setFont(SmallFont(PreviewText->font()));
+  PreviewText->setStyleSheet("QPlainTextEdit { background: black; color: rgb(0, 255, 255); }");
+  layout->addWidget(PreviewText, 1);
   return page;
 }
 
-QWidget* TForm6::BuildBriefingPage() {
+QWidget* ScenarioManager::BuildBriefingPage() {
   auto* page = new QWidget;
-  Label3 = WrappedText("Label3",
-                       "Add some short instructions to make the objective clear. The Briefings "
-                       "can be displayed via Triggeraction \"Show Briefing\".");
-  BriefL = new QListWidget;
-  BriefL->setObjectName("BriefL");
-  connect(BriefL, &QListWidget::itemClicked, this, &TForm6::BriefLClick);
-  connect(BriefL, &QListWidget::currentRowChanged, this, &TForm6::BriefLClick);
-  QGroupBox* groups = RadioGroup("Briefings", BriefG, {"Original", "Custom"}, this);
-  connect(BriefG, &QButtonGroup::idClicked, this, &TForm6::BriefGClick);
-  ZufuegenB = Button("ZufuegenB", "Add", "Add Briefing to list");
-  LoeschenB = Button("LoeschenB", "Delete", "Delete selected Briefing");
-  InstallierenB = Button("InstallierenB", "Install", "Copy Briefings to Red Alert");
-  DeinstallierenB = Button("DeinstallierenB", "Remove", "Remove Briefings from Red Alert");
-  connect(ZufuegenB, &QPushButton::clicked, this, &TForm6::ZufuegenBClick);
-  connect(LoeschenB, &QPushButton::clicked, this, &TForm6::LoeschenBClick);
-  connect(InstallierenB, &QPushButton::clicked, this, &TForm6::InstallierenBClick);
-  connect(DeinstallierenB, &QPushButton::clicked, this, &TForm6::DeinstallierenBClick);
-  BriefE = new QLineEdit;
-  BriefE->setObjectName("BriefE");
-  BriefE->setMaxLength(static_cast<int>(kBriefingTextMax));
-  connect(BriefE, &QLineEdit::textChanged, this, &TForm6::BriefEChange);
-  connect(BriefE, &QLineEdit::returnPressed, this, &TForm6::BriefEKeyEnter);
+  BriefingsHintLabel =
+      WrappedText("Label3",
+                  "Add some short instructions to make the objective clear. The Briefings "
+                  "can be displayed via Triggeraction \"Show Briefing\".");
+  BriefingList = new QListWidget;
+  BriefingList->setObjectName("BriefingList");
+  connect(BriefingList, &QListWidget::itemClicked, this, &ScenarioManager::briefingChosen);
+  connect(BriefingList, &QListWidget::currentRowChanged, this, &ScenarioManager::briefingChosen);
+  QGroupBox* groups = RadioGroup("Briefings", BriefingGroup, {"Original", "Custom"}, this);
+  connect(BriefingGroup, &QButtonGroup::idClicked, this, &ScenarioManager::briefingGroupChosen);
+  AddBriefingButton = Button("ZufuegenB", "Add", "Add Briefing to list");
+  DeleteButton = Button("LoeschenB", "Delete", "Delete selected Briefing");
+  InstallButton = Button("InstallierenB", "Install", "Copy Briefings to Red Alert");
+  UninstallBriefingsButton = Button("DeinstallierenB", "Remove", "Remove Briefings from Red Alert");
+  connect(AddBriefingButton, &QPushButton::clicked, this, &ScenarioManager::addBriefing);
+  connect(DeleteButton, &QPushButton::clicked, this, &ScenarioManager::deleteChosen);
+  connect(InstallButton, &QPushButton::clicked, this, &ScenarioManager::install);
+  connect(UninstallBriefingsButton, &QPushButton::clicked, this,
+          &ScenarioManager::uninstallBriefings);
+  BriefingEdit = new QLineEdit;
+  BriefingEdit->setObjectName("BriefingEdit");
+  BriefingEdit->setMaxLength(static_cast<int>(kBriefingTextMax));
+  connect(BriefingEdit, &QLineEdit::textChanged, this, &ScenarioManager::briefingEdited);
+  connect(BriefingEdit, &QLineEdit::returnPressed, this, &ScenarioManager::briefingEntered);
 
   auto* right = new QVBoxLayout;
   right->addWidget(groups);
   right->addSpacing(12);
-  right->addWidget(ZufuegenB);
-  right->addWidget(LoeschenB);
+  right->addWidget(AddBriefingButton);
+  right->addWidget(DeleteButton);
   right->addSpacing(18);
-  right->addWidget(InstallierenB);
-  right->addWidget(DeinstallierenB);
+  right->addWidget(InstallButton);
+  right->addWidget(UninstallBriefingsButton);
   right->addStretch();
   auto* row = new QHBoxLayout;
-  row->addWidget(BriefL, 1);
+  row->addWidget(BriefingList, 1);
   row->addLayout(right);
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(Label3);
+  layout->addWidget(BriefingsHintLabel);
   layout->addLayout(row, 1);
-  layout->addWidget(BriefE);
+  layout->addWidget(BriefingEdit);
   return page;
 }
 
-int TForm6::Side() const { return std::max(0, SeiteR->checkedId()); }
-bool TForm6::CustomChosen() const { return BriefG->checkedId() == 1; }
+int ScenarioManager::Side() const { return std::max(0, SideGroup->checkedId()); }
+bool ScenarioManager::CustomChosen() const { return BriefingGroup->checkedId() == 1; }
 
-fs::path TForm6::GameDirPath() const {
+fs::path ScenarioManager::GameDirPath() const {
   return links_.GameDir ? fs::path(links_.GameDir()) : fs::path();
 }
 
-int TForm6::ShowManager() {
+int ScenarioManager::ShowManager() {
   Prepare();
   return exec();
 }
 
-void TForm6::Prepare() {
+void ScenarioManager::Prepare() {
   FillLevelList();
   FillBriefingList();
   for (int tag = 1; tag <= kBriefingCount; ++tag) {
-    Zeilen[tag - 1]->setText(Latin1(links_.Model.Briefings[tag]));
+    InstructionEdits[tag - 1]->setText(Latin1(links_.Model.Briefings[tag]));
   }
   // Also when no line changed: the preview belongs to this scenario's lines.
-  if (VorschauC->isChecked()) PreviewInstructions();
+  if (PreviewCheck->isChecked()) PreviewInstructions();
 }
 
-void TForm6::done(int result) {
+void ScenarioManager::done(int result) {
   CommitInstructions();
   QDialog::done(result);
 }
 
-void TForm6::FillLevelList() {
+void ScenarioManager::FillLevelList() {
   const int keep = selectedLevel_;
-  const QSignalBlocker blocker(LevelL);
-  LevelL->clear();
+  const QSignalBlocker blocker(LevelList);
+  LevelList->clear();
   const fs::path gameDir = GameDirPath();
   const bool usable = GameDirUsable(gameDir);
   const QIcon installed(":/art/LEVEL_INSTALLED.png");
@@ -282,7 +287,7 @@ void TForm6::FillLevelList() {
   QTreeWidgetItem* reselect = nullptr;
   for (int index : LevelsOfSide(links_.Tables, Side())) {
     const LevelEntry& level = links_.Tables.LevelTable[static_cast<size_t>(index)];
-    auto* row = new QTreeWidgetItem(LevelL, {Latin1(level.Title), Latin1(level.File)});
+    auto* row = new QTreeWidgetItem(LevelList, {Latin1(level.Title), Latin1(level.File)});
     const bool present = usable && FileExistsNoCase(gameDir, LevelFileName(level));
     row->setIcon(0, present ? installed : notInstalled);
     row->setToolTip(0, present ? "Installed" : "Not installed");
@@ -290,42 +295,44 @@ void TForm6::FillLevelList() {
   }
   // Wide enough for the names they hold, however large the font.
   for (int column : {0, 1}) {
-    LevelL->resizeColumnToContents(column);
-    LevelL->setColumnWidth(column, std::max(column == 0 ? 100 : 90, LevelL->columnWidth(column)));
+    LevelList->resizeColumnToContents(column);
+    LevelList->setColumnWidth(column,
+                              std::max(column == 0 ? 100 : 90, LevelList->columnWidth(column)));
   }
   if (reselect) {
-    LevelL->setCurrentItem(reselect);
-    LevelL->scrollToItem(reselect);
+    LevelList->setCurrentItem(reselect);
+    LevelList->scrollToItem(reselect);
   }
   selectedLevel_ = reselect ? keep : -1;
   UpdateLevelButtons();
 }
 
-void TForm6::LevelLChange() {
-  QList<QTreeWidgetItem*> chosen = LevelL->selectedItems();
+void ScenarioManager::levelChosen() {
+  QList<QTreeWidgetItem*> chosen = LevelList->selectedItems();
   selectedLevel_ = chosen.isEmpty()
                        ? -1
                        : brindle::SelectedLevel(links_.Tables, Side(),
-                                                LevelL->indexOfTopLevelItem(chosen.front()));
+                                                LevelList->indexOfTopLevelItem(chosen.front()));
   UpdateLevelButtons();
 }
 
-void TForm6::UpdateLevelButtons() {
+void ScenarioManager::UpdateLevelButtons() {
   // Without a chosen level there is nothing to install onto or remove.
-  OKB->setEnabled(selectedLevel_ >= 0);
-  DeinstallB->setEnabled(selectedLevel_ >= 0);
+  OkButton->setEnabled(selectedLevel_ >= 0);
+  UninstallButton->setEnabled(selectedLevel_ >= 0);
 }
 
-void TForm6::SeiteRClick(int side) {
-  if (SeiteR->checkedId() != side && SeiteR->button(side)) SeiteR->button(side)->setChecked(true);
+void ScenarioManager::sideChosen(int side) {
+  if (SideGroup->checkedId() != side && SideGroup->button(side))
+    SideGroup->button(side)->setChecked(true);
   FillLevelList();
 }
 
-void TForm6::ReportFailure(const std::string& error) {
+void ScenarioManager::ReportFailure(const std::string& error) {
   links_.Messages.ShowBox(kProgramTitle, error, kIconStop | kStyleOk);
 }
 
-void TForm6::OKBClick() {
+void ScenarioManager::confirm() {
   if (selectedLevel_ < 0) return;
   CommitInstructions();
   const LevelEntry& level = links_.Tables.LevelTable[static_cast<size_t>(selectedLevel_)];
@@ -333,13 +340,14 @@ void TForm6::OKBClick() {
   std::optional<std::string> text =
       ScenarioText(links_.Model, links_.Tables, links_.Model.LoadedText, &error);
   const InstructionLines lines = InstructionsOf(links_.Model);
-  const bool installed = text && InstallMission(GameDirPath(), level, *text,
-                                                AuftraegeC->isChecked() ? &lines : nullptr, &error);
+  const bool installed =
+      text && InstallMission(GameDirPath(), level, *text,
+                             InstructionsCheck->isChecked() ? &lines : nullptr, &error);
   if (!installed) links_.Messages.ShowCatalogueMessage(16, kIconStop | kStyleOk);
   FillLevelList();
 }
 
-void TForm6::DeinstallBClick() {
+void ScenarioManager::uninstall() {
   if (selectedLevel_ < 0) return;
   std::string error;
   const LevelEntry& level = links_.Tables.LevelTable[static_cast<size_t>(selectedLevel_)];
@@ -347,7 +355,7 @@ void TForm6::DeinstallBClick() {
   FillLevelList();
 }
 
-void TForm6::AllDeinstallierenBClick() {
+void ScenarioManager::uninstallAll() {
   if (links_.Messages.ShowCatalogueMessage(22, kIconInformation | kStyleYesNo) != kButtonYes) {
     return;
   }
@@ -356,111 +364,114 @@ void TForm6::AllDeinstallierenBClick() {
   FillLevelList();
 }
 
-void TForm6::ZeileChange(int tag) {
+void ScenarioManager::instructionLineChanged(int tag) {
   (void)tag;  // every line feeds the one preview
-  if (VorschauC->isChecked()) PreviewInstructions();
+  if (PreviewCheck->isChecked()) PreviewInstructions();
 }
 
-void TForm6::PreviewInstructions() {
+void ScenarioManager::PreviewInstructions() {
   InstructionLines lines;
-  for (int i = 0; i < kBriefingCount; ++i) lines[static_cast<size_t>(i)] = Bytes(Zeilen[i]->text());
+  for (int i = 0; i < kBriefingCount; ++i)
+    lines[static_cast<size_t>(i)] = Bytes(InstructionEdits[i]->text());
   QStringList shown;
   for (const std::string& line : PreviewLines(lines)) shown << Latin1(line);
-  VorschauM->setPlainText(shown.join('\n'));
+  PreviewText->setPlainText(shown.join('\n'));
 }
 
-void TForm6::CommitInstructions() {
+void ScenarioManager::CommitInstructions() {
   EditStep step("Instructions");
   for (int tag = 1; tag <= kBriefingCount; ++tag) {
-    std::string text = Bytes(Zeilen[tag - 1]->text());
+    std::string text = Bytes(InstructionEdits[tag - 1]->text());
     if (text != links_.Model.Briefings[tag]) SetBriefing(links_.Model, step, tag, std::move(text));
   }
   if (!step.Empty() && links_.HandStep) links_.HandStep(std::move(step));
 }
 
-std::vector<std::string> TForm6::CustomTexts() const {
+std::vector<std::string> ScenarioManager::CustomTexts() const {
   const Scenario& s = links_.Model;
   const int count = std::clamp(s.CustomBriefingCount, 0, kCustomBriefingMax);
   return {s.CustomBriefings.begin() + 1, s.CustomBriefings.begin() + 1 + count};
 }
 
-void TForm6::FillBriefingList() {
-  const QSignalBlocker blocker(BriefL);
-  BriefL->clear();
+void ScenarioManager::FillBriefingList() {
+  const QSignalBlocker blocker(BriefingList);
+  BriefingList->clear();
   const bool custom = CustomChosen();
   if (custom) {
     std::vector<std::string> texts = CustomTexts();
     for (size_t i = 0; i < texts.size(); ++i) {
-      BriefL->addItem(Latin1(BriefingRowText(static_cast<int>(i + 1), texts[i])));
+      BriefingList->addItem(Latin1(BriefingRowText(static_cast<int>(i + 1), texts[i])));
     }
   } else {
     for (int n = 1; n <= kTutorialTextCount; ++n) {
-      BriefL->addItem(Latin1(BriefingRowText(n, links_.Tables.TutorialTexts[size_t(n - 1)])));
+      BriefingList->addItem(Latin1(BriefingRowText(n, links_.Tables.TutorialTexts[size_t(n - 1)])));
     }
   }
-  LoeschenB->setEnabled(custom);
-  BriefEChange();
+  DeleteButton->setEnabled(custom);
+  briefingEdited();
 }
 
-void TForm6::BriefGClick(int group) {
-  if (BriefG->checkedId() != group && BriefG->button(group))
-    BriefG->button(group)->setChecked(true);
+void ScenarioManager::briefingGroupChosen(int group) {
+  if (BriefingGroup->checkedId() != group && BriefingGroup->button(group))
+    BriefingGroup->button(group)->setChecked(true);
   FillBriefingList();
 }
 
-void TForm6::BriefLClick() {
-  const int row = BriefL->currentRow();
+void ScenarioManager::briefingChosen() {
+  const int row = BriefingList->currentRow();
   const std::vector<std::string> texts = CustomTexts();
   if (CustomChosen() && row >= 0 && static_cast<size_t>(row) < texts.size()) {
-    BriefE->setText(Latin1(texts[static_cast<size_t>(row)]));
+    BriefingEdit->setText(Latin1(texts[static_cast<size_t>(row)]));
   } else {
-    BriefE->clear();
+    BriefingEdit->clear();
   }
 }
 
-void TForm6::BriefEChange() { ZufuegenB->setEnabled(CustomChosen() && !BriefE->text().isEmpty()); }
+void ScenarioManager::briefingEdited() {
+  AddBriefingButton->setEnabled(CustomChosen() && !BriefingEdit->text().isEmpty());
+}
 
-void TForm6::ChangeCustomBriefings(const char* name, const std::vector<std::string>& texts,
-                                   int select) {
+void ScenarioManager::ChangeCustomBriefings(const char* name, const std::vector<std::string>& texts,
+                                            int select) {
   EditStep step(name);
   SetCustomBriefings(links_.Model, step, texts);
   if (links_.HandStep) links_.HandStep(std::move(step));
-  const QString typed = BriefE->text();
+  const QString typed = BriefingEdit->text();
   FillBriefingList();
-  if (select >= 0 && select < BriefL->count()) {
-    const QSignalBlocker blocker(BriefL);
-    BriefL->setCurrentRow(select);
+  if (select >= 0 && select < BriefingList->count()) {
+    const QSignalBlocker blocker(BriefingList);
+    BriefingList->setCurrentRow(select);
   }
-  BriefE->setText(typed);
+  BriefingEdit->setText(typed);
 }
 
-void TForm6::BriefEKeyEnter() {
-  const int row = BriefL->currentRow();
+void ScenarioManager::briefingEntered() {
+  const int row = BriefingList->currentRow();
   std::vector<std::string> texts = CustomTexts();
   if (!CustomChosen() || row < 0 || static_cast<size_t>(row) >= texts.size()) return;
   // An empty briefing would show nothing in the game; adding refuses it too.
-  if (BriefE->text().isEmpty()) {
+  if (BriefingEdit->text().isEmpty()) {
     links_.Messages.ShowCatalogueMessage(2, kIconInformation | kStyleOk);
     return;
   }
-  texts[static_cast<size_t>(row)] = Bytes(BriefE->text());
+  texts[static_cast<size_t>(row)] = Bytes(BriefingEdit->text());
   ChangeCustomBriefings("Change briefing", texts, row);
 }
 
-void TForm6::ZufuegenBClick() {
+void ScenarioManager::addBriefing() {
   std::vector<std::string> texts = CustomTexts();
-  if (BriefE->text().isEmpty()) {
+  if (BriefingEdit->text().isEmpty()) {
     links_.Messages.ShowCatalogueMessage(2, kIconInformation | kStyleOk);
   } else if (texts.size() >= static_cast<size_t>(kCustomBriefingMax)) {
     links_.Messages.ShowCatalogueMessage(1, kIconInformation | kStyleOk);
   } else {
-    texts.push_back(Bytes(BriefE->text()));
+    texts.push_back(Bytes(BriefingEdit->text()));
     ChangeCustomBriefings("Add briefing", texts, static_cast<int>(texts.size()) - 1);
   }
 }
 
-void TForm6::LoeschenBClick() {
-  const int row = BriefL->currentRow();
+void ScenarioManager::deleteChosen() {
+  const int row = BriefingList->currentRow();
   std::vector<std::string> texts = CustomTexts();
   if (!CustomChosen() || row < 0 || static_cast<size_t>(row) >= texts.size()) {
     links_.Messages.ShowCatalogueMessage(21, kIconInformation | kStyleOk);
@@ -471,10 +482,10 @@ void TForm6::LoeschenBClick() {
   }
   texts.erase(texts.begin() + row);
   ChangeCustomBriefings("Delete briefing", texts, -1);
-  BriefE->clear();
+  BriefingEdit->clear();
 }
 
-void TForm6::InstallierenBClick() {
+void ScenarioManager::install() {
   std::string error;
   if (!InstallBriefings(GameDirPath(), links_.Tables, links_.Model, &error)) {
     ReportFailure(error);
@@ -483,7 +494,7 @@ void TForm6::InstallierenBClick() {
   links_.Messages.ShowCatalogueMessage(42, kIconInformation | kStyleOk);
 }
 
-void TForm6::DeinstallierenBClick() {
+void ScenarioManager::uninstallBriefings() {
   std::string error;
   if (!RemoveBriefings(GameDirPath(), &error)) ReportFailure(error);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// TForm6: the Scenario Manager. Installs the open mission into the game's folder in place of a
-// campaign level (with its instruction lines in "Mission.ini"), removes installed missions,
+// ScenarioManager: the Scenario Manager. Installs the open mission into the game's folder in place
+// of a campaign level (with its instruction lines in "Mission.ini"), removes installed missions,
 // edits the six instruction lines with a preview, and keeps the custom briefings, which it
 // installs with the game's standard texts as "Tutorial.ini".
 
@@ -39,13 +39,13 @@ struct ScenarioManagerLinks {
 
 inline constexpr int kScenarioManagerHelpTopic = 8;
 
-class TForm6 : public QDialog {  // the "Scenario Manager" window
+class ScenarioManager : public QDialog {  // the "Scenario Manager" window
   Q_OBJECT
 
  public:
   enum Page { kMissionsPage = 0, kInstructionsPage = 1, kBriefingPage = 2 };
 
-  explicit TForm6(ScenarioManagerLinks links, QWidget* parent = nullptr);
+  explicit ScenarioManager(ScenarioManagerLinks links, QWidget* parent = nullptr);
 
   // The main window's command: fills the lists and the instruction lines, then shows the
   // window modally on the page shown last.
@@ -57,45 +57,46 @@ class TForm6 : public QDialog {  // the "Scenario Manager" window
   void PreviewInstructions();
   // The LevelTable index of the selected row; -1 while no row is selected.
   int SelectedLevel() const { return selectedLevel_; }
-  void LevelLChange();
-  void SeiteRClick(int side);
-  void OKBClick();
-  void DeinstallBClick();
-  void AllDeinstallierenBClick();
-  void ZeileChange(int tag);
+  void levelChosen();
+  void sideChosen(int side);
+  void confirm();
+  void uninstall();
+  void uninstallAll();
+  void instructionLineChanged(int tag);
   // Instruction lines typed since the last call become one step.
   void CommitInstructions();
-  void BriefGClick(int group);
-  void BriefLClick();
-  void BriefEChange();
-  void BriefEKeyEnter();
-  void ZufuegenBClick();
-  void LoeschenBClick();
-  void InstallierenBClick();
-  void DeinstallierenBClick();
+  void briefingGroupChosen(int group);
+  void briefingChosen();
+  void briefingEdited();
+  void briefingEntered();
+  void addBriefing();
+  void deleteChosen();
+  void install();
+  void uninstallBriefings();
 
-  QTabWidget* Seiten = nullptr;
-  QLabel* Label1 = nullptr;
-  QTreeWidget* LevelL = nullptr;
-  QButtonGroup* SeiteR = nullptr;
-  QPushButton* OKB = nullptr;
-  QPushButton* DeinstallB = nullptr;
-  QPushButton* AllDeinstallierenB = nullptr;
-  QCheckBox* AuftraegeC = nullptr;
-  QLabel* Label2 = nullptr;
-  QLineEdit* Zeilen[kBriefingCount] = {};  // Zeile1 to Zeile6, tags 1 to 6
-  QCheckBox* VorschauC = nullptr;
-  QPlainTextEdit* VorschauM = nullptr;
-  QLabel* Label3 = nullptr;
-  QListWidget* BriefL = nullptr;
-  QButtonGroup* BriefG = nullptr;
-  QPushButton* ZufuegenB = nullptr;
-  QPushButton* LoeschenB = nullptr;
-  QPushButton* InstallierenB = nullptr;
-  QPushButton* DeinstallierenB = nullptr;
-  QLineEdit* BriefE = nullptr;
-  QPushButton* HelpB = nullptr;
-  QPushButton* CloseB = nullptr;
+  QTabWidget* Pages = nullptr;
+  QLabel* LevelHintLabel = nullptr;
+  QTreeWidget* LevelList = nullptr;
+  QButtonGroup* SideGroup = nullptr;
+  QPushButton* OkButton = nullptr;
+  QPushButton* UninstallButton = nullptr;
+  QPushButton* UninstallAllButton = nullptr;
+  QCheckBox* InstructionsCheck = nullptr;
+  QLabel* InstructionsHintLabel = nullptr;
+  QLineEdit* InstructionEdits[kBriefingCount] =
+      {};  // InstructionEdits[0] to InstructionEdits[5], tags 1 to 6
+  QCheckBox* PreviewCheck = nullptr;
+  QPlainTextEdit* PreviewText = nullptr;
+  QLabel* BriefingsHintLabel = nullptr;
+  QListWidget* BriefingList = nullptr;
+  QButtonGroup* BriefingGroup = nullptr;
+  QPushButton* AddBriefingButton = nullptr;
+  QPushButton* DeleteButton = nullptr;
+  QPushButton* InstallButton = nullptr;
+  QPushButton* UninstallBriefingsButton = nullptr;
+  QLineEdit* BriefingEdit = nullptr;
+  QPushButton* HelpButton = nullptr;
+  QPushButton* CloseButton = nullptr;
 
  protected:
   void done(int result) override;

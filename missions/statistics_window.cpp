@@ -104,39 +104,39 @@ QIcon ArtIcon(const char* path) {
 
 }  // namespace
 
-TStats::TStats(StatisticsLinks links, QWidget* parent)
+StatisticsWindow::StatisticsWindow(StatisticsLinks links, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint),
       links_(std::move(links)),
       missingIcon_(ArtIcon(":/art/STATUS_MISSING.png")),
       brokenLinkIcon_(ArtIcon(":/art/STATUS_BROKENLINK.png")) {
-  setObjectName("TStats");
+  setObjectName("StatisticsWindow");
   setWindowTitle("Statistics and Options");
   setSizeGripEnabled(true);
 
-  Seiten = new QTabWidget;
-  Seiten->setObjectName("Seiten");
-  Seiten->addTab(BuildGeneralPage(), "General");
-  Seiten->addTab(BuildEnergyPage(), "Energy");
-  Seiten->addTab(BuildOptionsPage(), "Options");
-  Seiten->addTab(BuildErrorsPage(), "Errors");
+  Pages = new QTabWidget;
+  Pages->setObjectName("Pages");
+  Pages->addTab(BuildGeneralPage(), "General");
+  Pages->addTab(BuildEnergyPage(), "Energy");
+  Pages->addTab(BuildOptionsPage(), "Options");
+  Pages->addTab(BuildErrorsPage(), "Errors");
 
-  SchliessenB = new QPushButton("Close");
-  SchliessenB->setObjectName("SchliessenB");
-  SchliessenB->setToolTip("Close the window");
-  connect(SchliessenB, &QPushButton::clicked, this, &QDialog::accept);
+  CloseButton = new QPushButton("Close");
+  CloseButton->setObjectName("CloseButton");
+  CloseButton->setToolTip("Close the window");
+  connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(SchliessenB);
+  buttons->addWidget(CloseButton);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 8, 6, 8);
-  layout->addWidget(Seiten);
+  layout->addWidget(Pages);
   layout->addLayout(buttons);
   // Laid out for any font: at least its first size, larger when its texts need it.
   resize(SizeOnScreen(sizeHint().expandedTo(QSize(kClientWidth, kClientHeight))));
 }
 
-QWidget* TStats::BuildGeneralPage() {
+QWidget* StatisticsWindow::BuildGeneralPage() {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(
@@ -152,29 +152,29 @@ QWidget* TStats::BuildGeneralPage() {
     grid->addWidget(new QLabel(caption), r, 0);
     grid->addWidget(value, r, 1);
   };
-  row("Player:", SpielerL, "SpielerL");
-  row("Credits:", StartGeldL, "StartGeldL");
-  row("BASE Structures owner:", BaseEigentuemerL, "BaseEigentuemerL");
-  row("Nr. of BASE Structures:", BaseAnzahlL, "BaseAnzahlL");
-  row("Starting point (Wayp. 98):", StartPunktL, "StartPunktL");
-  QFont bold = SpielerL->font();
+  row("Player:", PlayerLabel, "SpielerL");
+  row("Credits:", StartCreditsLabel, "StartGeldL");
+  row("BASE Structures owner:", BaseOwnerLabel, "BaseEigentuemerL");
+  row("Nr. of BASE Structures:", BaseCountLabel, "BaseAnzahlL");
+  row("Starting point (Wayp. 98):", StartPointLabel, "StartPunktL");
+  QFont bold = PlayerLabel->font();
   bold.setBold(true);
-  SpielerL->setFont(bold);
+  PlayerLabel->setFont(bold);
   layout->addSpacing(8);
   layout->addLayout(grid);
   layout->addStretch();
   return page;
 }
 
-QWidget* TStats::BuildEnergyPage() {
-  PowerL = ReportList("PowerL", {"Country", "Usage", "Production"});
+QWidget* StatisticsWindow::BuildEnergyPage() {
+  PowerList = ReportList("PowerL", {"Country", "Usage", "Production"});
   return ExplainedListPage(
       "Here you see the production and usage of power by all "
       "countries. Some Structures need power to be activated.",
-      PowerL);
+      PowerList);
 }
 
-QWidget* TStats::BuildOptionsPage() {
+QWidget* StatisticsWindow::BuildOptionsPage() {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(
@@ -192,175 +192,176 @@ QWidget* TStats::BuildOptionsPage() {
     grid->addWidget(edit, r, 1);
     grid->addWidget(button, r, 2);
   };
-  RAVerzE = new QLineEdit;
-  RAVerzB = BrowseButton("RAVerzB", "Browse Red Alert Directory");
-  field("Red Alert:", RAVerzE, "RAVerzE", "Browse Red Alert Directory", RAVerzB);
-  RulesEditorE = new FileDropEdit;
-  RulesEditorE->setAcceptDrops(true);
-  RulesEditorB = BrowseButton("RulesEditorB", "Browse Rules.ini Editor Directory");
-  field("Rules Editor:", RulesEditorE, "RulesEditorE", "Browse Rules.ini Editor Directory",
-        RulesEditorB);
-  MapVerzE = new QLineEdit;
-  MapVerzB = BrowseButton("MapVerzB", "Path to your missions and maps");
-  field("Missions/Maps:", MapVerzE, "MapVerzE", "Path to your missions and maps", MapVerzB);
-  connect(RAVerzB, &QToolButton::clicked, this, &TStats::RAVerzEBrowse);
-  connect(RulesEditorB, &QToolButton::clicked, this, &TStats::RulesEditorEBrowse);
-  connect(MapVerzB, &QToolButton::clicked, this, &TStats::MapVerzEBrowse);
+  GameFolderEdit = new QLineEdit;
+  GameFolderButton = BrowseButton("RAVerzB", "Browse Red Alert Directory");
+  field("Red Alert:", GameFolderEdit, "RAVerzE", "Browse Red Alert Directory", GameFolderButton);
+  RulesEditorEdit = new FileDropEdit;
+  RulesEditorEdit->setAcceptDrops(true);
+  RulesEditorButton = BrowseButton("RulesEditorB", "Browse Rules.ini Editor Directory");
+  field("Rules Editor:", RulesEditorEdit, "RulesEditorE", "Browse Rules.ini Editor Directory",
+        RulesEditorButton);
+  MissionFolderEdit = new QLineEdit;
+  MissionFolderButton = BrowseButton("MapVerzB", "Path to your missions and maps");
+  field("Missions/Maps:", MissionFolderEdit, "MapVerzE", "Path to your missions and maps",
+        MissionFolderButton);
+  connect(GameFolderButton, &QToolButton::clicked, this, &StatisticsWindow::browseGameFolder);
+  connect(RulesEditorButton, &QToolButton::clicked, this, &StatisticsWindow::browseRulesEditor);
+  connect(MissionFolderButton, &QToolButton::clicked, this, &StatisticsWindow::browseMissionFolder);
 
-  KarteInUebersichtC = new QCheckBox("Show Map on Minimap");
-  KarteInUebersichtC->setObjectName("KarteInUebersichtC");
-  KarteInUebersichtC->setToolTip("Display the terrain on the minimap?");
-  EinheitAufUebersichtC = new QCheckBox("Show Units on Minimap");
-  EinheitAufUebersichtC->setObjectName("EinheitAufUebersichtC");
-  EinheitAufUebersichtC->setToolTip("Display the units on the minimap?");
+  MapOnMinimapCheck = new QCheckBox("Show Map on Minimap");
+  MapOnMinimapCheck->setObjectName("MapOnMinimapCheck");
+  MapOnMinimapCheck->setToolTip("Display the terrain on the minimap?");
+  UnitsOnMinimapCheck = new QCheckBox("Show Units on Minimap");
+  UnitsOnMinimapCheck->setObjectName("UnitsOnMinimapCheck");
+  UnitsOnMinimapCheck->setToolTip("Display the units on the minimap?");
   int r = grid->rowCount();
   grid->setRowMinimumHeight(r, 8);
   grid->addWidget(new QLabel("More Options:"), r + 1, 0);
-  grid->addWidget(KarteInUebersichtC, r + 1, 1, 1, 2);
-  grid->addWidget(EinheitAufUebersichtC, r + 2, 1, 1, 2);
+  grid->addWidget(MapOnMinimapCheck, r + 1, 1, 1, 2);
+  grid->addWidget(UnitsOnMinimapCheck, r + 2, 1, 1, 2);
 
-  WaypointColorC = new TColourChooser;
-  WaypointColorC->setObjectName("WaypointColorC");
-  CellTriggerColorC = new TColourChooser;
-  CellTriggerColorC->setObjectName("CellTriggerColorC");
+  WaypointColourCombo = new ColourChooser;
+  WaypointColourCombo->setObjectName("WaypointColourCombo");
+  CellTriggerColourCombo = new ColourChooser;
+  CellTriggerColourCombo->setObjectName("CellTriggerColourCombo");
   grid->addWidget(new QLabel("Waypoint's color:"), r + 3, 0);
-  grid->addWidget(WaypointColorC, r + 3, 1, 1, 2);
+  grid->addWidget(WaypointColourCombo, r + 3, 1, 1, 2);
   grid->addWidget(new QLabel("CellTrigger's color:"), r + 4, 0);
-  grid->addWidget(CellTriggerColorC, r + 4, 1, 1, 2);
+  grid->addWidget(CellTriggerColourCombo, r + 4, 1, 1, 2);
   layout->addSpacing(6);
   layout->addLayout(grid);
   layout->addStretch();
 
-  SpeichernB = new QPushButton("Save");
-  SpeichernB->setObjectName("SpeichernB");
-  SpeichernB->setToolTip("Save all values");
-  connect(SpeichernB, &QPushButton::clicked, this, &TStats::SpeichernBClick);
+  SaveOptionsButton = new QPushButton("Save");
+  SaveOptionsButton->setObjectName("SaveOptionsButton");
+  SaveOptionsButton->setToolTip("Save all values");
+  connect(SaveOptionsButton, &QPushButton::clicked, this, &StatisticsWindow::saveOptions);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(SpeichernB);
+  buttons->addWidget(SaveOptionsButton);
   layout->addLayout(buttons);
   return page;
 }
 
-QWidget* TStats::BuildErrorsPage() {
-  FehlerL = ReportList("FehlerL", {"Status", "Description", "Goes to"});
-  FehlerL->setRootIsDecorated(true);
-  FehlerL->setIconSize(QSize(16, 16));
-  FehlerL->setToolTip("Double-click a row to go to what it names");
-  connect(FehlerL, &QTreeWidget::itemDoubleClicked, this,
-          [this](QTreeWidgetItem* item) { FehlerLDblClick(item); });
+QWidget* StatisticsWindow::BuildErrorsPage() {
+  ErrorList = ReportList("FehlerL", {"Status", "Description", "Goes to"});
+  ErrorList->setRootIsDecorated(true);
+  ErrorList->setIconSize(QSize(16, 16));
+  ErrorList->setToolTip("Double-click a row to go to what it names");
+  connect(ErrorList, &QTreeWidget::itemDoubleClicked, this,
+          [this](QTreeWidgetItem* item) { errorActivated(item); });
   return ExplainedListPage(
       "Here you find the problems the mission check has found, identical ones in one row. "
       "Double-click a row to go to what it names.",
-      FehlerL);
+      ErrorList);
 }
 
-bool TStats::Loaded() const { return !links_.ScenarioLoaded || links_.ScenarioLoaded(); }
+bool StatisticsWindow::Loaded() const { return !links_.ScenarioLoaded || links_.ScenarioLoaded(); }
 
-int TStats::ShowStatistics(std::optional<Page> page) {
+int StatisticsWindow::ShowStatistics(std::optional<Page> page) {
   FillPages();
-  if (page) Seiten->setCurrentIndex(*page);
+  if (page) Pages->setCurrentIndex(*page);
   return exec();
 }
 
-void TStats::AfterReadingDirectories(bool complete) {
+void StatisticsWindow::AfterReadingDirectories(bool complete) {
   if (!complete) ShowStatistics(kOptionsPage);
 }
 
-void TStats::FillPages() {
+void StatisticsWindow::FillPages() {
   FillGeneral();
   FillEnergy();
   CheckMission();
   FillOptions();
 }
 
-void TStats::FillGeneral() {
+void StatisticsWindow::FillGeneral() {
   const Scenario& s = links_.Model;
   const Catalogue& c = links_.Tables;
   const int player = Loaded() ? PlayerCountry(s, c) : -1;
   if (player >= 0) {
     const size_t p = static_cast<size_t>(player);
-    SpielerL->setText(Latin1(c.HouseTable[p].Display));
-    StartGeldL->setText(QString::number(static_cast<long long>(s.Countries[p].Credits) * 100) +
-                        "$");
+    PlayerLabel->setText(Latin1(c.HouseTable[p].Display));
+    StartCreditsLabel->setText(
+        QString::number(static_cast<long long>(s.Countries[p].Credits) * 100) + "$");
   } else {
-    SpielerL->setText(Loaded() ? "(no country)" : "(no mission open)");
-    StartGeldL->setText("-");
+    PlayerLabel->setText(Loaded() ? "(no country)" : "(no mission open)");
+    StartCreditsLabel->setText("-");
   }
   if (!Loaded()) {
-    BaseEigentuemerL->setText("-");
-    BaseAnzahlL->setText("-");
-    StartPunktL->setText("-");
+    BaseOwnerLabel->setText("-");
+    BaseCountLabel->setText("-");
+    StartPointLabel->setText("-");
     return;
   }
-  BaseEigentuemerL->setText(s.BaseOwner < c.HouseTable.size()
-                                ? Latin1(c.HouseTable[s.BaseOwner].Display)
-                                : QString("(no country)"));
+  BaseOwnerLabel->setText(s.BaseOwner < c.HouseTable.size()
+                              ? Latin1(c.HouseTable[s.BaseOwner].Display)
+                              : QString("(no country)"));
   int bases = 0;
   for (int i = 0; i < s.UnitList.Count(); ++i) bases += s.UnitList.Items(i).IsBase ? 1 : 0;
-  BaseAnzahlL->setText(QString::number(bases));
-  StartPunktL->setText(s.Waypoints[98] == -1 ? QString(kWaypoint98Unset)
-                                             : QString::number(s.Waypoints[98]));
+  BaseCountLabel->setText(QString::number(bases));
+  StartPointLabel->setText(s.Waypoints[98] == -1 ? QString(kWaypoint98Unset)
+                                                 : QString::number(s.Waypoints[98]));
 }
 
-void TStats::FillEnergy() {
-  PowerL->clear();
+void StatisticsWindow::FillEnergy() {
+  PowerList->clear();
   const std::vector<PowerBalance> balances =
       Loaded() ? PowerBalances(links_.Model, links_.Tables) : std::vector<PowerBalance>();
   for (size_t i = 0; i < links_.Tables.HouseTable.size(); ++i) {
     const PowerBalance b = i < balances.size() ? balances[i] : PowerBalance{};
     auto* row =
-        new QTreeWidgetItem(PowerL, {Latin1(links_.Tables.HouseTable[i].Display),
-                                     QString::number(b.Usage), QString::number(b.Production)});
+        new QTreeWidgetItem(PowerList, {Latin1(links_.Tables.HouseTable[i].Display),
+                                        QString::number(b.Usage), QString::number(b.Production)});
     row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
   }
-  PowerL->setColumnWidth(0, 100);
-  PowerL->setColumnWidth(1, 70);
-  PowerL->setColumnWidth(2, 70);
+  PowerList->setColumnWidth(0, 100);
+  PowerList->setColumnWidth(1, 70);
+  PowerList->setColumnWidth(2, 70);
 }
 
-void TStats::CheckMission() {
+void StatisticsWindow::CheckMission() {
   findings_.clear();
   if (Loaded())
     findings_ = brindle::CheckMission(links_.Model, links_.Tables, links_.Model.LoadedText);
-  FillFindingRows(*FehlerL, findings_, links_.Model, {missingIcon_, brokenLinkIcon_});
-  FehlerL->expandAll();
-  FehlerL->setColumnWidth(0, 50);
+  FillFindingRows(*ErrorList, findings_, links_.Model, {missingIcon_, brokenLinkIcon_});
+  ErrorList->expandAll();
+  ErrorList->setColumnWidth(0, 50);
   // A description longer than the column (a cell number at its end) widens it rather than
   // losing its end; the list scrolls sideways.
-  FehlerL->resizeColumnToContents(1);
-  FehlerL->setColumnWidth(1, std::max(230, FehlerL->columnWidth(1)));
-  FehlerL->resizeColumnToContents(2);
+  ErrorList->resizeColumnToContents(1);
+  ErrorList->setColumnWidth(1, std::max(230, ErrorList->columnWidth(1)));
+  ErrorList->resizeColumnToContents(2);
 }
 
-void TStats::FillOptions() {
+void StatisticsWindow::FillOptions() {
   const ProgramOptions o = links_.CurrentOptions ? links_.CurrentOptions() : ProgramOptions();
-  RAVerzE->setText(QString::fromStdString(o.GameDir));
-  MapVerzE->setText(QString::fromStdString(o.MissionDir));
-  RulesEditorE->setText(QString::fromStdString(o.RulesEditorPath));
-  KarteInUebersichtC->setChecked(o.Display.OptionBackground);
-  EinheitAufUebersichtC->setChecked(o.Display.OptionUnits);
-  WaypointColorC->SetColour(o.Display.WaypointColour);
-  CellTriggerColorC->SetColour(o.Display.CellTriggerColour);
+  GameFolderEdit->setText(QString::fromStdString(o.GameDir));
+  MissionFolderEdit->setText(QString::fromStdString(o.MissionDir));
+  RulesEditorEdit->setText(QString::fromStdString(o.RulesEditorPath));
+  MapOnMinimapCheck->setChecked(o.Display.OptionBackground);
+  UnitsOnMinimapCheck->setChecked(o.Display.OptionUnits);
+  WaypointColourCombo->SetColour(o.Display.WaypointColour);
+  CellTriggerColourCombo->SetColour(o.Display.CellTriggerColour);
 }
 
-void TStats::SpeichernBClick() {
+void StatisticsWindow::saveOptions() {
   std::error_code ec;
-  if (!fs::is_directory(RAVerzE->text().toStdString(), ec)) {
+  if (!fs::is_directory(GameFolderEdit->text().toStdString(), ec)) {
     links_.Messages.ShowCatalogueMessage(31, kIconQuestion | kStyleOk);
   }
-  if (!fs::is_directory(MapVerzE->text().toStdString(), ec)) {
+  if (!fs::is_directory(MissionFolderEdit->text().toStdString(), ec)) {
     links_.Messages.ShowCatalogueMessage(32, kIconQuestion | kStyleOk);
   }
   ProgramOptions typed;
-  typed.GameDir = RAVerzE->text().toStdString();
-  typed.MissionDir = MapVerzE->text().toStdString();
-  typed.RulesEditorPath = RulesEditorE->text().toStdString();
-  typed.Display.OptionBackground = KarteInUebersichtC->isChecked();
-  typed.Display.OptionUnits = EinheitAufUebersichtC->isChecked();
-  typed.Display.WaypointColour = WaypointColorC->Colour();
-  typed.Display.CellTriggerColour = CellTriggerColorC->Colour();
+  typed.GameDir = GameFolderEdit->text().toStdString();
+  typed.MissionDir = MissionFolderEdit->text().toStdString();
+  typed.RulesEditorPath = RulesEditorEdit->text().toStdString();
+  typed.Display.OptionBackground = MapOnMinimapCheck->isChecked();
+  typed.Display.OptionUnits = UnitsOnMinimapCheck->isChecked();
+  typed.Display.WaypointColour = WaypointColourCombo->Colour();
+  typed.Display.CellTriggerColour = CellTriggerColourCombo->Colour();
   std::string error;
   if (!WriteOptions(links_.OptionsFile, typed, &error)) {
     // Memory keeps the options the file still holds.
@@ -374,7 +375,7 @@ void TStats::SpeichernBClick() {
   links_.Messages.ShowCatalogueMessage(40, kIconInformation | kStyleOk);
 }
 
-void TStats::FehlerLDblClick(QTreeWidgetItem* item) {
+void StatisticsWindow::errorActivated(QTreeWidgetItem* item) {
   const int row = FindingIndexOf(item);
   if (row < 0 || static_cast<size_t>(row) >= findings_.size()) return;
   const MissionFinding f = findings_[static_cast<size_t>(row)];
@@ -392,21 +393,23 @@ void TStats::FehlerLDblClick(QTreeWidgetItem* item) {
   lead();
 }
 
-void TStats::RAVerzEBrowse() { BrowseFolder(this, "Red Alert", RAVerzE); }
+void StatisticsWindow::browseGameFolder() { BrowseFolder(this, "Red Alert", GameFolderEdit); }
 
-void TStats::MapVerzEBrowse() { BrowseFolder(this, "Missions/Maps", MapVerzE); }
+void StatisticsWindow::browseMissionFolder() {
+  BrowseFolder(this, "Missions/Maps", MissionFolderEdit);
+}
 
-void TStats::RulesEditorEBrowse() {
+void StatisticsWindow::browseRulesEditor() {
   QFileDialog dialog(this, "Find the Rules Editor");
   // "*" as well: programs elsewhere need no dot in their names.
   dialog.setNameFilters({"All Files (*.* *)", "Programs (*.exe)"});
   dialog.selectNameFilter("Programs (*.exe)");
   dialog.setDefaultSuffix("exe");
   dialog.setFileMode(QFileDialog::ExistingFile);
-  const QFileInfo current(RulesEditorE->text());
+  const QFileInfo current(RulesEditorEdit->text());
   dialog.setDirectory(current.absolutePath());
   if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-    RulesEditorE->setText(dialog.selectedFiles().front());
+    RulesEditorEdit->setText(dialog.selectedFiles().front());
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// TStats: the statistics, mission check and options window. Its pages show the mission's key
-// values, the power of every country, the directories and display options (saved into the
+// StatisticsWindow: the statistics, mission check and options window. Its pages show the mission's
+// key values, the power of every country, the directories and display options (saved into the
 // options file), and the mission check's findings, each of which leads to what it names.
 
 #include <QDialog>
@@ -27,7 +27,7 @@ class QTreeWidgetItem;
 
 namespace brindle {
 
-class TColourChooser;
+class ColourChooser;
 
 // What the window reads and whom it tells; the application owns all of it.
 struct StatisticsLinks {
@@ -46,13 +46,13 @@ struct StatisticsLinks {
 
 inline constexpr const char* kWaypoint98Unset = "NOT SET! (Waypoint 98=-1)";
 
-class TStats : public QDialog {  // the "Statistics and Options" window
+class StatisticsWindow : public QDialog {  // the "Statistics and Options" window
   Q_OBJECT
 
  public:
   enum Page { kGeneralPage = 0, kEnergyPage = 1, kOptionsPage = 2, kErrorsPage = 3 };
 
-  explicit TStats(StatisticsLinks links, QWidget* parent = nullptr);
+  explicit StatisticsWindow(StatisticsLinks links, QWidget* parent = nullptr);
 
   // Fills every page and shows the window modally at page, else at the page shown last.
   int ShowStatistics(std::optional<Page> page = std::nullopt);
@@ -61,36 +61,36 @@ class TStats : public QDialog {  // the "Statistics and Options" window
   void FillPages();
   // Fills the Errors page with the findings of the mission check.
   void CheckMission();
-  void SpeichernBClick();
-  void FehlerLDblClick(QTreeWidgetItem* item);
-  void RAVerzEBrowse();
-  void MapVerzEBrowse();
-  void RulesEditorEBrowse();
+  void saveOptions();
+  void errorActivated(QTreeWidgetItem* item);
+  void browseGameFolder();
+  void browseMissionFolder();
+  void browseRulesEditor();
 
   const std::vector<MissionFinding>& Findings() const { return findings_; }
   const QIcon& MissingIcon() const { return missingIcon_; }
   const QIcon& BrokenLinkIcon() const { return brokenLinkIcon_; }
 
-  QTabWidget* Seiten = nullptr;
-  QLabel* SpielerL = nullptr;
-  QLabel* StartGeldL = nullptr;
-  QLabel* BaseEigentuemerL = nullptr;
-  QLabel* BaseAnzahlL = nullptr;
-  QLabel* StartPunktL = nullptr;
-  QTreeWidget* PowerL = nullptr;
-  QLineEdit* RAVerzE = nullptr;
-  QLineEdit* RulesEditorE = nullptr;
-  QLineEdit* MapVerzE = nullptr;
-  QToolButton* RAVerzB = nullptr;
-  QToolButton* RulesEditorB = nullptr;
-  QToolButton* MapVerzB = nullptr;
-  QCheckBox* KarteInUebersichtC = nullptr;
-  QCheckBox* EinheitAufUebersichtC = nullptr;
-  TColourChooser* WaypointColorC = nullptr;
-  TColourChooser* CellTriggerColorC = nullptr;
-  QPushButton* SpeichernB = nullptr;
-  QTreeWidget* FehlerL = nullptr;
-  QPushButton* SchliessenB = nullptr;
+  QTabWidget* Pages = nullptr;
+  QLabel* PlayerLabel = nullptr;
+  QLabel* StartCreditsLabel = nullptr;
+  QLabel* BaseOwnerLabel = nullptr;
+  QLabel* BaseCountLabel = nullptr;
+  QLabel* StartPointLabel = nullptr;
+  QTreeWidget* PowerList = nullptr;
+  QLineEdit* GameFolderEdit = nullptr;
+  QLineEdit* RulesEditorEdit = nullptr;
+  QLineEdit* MissionFolderEdit = nullptr;
+  QToolButton* GameFolderButton = nullptr;
+  QToolButton* RulesEditorButton = nullptr;
+  QToolButton* MissionFolderButton = nullptr;
+  QCheckBox* MapOnMinimapCheck = nullptr;
+  QCheckBox* UnitsOnMinimapCheck = nullptr;
+  ColourChooser* WaypointColourCombo = nullptr;
+  ColourChooser* CellTriggerColourCombo = nullptr;
+  QPushButton* SaveOptionsButton = nullptr;
+  QTreeWidget* ErrorList = nullptr;
+  QPushButton* CloseButton = nullptr;
 
  private:
   QWidget* BuildGeneralPage();

@@ -31,7 +31,7 @@ NewScenarioSettings LimitNewScenario(NewScenarioSettings settings) {
 void MakeNewScenario(Scenario& s, const Catalogue& c, const NewScenarioSettings& wanted) {
   const NewScenarioSettings settings = LimitNewScenario(wanted);
   s = Scenario{};
-  s.CellGrid.fill(TMapCell{kClearIndex, 0});
+  s.CellGrid.fill(MapCell{kClearIndex, 0});
   s.OverlayGrid.fill(-1);
   s.MapInfo.Snow = settings.Snow;
   s.MapInfo.X = static_cast<uint16_t>(settings.X);

@@ -9,7 +9,7 @@ namespace brindle {
 namespace {
 
 template <class T>
-using ListMember = TObjectList<T> Scenario::*;
+using ListMember = ObjectList<T> Scenario::*;
 
 void CheckPosition(int position, int count, const char* what) {
   if (position < 0 || position >= count) throw std::out_of_range(what);
@@ -88,14 +88,14 @@ Fixed RenumberByName(Field& field, int deleted) {
   return wasDeleted ? Fixed::Text : Fixed::Position;
 }
 
-bool RenumberParams(TTriggers& t, int deleted, const std::function<bool(bool, int, int)>& names) {
+bool RenumberParams(Trigger& t, int deleted, const std::function<bool(bool, int, int)>& names) {
   if (!names) return false;
   bool changed = false;
-  auto event = [&](TTriggerEvent& e) {
+  auto event = [&](TriggerEvent& e) {
     if (names(true, e.Type, 1)) changed |= Renumber(e.Param1, deleted);
     if (names(true, e.Type, 2)) changed |= Renumber(e.Param2, deleted);
   };
-  auto action = [&](TTriggerAction& a) {
+  auto action = [&](TriggerAction& a) {
     if (names(false, a.Type, 1)) changed |= Renumber(a.Param1, deleted);
     if (names(false, a.Type, 2)) changed |= Renumber(a.Param2, deleted);
     if (names(false, a.Type, 3)) changed |= Renumber(a.Param3, deleted);
@@ -116,7 +116,7 @@ std::string TrimmedField(std::string_view text) {
 
 // Renames the trigger field of a kept line when it names from (without regard to case); the
 // line is then written as the game reads it, its comment cut off.
-bool RenameKeptTrigger(TKeptEntry& entry, std::string_view section, std::string_view from,
+bool RenameKeptTrigger(KeptEntry& entry, std::string_view section, std::string_view from,
                        std::string_view to) {
   int field = ObjectTriggerField(section);
   size_t eq = entry.Line.find('=');
@@ -146,10 +146,10 @@ void RenameKeptTriggers(Scenario& s, EditStep& step, std::string_view from, std:
   for (const std::string& section : KeptObjectSections()) {
     auto it = s.FileSections.find(section);
     if (it == s.FileSections.end()) continue;
-    std::vector<TKeptEntry> before = it->second.KeptEntries;
-    std::vector<TKeptEntry> after = before;
+    std::vector<KeptEntry> before = it->second.KeptEntries;
+    std::vector<KeptEntry> after = before;
     bool changed = false;
-    for (TKeptEntry& e : after) changed |= RenameKeptTrigger(e, section, from, to);
+    for (KeptEntry& e : after) changed |= RenameKeptTrigger(e, section, from, to);
     if (!changed) continue;
     it->second.KeptEntries = after;
     step.Add([section, before](Scenario& t) { t.FileSections[section].KeptEntries = before; },
@@ -168,8 +168,8 @@ void SetValue(Scenario& s, EditStep& step, Value Scenario::*member, Value value)
 // Sets the value through apply and marks the section's key edited, as one change.
 void SetKeyed(Scenario& s, EditStep& step, const std::string& section, const std::string& key,
               std::function<void(Scenario&)> apply, std::function<void(Scenario&)> restore) {
-  TFileText& mark = s.FileSections[section].Keys[key];
-  TFileText oldMark = mark;
+  KeyLine& mark = s.FileSections[section].Keys[key];
+  KeyLine oldMark = mark;
   mark.Edited = true;
   apply(s);
   step.Add(
@@ -194,14 +194,14 @@ void SetKeyedField(Scenario& s, EditStep& step, const std::string& section, cons
 
 // The [Base] count follows its entries: an edit that adds or removes one marks it.
 void MarkBaseCount(Scenario& s, EditStep& step) {
-  TFileText& mark = s.FileSections["Base"].Keys["Count"];
+  KeyLine& mark = s.FileSections["Base"].Keys["Count"];
   if (mark.Edited) return;
   mark.Edited = true;
   step.Add([](Scenario& t) { t.FileSections["Base"].Keys["Count"].Edited = false; },
            [](Scenario& t) { t.FileSections["Base"].Keys["Count"].Edited = true; });
 }
 
-bool InBase(const TUnits& u) { return u.Kind == kKindStructure && u.IsBase; }
+bool InBase(const PlacedObject& u) { return u.Kind == kKindStructure && u.IsBase; }
 
 }  // namespace
 
@@ -239,13 +239,13 @@ std::vector<std::string> KeptObjectSections() {
   return {"UNITS", "INFANTRY", "SHIPS", "STRUCTURES", "Base"};
 }
 
-int InsertUnit(Scenario& s, EditStep& step, int position, TUnits unit) {
+int InsertUnit(Scenario& s, EditStep& step, int position, PlacedObject unit) {
   bool base = InBase(unit);
   InsertRecord(s, step, &Scenario::UnitList, position, std::move(unit));
   if (base) MarkBaseCount(s, step);
   return position;
 }
-void ReplaceUnit(Scenario& s, EditStep& step, int position, TUnits unit) {
+void ReplaceUnit(Scenario& s, EditStep& step, int position, PlacedObject unit) {
   CheckPosition(position, s.UnitList.Count(), "unit position");
   bool moves = InBase(unit) != InBase(s.UnitList.Items(position));
   ReplaceRecord(s, step, &Scenario::UnitList, position, std::move(unit));
@@ -258,34 +258,34 @@ void DeleteUnit(Scenario& s, EditStep& step, int position) {
   if (base) MarkBaseCount(s, step);
 }
 
-int InsertCellTrigger(Scenario& s, EditStep& step, int position, TCellTrg cellTrigger) {
+int InsertCellTrigger(Scenario& s, EditStep& step, int position, CellTrigger cellTrigger) {
   return InsertRecord(s, step, &Scenario::CellTriggerList, position, std::move(cellTrigger));
 }
-void ReplaceCellTrigger(Scenario& s, EditStep& step, int position, TCellTrg cellTrigger) {
+void ReplaceCellTrigger(Scenario& s, EditStep& step, int position, CellTrigger cellTrigger) {
   ReplaceRecord(s, step, &Scenario::CellTriggerList, position, std::move(cellTrigger));
 }
 void DeleteCellTrigger(Scenario& s, EditStep& step, int position) {
   DeleteRecord(s, step, &Scenario::CellTriggerList, position);
 }
 
-int InsertTeam(Scenario& s, EditStep& step, int position, TTeams team) {
+int InsertTeam(Scenario& s, EditStep& step, int position, TeamType team) {
   return InsertRecord(s, step, &Scenario::TeamList, position, std::move(team));
 }
-void ReplaceTeam(Scenario& s, EditStep& step, int position, TTeams team) {
+void ReplaceTeam(Scenario& s, EditStep& step, int position, TeamType team) {
   ReplaceRecord(s, step, &Scenario::TeamList, position, std::move(team));
 }
 void DeleteTeam(Scenario& s, EditStep& step, int position, const ParamReferences& refs) {
   CheckPosition(position, s.TeamList.Count(), "team position");
   DeleteRecord(s, step, &Scenario::TeamList, position);
   FixReferences(s, step, &Scenario::TriggerList,
-                [&](TTriggers& t) { return TextIf(RenumberParams(t, position, refs.NamesTeam)); });
+                [&](Trigger& t) { return TextIf(RenumberParams(t, position, refs.NamesTeam)); });
 }
 
-int InsertTrigger(Scenario& s, EditStep& step, int position, TTriggers trigger) {
+int InsertTrigger(Scenario& s, EditStep& step, int position, Trigger trigger) {
   return InsertRecord(s, step, &Scenario::TriggerList, position, std::move(trigger));
 }
 
-void ReplaceTrigger(Scenario& s, EditStep& step, int position, TTriggers trigger) {
+void ReplaceTrigger(Scenario& s, EditStep& step, int position, Trigger trigger) {
   CheckPosition(position, s.TriggerList.Count(), "trigger position");
   std::string oldName = s.TriggerList.Items(position).Name;
   std::string newName = trigger.Name;
@@ -293,9 +293,9 @@ void ReplaceTrigger(Scenario& s, EditStep& step, int position, TTriggers trigger
   if (oldName == newName) return;
   // Unedited lines name the trigger as read; written again, they name the new name.
   FixReferences(s, step, &Scenario::UnitList,
-                [&](TUnits& u) { return TextIf(u.Trigger == position); });
+                [&](PlacedObject& u) { return TextIf(u.Trigger == position); });
   FixReferences(s, step, &Scenario::CellTriggerList,
-                [&](TCellTrg& c) { return TextIf(c.Trigger == position); });
+                [&](CellTrigger& c) { return TextIf(c.Trigger == position); });
   RenameKeptTriggers(s, step, oldName, newName);
 }
 
@@ -305,15 +305,14 @@ void DeleteTrigger(Scenario& s, EditStep& step, int position, const ParamReferen
   DeleteRecord(s, step, &Scenario::TriggerList, position);
   // Lines that name a later trigger by name stay right; only the deleted one's become none.
   FixReferences(s, step, &Scenario::UnitList,
-                [&](TUnits& u) { return RenumberByName(u.Trigger, position); });
+                [&](PlacedObject& u) { return RenumberByName(u.Trigger, position); });
   FixReferences(s, step, &Scenario::CellTriggerList,
-                [&](TCellTrg& c) { return RenumberByName(c.Trigger, position); });
+                [&](CellTrigger& c) { return RenumberByName(c.Trigger, position); });
   // Team types and trigger parameters store numbers, so every later one changes too.
   FixReferences(s, step, &Scenario::TeamList,
-                [&](TTeams& t) { return TextIf(Renumber(t.Trigger, position)); });
-  FixReferences(s, step, &Scenario::TriggerList, [&](TTriggers& t) {
-    return TextIf(RenumberParams(t, position, refs.NamesTrigger));
-  });
+                [&](TeamType& t) { return TextIf(Renumber(t.Trigger, position)); });
+  FixReferences(s, step, &Scenario::TriggerList,
+                [&](Trigger& t) { return TextIf(RenumberParams(t, position, refs.NamesTrigger)); });
   RenameKeptTriggers(s, step, name, "None");
 }
 
@@ -323,7 +322,7 @@ void DeleteKeptEntry(Scenario& s, EditStep& step, const std::string& section, in
   CheckPosition(position, count, "kept entry position");
   if (section == "Base") MarkBaseCount(s, step);
   auto& entries = it->second.KeptEntries;
-  TKeptEntry old = entries[static_cast<size_t>(position)];
+  KeptEntry old = entries[static_cast<size_t>(position)];
   entries.erase(entries.begin() + position);
   step.Add(
       [section, position, old](Scenario& t) {
@@ -373,28 +372,30 @@ void SetWaypoint(Scenario& s, EditStep& step, int number, int16_t cell) {
 }
 
 void SetCountryValue(Scenario& s, EditStep& step, const Catalogue& c, int country,
-                     std::string_view key, const TCountryData& values) {
+                     std::string_view key, const CountryValues& values) {
   CheckPosition(country, kCountryCount, "country");
   static const std::vector<
-      std::pair<std::string_view, void (*)(TCountryData&, const TCountryData&)>>
+      std::pair<std::string_view, void (*)(CountryValues&, const CountryValues&)>>
       fields = {
-          {"Credits", [](TCountryData& d, const TCountryData& v) { d.Credits = v.Credits; }},
-          {"MaxUnit", [](TCountryData& d, const TCountryData& v) { d.MaxUnit = v.MaxUnit; }},
+          {"Credits", [](CountryValues& d, const CountryValues& v) { d.Credits = v.Credits; }},
+          {"MaxUnit", [](CountryValues& d, const CountryValues& v) { d.MaxUnit = v.MaxUnit; }},
           {"MaxInfantry",
-           [](TCountryData& d, const TCountryData& v) { d.MaxInfantry = v.MaxInfantry; }},
+           [](CountryValues& d, const CountryValues& v) { d.MaxInfantry = v.MaxInfantry; }},
           {"MaxBuilding",
-           [](TCountryData& d, const TCountryData& v) { d.MaxBuilding = v.MaxBuilding; }},
-          {"MaxVessel", [](TCountryData& d, const TCountryData& v) { d.MaxVessel = v.MaxVessel; }},
-          {"Allies", [](TCountryData& d, const TCountryData& v) { d.Allies = v.Allies; }},
-          {"IQ", [](TCountryData& d, const TCountryData& v) { d.IQ = v.IQ; }},
-          {"TechLevel", [](TCountryData& d, const TCountryData& v) { d.TechLevel = v.TechLevel; }},
+           [](CountryValues& d, const CountryValues& v) { d.MaxBuilding = v.MaxBuilding; }},
+          {"MaxVessel",
+           [](CountryValues& d, const CountryValues& v) { d.MaxVessel = v.MaxVessel; }},
+          {"Allies", [](CountryValues& d, const CountryValues& v) { d.Allies = v.Allies; }},
+          {"IQ", [](CountryValues& d, const CountryValues& v) { d.IQ = v.IQ; }},
+          {"TechLevel",
+           [](CountryValues& d, const CountryValues& v) { d.TechLevel = v.TechLevel; }},
           {"PlayerControl",
-           [](TCountryData& d, const TCountryData& v) { d.PlayerControl = v.PlayerControl; }},
+           [](CountryValues& d, const CountryValues& v) { d.PlayerControl = v.PlayerControl; }},
       };
   for (const auto& [name, copy] : fields) {
     if (name != key) continue;
     auto i = static_cast<size_t>(country);
-    TCountryData old = s.Countries[i];
+    CountryValues old = s.Countries[i];
     SetKeyed(
         s, step, c.HouseTable[i].Ident, std::string(key),
         [i, copy = copy, values](Scenario& t) { copy(t.Countries[i], values); },
@@ -404,28 +405,29 @@ void SetCountryValue(Scenario& s, EditStep& step, const Catalogue& c, int countr
   throw std::out_of_range("country key");
 }
 
-void SetMapValue(Scenario& s, EditStep& step, std::string_view key, const TMapInfo& info) {
-  using Copy = void (*)(TMapInfo&, const TMapInfo&);
+void SetMapValue(Scenario& s, EditStep& step, std::string_view key, const MapSettings& info) {
+  using Copy = void (*)(MapSettings&, const MapSettings&);
   struct Field {
     std::string_view Key;
     std::string_view Section;
     Copy Apply;
   };
   static const Field fields[] = {
-      {"Theater", "Map", [](TMapInfo& m, const TMapInfo& v) { m.Snow = v.Snow; }},
-      {"Width", "Map", [](TMapInfo& m, const TMapInfo& v) { m.Width = v.Width; }},
-      {"Height", "Map", [](TMapInfo& m, const TMapInfo& v) { m.Height = v.Height; }},
-      {"X", "Map", [](TMapInfo& m, const TMapInfo& v) { m.X = v.X; }},
-      {"Y", "Map", [](TMapInfo& m, const TMapInfo& v) { m.Y = v.Y; }},
-      {"Copyright", "LEGAL", [](TMapInfo& m, const TMapInfo& v) { m.Copyright = v.Copyright; }},
-      {"Version", "LEGAL", [](TMapInfo& m, const TMapInfo& v) { m.Version = v.Version; }},
+      {"Theater", "Map", [](MapSettings& m, const MapSettings& v) { m.Snow = v.Snow; }},
+      {"Width", "Map", [](MapSettings& m, const MapSettings& v) { m.Width = v.Width; }},
+      {"Height", "Map", [](MapSettings& m, const MapSettings& v) { m.Height = v.Height; }},
+      {"X", "Map", [](MapSettings& m, const MapSettings& v) { m.X = v.X; }},
+      {"Y", "Map", [](MapSettings& m, const MapSettings& v) { m.Y = v.Y; }},
+      {"Copyright", "LEGAL",
+       [](MapSettings& m, const MapSettings& v) { m.Copyright = v.Copyright; }},
+      {"Version", "LEGAL", [](MapSettings& m, const MapSettings& v) { m.Version = v.Version; }},
       {"Description", "LEGAL",
-       [](TMapInfo& m, const TMapInfo& v) { m.Description = v.Description; }},
+       [](MapSettings& m, const MapSettings& v) { m.Description = v.Description; }},
   };
   for (const Field& f : fields) {
     if (f.Key != key) continue;
-    TMapInfo old = s.MapInfo;
-    TMapOrigin oldOrigin = s.MapOrigin;
+    MapSettings old = s.MapInfo;
+    PixelOrigin oldOrigin = s.MapOrigin;
     Copy apply = f.Apply;
     SetKeyed(
         s, step, std::string(f.Section), std::string(key),
@@ -509,8 +511,8 @@ void SetCells(Scenario& s, EditStep& step, const std::vector<CellChange>& change
       });
 }
 
-void ImportPackedMap(Scenario& s, EditStep& step, TImportedMap map) {
-  auto swap = [](Scenario& t, TImportedMap& m) {
+void ImportPackedMap(Scenario& s, EditStep& step, ImportedMap map) {
+  auto swap = [](Scenario& t, ImportedMap& m) {
     std::swap(t.CellGrid, m.CellGrid);
     std::swap(t.OverlayGrid, m.OverlayGrid);
     std::swap(t.ImportedMapPack, m.MapPack);
@@ -519,7 +521,7 @@ void ImportPackedMap(Scenario& s, EditStep& step, TImportedMap map) {
     std::swap(t.OverlayPackBytes, m.OverlayPackBytes);
   };
   // One shared copy holds whichever state is not in the scenario.
-  auto other = std::make_shared<TImportedMap>(std::move(map));
+  auto other = std::make_shared<ImportedMap>(std::move(map));
   // The old grids go back as they were; keep whether they were edited as well.
   bool oldCells = s.CellGridEdited;
   bool oldOverlays = s.OverlayGridEdited;

@@ -17,12 +17,12 @@
 namespace brindle {
 
 // Placed objects. Insert puts the record at position (Count() appends) and returns it.
-int InsertUnit(Scenario& s, EditStep& step, int position, TUnits unit);
-void ReplaceUnit(Scenario& s, EditStep& step, int position, TUnits unit);
+int InsertUnit(Scenario& s, EditStep& step, int position, PlacedObject unit);
+void ReplaceUnit(Scenario& s, EditStep& step, int position, PlacedObject unit);
 void DeleteUnit(Scenario& s, EditStep& step, int position);
 
-int InsertCellTrigger(Scenario& s, EditStep& step, int position, TCellTrg cellTrigger);
-void ReplaceCellTrigger(Scenario& s, EditStep& step, int position, TCellTrg cellTrigger);
+int InsertCellTrigger(Scenario& s, EditStep& step, int position, CellTrigger cellTrigger);
+void ReplaceCellTrigger(Scenario& s, EditStep& step, int position, CellTrigger cellTrigger);
 void DeleteCellTrigger(Scenario& s, EditStep& step, int position);
 
 // Which parameters of trigger events and actions name a trigger or a team type: the catalogue
@@ -35,14 +35,14 @@ struct ParamReferences {
 // The references the catalogue's event and action types make by their parameter kinds.
 ParamReferences ParamReferencesOf(const Catalogue& c);
 
-int InsertTeam(Scenario& s, EditStep& step, int position, TTeams team);
-void ReplaceTeam(Scenario& s, EditStep& step, int position, TTeams team);
+int InsertTeam(Scenario& s, EditStep& step, int position, TeamType team);
+void ReplaceTeam(Scenario& s, EditStep& step, int position, TeamType team);
 // Trigger parameters naming the team type become none, later ones move down by one.
 void DeleteTeam(Scenario& s, EditStep& step, int position, const ParamReferences& refs = {});
 
-int InsertTrigger(Scenario& s, EditStep& step, int position, TTriggers trigger);
+int InsertTrigger(Scenario& s, EditStep& step, int position, Trigger trigger);
 // A new name is written into the kept entries that named the old one.
-void ReplaceTrigger(Scenario& s, EditStep& step, int position, TTriggers trigger);
+void ReplaceTrigger(Scenario& s, EditStep& step, int position, Trigger trigger);
 // Every reference to the trigger (placed objects, cell triggers, team types, kept entries,
 // trigger parameters) becomes none and later ones move down by one, so no reference silently
 // names another trigger.
@@ -62,9 +62,9 @@ void DeleteAllWaypointsEdit(Scenario& s, EditStep& step);
 void SetWaypoint(Scenario& s, EditStep& step, int number, int16_t cell);
 // key is one of kCountryKeys; the field of that key is taken from values.
 void SetCountryValue(Scenario& s, EditStep& step, const Catalogue& c, int country,
-                     std::string_view key, const TCountryData& values);
+                     std::string_view key, const CountryValues& values);
 // key is one of kMapKeys or kLegalKeys; the field of that key is taken from info.
-void SetMapValue(Scenario& s, EditStep& step, std::string_view key, const TMapInfo& info);
+void SetMapValue(Scenario& s, EditStep& step, std::string_view key, const MapSettings& info);
 void SetBasicValue(Scenario& s, EditStep& step, const Catalogue& c, int index, std::string value);
 void SetBriefing(Scenario& s, EditStep& step, int number, std::string text);
 void SetCustomBriefings(Scenario& s, EditStep& step, const std::vector<std::string>& texts);
@@ -73,14 +73,14 @@ void SetBaseOwner(Scenario& s, EditStep& step, uint16_t house);
 // Grids: replaces the cells and overlays at the given cell numbers (one undo record each run).
 struct CellChange {
   int Cell = 0;
-  TMapCell Value;
+  MapCell Value;
   int16_t Overlay = -1;
 };
 void SetCells(Scenario& s, EditStep& step, const std::vector<CellChange>& changes);
 
 // Import Map: the new grids and packed lines replace the scenario's; the next save writes them.
 // A section the imported file lacked keeps the scenario's lines (map.X.Present false).
-void ImportPackedMap(Scenario& s, EditStep& step, TImportedMap map);
+void ImportPackedMap(Scenario& s, EditStep& step, ImportedMap map);
 
 // The field of an object line of the section (as the writer names it) that names its trigger,
 // counted from 0; -1 for a section whose lines name none ([Base]).

@@ -3,7 +3,7 @@
 namespace brindle {
 
 int NewUnitRecord(Scenario& s, int countryChoice, int actionChoice, int triggerChoice) {
-  TUnits unit;
+  PlacedObject unit;
   unit.House = static_cast<uint16_t>(countryChoice < 0 ? 0 : countryChoice);
   unit.UnitType = 1;
   unit.Kind = 0;
@@ -13,17 +13,17 @@ int NewUnitRecord(Scenario& s, int countryChoice, int actionChoice, int triggerC
   return s.UnitList.Add(unit);
 }
 
-int NewCellTriggerRecord(Scenario& s) { return s.CellTriggerList.Add(TCellTrg{}); }
+int NewCellTriggerRecord(Scenario& s) { return s.CellTriggerList.Add(CellTrigger{}); }
 
-int NewTerrainRecord(Scenario& s) { return s.TerrainList.Add(TTerrains{}); }
+int NewTerrainRecord(Scenario& s) { return s.TerrainList.Add(TerrainObject{}); }
 
 int NewTeamRecord(Scenario& s) {
-  TTeams team;
+  TeamType team;
   team.Priority = 7;
   return s.TeamList.Add(std::move(team));
 }
 
-int NewTriggerRecord(Scenario& s) { return s.TriggerList.Add(TTriggers{}); }
+int NewTriggerRecord(Scenario& s) { return s.TriggerList.Add(Trigger{}); }
 
 void DeleteAllUnits(Scenario& s) { s.UnitList.Clear(); }
 void DeleteAllCellTriggers(Scenario& s) { s.CellTriggerList.Clear(); }
@@ -32,8 +32,8 @@ void DeleteAllTriggers(Scenario& s) { s.TriggerList.Clear(); }
 void DeleteAllTerrain(Scenario& s) { s.TerrainList.Clear(); }
 
 void ResetCountry(Scenario& s, int country) {
-  TCountryData& c = s.Countries.at(static_cast<size_t>(country));
-  c = TCountryData{};
+  CountryValues& c = s.Countries.at(static_cast<size_t>(country));
+  c = CountryValues{};
   c.MaxUnit = 150;
   c.MaxInfantry = 150;
   c.MaxBuilding = 150;

@@ -27,24 +27,24 @@ constexpr int kBasicValueCount = 24;
 // What the loaded file said about one value, so that a save changes only what the user changed:
 // an unedited value goes out as Line (nothing when the file lacked it), an edited one in the
 // writer's format. Only edit operations set Edited; undo puts the old mark back.
-struct TFileText {
+struct KeyLine {
   std::string Line;  // the line as read; empty when the file lacked it
   bool Edited = false;
 };
 
 // An entry of an object section the model cannot hold (unknown country or type, objects past
 // the limit). It is saved as written, but the user still sees, selects and deletes it.
-struct TKeptEntry {
+struct KeptEntry {
   std::string Line;   // as read, or with its trigger field renamed
   int32_t Order = 0;  // its position among the section's entries as read
   int32_t Cell = -1;  // the cell it names, -1 when the line names none
   std::string Ident;  // the type as written
-  bool operator==(const TKeptEntry&) const = default;
+  bool operator==(const KeptEntry&) const = default;
 };
 
 // Lines carried through unread, in one buffer, each followed by CR LF as a save writes it: a
 // section of millions of short lines costs its bytes and no more.
-class TKeptLines {
+class KeptLines {
  public:
   void Add(std::string_view line) {
     text_ += line;
@@ -63,28 +63,28 @@ class TKeptLines {
     }
     return lines;
   }
-  bool operator==(const TKeptLines&) const = default;
+  bool operator==(const KeptLines&) const = default;
 
  private:
   std::string text_;
 };
 
 // An owned section as the loaded file held it (all sections of its name, in file order).
-struct TFileSection {
-  std::map<std::string, TFileText> Keys;  // the owned keys, named as the writer names them
-  std::vector<TKeptEntry> KeptEntries;    // entries the model cannot hold
-  TKeptLines OtherLines;                  // lines the editor does not read, blank lines left out
+struct FileSection {
+  std::map<std::string, KeyLine> Keys;  // the owned keys, named as the writer names them
+  std::vector<KeptEntry> KeptEntries;   // entries the model cannot hold
+  KeptLines OtherLines;                 // lines the editor does not read, blank lines left out
 };
 
-struct TMapCell {
+struct MapCell {
   uint16_t Template = 0;  // GraphicsTable index, 255 = unknown or never decoded
   uint16_t Icon = 0;      // tile within the template, row-major
 };
 
-using CellGridArray = std::array<TMapCell, kGridCells>;
+using CellGridArray = std::array<MapCell, kGridCells>;
 using OverlayGridArray = std::array<int16_t, kGridCells>;  // -1 none, 0..3 overlay, 5..20 wall
 
-struct TMapInfo {
+struct MapSettings {
   int8_t Width = 10;
   int8_t Height = 10;
   uint16_t X = 0;
@@ -95,12 +95,12 @@ struct TMapInfo {
   std::string Description;
 };
 
-struct TMapOrigin {
+struct PixelOrigin {
   int32_t X = 0;
   int32_t Y = 0;
 };
 
-struct TCountryData {
+struct CountryValues {
   uint16_t Credits = 0;
   uint16_t MaxUnit = 0;
   uint16_t MaxInfantry = 0;
@@ -112,7 +112,7 @@ struct TCountryData {
   bool PlayerControl = false;
 };
 
-struct TUnits {  // one placed object
+struct PlacedObject {  // one placed object
   uint16_t House = 0;
   uint16_t UnitType = 0;  // global ObjectTypeTable index
   uint16_t Health = 0;
@@ -125,16 +125,16 @@ struct TUnits {  // one placed object
   bool IsBase = false;
   uint16_t Kind = 0;  // ObjectKind
   int16_t Trigger = -1;
-  TFileText FileText;  // the key is renumbered on save
+  KeyLine FileText;  // the key is renumbered on save
 };
 
-struct TCellTrg {  // one cell trigger
+struct CellTrigger {  // one cell trigger
   int16_t Cell = -1;
   int16_t Trigger = -1;
-  TFileText FileText;
+  KeyLine FileText;
 };
 
-struct TTerrains {           // one terrain object
+struct TerrainObject {       // one terrain object
   uint16_t TerrainType = 0;  // TerrainTable index, 26 = not in the table
   uint16_t Cell = 0;
   std::string Ident;  // the type as written, so a type the table lacks is saved as it was
@@ -142,7 +142,7 @@ struct TTerrains {           // one terrain object
 
 constexpr int kTeamEntryMax = 30;
 
-struct TTeams {  // one team type
+struct TeamType {  // one team type
   std::string Name;
   int32_t House = 0;
   int32_t Priority = 0;
@@ -158,38 +158,38 @@ struct TTeams {  // one team type
   std::array<int32_t, kTeamEntryMax + 1> ActionTypes{};
   std::array<int32_t, kTeamEntryMax + 1> UnitNumbers{};
   std::array<int32_t, kTeamEntryMax + 1> ActionValues{};
-  TFileText FileText;
+  KeyLine FileText;
 };
 
-struct TTriggerEvent {
+struct TriggerEvent {
   int32_t Type = 0;
   int32_t Param1 = -1;
   int32_t Param2 = -1;
 };
 
-struct TTriggerAction {
+struct TriggerAction {
   int32_t Type = 0;
   int32_t Param1 = -1;
   int32_t Param2 = -1;
   int32_t Param3 = -1;
 };
 
-struct TTriggers {  // one trigger
+struct Trigger {  // one trigger
   std::string Name;
   int32_t RepeatKind = 0;
   int32_t House = 0;
   int32_t Activation = 0;
   int32_t ActionsToFire = 0;
-  TTriggerEvent Event1;
-  TTriggerEvent Event2;
-  TTriggerAction Action1;
-  TTriggerAction Action2;
-  TFileText FileText;
+  TriggerEvent Event1;
+  TriggerEvent Event2;
+  TriggerAction Action1;
+  TriggerAction Action2;
+  KeyLine FileText;
 };
 
 // A growable ordered list that owns its records; a record's position is its identity.
 template <class T>
-class TObjectList {
+class ObjectList {
  public:
   int Count() const { return static_cast<int>(items_.size()); }
   T& Items(int position) { return *items_.at(static_cast<size_t>(position)); }
@@ -214,25 +214,25 @@ class TObjectList {
   std::vector<std::unique_ptr<T>> items_;
 };
 
-using TUnitData = TObjectList<TUnits>;
-using TCellTriggerData = TObjectList<TCellTrg>;
-using TTeamData = TObjectList<TTeams>;
-using TTriggerData = TObjectList<TTriggers>;
-using TTerrainData = TObjectList<TTerrains>;
+using PlacedObjectRecords = ObjectList<PlacedObject>;
+using CellTriggerRecords = ObjectList<CellTrigger>;
+using TeamTypeRecords = ObjectList<TeamType>;
+using TriggerRecords = ObjectList<Trigger>;
+using TerrainObjectRecords = ObjectList<TerrainObject>;
 
 // The data lines of a packed section ("[MapPack]", "[OverlayPack]") that replace the file's.
-struct TPackedLines {
+struct PackedSectionLines {
   bool Present = false;  // false: the source had no such section, the file's lines stay
   std::vector<std::string> Lines;
-  bool operator==(const TPackedLines&) const = default;
+  bool operator==(const PackedSectionLines&) const = default;
 };
 
 // What "Import Map..." brings in: the grids to show and the packed lines the next save writes.
-struct TImportedMap {
+struct ImportedMap {
   CellGridArray CellGrid{};
   OverlayGridArray OverlayGrid{};
-  TPackedLines MapPack;
-  TPackedLines OverlayPack;
+  PackedSectionLines MapPack;
+  PackedSectionLines OverlayPack;
   std::vector<uint8_t> MapPackBytes, OverlayPackBytes;  // decoded, as Scenario keeps them
 };
 
@@ -246,9 +246,9 @@ struct ScenarioPreview {
 struct Scenario {
   CellGridArray CellGrid{};
   OverlayGridArray OverlayGrid{};
-  TMapInfo MapInfo;
-  TMapOrigin MapOrigin;
-  std::array<TCountryData, kCountryCount> Countries{};
+  MapSettings MapInfo;
+  PixelOrigin MapOrigin;
+  std::array<CountryValues, kCountryCount> Countries{};
   std::array<int16_t, kWaypointCount> Waypoints{};
   std::array<std::string, kBriefingCount + 1> Briefings;            // 1..6 used
   std::array<std::string, kCustomBriefingMax + 1> CustomBriefings;  // 1..100 used
@@ -257,16 +257,16 @@ struct Scenario {
   int32_t CustomBriefingCount = 0;
   uint16_t BaseOwner = 0;
   std::string ScenarioPath;
-  TUnitData UnitList;
-  TCellTriggerData CellTriggerList;
-  TTeamData TeamList;
-  TTriggerData TriggerList;
-  TTerrainData TerrainList;
+  PlacedObjectRecords UnitList;
+  CellTriggerRecords CellTriggerList;
+  TeamTypeRecords TeamList;
+  TriggerRecords TriggerList;
+  TerrainObjectRecords TerrainList;
   // The owned sections as loaded, by the writer's section name; filled by the loader.
-  std::map<std::string, TFileSection> FileSections;
+  std::map<std::string, FileSection> FileSections;
   // Packed lines of an imported map; saved in place of the loaded file's.
-  TPackedLines ImportedMapPack;
-  TPackedLines ImportedOverlayPack;
+  PackedSectionLines ImportedMapPack;
+  PackedSectionLines ImportedOverlayPack;
   // Set by grid edits: the writer then encodes the grids instead of carrying the lines over.
   bool CellGridEdited = false;
   bool OverlayGridEdited = false;

@@ -19,7 +19,7 @@ void MarkEdited(Scenario& s, EditStep& step) {
 
 }  // namespace
 
-int InsertTerrain(Scenario& s, EditStep& step, int position, TTerrains terrain) {
+int InsertTerrain(Scenario& s, EditStep& step, int position, TerrainObject terrain) {
   if (position < 0 || position > s.TerrainList.Count()) {
     throw std::out_of_range("terrain insert position");
   }
@@ -30,10 +30,10 @@ int InsertTerrain(Scenario& s, EditStep& step, int position, TTerrains terrain) 
   return position;
 }
 
-void ReplaceTerrain(Scenario& s, EditStep& step, int position, TTerrains terrain) {
+void ReplaceTerrain(Scenario& s, EditStep& step, int position, TerrainObject terrain) {
   CheckPosition(position, s.TerrainList.Count());
   MarkEdited(s, step);
-  const TTerrains old = s.TerrainList.Items(position);
+  const TerrainObject old = s.TerrainList.Items(position);
   s.TerrainList.Items(position) = terrain;
   step.Add([position, old](Scenario& t) { t.TerrainList.Items(position) = old; },
            [position, terrain](Scenario& t) { t.TerrainList.Items(position) = terrain; });
@@ -42,7 +42,7 @@ void ReplaceTerrain(Scenario& s, EditStep& step, int position, TTerrains terrain
 void DeleteTerrain(Scenario& s, EditStep& step, int position) {
   CheckPosition(position, s.TerrainList.Count());
   MarkEdited(s, step);
-  const TTerrains old = s.TerrainList.Items(position);
+  const TerrainObject old = s.TerrainList.Items(position);
   s.TerrainList.Delete(position);
   step.Add([position, old](Scenario& t) { t.TerrainList.Insert(position, old); },
            [position](Scenario& t) { t.TerrainList.Delete(position); });

@@ -10,8 +10,8 @@
 namespace brindle {
 
 // Puts the record at position (Count() appends) and returns it.
-int InsertTerrain(Scenario& s, EditStep& step, int position, TTerrains terrain);
-void ReplaceTerrain(Scenario& s, EditStep& step, int position, TTerrains terrain);
+int InsertTerrain(Scenario& s, EditStep& step, int position, TerrainObject terrain);
+void ReplaceTerrain(Scenario& s, EditStep& step, int position, TerrainObject terrain);
 void DeleteTerrain(Scenario& s, EditStep& step, int position);
 
 }  // namespace brindle

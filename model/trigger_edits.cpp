@@ -13,7 +13,7 @@ namespace {
 void RenumberTeamActions(Scenario& s, EditStep& step, const Catalogue& c, ParamKind kind,
                          int deleted) {
   for (int i = 0; i < s.TeamList.Count(); ++i) {
-    TTeams team = s.TeamList.Items(i);
+    TeamType team = s.TeamList.Items(i);
     bool changed = false;
     for (int j = 1; j <= team.ActionCount && j <= kTeamEntryMax; ++j) {
       auto at = static_cast<size_t>(j);
@@ -34,7 +34,7 @@ void RenumberTeamActions(Scenario& s, EditStep& step, const Catalogue& c, ParamK
 int TeamActionsNaming(const Scenario& s, const Catalogue& c, ParamKind kind, int position) {
   int count = 0;
   for (int i = 0; i < s.TeamList.Count(); ++i) {
-    const TTeams& team = s.TeamList.Items(i);
+    const TeamType& team = s.TeamList.Items(i);
     for (int j = 1; j <= team.ActionCount && j <= kTeamEntryMax; ++j) {
       auto at = static_cast<size_t>(j);
       if (TeamActionKind(c, team.ActionTypes[at]) == kind && team.ActionValues[at] == position) {
@@ -51,12 +51,12 @@ int TriggerParamsNaming(const Scenario& s, const Catalogue& c, ParamKind kind, i
     if (value == position && TriggerParamKind(c, isEvent, type, parameter) == kind) ++count;
   };
   for (int i = 0; i < s.TriggerList.Count(); ++i) {
-    const TTriggers& t = s.TriggerList.Items(i);
-    for (const TTriggerEvent* e : {&t.Event1, &t.Event2}) {
+    const Trigger& t = s.TriggerList.Items(i);
+    for (const TriggerEvent* e : {&t.Event1, &t.Event2}) {
       check(true, e->Type, 1, e->Param1);
       check(true, e->Type, 2, e->Param2);
     }
-    for (const TTriggerAction* a : {&t.Action1, &t.Action2}) {
+    for (const TriggerAction* a : {&t.Action1, &t.Action2}) {
       check(false, a->Type, 1, a->Param1);
       check(false, a->Type, 2, a->Param2);
       check(false, a->Type, 3, a->Param3);
@@ -93,7 +93,7 @@ int KeptEntriesNaming(const Scenario& s, std::string_view name) {
     int field = KeptTriggerField(section);
     auto it = s.FileSections.find(section);
     if (field < 0 || it == s.FileSections.end()) continue;
-    for (const TKeptEntry& e : it->second.KeptEntries) count += KeptLineNames(e.Line, field, name);
+    for (const KeptEntry& e : it->second.KeptEntries) count += KeptLineNames(e.Line, field, name);
   }
   return count;
 }

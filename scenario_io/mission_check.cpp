@@ -27,7 +27,7 @@ struct Context {
   }
 };
 
-bool WritesTrigger(const TTriggers& t, int actionType) {
+bool WritesTrigger(const Trigger& t, int actionType) {
   return t.Action1.Type == actionType || t.Action2.Type == actionType;
 }
 
@@ -60,7 +60,7 @@ void CheckTriggerLinks(Context& x) {
   const Scenario& s = x.s;
   int last = s.TriggerList.Count() - 1;
   for (int i = 0; i < s.UnitList.Count(); ++i) {
-    const TUnits& u = s.UnitList.Items(i);
+    const PlacedObject& u = s.UnitList.Items(i);
     if (u.Trigger > last) {
       x.Add("unit-trigger", FindingStatus::BrokenLink,
             "Wrong Trigger connected with Unit at cell: " + std::to_string(u.Cell))
@@ -76,7 +76,7 @@ void CheckTriggerLinks(Context& x) {
   }
 }
 
-bool InsideMap(const TMapInfo& m, int cell) {
+bool InsideMap(const MapSettings& m, int cell) {
   if (cell < 0 || cell >= kGridCells - 1) return false;
   int x = cell % kGridColumns, y = cell / kGridColumns;
   return x >= m.X && x < m.X + m.Width && y >= m.Y && y < m.Y + m.Height;
@@ -90,7 +90,7 @@ void CheckOutsideMap(Context& x) {
         .Cell = cell;
   };
   for (int i = 0; i < s.UnitList.Count(); ++i) {
-    const TUnits& u = s.UnitList.Items(i);
+    const PlacedObject& u = s.UnitList.Items(i);
     if (u.Kind >= kKindVehicle && u.Kind <= kKindStructure && !InsideMap(s.MapInfo, u.Cell)) {
       outside("Object", u.Cell);
     }
@@ -100,7 +100,7 @@ void CheckOutsideMap(Context& x) {
     if (cell >= 0 && !InsideMap(s.MapInfo, cell)) outside("Waypoint " + std::to_string(n), cell);
   }
   for (int i = 0; i < s.CellTriggerList.Count(); ++i) {
-    const TCellTrg& ct = s.CellTriggerList.Items(i);
+    const CellTrigger& ct = s.CellTriggerList.Items(i);
     if (ct.Trigger >= 0 && !InsideMap(s.MapInfo, ct.Cell)) outside("CellTrigger", ct.Cell);
   }
 }
@@ -126,7 +126,7 @@ void CheckMissingNames(Context& x) {
   const Scenario& s = x.s;
   const ParamReferences refs = ParamReferencesOf(x.c);
   auto param = [&](int i, bool isEvent, int type, int number, int32_t value) {
-    const TTriggers& t = s.TriggerList.Items(i);
+    const Trigger& t = s.TriggerList.Items(i);
     if (value < 0) return;
     if (refs.NamesTrigger(isEvent, type, number) && value >= s.TriggerList.Count()) {
       x.Add("missing-trigger", FindingStatus::BrokenLink,
@@ -142,12 +142,12 @@ void CheckMissingNames(Context& x) {
     }
   };
   for (int i = 0; i < s.TriggerList.Count(); ++i) {
-    const TTriggers& t = s.TriggerList.Items(i);
+    const Trigger& t = s.TriggerList.Items(i);
     param(i, true, t.Event1.Type, 1, t.Event1.Param1);
     param(i, true, t.Event1.Type, 2, t.Event1.Param2);
     param(i, true, t.Event2.Type, 1, t.Event2.Param1);
     param(i, true, t.Event2.Type, 2, t.Event2.Param2);
-    for (const TTriggerAction* a : {&t.Action1, &t.Action2}) {
+    for (const TriggerAction* a : {&t.Action1, &t.Action2}) {
       param(i, false, a->Type, 1, a->Param1);
       param(i, false, a->Type, 2, a->Param2);
       param(i, false, a->Type, 3, a->Param3);
@@ -155,7 +155,7 @@ void CheckMissingNames(Context& x) {
   }
   // Lines kept as read still name a trigger the loader could not find.
   for (int i = 0; i < s.UnitList.Count(); ++i) {
-    const TUnits& u = s.UnitList.Items(i);
+    const PlacedObject& u = s.UnitList.Items(i);
     if (u.Trigger >= 0 || u.FileText.Edited || u.IsBase) continue;
     std::string name = FieldOf(u.FileText.Line, ObjectTriggerField(ObjectSectionOf(u.Kind)));
     if (NamesATrigger(name) && !TriggerExists(s, name)) {
@@ -166,7 +166,7 @@ void CheckMissingNames(Context& x) {
     }
   }
   for (int i = 0; i < s.CellTriggerList.Count(); ++i) {
-    const TCellTrg& ct = s.CellTriggerList.Items(i);
+    const CellTrigger& ct = s.CellTriggerList.Items(i);
     if (ct.Trigger >= 0 || ct.FileText.Edited) continue;
     auto kv = SplitIniLine(ct.FileText.Line);
     std::string name = kv ? ProfileValue(kv->second.substr(0, kv->second.find(';'))) : "";
@@ -180,7 +180,7 @@ void CheckMissingNames(Context& x) {
   for (const std::string& section : KeptObjectSections()) {
     auto it = s.FileSections.find(section);
     if (it == s.FileSections.end()) continue;
-    for (const TKeptEntry& e : it->second.KeptEntries) {
+    for (const KeptEntry& e : it->second.KeptEntries) {
       std::string name = FieldOf(e.Line, ObjectTriggerField(section));
       if (NamesATrigger(name) && !TriggerExists(s, name)) {
         MissionFinding& f = x.Add("missing-trigger", FindingStatus::BrokenLink,
@@ -197,7 +197,7 @@ void CheckKeptEntries(Context& x) {
   for (const std::string& section : KeptObjectSections()) {
     auto it = x.s.FileSections.find(section);
     if (it == x.s.FileSections.end()) continue;
-    for (const TKeptEntry& e : it->second.KeptEntries) {
+    for (const KeptEntry& e : it->second.KeptEntries) {
       MissionFinding& f =
           x.Add("kept-entry", FindingStatus::BrokenLink,
                 "Entry of [" + section + "] the editor cannot hold, kept as written: " + e.Line);
@@ -229,22 +229,22 @@ void CheckCountryLimits(Context& x) {
   const Scenario& s = x.s;
   std::map<std::pair<int, int>, int> counts;  // (house, kind) -> objects
   for (int i = 0; i < s.UnitList.Count(); ++i) {
-    const TUnits& u = s.UnitList.Items(i);
+    const PlacedObject& u = s.UnitList.Items(i);
     if (u.Kind >= kKindVehicle && u.Kind <= kKindStructure) ++counts[{u.House, u.Kind}];
   }
   struct Limit {
     int Kind;
     const char* What;
     const char* Key;
-    uint16_t TCountryData::*Max;
+    uint16_t CountryValues::*Max;
   };
   const Limit limits[] = {
-      {kKindVehicle, "vehicles", "MaxUnit", &TCountryData::MaxUnit},
-      {kKindInfantry, "infantry", "MaxInfantry", &TCountryData::MaxInfantry},
-      {kKindShip, "ships", "MaxVessel", &TCountryData::MaxVessel},
-      {kKindStructure, "structures", "MaxBuilding", &TCountryData::MaxBuilding}};
+      {kKindVehicle, "vehicles", "MaxUnit", &CountryValues::MaxUnit},
+      {kKindInfantry, "infantry", "MaxInfantry", &CountryValues::MaxInfantry},
+      {kKindShip, "ships", "MaxVessel", &CountryValues::MaxVessel},
+      {kKindStructure, "structures", "MaxBuilding", &CountryValues::MaxBuilding}};
   for (int house = 0; house < kCountryCount; ++house) {
-    const TCountryData& country = s.Countries[static_cast<size_t>(house)];
+    const CountryValues& country = s.Countries[static_cast<size_t>(house)];
     for (const Limit& l : limits) {
       auto it = counts.find({house, l.Kind});
       int n = it == counts.end() ? 0 : it->second;
@@ -289,7 +289,7 @@ int PlayerCountry(const Scenario& s, const Catalogue& c) {
 std::vector<PowerBalance> PowerBalances(const Scenario& s, const Catalogue& c) {
   std::vector<PowerBalance> balances(kCountryCount);
   for (int i = 0; i < s.UnitList.Count(); ++i) {
-    const TUnits& u = s.UnitList.Items(i);
+    const PlacedObject& u = s.UnitList.Items(i);
     if (u.House >= kCountryCount || u.UnitType >= c.ObjectTypeTable.size()) continue;
     int power = c.ObjectTypeTable[u.UnitType].Power;
     PowerBalance& b = balances[u.House];

@@ -593,7 +593,7 @@ class TemplateIndex {
   Table index_;
 };
 static_assert(TemplateIndex::kEntries <= 256, "indexes are bytes");
-static_assert(sizeof(TMapCell) == 4);
+static_assert(sizeof(MapCell) == 4);
 
 #if BRINDLE_AVX2_PATHS
 // Sixteen cells a step: each index gathered with its neighbours and masked to its byte, the

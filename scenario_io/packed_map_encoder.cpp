@@ -248,7 +248,7 @@ std::vector<uint8_t> MapPackPayload(const Scenario& s, const Catalogue& catalogu
   const auto numbers = NumbersOfIndexes(catalogue, *indexes);
   const bool asRead = s.MapPackBytes.size() == kMapBytes;
   for (int i = 0; i < kMapCells; ++i) {
-    const TMapCell& cell = s.CellGrid[i];
+    const MapCell& cell = s.CellGrid[i];
     uint16_t number = numbers[std::min<uint16_t>(cell.Template, 255)];
     auto icon = static_cast<uint8_t>(cell.Icon);
     if (asRead) {

@@ -47,7 +47,7 @@ std::string ThreeDigitKey(int n) {
   return std::string(3 - digits.size(), '0') + digits;
 }
 
-std::optional<std::string> CountryKeyText(const TCountryData& country, std::string_view key) {
+std::optional<std::string> CountryKeyText(const CountryValues& country, std::string_view key) {
   auto unlessZero = [](int value) -> std::optional<std::string> {
     if (value == 0) return std::nullopt;
     return Number(value);
@@ -70,7 +70,7 @@ std::optional<std::string> CountryKeyText(const TCountryData& country, std::stri
   return std::nullopt;
 }
 
-std::string MapKeyText(const TMapInfo& info, std::string_view key) {
+std::string MapKeyText(const MapSettings& info, std::string_view key) {
   if (key == "Theater") return info.Snow ? "Snow" : "Temperate";
   if (key == "Width") return Number(info.Width);
   if (key == "Height") return Number(info.Height);
@@ -89,7 +89,7 @@ std::string TriggerNameText(const Scenario& s, int position) {
   return s.TriggerList.Items(position).Name;
 }
 
-std::string UnitValueText(const Catalogue& c, const Scenario& s, const TUnits& u) {
+std::string UnitValueText(const Catalogue& c, const Scenario& s, const PlacedObject& u) {
   std::string type = IdentAt(c.ObjectTypeTable, u.UnitType);
   if (u.Kind == kKindStructure && u.IsBase) return type + "," + Number(u.Cell);
   std::vector<std::string> f{IdentAt(c.HouseTable, u.House), type, Number(u.Health),
@@ -110,7 +110,7 @@ std::string UnitValueText(const Catalogue& c, const Scenario& s, const TUnits& u
   return Join(f, ',');
 }
 
-std::string TeamValueText(const Catalogue& c, const TTeams& t) {
+std::string TeamValueText(const Catalogue& c, const TeamType& t) {
   std::vector<std::string> f{Number(t.House),     Number(t.TeamFlags), Number(t.Priority),
                              Number(t.PassValue), Number(t.Copies),    Number(t.Waypoint),
                              Number(t.Trigger)};
@@ -127,7 +127,7 @@ std::string TeamValueText(const Catalogue& c, const TTeams& t) {
   return Join(f, ',');
 }
 
-std::string TriggerValueText(const TTriggers& t) {
+std::string TriggerValueText(const Trigger& t) {
   const int32_t numbers[] = {t.RepeatKind,     t.House,          t.Activation,    t.ActionsToFire,
                              t.Event1.Type,    t.Event1.Param1,  t.Event1.Param2, t.Event2.Type,
                              t.Event2.Param1,  t.Event2.Param2,  t.Action1.Type,  t.Action1.Param1,
@@ -138,7 +138,7 @@ std::string TriggerValueText(const TTriggers& t) {
   return Join(f, ',');
 }
 
-std::optional<std::string> CellTriggerLineText(const Scenario& s, const TCellTrg& ct) {
+std::optional<std::string> CellTriggerLineText(const Scenario& s, const CellTrigger& ct) {
   if (ct.Trigger < 0) return std::nullopt;
   return Number(ct.Cell) + "=" + TriggerNameText(s, ct.Trigger);
 }

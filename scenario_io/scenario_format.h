@@ -39,17 +39,17 @@ inline constexpr std::string_view kLegalKeys[] = {"Copyright", "Version", "Descr
 std::string ThreeDigitKey(int n);
 
 // A value's text, or none when the writer leaves the key out.
-std::optional<std::string> CountryKeyText(const TCountryData& country, std::string_view key);
-std::string MapKeyText(const TMapInfo& info, std::string_view key);
+std::optional<std::string> CountryKeyText(const CountryValues& country, std::string_view key);
+std::string MapKeyText(const MapSettings& info, std::string_view key);
 std::optional<std::string> WaypointText(int16_t cell);
 
 // "None" for no trigger; the trigger's name otherwise. The position must exist.
 std::string TriggerNameText(const Scenario& s, int position);
 // An object's value in its section; a BASE structure gives its type and cell.
-std::string UnitValueText(const Catalogue& c, const Scenario& s, const TUnits& unit);
-std::string TeamValueText(const Catalogue& c, const TTeams& team);
-std::string TriggerValueText(const TTriggers& trigger);
+std::string UnitValueText(const Catalogue& c, const Scenario& s, const PlacedObject& unit);
+std::string TeamValueText(const Catalogue& c, const TeamType& team);
+std::string TriggerValueText(const Trigger& trigger);
 // "cell=name"; none when the cell trigger has no trigger.
-std::optional<std::string> CellTriggerLineText(const Scenario& s, const TCellTrg& cellTrigger);
+std::optional<std::string> CellTriggerLineText(const Scenario& s, const CellTrigger& cellTrigger);
 
 }  // namespace brindle

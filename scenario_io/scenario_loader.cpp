@@ -43,16 +43,16 @@ int32_t IntegerOf(const SectionGroup::Line* line, int32_t fallback) {
 // The group gives a key only to the lines the game takes as entries.
 bool IsEntry(const SectionGroup::Line& line) { return line.IsKey(); }
 
-void Keep(TFileSection& kept, std::string_view key, const SectionGroup::Line* line) {
-  kept.Keys[std::string(key)] = TFileText{line ? std::string(line->Text()) : std::string(), false};
+void Keep(FileSection& kept, std::string_view key, const SectionGroup::Line* line) {
+  kept.Keys[std::string(key)] = KeyLine{line ? std::string(line->Text()) : std::string(), false};
 }
 
-TFileText AsRead(const SectionGroup::Line& line) { return {std::string(line.Text()), false}; }
+KeyLine AsRead(const SectionGroup::Line& line) { return {std::string(line.Text()), false}; }
 
 // A kept object entry with the cell and type its fields name, where they name them.
-TKeptEntry KeptEntryOf(const SectionGroup::Line& line, int order, size_t identField,
-                       size_t cellField) {
-  TKeptEntry entry{std::string(line.Text()), order, -1, {}};
+KeptEntry KeptEntryOf(const SectionGroup::Line& line, int order, size_t identField,
+                      size_t cellField) {
+  KeptEntry entry{std::string(line.Text()), order, -1, {}};
   std::vector<std::string> f = SplitFields(GameValue(line.Value()), ',');
   if (identField < f.size()) entry.Ident = f[identField];
   if (cellField < f.size()) {
@@ -109,7 +109,7 @@ size_t MinimumFields(int kind) {
   return kind == kKindInfantry || kind == kKindStructure ? 6 : 7;
 }
 
-void ReadUnitFields(TUnits& u, const std::vector<std::string>& f, const Catalogue& c,
+void ReadUnitFields(PlacedObject& u, const std::vector<std::string>& f, const Catalogue& c,
                     const TriggerLookup& triggers) {
   auto number = [&](size_t i, int32_t fallback) {
     auto field = FieldAt(f, i);
@@ -152,7 +152,7 @@ bool ReadObject(Scenario& s, const Catalogue& c, const TriggerLookup& triggers, 
   std::optional<int> house = LookUp(c, TableId::House, f[0]);
   std::optional<int> type = LookUp(c, TableId::ObjectType, f[1]);
   if (!house || !type) return false;
-  TUnits& u = s.UnitList.Items(NewUnitRecord(s, -1, -1, -1));
+  PlacedObject& u = s.UnitList.Items(NewUnitRecord(s, -1, -1, -1));
   u.Kind = static_cast<uint16_t>(kind);
   u.House = static_cast<uint16_t>(BoundedIndex(ParamKind::House, house));
   u.UnitType = static_cast<uint16_t>(BoundedIndex(ParamKind::ObjectTypeIndex, type));
@@ -163,7 +163,7 @@ bool ReadObject(Scenario& s, const Catalogue& c, const TriggerLookup& triggers, 
 
 void ReadBasic(Scenario& s, const Catalogue& c, const IniFile& ini) {
   SectionGroup group(ini, kBasicSection);
-  TFileSection& kept = s.FileSections[std::string(kBasicSection)];
+  FileSection& kept = s.FileSections[std::string(kBasicSection)];
   for (size_t k = 0; k < c.BasicTable.size(); ++k) {
     const BasicEntry& entry = c.BasicTable[k];
     s.BasicValues[k].clear();
@@ -177,13 +177,13 @@ void ReadBasic(Scenario& s, const Catalogue& c, const IniFile& ini) {
 
 void ReadMap(Scenario& s, const IniFile& ini) {
   SectionGroup group(ini, kMapSection);
-  TFileSection& kept = s.FileSections[std::string(kMapSection)];
+  FileSection& kept = s.FileSections[std::string(kMapSection)];
   const auto* width = group.Take("Width");
   const auto* height = group.Take("Height");
   const auto* x = group.Take("X");
   const auto* y = group.Take("Y");
   const auto* theater = group.Take("Theater");
-  TMapInfo& m = s.MapInfo;
+  MapSettings& m = s.MapInfo;
   m.Width = static_cast<int8_t>(RangeOrMin(IntegerOf(width, 64), 1, 126));
   m.Height = static_cast<int8_t>(RangeOrMin(IntegerOf(height, 64), 1, 126));
   m.X = static_cast<uint16_t>(RangeOrMin(IntegerOf(x, 2), 1, 126));
@@ -197,26 +197,26 @@ void ReadMap(Scenario& s, const IniFile& ini) {
 
 // LEGAL and Briefing are written into in place, so only the loaded texts are kept.
 void ReadLegalAndBriefing(Scenario& s, const IniFile& ini) {
-  TFileSection& legal = s.FileSections[std::string(kLegalSection)];
+  FileSection& legal = s.FileSections[std::string(kLegalSection)];
   std::string* fields[] = {&s.MapInfo.Copyright, &s.MapInfo.Version, &s.MapInfo.Description};
   const SectionGroup legalGroup(ini, kLegalSection);
   for (size_t i = 0; i < std::size(kLegalKeys); ++i) {
     std::string key(kLegalKeys[i]);
     *fields[i] = TextOf(legalGroup.Find(key), "[NO VALUE]");
-    legal.Keys[key] = TFileText{};
+    legal.Keys[key] = KeyLine{};
   }
-  TFileSection& briefing = s.FileSections[std::string(kBriefingSection)];
+  FileSection& briefing = s.FileSections[std::string(kBriefingSection)];
   const SectionGroup briefingGroup(ini, kBriefingSection);
   for (int k = 1; k <= kBriefingCount; ++k) {
     std::string key = std::to_string(k);
     s.Briefings[static_cast<size_t>(k)] = TextOf(briefingGroup.Find(key), "");
-    briefing.Keys[key] = TFileText{};
+    briefing.Keys[key] = KeyLine{};
   }
 }
 
 void ReadSelfBriefings(Scenario& s, const IniFile& ini, Feedback& feedback) {
   SectionGroup group(ini, kSelfBriefingsSection);
-  TFileSection& kept = s.FileSections[std::string(kSelfBriefingsSection)];
+  FileSection& kept = s.FileSections[std::string(kSelfBriefingsSection)];
   s.CustomBriefingCount = 0;
   int lines = 0;
   for (const auto& line : group.Lines()) lines += IsEntry(line) ? 1 : 0;
@@ -234,7 +234,7 @@ void ReadSelfBriefings(Scenario& s, const IniFile& ini, Feedback& feedback) {
   kept.OtherLines = group.Rest();
 }
 
-void ReadCountry(Scenario& s, const IniFile& ini, const std::string& ident, TCountryData& d) {
+void ReadCountry(Scenario& s, const IniFile& ini, const std::string& ident, CountryValues& d) {
   SectionGroup group(ini, ident);
   auto number = [&](std::string_view key, int32_t fallback, int32_t high) {
     return RangeOrMin(IntegerOf(group.Find(key), fallback), 0, high);
@@ -248,14 +248,14 @@ void ReadCountry(Scenario& s, const IniFile& ini, const std::string& ident, TCou
   d.IQ = static_cast<uint8_t>(number("IQ", 0, 10));
   d.Allies = TextOf(group.Find("Allies"), "");
   d.PlayerControl = IsGameTrue(TextOf(group.Find("PlayerControl"), "no"));
-  TFileSection& kept = s.FileSections[ident];
+  FileSection& kept = s.FileSections[ident];
   for (std::string_view key : kCountryKeys) Keep(kept, key, group.Take(key));
   kept.OtherLines = group.Rest();
 }
 
 void ReadWaypoints(Scenario& s, const IniFile& ini) {
   SectionGroup group(ini, kWaypointsSection);
-  TFileSection& kept = s.FileSections[std::string(kWaypointsSection)];
+  FileSection& kept = s.FileSections[std::string(kWaypointsSection)];
   for (int n = 0; n < kWaypointCount; ++n) {
     std::string key = std::to_string(n);
     const SectionGroup::Line* line = group.Take(key);
@@ -267,7 +267,7 @@ void ReadWaypoints(Scenario& s, const IniFile& ini) {
 
 // Unit entries from field 9 on, then the action count and the action entries. Reads no field
 // beyond the value and stores at most 30 entries of each kind.
-void ReadTeamEntries(TTeams& t, const std::vector<std::string>& f, const Catalogue& c) {
+void ReadTeamEntries(TeamType& t, const std::vector<std::string>& f, const Catalogue& c) {
   auto number = [&](size_t i, int32_t fallback) {
     auto field = FieldAt(f, i);
     return field ? ParseNumber(*field, fallback) : fallback;
@@ -292,7 +292,7 @@ void ReadTeamEntries(TTeams& t, const std::vector<std::string>& f, const Catalog
   t.ActionCount = static_cast<uint16_t>(stored);
 }
 
-void ReadTeamType(TTeams& t, std::string_view value, const Catalogue& c) {
+void ReadTeamType(TeamType& t, std::string_view value, const Catalogue& c) {
   std::vector<std::string> f = SplitFields(GameValue(value), ',');
   auto number = [&](size_t i, int32_t fallback) {
     auto field = FieldAt(f, i);
@@ -314,7 +314,7 @@ void ReadTeamTypes(Scenario& s, const Catalogue& c, const IniFile& ini) {
   for (const auto& line : group.Lines()) {
     if (!IsEntry(line)) continue;
     const SectionGroup::Line& first = group.FirstOf(line);
-    TTeams& t = s.TeamList.Items(NewTeamRecord(s));
+    TeamType& t = s.TeamList.Items(NewTeamRecord(s));
     t.Name = std::string(line.Key());
     ReadTeamType(t, first.Value(), c);
     t.FileText = AsRead(line);
@@ -323,7 +323,7 @@ void ReadTeamTypes(Scenario& s, const Catalogue& c, const IniFile& ini) {
   s.FileSections[std::string(kTeamTypesSection)].OtherLines = group.Rest();
 }
 
-void ReadTrigger(TTriggers& t, std::string_view value) {
+void ReadTrigger(Trigger& t, std::string_view value) {
   std::vector<std::string> f = SplitFields(GameValue(value), ',');
   if (f.size() != 18) return;
   int32_t* numbers[] = {&t.RepeatKind,     &t.House,          &t.Activation,    &t.ActionsToFire,
@@ -339,7 +339,7 @@ void ReadTriggers(Scenario& s, const IniFile& ini) {
   DeleteAllTriggers(s);
   for (const auto& line : group.Lines()) {
     if (!IsEntry(line)) continue;
-    TTriggers& t = s.TriggerList.Items(NewTriggerRecord(s));
+    Trigger& t = s.TriggerList.Items(NewTriggerRecord(s));
     t.Name = std::string(line.Key());
     ReadTrigger(t, group.FirstOf(line).Value());
     t.FileText = AsRead(line);
@@ -353,7 +353,7 @@ void ReadCellTriggers(Scenario& s, const IniFile& ini, const TriggerLookup& trig
   DeleteAllCellTriggers(s);
   for (const auto& line : group.Lines()) {
     if (!IsEntry(line)) continue;
-    TCellTrg& ct = s.CellTriggerList.Items(NewCellTriggerRecord(s));
+    CellTrigger& ct = s.CellTriggerList.Items(NewCellTriggerRecord(s));
     ct.Cell = static_cast<int16_t>(ParseNumber(line.Key(), -1));
     ct.Trigger = static_cast<int16_t>(triggers.IndexOf(GameValue(group.FirstOf(line).Value())));
     ct.FileText = AsRead(line);
@@ -369,7 +369,7 @@ void ReadTerrain(Scenario& s, const Catalogue& c, const IniFile& ini) {
   const SectionGroup group(ini, "Terrain");
   for (const auto& line : group.Lines()) {
     if (!IsEntry(line)) continue;
-    TTerrains& t = s.TerrainList.Items(NewTerrainRecord(s));
+    TerrainObject& t = s.TerrainList.Items(NewTerrainRecord(s));
     t.Cell = static_cast<uint16_t>(ParseNumber(line.Key(), -1));
     t.Ident = GameValue(group.FirstOf(line).Value());
     std::optional<int> type = LookUp(c, TableId::Terrain, t.Ident);
@@ -383,7 +383,7 @@ bool ReadBaseEntry(Scenario& s, const Catalogue& c, const SectionGroup::Line& li
   if (f.size() != 2) return false;
   std::optional<int> type = LookUp(c, TableId::ObjectType, f[0]);
   if (!type) return false;
-  TUnits& u = s.UnitList.Items(NewUnitRecord(s, -1, -1, -1));
+  PlacedObject& u = s.UnitList.Items(NewUnitRecord(s, -1, -1, -1));
   u.Kind = kKindStructure;
   u.House = 0;
   u.UnitType = static_cast<uint16_t>(BoundedIndex(ParamKind::ObjectTypeIndex, type));
@@ -395,7 +395,7 @@ bool ReadBaseEntry(Scenario& s, const Catalogue& c, const SectionGroup::Line& li
 
 void ReadBase(Scenario& s, const Catalogue& c, const IniFile& ini) {
   SectionGroup group(ini, kBaseSection);
-  TFileSection& kept = s.FileSections[std::string(kBaseSection)];
+  FileSection& kept = s.FileSections[std::string(kBaseSection)];
   const SectionGroup::Line* player = group.Take("Player");
   const SectionGroup::Line* count = group.Take("Count");
   int entries = 0;
@@ -417,7 +417,7 @@ void ReadBase(Scenario& s, const Catalogue& c, const IniFile& ini) {
 }
 
 void ResetGrids(Scenario& s) {
-  for (TMapCell& cell : s.CellGrid) cell.Template = 255;
+  for (MapCell& cell : s.CellGrid) cell.Template = 255;
   s.OverlayGrid.fill(-1);
 }
 
@@ -445,7 +445,7 @@ void ReadCountries(Scenario& s, const Catalogue& c, const IniFile& ini) {
 void ReadObjectSection(Scenario& s, const Catalogue& c, const IniFile& ini,
                        const TriggerLookup& triggers, int kind) {
   SectionGroup group(ini, ObjectSectionOf(kind));
-  TFileSection& kept = s.FileSections[std::string(ObjectSectionOf(kind))];
+  FileSection& kept = s.FileSections[std::string(ObjectSectionOf(kind))];
   bool full = false;
   int order = 0;
   for (const auto& line : group.Lines()) {

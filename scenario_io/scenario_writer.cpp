@@ -60,12 +60,12 @@ struct Progress {
   }
 };
 
-const TFileSection* KeptSection(const Scenario& s, std::string_view name) {
+const FileSection* KeptSection(const Scenario& s, std::string_view name) {
   auto it = s.FileSections.find(std::string(name));
   return it == s.FileSections.end() ? nullptr : &it->second;
 }
 
-const TFileText* KeptKey(const TFileSection* kept, std::string_view key) {
+const KeyLine* KeptKey(const FileSection* kept, std::string_view key) {
   if (!kept) return nullptr;
   auto it = kept->Keys.find(std::string(key));
   return it == kept->Keys.end() ? nullptr : &it->second;
@@ -78,9 +78,9 @@ std::string_view RawValueOf(std::string_view line) {
 
 // An owned key: as read until the user edits it, then in the writer's format. A key the loader
 // never saw (a scenario made in the editor) is the model's.
-void WriteOwned(Block& b, const TFileSection* kept, std::string_view key,
+void WriteOwned(Block& b, const FileSection* kept, std::string_view key,
                 const std::optional<std::string>& current) {
-  const TFileText* k = KeptKey(kept, key);
+  const KeyLine* k = KeptKey(kept, key);
   if (k && !k->Edited) {
     if (!k->Line.empty()) b.Add(k->Line);
     return;
@@ -88,20 +88,19 @@ void WriteOwned(Block& b, const TFileSection* kept, std::string_view key,
   if (current) b.Add(key, *current);
 }
 
-bool AsRead(const TFileText& file) { return !file.Edited && !file.Line.empty(); }
+bool AsRead(const KeyLine& file) { return !file.Edited && !file.Line.empty(); }
 
-void WriteOtherLines(Block& b, const TFileSection* kept) {
+void WriteOtherLines(Block& b, const FileSection* kept) {
   if (kept) b.AddText(kept->OtherLines.Text());
 }
 
 // The value of a renumbered entry: as read until edited.
-std::string EntryValue(const TFileText& file, const std::string& current) {
+std::string EntryValue(const KeyLine& file, const std::string& current) {
   return AsRead(file) ? std::string(RawValueOf(file.Line)) : current;
 }
 
 // A keyed record line ("name=value"): as read until edited.
-std::optional<std::string> RecordLine(const TFileText& file,
-                                      const std::optional<std::string>& now) {
+std::optional<std::string> RecordLine(const KeyLine& file, const std::optional<std::string>& now) {
   if (AsRead(file)) return file.Line;
   return now;
 }
@@ -109,13 +108,12 @@ std::optional<std::string> RecordLine(const TFileText& file,
 // The values of a renumbered section: the model's entries in list order, with the entries kept
 // as written put back at the places they held among the section's entries.
 // Each entry goes in at its place, or at the end when fewer entries precede it now.
-std::vector<std::string> WithKeptEntries(std::vector<std::string> values,
-                                         const TFileSection* kept) {
+std::vector<std::string> WithKeptEntries(std::vector<std::string> values, const FileSection* kept) {
   if (!kept || kept->KeptEntries.empty()) return values;
-  const std::vector<TKeptEntry>& entries = kept->KeptEntries;
-  auto byOrder = [](const TKeptEntry& a, const TKeptEntry& b) { return a.Order < b.Order; };
+  const std::vector<KeptEntry>& entries = kept->KeptEntries;
+  auto byOrder = [](const KeptEntry& a, const KeptEntry& b) { return a.Order < b.Order; };
   if (!std::is_sorted(entries.begin(), entries.end(), byOrder)) {
-    for (const TKeptEntry& entry : entries) {
+    for (const KeptEntry& entry : entries) {
       size_t at = std::min(static_cast<size_t>(std::max(entry.Order, 0)), values.size());
       values.insert(values.begin() + static_cast<std::ptrdiff_t>(at),
                     std::string(RawValueOf(entry.Line)));
@@ -127,7 +125,7 @@ std::vector<std::string> WithKeptEntries(std::vector<std::string> values,
   std::vector<std::string> merged;
   merged.reserve(values.size() + entries.size());
   size_t next = 0;
-  for (const TKeptEntry& entry : entries) {
+  for (const KeptEntry& entry : entries) {
     const size_t at = static_cast<size_t>(std::max(entry.Order, 0));
     while (merged.size() < at && next < values.size()) merged.push_back(std::move(values[next++]));
     merged.emplace_back(RawValueOf(entry.Line));
@@ -138,7 +136,7 @@ std::vector<std::string> WithKeptEntries(std::vector<std::string> values,
 
 void MapBlock(std::string& out, const Scenario& s) {
   Block b(out, kMapSection);
-  const TFileSection* kept = KeptSection(s, kMapSection);
+  const FileSection* kept = KeptSection(s, kMapSection);
   for (std::string_view key : kMapKeys) WriteOwned(b, kept, key, MapKeyText(s.MapInfo, key));
   WriteOtherLines(b, kept);
   b.End();
@@ -146,23 +144,23 @@ void MapBlock(std::string& out, const Scenario& s) {
 
 void BaseBlock(std::string& out, const Scenario& s, const Catalogue& c) {
   Block b(out, kBaseSection);
-  const TFileSection* kept = KeptSection(s, kBaseSection);
+  const FileSection* kept = KeptSection(s, kBaseSection);
   std::vector<std::string> values;
   for (int i = 0; i < s.UnitList.Count(); ++i) {
-    const TUnits& u = s.UnitList.Items(i);
+    const PlacedObject& u = s.UnitList.Items(i);
     if (u.Kind != kKindStructure || !u.IsBase) continue;
     values.push_back(EntryValue(u.FileText, UnitValueText(c, s, u)));
   }
   values = WithKeptEntries(std::move(values), kept);
   std::string owner = s.BaseOwner < c.HouseTable.size() ? c.HouseTable[s.BaseOwner].Ident : "";
-  const TFileText* player = KeptKey(kept, "Player");
+  const KeyLine* player = KeptKey(kept, "Player");
   if (!values.empty() && (!player || (player->Line.empty() && !player->Edited))) {
     b.Add("Player", owner);  // without it the list would not be read back
   } else {
     WriteOwned(b, kept, "Player", owner);
   }
   // The edits that add or remove a BASE structure mark the count.
-  const TFileText* count = KeptKey(kept, "Count");
+  const KeyLine* count = KeptKey(kept, "Count");
   if (count && !count->Edited && !count->Line.empty()) {
     b.Add(count->Line);
   } else if (!count || count->Edited || !values.empty()) {
@@ -177,7 +175,7 @@ void BaseBlock(std::string& out, const Scenario& s, const Catalogue& c) {
 
 void SelfBriefingsBlock(std::string& out, const Scenario& s) {
   Block b(out, kSelfBriefingsSection);
-  const TFileSection* kept = KeptSection(s, kSelfBriefingsSection);
+  const FileSection* kept = KeptSection(s, kSelfBriefingsSection);
   int count = std::min(s.CustomBriefingCount, kCustomBriefingMax);
   for (int k = 1; k <= count; ++k) {
     WriteOwned(b, kept, std::to_string(k), s.CustomBriefings[static_cast<size_t>(k)]);
@@ -187,9 +185,9 @@ void SelfBriefingsBlock(std::string& out, const Scenario& s) {
 }
 
 void CountryBlock(std::string& out, const Scenario& s, const std::string& ident,
-                  const TCountryData& country) {
+                  const CountryValues& country) {
   Block b(out, ident);
-  const TFileSection* kept = KeptSection(s, ident);
+  const FileSection* kept = KeptSection(s, ident);
   for (std::string_view key : kCountryKeys) WriteOwned(b, kept, key, CountryKeyText(country, key));
   WriteOtherLines(b, kept);
   b.End();
@@ -197,7 +195,7 @@ void CountryBlock(std::string& out, const Scenario& s, const std::string& ident,
 
 void BasicBlock(std::string& out, const Scenario& s, const Catalogue& c) {
   Block b(out, kBasicSection);
-  const TFileSection* kept = KeptSection(s, kBasicSection);
+  const FileSection* kept = KeptSection(s, kBasicSection);
   for (size_t k = 0; k < c.BasicTable.size(); ++k) {
     const std::string& key = c.BasicTable[k].Key;
     if (!key.empty()) WriteOwned(b, kept, key, s.BasicValues[k]);
@@ -209,7 +207,7 @@ void BasicBlock(std::string& out, const Scenario& s, const Catalogue& c) {
 void TeamTypesBlock(std::string& out, const Scenario& s, const Catalogue& c) {
   Block b(out, kTeamTypesSection);
   for (int i = 0; i < s.TeamList.Count(); ++i) {
-    const TTeams& t = s.TeamList.Items(i);
+    const TeamType& t = s.TeamList.Items(i);
     b.Add(*RecordLine(t.FileText, t.Name + "=" + TeamValueText(c, t)));
   }
   WriteOtherLines(b, KeptSection(s, kTeamTypesSection));
@@ -219,7 +217,7 @@ void TeamTypesBlock(std::string& out, const Scenario& s, const Catalogue& c) {
 void TrigsBlock(std::string& out, const Scenario& s) {
   Block b(out, kTrigsSection);
   for (int i = 0; i < s.TriggerList.Count(); ++i) {
-    const TTriggers& t = s.TriggerList.Items(i);
+    const Trigger& t = s.TriggerList.Items(i);
     b.Add(*RecordLine(t.FileText, t.Name + "=" + TriggerValueText(t)));
   }
   WriteOtherLines(b, KeptSection(s, kTrigsSection));
@@ -228,7 +226,7 @@ void TrigsBlock(std::string& out, const Scenario& s) {
 
 void WaypointsBlock(std::string& out, const Scenario& s) {
   Block b(out, kWaypointsSection);
-  const TFileSection* kept = KeptSection(s, kWaypointsSection);
+  const FileSection* kept = KeptSection(s, kWaypointsSection);
   for (int n = 0; n < kWaypointCount; ++n) {
     WriteOwned(b, kept, std::to_string(n), WaypointText(s.Waypoints[static_cast<size_t>(n)]));
   }
@@ -239,8 +237,8 @@ void WaypointsBlock(std::string& out, const Scenario& s) {
 void CellTriggersBlock(std::string& out, const Scenario& s) {
   Block b(out, kCellTriggersSection);
   for (int i = 0; i < s.CellTriggerList.Count(); ++i) {
-    const TCellTrg& ct = s.CellTriggerList.Items(i);
-    const TFileText& file = ct.FileText;
+    const CellTrigger& ct = s.CellTriggerList.Items(i);
+    const KeyLine& file = ct.FileText;
     if (std::optional<std::string> line = RecordLine(file, CellTriggerLineText(s, ct))) {
       b.Add(*line);
     }
@@ -252,14 +250,14 @@ void CellTriggersBlock(std::string& out, const Scenario& s) {
 // The four object sections, objects in UnitList order and then the entries the model could not
 // hold, each section numbered from 0.
 // Only structures go into [Base]; any other object keeps its own section whatever its flag.
-bool WrittenToBase(const TUnits& u) { return u.Kind == kKindStructure && u.IsBase; }
+bool WrittenToBase(const PlacedObject& u) { return u.Kind == kKindStructure && u.IsBase; }
 
 void ObjectBlocks(std::string& out, const Scenario& s, const Catalogue& c,
                   const Progress& progress) {
   std::vector<std::vector<std::string>> values(kKindStructure);
   bool anyObject = false;
   for (int i = 0; i < s.UnitList.Count(); ++i) {
-    const TUnits& u = s.UnitList.Items(i);
+    const PlacedObject& u = s.UnitList.Items(i);
     anyObject = anyObject || u.Kind >= kKindVehicle;
     if (u.Kind < kKindVehicle || u.Kind > kKindStructure || WrittenToBase(u)) continue;
     values[u.Kind - 1].push_back(EntryValue(u.FileText, UnitValueText(c, s, u)));
@@ -267,7 +265,7 @@ void ObjectBlocks(std::string& out, const Scenario& s, const Catalogue& c,
   if (anyObject) progress(95);
   for (int kind = kKindVehicle; kind <= kKindStructure; ++kind) {
     Block b(out, ObjectSectionOf(kind));
-    const TFileSection* kept = KeptSection(s, ObjectSectionOf(kind));
+    const FileSection* kept = KeptSection(s, ObjectSectionOf(kind));
     std::vector<std::string> all = WithKeptEntries(std::move(values[kind - 1]), kept);
     for (size_t i = 0; i < all.size(); ++i) b.Add(std::to_string(i), all[i]);
     WriteOtherLines(b, kept);
@@ -279,7 +277,7 @@ void ObjectBlocks(std::string& out, const Scenario& s, const Catalogue& c,
 std::string BrokenTriggerReference(const Scenario& s) {
   int triggers = s.TriggerList.Count();
   for (int i = 0; i < s.UnitList.Count(); ++i) {
-    const TUnits& u = s.UnitList.Items(i);
+    const PlacedObject& u = s.UnitList.Items(i);
     bool written = u.Kind >= kKindVehicle && u.Kind <= kKindStructure && !WrittenToBase(u);
     if (written && u.Trigger >= triggers) {
       return "object " + std::to_string(i) + " refers to trigger " + std::to_string(u.Trigger) +
@@ -287,7 +285,7 @@ std::string BrokenTriggerReference(const Scenario& s) {
     }
   }
   for (int i = 0; i < s.CellTriggerList.Count(); ++i) {
-    const TCellTrg& ct = s.CellTriggerList.Items(i);
+    const CellTrigger& ct = s.CellTriggerList.Items(i);
     if (ct.Trigger >= triggers) {
       return "cell trigger " + std::to_string(i) + " refers to trigger " +
              std::to_string(ct.Trigger) + ", but there are only " + std::to_string(triggers) +
@@ -302,7 +300,7 @@ std::string BrokenTriggerReference(const Scenario& s) {
 void TerrainBlock(std::string& out, const Scenario& s, const Catalogue& c) {
   Block b(out, "TERRAIN");
   for (int i = 0; i < s.TerrainList.Count(); ++i) {
-    const TTerrains& t = s.TerrainList.Items(i);
+    const TerrainObject& t = s.TerrainList.Items(i);
     std::string ident =
         t.TerrainType < c.TerrainTable.size() ? c.TerrainTable[t.TerrainType].Ident : t.Ident;
     if (!ident.empty()) b.Add(std::to_string(t.Cell), ident);
@@ -311,8 +309,8 @@ void TerrainBlock(std::string& out, const Scenario& s, const Catalogue& c) {
 }
 
 // The packed lines a save writes: the imported ones, or the grids encoded once edited.
-TPackedLines PackedLinesToWrite(const TPackedLines& imported, bool edited,
-                                const std::function<std::vector<std::string>()>& encode) {
+PackedSectionLines PackedLinesToWrite(const PackedSectionLines& imported, bool edited,
+                                      const std::function<std::vector<std::string>()>& encode) {
   if (edited) return {true, encode()};
   return imported;
 }
@@ -336,14 +334,14 @@ std::vector<std::string> OwnedSectionNames(const Catalogue& c) {
 // LEGAL and Briefing keep their place and their other keys; only changed values are written.
 void WriteInPlace(IniFile& ini, const Scenario& s, std::string_view section, std::string_view key,
                   const std::string& current) {
-  const TFileText* k = KeptKey(KeptSection(s, section), key);
+  const KeyLine* k = KeptKey(KeptSection(s, section), key);
   if (k && !k->Edited) return;
   ini.WriteKey(section, key, current);
 }
 
 // The data lines of the first section of that name that has any: the copy the game reads.
-TPackedLines PackedLines(const IniFile& file, std::string_view name) {
-  TPackedLines packed;
+PackedSectionLines PackedLines(const IniFile& file, std::string_view name) {
+  PackedSectionLines packed;
   for (const IniSection& section : file.Sections()) {
     if (section.Removed || !EqualsNoCase(section.Name, name)) continue;
     std::vector<std::string> lines;
@@ -367,11 +365,11 @@ void AppendLines(std::string& out, const Lines& lines) {
 
 // The text with the data lines of the packed sections replaced where a replacement is present:
 // in the copy the game reads, other copies left alone; a section the text lacks is added.
-std::string ReplacePackedSections(std::string_view text, const TPackedLines& mapPack,
-                                  const TPackedLines& overlayPack) {
+std::string ReplacePackedSections(std::string_view text, const PackedSectionLines& mapPack,
+                                  const PackedSectionLines& overlayPack) {
   IniFile target = IniFile::ParseBorrowed(text);
   const std::string_view names[] = {"MapPack", "OverlayPack"};
-  const TPackedLines* replacement[] = {&mapPack, &overlayPack};
+  const PackedSectionLines* replacement[] = {&mapPack, &overlayPack};
   const IniSection* chosen[] = {nullptr, nullptr};
   for (int i = 0; i < 2; ++i) {
     for (const IniSection& section : target.Sections()) {
@@ -462,10 +460,10 @@ std::optional<std::string> ScenarioTextWith(const Scenario& s, const Catalogue& 
     if (error) *error = broken;
     return std::nullopt;
   }
-  TPackedLines mapPack = PackedLinesToWrite(s.ImportedMapPack, s.CellGridEdited,
-                                            [&] { return EncodeMapPackLines(s, c); });
-  TPackedLines overlayPack = PackedLinesToWrite(s.ImportedOverlayPack, s.OverlayGridEdited,
-                                                [&] { return EncodeOverlayPackLines(s); });
+  PackedSectionLines mapPack = PackedLinesToWrite(s.ImportedMapPack, s.CellGridEdited,
+                                                  [&] { return EncodeMapPackLines(s, c); });
+  PackedSectionLines overlayPack = PackedLinesToWrite(s.ImportedOverlayPack, s.OverlayGridEdited,
+                                                      [&] { return EncodeOverlayPackLines(s); });
   std::string text =
       !mapPack.Present && !overlayPack.Present
           ? BuildText(s, c, levelText, progress)
@@ -502,8 +500,8 @@ bool SaveScenario(Scenario& s, const Catalogue& c, const fs::path& path, Feedbac
   return saved;
 }
 
-std::optional<TImportedMap> ReadImportedMap(const fs::path& chosen, const Scenario& current,
-                                            const Catalogue& c, std::string* error) {
+std::optional<ImportedMap> ReadImportedMap(const fs::path& chosen, const Scenario& current,
+                                           const Catalogue& c, std::string* error) {
   std::string text, reason;
   int code = 0;
   if (!ReadScenarioFile(chosen, text, code, reason)) {
@@ -511,14 +509,14 @@ std::optional<TImportedMap> ReadImportedMap(const fs::path& chosen, const Scenar
     return std::nullopt;
   }
   const IniFile source = IniFile::ParseBorrowed(text);
-  TImportedMap map;
+  ImportedMap map;
   map.MapPack = PackedLines(source, "MapPack");
   map.OverlayPack = PackedLines(source, "OverlayPack");
   if (!map.MapPack.Present && !map.OverlayPack.Present) {
     if (error) *error = chosen.string() + ": holds no packed map";
     return std::nullopt;
   }
-  for (TMapCell& cell : map.CellGrid) cell.Template = 255;
+  for (MapCell& cell : map.CellGrid) cell.Template = 255;
   map.OverlayGrid.fill(-1);
   PackedMapBytes asRead;
   if (DecodePackedText(text, c, map.CellGrid, map.OverlayGrid, &asRead) == kPackedOk) {

@@ -31,8 +31,8 @@ std::optional<std::string> ScenarioText(const Scenario& s, const Catalogue& c,
 // the next save writes in place of the open scenario's. Nothing is written to disk: the import
 // is an edit like any other and can be undone. A section the chosen file lacks keeps current's.
 // None, with the reason, when the file cannot be read or holds no packed section.
-std::optional<TImportedMap> ReadImportedMap(const std::filesystem::path& chosen,
-                                            const Scenario& current, const Catalogue& c,
-                                            std::string* error);
+std::optional<ImportedMap> ReadImportedMap(const std::filesystem::path& chosen,
+                                           const Scenario& current, const Catalogue& c,
+                                           std::string* error);
 
 }  // namespace brindle

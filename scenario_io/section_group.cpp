@@ -89,13 +89,13 @@ void SectionGroup::Use(const Line& line) {
   used_[static_cast<size_t>(&line - lines_.data())] = true;
 }
 
-TKeptLines SectionGroup::Rest() const {
+KeptLines SectionGroup::Rest() const {
   auto kept = [this](size_t i) { return !used_[i] && !IsBlankLine(lines_[i].Text()); };
   size_t bytes = 0;
   for (size_t i = 0; i < lines_.size(); ++i) {
     if (kept(i)) bytes += lines_[i].Text().size() + 2;
   }
-  TKeptLines rest;
+  KeptLines rest;
   rest.Reserve(bytes);  // allocated once: a section of millions of lines would double it
   for (size_t i = 0; i < lines_.size(); ++i) {
     if (kept(i)) rest.Add(lines_[i].Text());

@@ -48,7 +48,7 @@ class SectionGroup {
   const Line* Take(std::string_view key);
   void Use(const Line& line);
   // Non-blank lines not marked as read, in file order.
-  TKeptLines Rest() const;
+  KeptLines Rest() const;
 
  private:
   static std::optional<uint64_t> RisingNumber(std::string_view key);

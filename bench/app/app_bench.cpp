@@ -70,11 +70,12 @@ void BM_ScrollStepRepaint(benchmark::State& state) {
     return;
   }
   s.App->Map->OpenFile(s.File);
-  TMapView& view = *s.App->Map->MapView;
+  MapViewWidget& view = *s.App->Map->MapView;
   int direction = -1;
   for (auto _ : state) {
     view.ScrollByWheel(direction, false);
-    if (view.VScroll->value() == 0 || view.VScroll->value() == view.VScroll->maximum()) {
+    if (view.VerticalScroll->value() == 0 ||
+        view.VerticalScroll->value() == view.VerticalScroll->maximum()) {
       direction = -direction;
     }
   }

@@ -30,7 +30,7 @@ struct Session : bench::EditorSession {
     settings.X = settings.Y = 1;
     settings.Width = settings.Height = 126;
     App->Map->Tools->AskNewScenario = [settings] { return settings; };
-    App->Map->Tools->NewScenario1Click();
+    App->Map->Tools->newScenario();
     QCoreApplication::processEvents();
   }
   QPoint At(int column, int row) const {
@@ -57,7 +57,7 @@ void BM_StrokeRepaintPerStamp(benchmark::State& state) {
   tool.What = PaintTool::Kind::Template;
   tool.Template = GraphicsIndexOf(s.App->Tables, 2);
   s.App->Map->Tools->ChoosePaintTool(tool);
-  QWidget* box = s.App->Map->MapView->KarteP;
+  QWidget* box = s.App->Map->MapView->Canvas;
   int column = 2;
   int row = 2;
   QTest::mousePress(box, Qt::LeftButton, {}, s.At(column, row));
@@ -87,12 +87,12 @@ void BM_Paste20By20(benchmark::State& state) {
     state.SkipWithError("the editor did not start");
     return;
   }
-  TMapTools& tools = *s.App->Map->Tools;
+  MapTools& tools = *s.App->Map->Tools;
   PaintTool water;
   water.What = PaintTool::Kind::Template;
   water.Template = GraphicsIndexOf(s.App->Tables, 1);
   tools.ChoosePaintTool(water);
-  QWidget* box = s.App->Map->MapView->KarteP;
+  QWidget* box = s.App->Map->MapView->Canvas;
   QTest::mousePress(box, Qt::LeftButton, {}, s.At(3, 3));
   for (int r = 3; r < 23; ++r) SendMove(box, s.At(r % 2 ? 3 : 22, r), Qt::LeftButton);
   QTest::mouseRelease(box, Qt::LeftButton, {}, s.At(22, 22));
@@ -101,9 +101,9 @@ void BM_Paste20By20(benchmark::State& state) {
       QString::fromLatin1(CopyArea(s.App->Model, s.App->Tables, {3, 3, 20, 20})));
   SendMove(box, s.At(30, 3), Qt::NoButton);
   for (auto _ : state) {
-    tools.PasteClick();
+    tools.pasteArea();
     state.PauseTiming();
-    s.App->Map->Undo1Click();
+    s.App->Map->undo();
     QCoreApplication::processEvents();
     state.ResumeTiming();
   }

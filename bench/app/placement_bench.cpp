@@ -1,5 +1,5 @@
 // A left click that places an object on a 126 by 126 map holding 1000 objects, from the mouse
-// events on KarteP to the repainted area.
+// events on Canvas to the repainted area.
 
 #include <benchmark/benchmark.h>
 
@@ -50,11 +50,11 @@ void BM_PlacingClickRepaint(benchmark::State& state) {
     state.SkipWithError("the crowded map did not open");
     return;
   }
-  TMap& map = *s.App->Map;
-  map.IconTyp[0]->click();
-  map.IconC->setCurrentIndex(3);
-  map.IconCClick();
-  QWidget* karte = map.MapView->KarteP;
+  MainWindow& map = *s.App->Map;
+  map.KindButtons[0]->click();
+  map.ObjectChooser->setCurrentIndex(3);
+  map.objectChosen();
+  QWidget* karte = map.MapView->Canvas;
   QCoreApplication::processEvents();
   // A free cell near the middle of the view.
   QPoint at(karte->width() / 2 / 24 * 24 + 12, karte->height() / 2 / 24 * 24 + 12);
@@ -73,7 +73,7 @@ void BM_PlacingClickRepaint(benchmark::State& state) {
                               .c_str());
       break;
     }
-    map.Undo1Click();
+    map.undo();
     QCoreApplication::processEvents();
     state.ResumeTiming();
   }

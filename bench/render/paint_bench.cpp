@@ -109,7 +109,7 @@ void BM_Paste20By20(benchmark::State& state) {
   for (int c = 0; c < 20; ++c)
     PaintOverlay(source, setup, OverlayKind::Wall, 14 * kGridColumns + 5 + c);
   for (int k = 0; k < 20; ++k) {
-    TUnits u;
+    PlacedObject u;
     u.Kind = kKindVehicle;
     u.UnitType = 1;
     u.Health = 256;

@@ -140,7 +140,7 @@ void FillMap(World& world) {
     return static_cast<uint16_t>((1 + random() % 126) * 128 + 1 + random() % 126);
   };
   for (int i = 0; i < 500; ++i) {
-    TUnits unit;
+    PlacedObject unit;
     unit.UnitType = static_cast<uint16_t>(random() % kObjectTypeCount);
     unit.Cell = inside();
     unit.SubPosition = static_cast<uint16_t>(random() % 5);
@@ -148,7 +148,7 @@ void FillMap(World& world) {
     s.UnitList.Add(unit);
   }
   for (int i = 0; i < 150; ++i) {
-    TTerrains tree;
+    TerrainObject tree;
     tree.TerrainType = static_cast<uint16_t>(random() % 26);
     tree.Cell = inside();
     s.TerrainList.Add(tree);
@@ -156,7 +156,7 @@ void FillMap(World& world) {
   s.Waypoints.fill(-1);
   for (int n = 0; n < 30; ++n) s.Waypoints[static_cast<size_t>(n)] = static_cast<int16_t>(inside());
   for (int j = 0; j < 30; ++j) {
-    TCellTrg trigger;
+    CellTrigger trigger;
     trigger.Cell = static_cast<int16_t>(inside());
     s.CellTriggerList.Add(trigger);
   }

@@ -123,7 +123,7 @@ class DialogFit : public EditorTest, public ::testing::WithParamInterface<double
 };
 
 TEST_P(DialogFit, EveryWindowFitsTheSmallScreen) {
-  TMap& m = Map();
+  MainWindow& m = Map();
   // The file with every kind of record fills every list.
   const auto file = LargeCorpusFile();
   if (!file.empty()) {
@@ -152,7 +152,7 @@ TEST_F(EditorTest, TheWizardsStayAboveEditValues) {
   const auto file = SmallCorpusFile();
   if (file.empty()) GTEST_SKIP() << "corpus folder absent";
   ASSERT_TRUE(Open(file));
-  TMap& m = Map();
+  MainWindow& m = Map();
   m.Values()->show();
   m.TriggerWizard()->OpenTriggerWizard(kWizardNew, -1);
   m.TeamWizard()->OpenTeamWizard(kWizardNew, -1);
@@ -164,8 +164,8 @@ TEST_F(EditorTest, TheWizardsStayAboveEditValues) {
     EXPECT_EQ(wizard->windowHandle()->transientParent(), m.Values()->windowHandle());
     EXPECT_FALSE(wizard->windowFlags() & Qt::WindowStaysOnTopHint);
   }
-  m.TriggerWizard()->CancelBClick();
-  m.TeamWizard()->CancelBClick();
+  m.TriggerWizard()->cancel();
+  m.TeamWizard()->cancel();
   m.Values()->hide();
 }
 

@@ -136,7 +136,7 @@ bool EditorTest::Open(const std::filesystem::path& path) {
 std::string EditorTest::SaveBytes(const std::string& name) {
   const std::filesystem::path out = dir / name;
   Map().AskSavePath = [out] { return QString::fromStdString(out.string()); };
-  Map().Scenariospeichern1Click();
+  Map().saveScenarioAs();
   return ReadFileBytes(out);
 }
 

@@ -64,7 +64,7 @@ class EditorTest : public ::testing::Test {
                                        const std::string& name = {});
   // Opens a file as the explorer's Open would; false when the corpus is missing.
   bool Open(const std::filesystem::path& path);
-  TMap& Map() { return *editor->Map; }
+  MainWindow& Map() { return *editor->Map; }
   std::string SaveBytes(const std::string& name);
 
   TempDir dir;

@@ -29,16 +29,16 @@ int main(int argc, char** argv) {
   }
   brindle::PreparedArt art;
   brindle::ResourcePictureSource pictures;
-  brindle::THelpWindow help;
-  brindle::TOpenF explorer(
+  brindle::HelpWindow help;
+  brindle::ScenarioExplorer explorer(
       {catalogue, feedback, art, pictures, [&](int topic) { help.ShowHelpTopic(topic); }, {}});
   explorer.ShowAtDirectory(argv[1]);
   if (argc > 2 && std::string(argv[2]) != "-") {
-    explorer.VorschauC->setChecked(true);
+    explorer.PreviewCheck->setChecked(true);
     // As a user would: type the name and press Enter.
     QTimer::singleShot(300, [&] {
-      explorer.Edit1->setText(QString::fromLocal8Bit(argv[2]));
-      explorer.Edit1Return();
+      explorer.FileNameEdit->setText(QString::fromLocal8Bit(argv[2]));
+      explorer.fileNameEntered();
     });
   }
   if (argc > 3) help.ShowHelpTopic(std::atoi(argv[3]));

@@ -45,7 +45,7 @@ TEST(HelpPages, LinksLeadToTopicPagesAndEveryPageIsReachable) {
 }
 
 TEST(HelpWindow, ShowsTheTopicAsked) {
-  THelpWindow window;
+  HelpWindow window;
   struct Case {
     int topic;
     const char* title;
@@ -61,7 +61,7 @@ TEST(HelpWindow, ShowsTheTopicAsked) {
   // A link inside a page opens its topic.
   window.Browser->setSource(window.Browser->source().resolved(QUrl("topic10.html")));
   EXPECT_EQ(window.Browser->documentTitle(), "Waypoints and cell triggers");
-  EXPECT_TRUE(window.BackB->isEnabled());
+  EXPECT_TRUE(window.BackButton->isEnabled());
 }
 
 }  // namespace

@@ -37,34 +37,34 @@ TEST_F(EditorTest, MenuItemsStartAsListed) {
     const char* hint;
     bool enabled;
   };
-  TMap& m = Map();
+  MainWindow& m = Map();
   const Case cases[] = {
-      {m.Scenarioffnen1, "Scenario Explorer...", "Ctrl+O", "Open an existing mission", true},
-      {m.Scenariospeichern1, "Save Scenario...", "", "Save current mission", false},
-      {m.Speichern1, "Save", "Ctrl+S", "Save current mission to its file", false},
-      {m.InAlarmstufeRotinstallieren1, "Scenario Manager...", "Ctrl+M",
-       "Start the Scenario Manager", false},
-      {m.Hintergrundimportieren1, "Import Map...", "", "Imports a map from a mission", false},
-      {m.Beenden1, "Exit", "Ctrl+Q", "Quit the application", true},
-      {m.AlleTrigger1, "All Trigger", "", "Delete all Trigger", true},
-      {m.AlleTeams1, "All TeamTypes", "", "Delete all TeamTypes", true},
-      {m.Alles1, "Show All", "Ctrl+A", "Show all objects", true},
-      {m.Keine1, "Show None", "Ctrl+K", "Hide all objects", true},
-      {m.Einheiten1, "Units", "Ctrl+E", "Show/hide Units", true},
-      {m.Zelltrigger1, "CellTrigger", "Ctrl+G", "Show/hide ZellTrigger", true},
-      {m.Wegpunkte1, "Waypoints", "Ctrl+W", "Show/hide Waypoints", true},
-      {m.Terrain1, "Terrain", "Ctrl+T", "Show/hide Terrain data", true},
-      {m.Allgemein1, "Basic Values", "", "Edit Basic values", false},
-      {m.Teams1, "TeamTypes", "F3", "Edit TeamTypes", false},
-      {m.Trigger1, "Triggers", "F4", "Edit Triggers", false},
-      {m.WegpunkteZelltrigger1, "Waypoints and CellTriggers", "F5", "Edit Waypoint and CellTrigger",
+      {m.OpenScenarioAction, "Scenario Explorer...", "Ctrl+O", "Open an existing mission", true},
+      {m.SaveAsAction, "Save Scenario...", "", "Save current mission", false},
+      {m.SaveAction, "Save", "Ctrl+S", "Save current mission to its file", false},
+      {m.ScenarioManagerAction, "Scenario Manager...", "Ctrl+M", "Start the Scenario Manager",
        false},
-      {m.bersichtskarte1, "Minimap", "F6", "Show Minimap", true},
-      {m.Statistiken1, "Statistics and Options", "F9", "Edit Statistics and Options", true},
-      {m.Aktualisieren1, "Refresh", "F8", "Refresh the map", false},
-      {m.RulesEditor1, "&Rules Editor", "", "Run the editor for rules.ini files", true},
-      {m.AlarmstufeRot1, "Red Alert (Win 95)", "", "Run Red Alert for 32Bit Windows", true},
-      {m.ber1, "About BRINDLE...", "", "Show Info about this prog", true},
+      {m.ImportMapAction, "Import Map...", "", "Imports a map from a mission", false},
+      {m.ExitAction, "Exit", "Ctrl+Q", "Quit the application", true},
+      {m.DeleteAllTriggersAction, "All Trigger", "", "Delete all Trigger", true},
+      {m.DeleteAllTeamTypesAction, "All TeamTypes", "", "Delete all TeamTypes", true},
+      {m.ShowAllAction, "Show All", "Ctrl+A", "Show all objects", true},
+      {m.ShowNoneAction, "Show None", "Ctrl+K", "Hide all objects", true},
+      {m.ShowUnitsAction, "Units", "Ctrl+E", "Show/hide Units", true},
+      {m.ShowCellTriggersAction, "CellTrigger", "Ctrl+G", "Show/hide ZellTrigger", true},
+      {m.ShowWaypointsAction, "Waypoints", "Ctrl+W", "Show/hide Waypoints", true},
+      {m.ShowTerrainAction, "Terrain", "Ctrl+T", "Show/hide Terrain data", true},
+      {m.BasicValuesAction, "Basic Values", "", "Edit Basic values", false},
+      {m.TeamTypesAction, "TeamTypes", "F3", "Edit TeamTypes", false},
+      {m.TriggersAction, "Triggers", "F4", "Edit Triggers", false},
+      {m.WaypointsWindowAction, "Waypoints and CellTriggers", "F5", "Edit Waypoint and CellTrigger",
+       false},
+      {m.MinimapAction, "Minimap", "F6", "Show Minimap", true},
+      {m.StatisticsAction, "Statistics and Options", "F9", "Edit Statistics and Options", true},
+      {m.RefreshAction, "Refresh", "F8", "Refresh the map", false},
+      {m.RulesEditorAction, "&Rules Editor", "", "Run the editor for rules.ini files", true},
+      {m.RunGameAction, "Red Alert (Win 95)", "", "Run Red Alert for 32Bit Windows", true},
+      {m.AboutAction, "About BRINDLE...", "", "Show Info about this prog", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.item->text(), c.caption);
@@ -72,12 +72,12 @@ TEST_F(EditorTest, MenuItemsStartAsListed) {
     EXPECT_EQ(c.item->statusTip(), c.hint) << c.caption;
     EXPECT_EQ(c.item->isEnabled(), c.enabled) << c.caption;
   }
-  EXPECT_EQ(m.Einheiten1->isChecked(), true);
-  EXPECT_EQ(m.Zelltrigger1->isChecked(), false);
-  EXPECT_FALSE(m.Bearbeiten1->menuAction()->isVisible());
-  EXPECT_FALSE(m.Filter1->menuAction()->isVisible());
-  EXPECT_FALSE(m.SaveB->isEnabled());
-  EXPECT_FALSE(m.MapView->KarteP->isEnabled());
+  EXPECT_EQ(m.ShowUnitsAction->isChecked(), true);
+  EXPECT_EQ(m.ShowCellTriggersAction->isChecked(), false);
+  EXPECT_FALSE(m.EditMenu->menuAction()->isVisible());
+  EXPECT_FALSE(m.FilterMenu->menuAction()->isVisible());
+  EXPECT_FALSE(m.SaveButton->isEnabled());
+  EXPECT_FALSE(m.MapView->Canvas->isEnabled());
   EXPECT_EQ(m.windowTitle(), "Brindlewood");
   EXPECT_TRUE(m.isMaximized());
 }
@@ -94,16 +94,16 @@ TEST_F(EditorTest, OpeningShowsTheMapAndEnablesEditing) {
   const auto file = LargeCorpusFile();
   REQUIRE_CORPUS(file);
   ASSERT_TRUE(Open(file));
-  TMap& m = Map();
+  MainWindow& m = Map();
   EXPECT_EQ(m.windowTitle(), "Brindlewood - " + QString::fromStdString(file.filename().string()));
-  EXPECT_TRUE(m.Bearbeiten1->menuAction()->isVisible());
-  EXPECT_TRUE(m.Filter1->menuAction()->isVisible());
-  for (QAction* a : {m.Speichern1, m.Scenariospeichern1, m.Hintergrundimportieren1, m.Allgemein1,
-                     m.Karteninfo1, m.Aktualisieren1}) {
+  EXPECT_TRUE(m.EditMenu->menuAction()->isVisible());
+  EXPECT_TRUE(m.FilterMenu->menuAction()->isVisible());
+  for (QAction* a : {m.SaveAction, m.SaveAsAction, m.ImportMapAction, m.BasicValuesAction,
+                     m.MapInfoAction, m.RefreshAction}) {
     EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
   }
-  EXPECT_TRUE(m.SaveB->isEnabled());
-  EXPECT_TRUE(m.MapView->KarteP->isEnabled());
+  EXPECT_TRUE(m.SaveButton->isEnabled());
+  EXPECT_TRUE(m.MapView->Canvas->isEnabled());
   const Scenario& s = editor->Model;
   EXPECT_EQ(editor->View.MapPicture.width(), (s.MapInfo.Width + 1) * 24);
   EXPECT_EQ(editor->View.MapPicture.height(), (s.MapInfo.Height + 1) * 24);
@@ -121,10 +121,10 @@ TEST_F(EditorTest, OpeningShowsTheMapAndEnablesEditing) {
 TEST_F(EditorTest, NothingIsDrawnBeforeAScenarioOpens) {
   EXPECT_TRUE(AllOneColour(Map().MapView->ShownPicture()));
   const int before = Map().MapView->RedrawCount();
-  Map().Alle1Click();
-  Map().Wegpunkte1Click(Map().Zelltrigger1);
+  Map().showAllObjects();
+  Map().toggleFilter(Map().ShowCellTriggersAction);
   EXPECT_EQ(Map().MapView->RedrawCount(), before);
-  Map().SaveB->click();  // disabled: nothing happens
+  Map().SaveButton->click();  // disabled: nothing happens
   EXPECT_TRUE(feedback.Boxes.empty());
 }
 
@@ -133,7 +133,7 @@ TEST_F(EditorTest, MissingMissionFolderAsksMessage41) {
   feedback.Answers = {kButtonYes};
   // Yes opens the statistics and options window, closed here.
   InspectNextModal([](QWidget*) {});
-  Map().Scenarioffnen1Click();
+  Map().openScenario();
   ASSERT_FALSE(feedback.Boxes.empty());
   EXPECT_EQ(feedback.Boxes.front().Number, 41);
   EXPECT_EQ(feedback.Boxes.front().Style, kIconQuestion | kStyleYesNo);
@@ -156,7 +156,7 @@ TEST_F(EditorTest, FailedSaveShowsTheSaveFileBox) {
   REQUIRE_CORPUS(file);
   ASSERT_TRUE(Open(file));
   Map().AskSavePath = [this] { return QString::fromStdString((dir / "no" / "such.ini").string()); };
-  Map().Scenariospeichern1Click();
+  Map().saveScenarioAs();
   ASSERT_EQ(feedback.CountOf("Save File"), 1);
   EXPECT_EQ(feedback.Boxes.back().Text, "An error occured while saving");
   EXPECT_EQ(feedback.Boxes.back().Style, kIconStop | kStyleOk);
@@ -168,7 +168,7 @@ TEST_F(EditorTest, CtrlSSavesToTheOpenFileAndClearsTheMark) {
   const auto file = CopyToMissions(source);
   ASSERT_TRUE(Open(file));
   const std::string before = ReadFileBytes(file);
-  Map().AlleEinheiten1Click();
+  Map().deleteAllUnits();
   EXPECT_TRUE(Map().windowTitle().endsWith("*"));
   Map().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&Map()));
@@ -192,7 +192,7 @@ TEST_F(EditorTest, UnsavedChangesAreAskedAboutBeforeOpening) {
     const auto file = CopyToMissions(source);
     ASSERT_TRUE(Open(file));
     const std::string before = ReadFileBytes(file);
-    Map().AlleTrigger1Click();
+    Map().deleteAllTriggers();
     feedback.Boxes.clear();
     feedback.Answers = {c.answer};
     EXPECT_EQ(Map().OpenFile(other), c.opensOther) << c.answer;
@@ -210,18 +210,18 @@ TEST_F(EditorTest, UndoAndRedoOfEveryCommandGiveByteIdenticalSaves) {
   REQUIRE_CORPUS(mapSource);
   struct Case {
     const char* name;
-    std::function<void(TMap&)> command;
+    std::function<void(MainWindow&)> command;
   };
   const Case cases[] = {
-      {"Delete All Units", [](TMap& m) { m.AlleEinheiten1Click(); }},
-      {"Delete All Waypoints", [](TMap& m) { m.AlleWegpunkte1Click(); }},
-      {"Delete All CellTrigger", [](TMap& m) { m.AlleZelltrigger1Click(); }},
-      {"Delete All Trigger", [](TMap& m) { m.AlleTrigger1Click(); }},
-      {"Delete All TeamTypes", [](TMap& m) { m.AlleTeams1Click(); }},
+      {"Delete All Units", [](MainWindow& m) { m.deleteAllUnits(); }},
+      {"Delete All Waypoints", [](MainWindow& m) { m.deleteAllWaypoints(); }},
+      {"Delete All CellTrigger", [](MainWindow& m) { m.deleteAllCellTriggers(); }},
+      {"Delete All Trigger", [](MainWindow& m) { m.deleteAllTriggers(); }},
+      {"Delete All TeamTypes", [](MainWindow& m) { m.deleteAllTeamTypes(); }},
       {"Import Map",
-       [&mapSource](TMap& m) {
+       [&mapSource](MainWindow& m) {
          m.AskImportPath = [&mapSource] { return QString::fromStdString(mapSource.string()); };
-         m.Hintergrundimportieren1Click();
+         m.importMap();
        }},
   };
   for (const Case& c : cases) {
@@ -231,16 +231,16 @@ TEST_F(EditorTest, UndoAndRedoOfEveryCommandGiveByteIdenticalSaves) {
     const int redraws = Map().MapView->RedrawCount();
     c.command(Map());
     EXPECT_GT(Map().MapView->RedrawCount(), redraws) << c.name;
-    EXPECT_EQ(Map().Undo1->text(), QString("Undo ") + c.name);
+    EXPECT_EQ(Map().UndoAction->text(), QString("Undo ") + c.name);
     EXPECT_TRUE(Map().windowTitle().endsWith("*")) << c.name;
     const std::string changed = SaveBytes("changed.ini");
     EXPECT_NE(changed, original) << c.name;
-    Map().Undo1Click();
-    EXPECT_EQ(Map().Redo1->text(), QString("Redo ") + c.name);
+    Map().undo();
+    EXPECT_EQ(Map().RedoAction->text(), QString("Redo ") + c.name);
     EXPECT_EQ(SaveBytes("undone.ini"), original) << c.name;
-    Map().Redo1Click();
+    Map().redo();
     EXPECT_EQ(SaveBytes("redone.ini"), changed) << c.name;
-    Map().Undo1Click();
+    Map().undo();
     EXPECT_TRUE(Map().windowTitle().endsWith("*")) << c.name;  // the last save holds the change
   }
 }
@@ -249,12 +249,12 @@ TEST_F(EditorTest, UndoToTheSavedStateClearsTheMark) {
   const auto file = LargeCorpusFile();
   REQUIRE_CORPUS(file);
   ASSERT_TRUE(Open(file));
-  Map().AlleTeams1Click();
+  Map().deleteAllTeamTypes();
   EXPECT_TRUE(Map().windowTitle().endsWith("*"));
-  Map().Undo1Click();
+  Map().undo();
   EXPECT_FALSE(Map().windowTitle().endsWith("*"));
-  EXPECT_FALSE(Map().Undo1->isEnabled());
-  EXPECT_EQ(Map().Undo1->text(), "Undo");
+  EXPECT_FALSE(Map().UndoAction->isEnabled());
+  EXPECT_EQ(Map().UndoAction->text(), "Undo");
 }
 
 TEST_F(EditorTest, AllTriggerLeavesNoReferenceToATrigger) {
@@ -265,7 +265,7 @@ TEST_F(EditorTest, AllTriggerLeavesNoReferenceToATrigger) {
   std::vector<int32_t> waypoints;
   for (int i = 0; i < s.TeamList.Count(); ++i) waypoints.push_back(s.TeamList.Items(i).Waypoint);
   ASSERT_GT(s.CellTriggerList.Count(), 0);
-  Map().AlleTrigger1Click();
+  Map().deleteAllTriggers();
   EXPECT_EQ(s.TriggerList.Count(), 0);
   for (int i = 0; i < s.UnitList.Count(); ++i) EXPECT_EQ(s.UnitList.Items(i).Trigger, -1);
   for (int i = 0; i < s.TeamList.Count(); ++i) {
@@ -281,13 +281,13 @@ TEST_F(EditorTest, AllTriggerLeavesNoReferenceToATrigger) {
 
 TEST_F(EditorTest, ExitAnsweredNoStaysAndYesClosesAskingOnce) {
   feedback.Answers = {kButtonNo};
-  Map().Beenden1Click();
+  Map().quit();
   EXPECT_TRUE(Map().isVisible());
   ASSERT_EQ(feedback.CountOf("Terminate program"), 1);
   EXPECT_EQ(feedback.Boxes[0].Text, "Attention! All changes will be lost\rClose BRINDLE?");
   EXPECT_EQ(feedback.Boxes[0].Style, kIconStop | kStyleYesNo);
   feedback.Answers = {kButtonYes};
-  Map().Beenden1Click();
+  Map().quit();
   EXPECT_FALSE(Map().isVisible());
   EXPECT_EQ(feedback.CountOf("Terminate program"), 2);
 }
@@ -306,7 +306,7 @@ TEST_F(EditorTest, QuittingWithChangesAsksToSaveInstead) {
   const auto file = CopyToMissions(source);
   ASSERT_TRUE(Open(file));
   const std::string before = ReadFileBytes(file);
-  Map().AlleWegpunkte1Click();
+  Map().deleteAllWaypoints();
   feedback.Answers = {kButtonCancel};
   EXPECT_FALSE(Map().close());
   feedback.Answers = {kButtonYes};
@@ -336,7 +336,7 @@ TEST_F(EditorTest, TwoEditorsOfOneFolderSaveTheirOwnFiles) {
   EXPECT_EQ(SaveBytes("first.ini"), RoundTripBytes(first));
   const std::filesystem::path otherOut = dir / "second.ini";
   other->Map->AskSavePath = [otherOut] { return QString::fromStdString(otherOut.string()); };
-  other->Map->Scenariospeichern1Click();
+  other->Map->saveScenarioAs();
   EXPECT_EQ(ReadFileBytes(otherOut), RoundTripBytes(second));
 
   other.reset();
@@ -350,23 +350,23 @@ TEST_F(EditorTest, FiltersFlipAndRedrawOnceOpen) {
   const auto file = LargeCorpusFile();
   REQUIRE_CORPUS(file);
   ASSERT_TRUE(Open(file));
-  TMap& m = Map();
+  MainWindow& m = Map();
   const QImage without = m.MapView->ShownPicture();
   int redraws = m.MapView->RedrawCount();
-  m.Wegpunkte1Click(m.Zelltrigger1);
+  m.toggleFilter(m.ShowCellTriggersAction);
   EXPECT_TRUE(editor->View.Filters.CellTrigger);
   EXPECT_EQ(m.MapView->RedrawCount(), redraws + 1);
-  m.Keine1Click();
-  EXPECT_EQ((std::array{m.Einheiten1->isChecked(), m.Zelltrigger1->isChecked(),
-                        m.Wegpunkte1->isChecked(), m.Terrain1->isChecked()}),
+  m.showNoObjects();
+  EXPECT_EQ((std::array{m.ShowUnitsAction->isChecked(), m.ShowCellTriggersAction->isChecked(),
+                        m.ShowWaypointsAction->isChecked(), m.ShowTerrainAction->isChecked()}),
             (std::array{false, false, false, false}));
   const QImage none = m.MapView->ShownPicture();
-  m.Alle1Click();
+  m.showAllObjects();
   EXPECT_TRUE(editor->View.Filters.Units && editor->View.Filters.Terrain);
   EXPECT_NE(m.MapView->ShownPicture(), none);
   EXPECT_NE(without, none);
   redraws = m.MapView->RedrawCount();
-  m.Aktualisieren1Click();
+  m.refreshMap();
   EXPECT_EQ(m.MapView->RedrawCount(), redraws + 1);
 }
 
@@ -374,43 +374,43 @@ TEST_F(EditorTest, ScrollingMovesByWholeCells) {
   const auto file = LargeCorpusFile();
   REQUIRE_CORPUS(file);
   ASSERT_TRUE(Open(file));
-  TMapView& v = *Map().MapView;
+  MapViewWidget& v = *Map().MapView;
   ScrollOffset& offset = editor->View.ViewOffset;
   struct Case {
     int position;
     int offset;
   };
   for (const Case c : {Case{-5, 0}, Case{50, 48}, Case{24, 24}, Case{0, 0}}) {
-    v.HScrollScroll(c.position);
+    v.horizontalScrollMoved(c.position);
     EXPECT_EQ(offset.ScrollX, c.offset) << c.position;
-    v.VScrollScroll(c.position);
+    v.verticalScrollMoved(c.position);
     EXPECT_EQ(offset.ScrollY, c.offset) << c.position;
   }
-  v.VScroll->setValue(0);
-  v.HScroll->setValue(0);
+  v.VerticalScroll->setValue(0);
+  v.HorizontalScroll->setValue(0);
   v.ScrollByWheel(-2, false);  // two notches towards the user: down
   EXPECT_EQ(offset.ScrollY, 48);
-  EXPECT_EQ(v.VScroll->value(), 48);
+  EXPECT_EQ(v.VerticalScroll->value(), 48);
   v.ScrollByWheel(-1, true);
   EXPECT_EQ(offset.ScrollX, 24);
   v.ScrollByWheel(1, false);
   EXPECT_EQ(offset.ScrollY, 24);
   const QImage shown = v.ShownPicture();
   EXPECT_EQ(shown.pixel(0, 0), editor->View.MapPicture.pixel(24, 24));
-  EXPECT_EQ(v.VScroll->height(), v.VPanel->height() - 9);
-  EXPECT_EQ(v.HScroll->width(), v.HPanel->width() - 25);
-  const int visible = v.KarteP->width() / 24 * 24;
-  EXPECT_EQ(v.HScroll->maximum(), std::max(editor->Model.MapInfo.Width * 24 - visible, 0));
+  EXPECT_EQ(v.VerticalScroll->height(), v.VerticalPanel->height() - 9);
+  EXPECT_EQ(v.HorizontalScroll->width(), v.HorizontalPanel->width() - 25);
+  const int visible = v.Canvas->width() / 24 * 24;
+  EXPECT_EQ(v.HorizontalScroll->maximum(), std::max(editor->Model.MapInfo.Width * 24 - visible, 0));
 }
 
 TEST_F(EditorTest, ShiftWheelScrollsSideways) {
   const auto file = LargeCorpusFile();
   REQUIRE_CORPUS(file);
   ASSERT_TRUE(Open(file));
-  TMapView& v = *Map().MapView;
+  MapViewWidget& v = *Map().MapView;
   QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton,
                     Qt::ShiftModifier, Qt::NoScrollPhase, false);
-  QCoreApplication::sendEvent(v.KarteP, &wheel);
+  QCoreApplication::sendEvent(v.Canvas, &wheel);
   EXPECT_EQ(editor->View.ViewOffset.ScrollX, 24);
   EXPECT_EQ(editor->View.ViewOffset.ScrollY, 0);
 }
@@ -423,7 +423,7 @@ TEST_F(EditorTest, RecentScenariosListOpenedFilesAndGreyMissingOnes) {
   ASSERT_TRUE(Open(source));
   std::filesystem::remove(gone);
   Map().RefreshRecentMenu();
-  const QList<QAction*> items = Map().RecentScenarios1->actions();
+  const QList<QAction*> items = Map().RecentMenu->actions();
   ASSERT_EQ(items.size(), 2);
   EXPECT_EQ(items[0]->data().toString(),
             QDir::cleanPath(QString::fromStdString(std::filesystem::absolute(source).string())));

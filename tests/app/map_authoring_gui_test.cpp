@@ -1,4 +1,4 @@
-// The authoring tools in the editor, driven through the mouse and keys on KarteP: new scenarios,
+// The authoring tools in the editor, driven through the mouse and keys on Canvas: new scenarios,
 // painting strokes, fill, walls, terrain objects, copy and paste through the clipboard, zoom,
 // each one undo step.
 
@@ -42,9 +42,9 @@ class MapAuthoring : public EditorTest {
     QCoreApplication::processEvents();
   }
   Scenario& Model() { return editor->Model; }
-  TMapTools& Tools() { return *Map().Tools; }
-  TMapView& View() { return *Map().MapView; }
-  QWidget* KarteP() { return View().KarteP; }
+  MapTools& Tools() { return *Map().Tools; }
+  MapViewWidget& View() { return *Map().MapView; }
+  QWidget* Canvas() { return View().Canvas; }
 
   void NewScenario(int x, int y, int width, int height, bool snow = false) {
     NewScenarioSettings settings;
@@ -55,43 +55,43 @@ class MapAuthoring : public EditorTest {
     settings.Snow = snow;
     settings.Name = "Made here";
     Tools().AskNewScenario = [settings] { return settings; };
-    Tools().NewScenario1Click();
+    Tools().newScenario();
     ASSERT_TRUE(Map().ScenarioLoaded());
     ASSERT_EQ(Model().MapInfo.X, x);
     ASSERT_EQ(Model().MapInfo.Width, width);
   }
-  // The middle of a cell where KarteP shows it, at the view's zoom.
+  // The middle of a cell where Canvas shows it, at the view's zoom.
   QPoint At(int cell) {
     const int zoom = View().Zoom();
     const int half = ZoomedCellPixels(zoom) / 2;
     return ZoomedCellToView(Model(), editor->View.ViewOffset, zoom, cell) + QPoint(half, half);
   }
   void Drag(const std::vector<int>& cells, Qt::KeyboardModifiers mods = {}) {
-    QTest::mouseMove(KarteP(), At(cells.front()));
-    QTest::mousePress(KarteP(), Qt::LeftButton, mods, At(cells.front()));
-    for (size_t i = 1; i < cells.size(); ++i) QTest::mouseMove(KarteP(), At(cells[i]));
-    QTest::mouseRelease(KarteP(), Qt::LeftButton, mods, At(cells.back()));
+    QTest::mouseMove(Canvas(), At(cells.front()));
+    QTest::mousePress(Canvas(), Qt::LeftButton, mods, At(cells.front()));
+    for (size_t i = 1; i < cells.size(); ++i) QTest::mouseMove(Canvas(), At(cells[i]));
+    QTest::mouseRelease(Canvas(), Qt::LeftButton, mods, At(cells.back()));
   }
   // A pointer move with no button down, straight to the box.
   void Hover(int cell) {
     const QPoint at = At(cell);
-    QMouseEvent move(QEvent::MouseMove, at, KarteP()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+    QMouseEvent move(QEvent::MouseMove, at, Canvas()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
-    QApplication::sendEvent(KarteP(), &move);
+    QApplication::sendEvent(Canvas(), &move);
     ASSERT_EQ(editor->View.CurrentCell, cell);
   }
   void Click(int cell, Qt::MouseButton button = Qt::LeftButton) {
-    QTest::mouseMove(KarteP(), At(cell));
-    QTest::mouseClick(KarteP(), button, {}, At(cell));
+    QTest::mouseMove(Canvas(), At(cell));
+    QTest::mouseClick(Canvas(), button, {}, At(cell));
   }
   void Key(int key, Qt::KeyboardModifiers mods = {}) {
-    KarteP()->setFocus();
-    QTest::keyClick(KarteP(), static_cast<Qt::Key>(key), mods);
+    Canvas()->setFocus();
+    QTest::keyClick(Canvas(), static_cast<Qt::Key>(key), mods);
   }
   void ChooseUnit(int kind, int item) {
-    Map().IconTyp[kind - 1]->click();
-    Map().IconC->setCurrentIndex(item);
-    Map().IconCClick();
+    Map().KindButtons[kind - 1]->click();
+    Map().ObjectChooser->setCurrentIndex(item);
+    Map().objectChosen();
   }
   PaintTool Template(uint16_t number) {
     PaintTool tool;
@@ -112,9 +112,9 @@ class MapAuthoring : public EditorTest {
     return -1;
   }
   size_t Steps() { return editor->History.Size(); }
-  void Undo() { Map().Undo1Click(); }
+  void Undo() { Map().undo(); }
   std::string Save(const std::string& name) { return SaveBytes(name); }
-  const TMapCell& At(int column, int row) { return Model().CellGrid[Cell(column, row)]; }
+  const MapCell& At(int column, int row) { return Model().CellGrid[Cell(column, row)]; }
 };
 
 // A template whose art has all its cells, at least 2 by 2.
@@ -137,11 +137,11 @@ TEST_F(MapAuthoring, NewScenarioIsUntitledAndItsFirstSaveAsksForTheName) {
     ++asked;
     return QString::fromStdString(out.string());
   };
-  Map().Speichern1->trigger();
+  Map().SaveAction->trigger();
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(std::filesystem::exists(out));
   EXPECT_EQ(Model().ScenarioPath, out.string());
-  Map().Speichern1->trigger();
+  Map().SaveAction->trigger();
   EXPECT_EQ(asked, 1) << "a named scenario saves to its file";
 }
 
@@ -156,7 +156,7 @@ TEST_F(MapAuthoring, NewScenarioAsksAboutUnsavedChangesFirst) {
     ++dialogs;
     return std::nullopt;
   };
-  Tools().NewScenario1Click();
+  Tools().newScenario();
   EXPECT_EQ(feedback.CountOf(kProgramTitle), 1);
   EXPECT_EQ(dialogs, 0) << "cancelled before the dialog";
   EXPECT_EQ(At(10, 10).Template, GraphicsIndexOf(editor->Tables, 1));
@@ -205,7 +205,7 @@ TEST_F(MapAuthoring, ADragIsOneStrokeAndOneUndoStepWhateverItStamps) {
   EXPECT_NE(shown.pixel(At(Cell(7, 5))), shown.pixel(At(Cell(20, 20))));
   // Right click ends the tool: the next click places nothing.
   Click(Cell(20, 20), Qt::RightButton);
-  EXPECT_EQ(Tools().CurrentMode(), TMapTools::Mode::Objects);
+  EXPECT_EQ(Tools().CurrentMode(), MapTools::Mode::Objects);
   Undo();
   EXPECT_EQ(Save("after.ini"), saved);
 }
@@ -269,7 +269,7 @@ TEST_F(MapAuthoring, TreesArePlacedSelectedMovedAndDeletedEachOneStep) {
   Click(Cell(10, 10));
   EXPECT_EQ(Model().TerrainList.Count(), 1) << "one anchor per cell";
   Click(Cell(20, 20), Qt::RightButton);
-  ASSERT_EQ(Tools().CurrentMode(), TMapTools::Mode::Objects);
+  ASSERT_EQ(Tools().CurrentMode(), MapTools::Mode::Objects);
   // Select by a click on the tree, drag it by two cells, delete it with the key.
   Drag({Cell(10, 10), Cell(11, 10), Cell(12, 11)});
   EXPECT_EQ(Model().TerrainList.Items(0).Cell, Cell(12, 11));
@@ -301,7 +301,7 @@ TEST_F(MapAuthoring, AnAreaCopiedInOneScenarioPastesIntoAnotherThroughTheClipboa
   Drag({Cell(5, 5), Cell(9, 8)}, Qt::ShiftModifier);
   EXPECT_EQ(Tools().SelectedArea().Width, 5);
   EXPECT_EQ(Tools().SelectedArea().Height, 4);
-  Tools().Kopieren1->trigger();
+  Tools().CopyAction->trigger();
   const QString copied = QGuiApplication::clipboard()->text();
   ASSERT_TRUE(copied.contains("[BrindlewoodArea]"));
 
@@ -309,7 +309,7 @@ TEST_F(MapAuthoring, AnAreaCopiedInOneScenarioPastesIntoAnotherThroughTheClipboa
   NewScenario(3, 3, 50, 50, true);
   Hover(Cell(20, 30));
   const size_t steps = Steps();
-  Tools().Einfuegen1->trigger();
+  Tools().PasteAction->trigger();
   EXPECT_EQ(Steps(), steps + 1);
   const uint16_t water = GraphicsIndexOf(editor->Tables, 1);
   EXPECT_EQ(At(20, 30).Template, water);
@@ -318,10 +318,10 @@ TEST_F(MapAuthoring, AnAreaCopiedInOneScenarioPastesIntoAnotherThroughTheClipboa
   ASSERT_EQ(Model().TerrainList.Count(), 1);
   EXPECT_EQ(Model().TerrainList.Items(0).Cell, Cell(23, 30));
   EXPECT_EQ(Model().Waypoints[0], Cell(22, 32));
-  EXPECT_EQ(Tools().PasteL->text(), "Pasted 3, left out 0");
+  EXPECT_EQ(Tools().ClipboardLabel->text(), "Pasted 3, left out 0");
   // Again on the same cell: the objects' cells and the waypoint's number are taken.
-  Tools().Einfuegen1->trigger();
-  EXPECT_EQ(Tools().PasteL->text(), "Pasted 0, left out 3");
+  Tools().PasteAction->trigger();
+  EXPECT_EQ(Tools().ClipboardLabel->text(), "Pasted 0, left out 3");
   EXPECT_EQ(Model().UnitList.Count(), 1);
   Undo();
   Undo();
@@ -343,7 +343,7 @@ TEST_P(ZoomedPlacement, ThePointerFindsItsCellForObjectsTreesAndPaint) {
   NewScenario(2, 2, 60, 50);
   View().SetZoom(z.Percent);
   ASSERT_EQ(View().Zoom(), z.Percent);
-  EXPECT_EQ(Tools().ZoomC->currentText(), QString("%1 %").arg(z.Percent));
+  EXPECT_EQ(Tools().ZoomCombo->currentText(), QString("%1 %").arg(z.Percent));
   ChooseUnit(2, kRifle);
   Click(Cell(z.Column, z.Row));
   ASSERT_EQ(Model().UnitList.Count(), 1);
@@ -359,8 +359,8 @@ TEST_P(ZoomedPlacement, ThePointerFindsItsCellForObjectsTreesAndPaint) {
   EXPECT_EQ(At(z.Column, z.Row + 3).Template, GraphicsIndexOf(editor->Tables, 1));
   EXPECT_NE(At(z.Column - 1, z.Row + 3).Template, GraphicsIndexOf(editor->Tables, 1));
   // The minimap frame covers what the view shows.
-  EXPECT_EQ(View().VisibleSize(), QSize(ViewToPicture(KarteP()->width(), z.Percent),
-                                        ViewToPicture(KarteP()->height(), z.Percent)));
+  EXPECT_EQ(View().VisibleSize(), QSize(ViewToPicture(Canvas()->width(), z.Percent),
+                                        ViewToPicture(Canvas()->height(), z.Percent)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Zooms, ZoomedPlacement,
@@ -379,20 +379,20 @@ TEST_F(MapAuthoring, ZoomKeysStepThroughTheZoomsAndFullZoomIsThePictureItself) {
   const QRect visible(QPoint(editor->View.ViewOffset.ScrollX, editor->View.ViewOffset.ScrollY),
                       full.size());
   EXPECT_EQ(full, editor->View.MapPicture.copy(visible).convertToFormat(full.format()));
-  Tools().ZoomOut1->trigger();
+  Tools().ZoomOutAction->trigger();
   EXPECT_EQ(View().Zoom(), 50);
-  Tools().ZoomOut1->trigger();
-  Tools().ZoomOut1->trigger();
+  Tools().ZoomOutAction->trigger();
+  Tools().ZoomOutAction->trigger();
   EXPECT_EQ(View().Zoom(), 25) << "held at the end";
-  QWheelEvent wheel(QPointF(100, 100), KarteP()->mapToGlobal(QPointF(100, 100)), {},
+  QWheelEvent wheel(QPointF(100, 100), Canvas()->mapToGlobal(QPointF(100, 100)), {},
                     QPoint(0, 2 * QWheelEvent::DefaultDeltasPerStep), Qt::NoButton,
                     Qt::ControlModifier, Qt::NoScrollPhase, false);
-  QApplication::sendEvent(KarteP(), &wheel);
+  QApplication::sendEvent(Canvas(), &wheel);
   EXPECT_EQ(View().Zoom(), 100);
-  Tools().ZoomIn1->trigger();
+  Tools().ZoomInAction->trigger();
   EXPECT_EQ(View().Zoom(), 200);
-  Tools().ZoomC->setCurrentIndex(Tools().ZoomC->findData(100));
-  emit Tools().ZoomC->activated(Tools().ZoomC->currentIndex());
+  Tools().ZoomCombo->setCurrentIndex(Tools().ZoomCombo->findData(100));
+  emit Tools().ZoomCombo->activated(Tools().ZoomCombo->currentIndex());
   EXPECT_EQ(View().Zoom(), 100);
   const QRect now(QPoint(editor->View.ViewOffset.ScrollX, editor->View.ViewOffset.ScrollY),
                   full.size());
@@ -423,9 +423,9 @@ TEST_F(MapAuthoring, UndoOfEveryKindOfEditGivesTheSaveBackByteForByte) {
   Click(Cell(25, 10), Qt::RightButton);
   Drag({Cell(25, 10), Cell(27, 12)});
   Drag({Cell(18, 18), Cell(22, 22)}, Qt::ShiftModifier);
-  Tools().Kopieren1->trigger();
+  Tools().CopyAction->trigger();
   Hover(Cell(30, 5));
-  Tools().Einfuegen1->trigger();
+  Tools().PasteAction->trigger();
   ASSERT_EQ(Model().UnitList.Count(), 2);
   while (editor->History.CanUndo()) {
     if (editor->History.AtSavedState()) break;
@@ -455,8 +455,8 @@ TEST_F(MapAuthoring, AMissionMadeFromNothingLoadsAndDecodesAsItWasMade) {
   Click(Cell(25, 20));
   Click(Cell(25, 20), Qt::RightButton);
   Click(Cell(10, 20), Qt::RightButton);  // the popup's New > Waypoint
-  Map().Wegpunkt2->trigger();
-  Map().PopupMenu1->hide();
+  Map().NewWaypointAction->trigger();
+  Map().MapMenu->hide();
   const CellGridArray cells = Model().CellGrid;
   std::vector<std::pair<int, int>> units;  // cell, type
   for (int i = 0; i < Model().UnitList.Count(); ++i) {
@@ -464,7 +464,7 @@ TEST_F(MapAuthoring, AMissionMadeFromNothingLoadsAndDecodesAsItWasMade) {
   }
   const std::filesystem::path out = dir / "made.ini";
   Map().AskSavePath = [out] { return QString::fromStdString(out.string()); };
-  Map().Speichern1->trigger();
+  Map().SaveAction->trigger();
   ASSERT_TRUE(std::filesystem::exists(out));
 
   Scenario loaded;

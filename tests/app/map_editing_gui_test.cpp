@@ -53,26 +53,26 @@ class MapEditingGui : public EditorTest {
   }
   Scenario& Model() { return editor->Model; }
   MapViewState& View() { return editor->View; }
-  QWidget* KarteP() { return Map().MapView->KarteP; }
+  QWidget* Canvas() { return Map().MapView->Canvas; }
   static int Cell(int column, int row) { return row * kGridColumns + column; }
-  // The middle of a cell's square in KarteP.
+  // The middle of a cell's square in Canvas.
   QPoint At(int cell) {
     const QPoint p = CellToPixel(Model(), cell, false);
     return p + QPoint(12 - View().ViewOffset.ScrollX, 12 - View().ViewOffset.ScrollY);
   }
   void Choose(int kind, int item) {
-    Map().IconTyp[kind - 1]->click();
-    Map().IconC->setCurrentIndex(item);
-    Map().IconCClick();
+    Map().KindButtons[kind - 1]->click();
+    Map().ObjectChooser->setCurrentIndex(item);
+    Map().objectChosen();
   }
-  void Move(int cell) { QTest::mouseMove(KarteP(), At(cell)); }
+  void Move(int cell) { QTest::mouseMove(Canvas(), At(cell)); }
   void Click(int cell, Qt::MouseButton button = Qt::LeftButton) {
     Move(cell);
-    QTest::mouseClick(KarteP(), button, {}, At(cell));
+    QTest::mouseClick(Canvas(), button, {}, At(cell));
   }
   void Key(Qt::Key key) {
-    KarteP()->setFocus();
-    QTest::keyClick(KarteP(), key);
+    Canvas()->setFocus();
+    QTest::keyClick(Canvas(), key);
   }
   QString Panel(int i) { return Map().StatusPanels[i]->text(); }
   int Units() { return Model().UnitList.Count(); }
@@ -92,8 +92,8 @@ TEST_F(MapEditingGui, AnAnchorRefusesAPlacementAndACoveredCellTakesIt) {
   ASSERT_EQ(Units(), 2);
   EXPECT_EQ(Model().UnitList.Items(1).UnitType, 3);
   EXPECT_EQ(View().SelectedUnit, 1);
-  EXPECT_TRUE(Map().PropertyB->isEnabled());
-  EXPECT_TRUE(Map().Gebude3->isEnabled());
+  EXPECT_TRUE(Map().PropertiesButton->isEnabled());
+  EXPECT_TRUE(Map().DeleteUnitAction->isEnabled());
 }
 
 TEST_F(MapEditingGui, FiveInfantryShareACellWithTheirSubPositions) {
@@ -101,7 +101,7 @@ TEST_F(MapEditingGui, FiveInfantryShareACellWithTheirSubPositions) {
   for (int n = 0; n < 6; ++n) Click(Cell(10, 10));
   ASSERT_EQ(Units(), 5);
   for (int n = 0; n < 5; ++n) EXPECT_EQ(Model().UnitList.Items(n).SubPosition, n);
-  Map().Undo1Click();
+  Map().undo();
   EXPECT_EQ(Units(), 4);
 }
 
@@ -113,12 +113,12 @@ TEST_F(MapEditingGui, ThePlacementCursorDarkensTheFootprintUnderThePointer) {
   const QImage shown = Map().MapView->ShownPicture();
   const QRgb map = View().MapPicture.pixel(CellToPixel(Model(), Cell(9, 10), false));
   const QRgb inside = shown.pixel(cursor.topLeft() + QPoint(24, 24));
-  const QRgb face = KarteP()->palette().color(QPalette::Button).rgb();
+  const QRgb face = Canvas()->palette().color(QPalette::Button).rgb();
   EXPECT_EQ(inside,
             qRgb(qRed(map) & ~qRed(face), qGreen(map) & ~qGreen(face), qBlue(map) & ~qBlue(face)));
   EXPECT_EQ(shown.pixel(cursor.topLeft() + QPoint(71, 0)),
             View().MapPicture.pixel(CellToPixel(Model(), Cell(8, 9), false) + QPoint(71, 0)));
-  QTest::mouseClick(KarteP(), Qt::RightButton, {}, At(Cell(8, 9)));
+  QTest::mouseClick(Canvas(), Qt::RightButton, {}, At(Cell(8, 9)));
   EXPECT_FALSE(Map().PlacingMode());
   EXPECT_TRUE(Map().MapView->PlacementCursor().isEmpty());
 }
@@ -126,13 +126,13 @@ TEST_F(MapEditingGui, ThePlacementCursorDarkensTheFootprintUnderThePointer) {
 TEST_F(MapEditingGui, StatusBarDescribesTheCellUnderThePointer) {
   Choose(kKindVehicle, kLightTank);
   Click(Cell(8, 8));  // waypoint 5 lies here
-  QTest::mouseClick(KarteP(), Qt::RightButton, {}, At(Cell(8, 8)));
+  QTest::mouseClick(Canvas(), Qt::RightButton, {}, At(Cell(8, 8)));
   Move(Cell(8, 8));
   EXPECT_EQ(Panel(0), QString::number(Cell(8, 8)));
   EXPECT_EQ(Panel(1), "Light Tank");
   EXPECT_EQ(Panel(3), "Waypoint 5");
   EditStep step("cell trigger");
-  TCellTrg ct;
+  CellTrigger ct;
   ct.Cell = static_cast<int16_t>(Cell(8, 8));
   ct.Trigger = 0;
   InsertCellTrigger(Model(), step, 0, ct);
@@ -153,8 +153,8 @@ TEST_F(MapEditingGui, RightClickEndsPlacementAndClearsTheSelection) {
   Click(Cell(5, 5), Qt::RightButton);
   EXPECT_FALSE(Map().PlacingMode());
   EXPECT_EQ(View().SelectedUnit, -1);
-  EXPECT_EQ(Map().TypL->text(), "No object selected");
-  Map().HealthT->setValue(40);
+  EXPECT_EQ(Map().TypeLabel->text(), "No object selected");
+  Map().HealthSlider->setValue(40);
   EXPECT_EQ(Model().UnitList.Items(0).Health, 256);
   EXPECT_NE(editor->History.UndoName(), "Change Health");
 }
@@ -166,34 +166,36 @@ TEST_F(MapEditingGui, ToolbarEditsReachTheSelectedObjectOneUndoStepEach) {
   Click(Cell(6, 5), Qt::RightButton);
   Click(Cell(5, 5));  // selects the first
   ASSERT_EQ(View().SelectedUnit, 0);
-  EXPECT_EQ(Map().TypL->text(), "Light Tank");
-  ASSERT_TRUE(Map().ActionC->isEnabled());
+  EXPECT_EQ(Map().TypeLabel->text(), "Light Tank");
+  ASSERT_TRUE(Map().ActionCombo->isEnabled());
   struct Case {
     std::function<void()> edit;
-    std::function<int(const TUnits&)> field;
+    std::function<int(const PlacedObject&)> field;
     int before, after;
   };
   const Case cases[] = {
-      {[&] { Map().ActionC->setCurrentIndex(3); }, [](const TUnits& u) { return u.Action; },
-       Model().UnitList.Items(0).Action, 3},
-      {[&] { Map().CountryC->setCurrentIndex(7); }, [](const TUnits& u) { return u.House; },
-       Model().UnitList.Items(0).House, 7},
-      {[&] { Map().TriggerC->setCurrentIndex(1); }, [](const TUnits& u) { return u.Trigger; }, -1,
-       0},
-      {[&] { Map().HealthT->setValue(100); }, [](const TUnits& u) { return u.Health; }, 256, 100},
-      {[&] { Map().HealthT->setValue(256); }, [](const TUnits& u) { return u.Health; }, 100, 256},
+      {[&] { Map().ActionCombo->setCurrentIndex(3); },
+       [](const PlacedObject& u) { return u.Action; }, Model().UnitList.Items(0).Action, 3},
+      {[&] { Map().CountryCombo->setCurrentIndex(7); },
+       [](const PlacedObject& u) { return u.House; }, Model().UnitList.Items(0).House, 7},
+      {[&] { Map().TriggerCombo->setCurrentIndex(1); },
+       [](const PlacedObject& u) { return u.Trigger; }, -1, 0},
+      {[&] { Map().HealthSlider->setValue(100); }, [](const PlacedObject& u) { return u.Health; },
+       256, 100},
+      {[&] { Map().HealthSlider->setValue(256); }, [](const PlacedObject& u) { return u.Health; },
+       100, 256},
   };
   for (const Case& k : cases) {
     ASSERT_EQ(k.field(Model().UnitList.Items(0)), k.before);
     k.edit();
     EXPECT_EQ(k.field(Model().UnitList.Items(0)), k.after);
     EXPECT_EQ(Model().UnitList.Items(1).Health, 256);
-    Map().Undo1Click();
+    Map().undo();
     EXPECT_EQ(k.field(Model().UnitList.Items(0)), k.before);
-    Map().Redo1Click();
+    Map().redo();
     EXPECT_EQ(k.field(Model().UnitList.Items(0)), k.after);
   }
-  EXPECT_EQ(Map().HealthT->minimum(), 1);
+  EXPECT_EQ(Map().HealthSlider->minimum(), 1);
 }
 
 TEST_F(MapEditingGui, DeleteRemovesTheSelectedObjectAndUndoPutsItBack) {
@@ -212,7 +214,7 @@ TEST_F(MapEditingGui, DeleteRemovesTheSelectedObjectAndUndoPutsItBack) {
   EXPECT_EQ(View().SelectedUnit, -1);
   EXPECT_TRUE(Map().MapView->SelectionFrame().isEmpty());
   EXPECT_NE(View().MapPicture, before);  // the partial redraw took the structure away
-  Map().Undo1Click();
+  Map().undo();
   ASSERT_EQ(Units(), 2);
   EXPECT_EQ(Model().UnitList.Items(0).Cell, Cell(5, 5));
   EXPECT_EQ(View().MapPicture, before);
@@ -226,9 +228,9 @@ TEST_F(MapEditingGui, DraggingTheSelectedObjectMovesItToAFreePlace) {
   Click(Cell(5, 5));
   ASSERT_EQ(View().SelectedUnit, 0);
   auto drag = [&](int from, int to) {
-    QTest::mousePress(KarteP(), Qt::LeftButton, {}, At(from));
-    QTest::mouseMove(KarteP(), At(to));
-    QTest::mouseRelease(KarteP(), Qt::LeftButton, {}, At(to));
+    QTest::mousePress(Canvas(), Qt::LeftButton, {}, At(from));
+    QTest::mouseMove(Canvas(), At(to));
+    QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, At(to));
   };
   drag(Cell(5, 5), Cell(9, 5));  // onto the other tank: refused
   EXPECT_EQ(Model().UnitList.Items(0).Cell, Cell(5, 5));
@@ -237,9 +239,9 @@ TEST_F(MapEditingGui, DraggingTheSelectedObjectMovesItToAFreePlace) {
   EXPECT_EQ(View().SelectedUnit, 0);
   EXPECT_EQ(Map().MapView->SelectionFrame().topLeft(), CellToPixel(Model(), Cell(7, 8), false));
   EXPECT_EQ(editor->History.UndoName(), "Move Unit");
-  Map().Undo1Click();
+  Map().undo();
   EXPECT_EQ(Model().UnitList.Items(0).Cell, Cell(5, 5));
-  Map().Redo1Click();
+  Map().redo();
   EXPECT_EQ(Model().UnitList.Items(0).Cell, Cell(7, 8));
 }
 
@@ -249,86 +251,86 @@ TEST_F(MapEditingGui, PropertiesStoreTheChosenDirectionAndTheBaseFlag) {
   Choose(kKindVehicle, kLightTank);
   Click(Cell(12, 5));
   Click(Cell(12, 5), Qt::RightButton);
-  TForm9& dialog = *Map().Properties();
+  ObjectPropertiesDialog& dialog = *Map().Properties();
   struct Case {
     int cell, shownButton, pressButton, direction;
     bool base, storedBase;
   };
   EditStep setup("direction");
-  EditUnit(Model(), setup, 1, [](TUnits& u) { u.Direction = 70; });
+  EditUnit(Model(), setup, 1, [](PlacedObject& u) { u.Direction = 70; });
   const Case cases[] = {{Cell(12, 5), 3, 3, 64, true, false}, {Cell(5, 5), 1, 6, 160, true, true}};
   for (const Case& k : cases) {
     Click(k.cell);
     int shown = 0;
-    Map().RunProperties = [&](TForm9& d) {
+    Map().RunProperties = [&](ObjectPropertiesDialog& d) {
       for (int b = 1; b <= 8; ++b) {
         if (d.DirectionButtons[static_cast<size_t>(b - 1)]->isChecked()) shown = b;
       }
       d.DirectionButtons[static_cast<size_t>(k.pressButton - 1)]->click();
-      if (d.BaseC->isEnabled()) d.BaseC->setChecked(k.base);
-      d.OKB->click();
+      if (d.BaseCheck->isEnabled()) d.BaseCheck->setChecked(k.base);
+      d.OkButton->click();
       return d.result();
     };
-    Map().EigenschaftClick();
-    const TUnits& u = Model().UnitList.Items(View().SelectedUnit);
+    Map().editProperties();
+    const PlacedObject& u = Model().UnitList.Items(View().SelectedUnit);
     EXPECT_EQ(shown, k.shownButton);
     EXPECT_EQ(u.Direction, k.direction);
     EXPECT_EQ(u.IsBase, k.storedBase);
   }
   dialog.ShowProperties(0);  // now a BASE structure
-  EXPECT_FALSE(dialog.RepairC->isEnabled());
-  EXPECT_TRUE(dialog.BaseC->isChecked());
-  EXPECT_EQ(dialog.AktionL->text(), "[Not available]");
-  EXPECT_EQ(dialog.TriggerL->text(), "[Not available]");
-  Map().Undo1Click();
+  EXPECT_FALSE(dialog.RepairCheck->isEnabled());
+  EXPECT_TRUE(dialog.BaseCheck->isChecked());
+  EXPECT_EQ(dialog.ActionLabel->text(), "[Not available]");
+  EXPECT_EQ(dialog.TriggerLabel->text(), "[Not available]");
+  Map().undo();
   EXPECT_FALSE(Model().UnitList.Items(0).IsBase);
   // Cancel changes nothing and records nothing.
-  Map().RunProperties = [](TForm9& d) {
+  Map().RunProperties = [](ObjectPropertiesDialog& d) {
     d.DirectionButtons[4]->click();
-    d.AbbrechenB->click();
+    d.CancelButton->click();
     return d.result();
   };
-  Map().EigenschaftClick();
+  Map().editProperties();
   EXPECT_EQ(Model().UnitList.Items(0).Direction, 0);
 }
 
 TEST_F(MapEditingGui, MinimapFollowsTheMapAndMovesTheViewWithinItsLimits) {
-  TForm8& minimap = *Map().Minimap();
-  EXPECT_EQ(minimap.Karte->geometry(), QRect(2, 2, 20, 16));
+  MinimapWindow& minimap = *Map().Minimap();
+  EXPECT_EQ(minimap.Canvas->geometry(), QRect(2, 2, 20, 16));
   Choose(kKindVehicle, kLightTank);
-  Map().CountryC->setCurrentIndex(-1);
+  Map().CountryCombo->setCurrentIndex(-1);
   Click(Cell(12, 10));
   const QImage dots = minimap.ShownPicture();
   EXPECT_EQ(QColor(dots.pixel(10, 8)), QColor(255, 255, 0));  // owner 0
   // A map this small fits the view: the offset stays 0 wherever the drag goes.
-  Map().MapView->KarteP->resize(240, 192);
+  Map().MapView->Canvas->resize(240, 192);
   Map().MapView->UpdateScrollRanges();
   const QPoint corners[] = {{1, 0}, {19, 15}, {19, 0}, {0, 15}, {10, 8}};
-  QTest::mousePress(minimap.Karte, Qt::LeftButton, {}, {5, 5});
+  QTest::mousePress(minimap.Canvas, Qt::LeftButton, {}, {5, 5});
   EXPECT_TRUE(minimap.MinimapDragging);
   for (QPoint p : corners) {
-    QTest::mouseMove(minimap.Karte, p);
+    QTest::mouseMove(minimap.Canvas, p);
     EXPECT_GE(View().ViewOffset.ScrollX, 0);
     EXPECT_GE(View().ViewOffset.ScrollY, 0);
     EXPECT_LE(View().ViewOffset.ScrollX, 20 * 24 - 240);
     EXPECT_LE(View().ViewOffset.ScrollY, 16 * 24 - 192);
   }
-  QTest::mouseMove(minimap.Karte, {19, 15});
-  QTest::mouseRelease(minimap.Karte, Qt::LeftButton, {}, {19, 15});
+  QTest::mouseMove(minimap.Canvas, {19, 15});
+  QTest::mouseRelease(minimap.Canvas, Qt::LeftButton, {}, {19, 15});
   EXPECT_FALSE(minimap.MinimapDragging);
   EXPECT_EQ(View().ViewOffset, (ScrollOffset{240, 192}));
-  EXPECT_EQ(Map().MapView->HScroll->value(), 240);
+  EXPECT_EQ(Map().MapView->HorizontalScroll->value(), 240);
   EXPECT_EQ(Panel(0), QString::number(Cell(2 + 19, 2 + 15)));
   const QImage frame = minimap.ShownPicture();
   EXPECT_EQ(QColor(frame.pixel(10, 8)), QColor(Qt::white));  // the view's corner
   EXPECT_EQ(QColor(frame.pixel(19, 15)), QColor(Qt::white));
-  minimap.KarteMouseMove(0, 0);  // QTest takes (0, 0) for the widget's centre
+  minimap.minimapPointerMoved(0, 0);  // QTest takes (0, 0) for the widget's centre
   EXPECT_EQ(Panel(0), QString::number(Cell(2, 2)));
   // F6 shows and hides the minimap's dock.
   Map().MinimapDock->hide();
-  Map().bersichtskarte1->trigger();
+  Map().MinimapAction->trigger();
   EXPECT_TRUE(minimap.isVisible());
-  Map().bersichtskarte1->trigger();
+  Map().MinimapAction->trigger();
   EXPECT_FALSE(minimap.isVisible());
 }
 
@@ -345,17 +347,17 @@ TEST_F(MapEditingGui, AllUnitsIsOneStepAndKeptEntriesAreSelectedAndDeleted) {
   EXPECT_EQ(Panel(1), "ZAPP");
   Click(Cell(15, 12));
   ASSERT_TRUE(Map().SelectedKept());
-  EXPECT_EQ(Map().TypL->text(), "ZAPP");
-  EXPECT_FALSE(Map().Eigenschaft->isEnabled());
+  EXPECT_EQ(Map().TypeLabel->text(), "ZAPP");
+  EXPECT_FALSE(Map().PropertiesAction->isEnabled());
   Key(Qt::Key_Delete);
   EXPECT_TRUE(Model().FileSections["UNITS"].KeptEntries.empty());
   EXPECT_FALSE(Map().SelectedKept());
-  Map().Undo1Click();
+  Map().undo();
   ASSERT_EQ(Model().FileSections["UNITS"].KeptEntries.size(), 1u);
-  Map().AlleEinheiten1->trigger();
+  Map().DeleteAllUnitsAction->trigger();
   EXPECT_EQ(Units(), 0);
   EXPECT_TRUE(Model().FileSections["UNITS"].KeptEntries.empty());
-  Map().Undo1Click();
+  Map().undo();
   EXPECT_EQ(Units(), 2);
   EXPECT_EQ(Model().FileSections["UNITS"].KeptEntries.size(), 1u);
 }
@@ -363,13 +365,13 @@ TEST_F(MapEditingGui, AllUnitsIsOneStepAndKeptEntriesAreSelectedAndDeleted) {
 TEST_F(MapEditingGui, WaypointKeyDeletesTheSelectedWaypoint) {
   Click(Cell(8, 8));
   ASSERT_EQ(View().SelectedWaypoint, 5);
-  EXPECT_TRUE(Map().Wegpunkt3->isEnabled());
-  KarteP()->setFocus();
-  QTest::keyClick(KarteP(), Qt::Key_W, Qt::ControlModifier);
+  EXPECT_TRUE(Map().DeleteWaypointAction->isEnabled());
+  Canvas()->setFocus();
+  QTest::keyClick(Canvas(), Qt::Key_W, Qt::ControlModifier);
   EXPECT_EQ(Model().Waypoints[5], Cell(8, 8));
   Key(Qt::Key_W);
   EXPECT_EQ(Model().Waypoints[5], -1);
-  Map().Undo1Click();
+  Map().undo();
   EXPECT_EQ(Model().Waypoints[5], Cell(8, 8));
 }
 
@@ -391,7 +393,7 @@ TEST_F(MapEditingCorpus, PlacedMovedAndDeletedObjectsAreAllASaveChanges) {
   Scenario& s = editor->Model;
   ASSERT_GE(s.UnitList.Count(), 3);
   const std::string unedited = SaveBytes("unedited.ini");
-  QWidget* karte = Map().MapView->KarteP;
+  QWidget* karte = Map().MapView->Canvas;
   auto at = [&](int cell) {
     return CellToPixel(s, cell, false) +
            QPoint(12 - editor->View.ViewOffset.ScrollX, 12 - editor->View.ViewOffset.ScrollY);
@@ -407,9 +409,9 @@ TEST_F(MapEditingCorpus, PlacedMovedAndDeletedObjectsAreAllASaveChanges) {
     }
   }
   ASSERT_EQ(free.size(), 3u);
-  Map().IconTyp[0]->click();
-  Map().IconC->setCurrentIndex(kLightTank);
-  Map().IconCClick();
+  Map().KindButtons[0]->click();
+  Map().ObjectChooser->setCurrentIndex(kLightTank);
+  Map().objectChosen();
   QTest::mouseMove(karte, at(free[0]));
   QTest::mouseClick(karte, Qt::LeftButton, {}, at(free[0]));
   QTest::mouseClick(karte, Qt::RightButton, {}, at(free[0]));
@@ -459,17 +461,17 @@ TEST_F(MapEditingCorpus, UndoingEveryEditGivesTheFileAsItWas) {
   Scenario& s = editor->Model;
   const std::string unedited = SaveBytes("before.ini");
   Map().DeleteUnit(1);
-  Map().IconTyp[1]->click();
-  Map().IconC->setCurrentIndex(kRifle);
-  Map().IconCClick();
-  QWidget* karte = Map().MapView->KarteP;
+  Map().KindButtons[1]->click();
+  Map().ObjectChooser->setCurrentIndex(kRifle);
+  Map().objectChosen();
+  QWidget* karte = Map().MapView->Canvas;
   QTest::mouseMove(karte, {30, 30});
   QTest::mouseClick(karte, Qt::LeftButton, {}, {30, 30});
   Map().ShowSelectedUnit(0);
   editor->View.SelectedUnit = 0;
-  Map().HealthT->setValue(17);
-  Map().CountryC->setCurrentIndex(3);
-  while (editor->History.CanUndo()) Map().Undo1Click();
+  Map().HealthSlider->setValue(17);
+  Map().CountryCombo->setCurrentIndex(3);
+  while (editor->History.CanUndo()) Map().undo();
   EXPECT_EQ(s.UnitList.Count(), editor->Model.UnitList.Count());
   EXPECT_EQ(SaveBytes("after.ini"), unedited);
 }

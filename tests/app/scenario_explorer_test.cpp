@@ -44,7 +44,7 @@ class ExplorerTest : public ::testing::Test {
   ResourcePictureSource pictures_;
   std::vector<int> helpTopics_;
   std::vector<QUrl> openedUrls_;
-  TOpenF explorer_;
+  ScenarioExplorer explorer_;
   TempDir dir_;
 };
 
@@ -78,16 +78,16 @@ TEST_F(ExplorerTest, LabelsAndButtonsFollowTheSelectedFile) {
       WriteFileBytes(dir_ / c.name, c.text);
       path = Q(dir_ / c.name);
     }
-    explorer_.FilesLChange(path);
+    explorer_.fileChosen(path);
     EXPECT_EQ(explorer_.SelectionValid(), c.valid) << c.name;
-    EXPECT_EQ(explorer_.OeffnenB->isEnabled(), c.valid) << c.name;
-    EXPECT_EQ(explorer_.LoeschenB->isEnabled(), c.valid) << c.name;
-    EXPECT_EQ(explorer_.EditorB->isEnabled(), c.valid) << c.name;
-    EXPECT_EQ(explorer_.GroesseL->text().toStdString(), c.size) << c.name;
-    EXPECT_EQ(explorer_.BezeichnungL->text().toStdString(), c.mission) << c.name;
-    EXPECT_EQ(explorer_.LandschaftL->text().toStdString(), c.theater) << c.name;
+    EXPECT_EQ(explorer_.OpenChosenButton->isEnabled(), c.valid) << c.name;
+    EXPECT_EQ(explorer_.DeleteButton->isEnabled(), c.valid) << c.name;
+    EXPECT_EQ(explorer_.EditorButton->isEnabled(), c.valid) << c.name;
+    EXPECT_EQ(explorer_.SizeLabel->text().toStdString(), c.size) << c.name;
+    EXPECT_EQ(explorer_.NameLabel->text().toStdString(), c.mission) << c.name;
+    EXPECT_EQ(explorer_.TheaterInfoLabel->text().toStdString(), c.theater) << c.name;
     if (!c.name.empty()) {
-      EXPECT_EQ(explorer_.Edit1->text().toStdString(), c.name);
+      EXPECT_EQ(explorer_.FileNameEdit->text().toStdString(), c.name);
     }
   }
   EXPECT_TRUE(feedback_.Boxes.empty());  // no preview asked for, nothing decoded
@@ -97,17 +97,17 @@ TEST_F(ExplorerTest, OpenNeedsAValidFileAndNamesItsFullPath) {
   WriteFileBytes(dir_ / "good.ini", kFiftyByForty);
   WriteFileBytes(dir_ / "plain.ini", "[Basic]\nName=x\n");
   explorer_.ShowAtDirectory(dir_.Path());
-  explorer_.FilesLChange(Q(dir_ / "plain.ini"));
-  explorer_.OeffnenBClick();
+  explorer_.fileChosen(Q(dir_ / "plain.ini"));
+  explorer_.openChosen();
   EXPECT_EQ(explorer_.result(), QDialog::Rejected);
   EXPECT_EQ(explorer_.ScenarioPath(), "");
 
-  explorer_.FilesLChange(Q(dir_ / "good.ini"));
-  explorer_.OeffnenBClick();
+  explorer_.fileChosen(Q(dir_ / "good.ini"));
+  explorer_.openChosen();
   EXPECT_EQ(explorer_.result(), QDialog::Accepted);
   EXPECT_EQ(fs::path(explorer_.ScenarioPath()), dir_ / "good.ini");
 
-  explorer_.AbbrechenBClick();
+  explorer_.cancel();
   EXPECT_EQ(explorer_.result(), QDialog::Rejected);
 }
 
@@ -116,11 +116,11 @@ bool IsRed(const QImage& image, int x, int y) { return image.pixel(x, y) == qRgb
 TEST_F(ExplorerTest, PreviewFramesTheMapRectangleInRed) {
   WriteFileBytes(dir_ / "a.ini", kFiftyByForty);
   explorer_.ShowAtDirectory(dir_.Path());
-  explorer_.FilesLChange(Q(dir_ / "a.ini"));
+  explorer_.fileChosen(Q(dir_ / "a.ini"));
   EXPECT_TRUE(explorer_.PreviewPicture().isNull());  // Preview not ticked
 
-  explorer_.VorschauC->setChecked(true);
-  explorer_.VorschauCClick();
+  explorer_.PreviewCheck->setChecked(true);
+  explorer_.previewToggled();
   const QImage& preview = explorer_.PreviewPicture();
   ASSERT_EQ(preview.size(), QSize(384, 384));
   // The frame runs from (3, 6) to (153, 126), right and bottom edges exclusive.
@@ -136,10 +136,10 @@ TEST_F(ExplorerTest, PreviewFramesTheMapRectangleInRed) {
 
   // With the preview ticked, a new selection draws at once; an invalid one clears it.
   WriteFileBytes(dir_ / "b.ini", "[Basic]\nNewINIFormat=3\n[Map]\nX=10\nY=10\nWidth=5\nHeight=5\n");
-  explorer_.FilesLChange(Q(dir_ / "b.ini"));
+  explorer_.fileChosen(Q(dir_ / "b.ini"));
   EXPECT_TRUE(IsRed(explorer_.PreviewPicture(), 30, 30));
   EXPECT_FALSE(IsRed(explorer_.PreviewPicture(), 3, 6));
-  explorer_.FilesLChange(Q(dir_ / "missing.ini"));
+  explorer_.fileChosen(Q(dir_ / "missing.ini"));
   EXPECT_TRUE(explorer_.PreviewPicture().isNull());
 }
 
@@ -153,15 +153,15 @@ TEST_F(ExplorerTest, CorpusPreviewMatchesTheMapAndLeavesTheOpenScenarioAlone) {
   LoadScenario(*scenario, test::ShippedCatalogue(), open, loadFeedback);
   const auto cells = scenario->CellGrid;
   const auto overlays = scenario->OverlayGrid;
-  const TMapInfo info = scenario->MapInfo;
+  const MapSettings info = scenario->MapInfo;
 
-  explorer_.VorschauC->setChecked(true);
+  explorer_.PreviewCheck->setChecked(true);
   explorer_.ShowAtDirectory(browsed.parent_path());
-  explorer_.FilesLChange(Q(browsed));
+  explorer_.fileChosen(Q(browsed));
   ASSERT_TRUE(explorer_.SelectionValid());
 
   EXPECT_TRUE(std::equal(cells.begin(), cells.end(), scenario->CellGrid.begin(),
-                         [](const TMapCell& a, const TMapCell& b) {
+                         [](const MapCell& a, const MapCell& b) {
                            return a.Template == b.Template && a.Icon == b.Icon;
                          }));
   EXPECT_TRUE(scenario->OverlayGrid == overlays);
@@ -185,9 +185,9 @@ TEST_F(ExplorerTest, DeleteAsksMessage38AndDeletesOnlyOnYes) {
   explorer_.ShowAtDirectory(dir_.Path());
   ASSERT_TRUE(WaitForListing({"doomed.ini", "kept.ini"}));
 
-  explorer_.FilesLChange(Q(dir_ / "doomed.ini"));
+  explorer_.fileChosen(Q(dir_ / "doomed.ini"));
   feedback_.Answers = {kButtonNo};
-  explorer_.LoeschenBClick();
+  explorer_.deleteChosen();
   ASSERT_EQ(feedback_.Boxes.size(), 1u);
   EXPECT_EQ(feedback_.Boxes[0].Number, 38);
   EXPECT_EQ(feedback_.Boxes[0].Text, "Are you shure to delete the Mission?");
@@ -196,13 +196,13 @@ TEST_F(ExplorerTest, DeleteAsksMessage38AndDeletesOnlyOnYes) {
   EXPECT_EQ(explorer_.ListedFiles(), QStringList({"doomed.ini", "kept.ini"}));
 
   feedback_.Answers = {kButtonYes};
-  explorer_.LoeschenBClick();
+  explorer_.deleteChosen();
   EXPECT_EQ(feedback_.Boxes.size(), 2u);
   EXPECT_FALSE(fs::exists(dir_ / "doomed.ini"));
   EXPECT_TRUE(fs::exists(dir_ / "kept.ini"));
   EXPECT_TRUE(WaitForListing({"kept.ini"}));
   EXPECT_FALSE(explorer_.SelectionValid());
-  EXPECT_FALSE(explorer_.OeffnenB->isEnabled());
+  EXPECT_FALSE(explorer_.OpenChosenButton->isEnabled());
 }
 
 TEST_F(ExplorerTest, MasksFilterTheFileList) {
@@ -213,22 +213,22 @@ TEST_F(ExplorerTest, MasksFilterTheFileList) {
   EXPECT_EQ(explorer_.CurrentDirectory(), Q(dir_.Path()));
   EXPECT_TRUE(WaitForListing({"a.ini", "b.MPR", "d.mpr"}));
 
-  explorer_.FilterComboBox1Change(1);
-  EXPECT_EQ(explorer_.Edit1->text(), "*.*");
+  explorer_.filterChanged(1);
+  EXPECT_EQ(explorer_.FileNameEdit->text(), "*.*");
   EXPECT_TRUE(WaitForListing({"a.ini", "b.MPR", "c.txt", "d.mpr"}));
 
-  explorer_.Edit1->setText("*.txt");
-  explorer_.Edit1Return();
+  explorer_.FileNameEdit->setText("*.txt");
+  explorer_.fileNameEntered();
   EXPECT_EQ(explorer_.FileMask(), "*.txt");
   EXPECT_TRUE(WaitForListing({"c.txt"}));
 
   // A typed folder opens it; a typed file name selects the file.
-  explorer_.Edit1->setText("sub");
-  explorer_.Edit1Return();
+  explorer_.FileNameEdit->setText("sub");
+  explorer_.fileNameEntered();
   EXPECT_EQ(explorer_.CurrentDirectory(), Q(dir_ / "sub"));
-  explorer_.FilterComboBox1Change(0);
-  explorer_.Edit1->setText("inner.ini");
-  explorer_.Edit1Return();
+  explorer_.filterChanged(0);
+  explorer_.FileNameEdit->setText("inner.ini");
+  explorer_.fileNameEntered();
   EXPECT_EQ(explorer_.SelectedFile(), Q(dir_ / "sub" / "inner.ini"));
   EXPECT_TRUE(explorer_.SelectionValid());
 }
@@ -236,10 +236,10 @@ TEST_F(ExplorerTest, MasksFilterTheFileList) {
 TEST_F(ExplorerTest, EditorExplorerAndHelpGoToTheDesktopAndTopic7) {
   WriteFileBytes(dir_ / "a.ini", kFiftyByForty);
   explorer_.ShowAtDirectory(dir_.Path());
-  explorer_.FilesLChange(Q(dir_ / "a.ini"));
-  explorer_.EditorBClick();
-  explorer_.ExplorerBClick();
-  explorer_.HelpBClick();
+  explorer_.fileChosen(Q(dir_ / "a.ini"));
+  explorer_.openInEditor();
+  explorer_.showInFileManager();
+  explorer_.showHelp();
   ASSERT_EQ(openedUrls_.size(), 2u);
   EXPECT_EQ(openedUrls_[0], QUrl::fromLocalFile(Q(dir_ / "a.ini")));
   EXPECT_EQ(openedUrls_[1], QUrl::fromLocalFile(Q(dir_.Path())));
@@ -249,13 +249,13 @@ TEST_F(ExplorerTest, EditorExplorerAndHelpGoToTheDesktopAndTopic7) {
 TEST_F(ExplorerTest, StartsAsTheWindowIsCreated) {
   EXPECT_EQ(explorer_.windowTitle(), "Scenario Explorer");
   EXPECT_FALSE(explorer_.SelectionValid());
-  EXPECT_FALSE(explorer_.OeffnenB->isEnabled());
-  EXPECT_FALSE(explorer_.VorschauC->isChecked());
-  EXPECT_EQ(explorer_.Edit1->text(), "*.ini;*.mpr");
-  EXPECT_EQ(explorer_.FilterComboBox1->itemText(0), "Red Alert Missions  (*.ini; *.mpr)");
-  EXPECT_EQ(explorer_.FilterComboBox1->itemText(1), "All Files (*.*)");
-  EXPECT_EQ(explorer_.GroesseL->text(), "Mapsize:");
-  EXPECT_EQ(explorer_.VorschauP->size(), QSize(384, 384));
+  EXPECT_FALSE(explorer_.OpenChosenButton->isEnabled());
+  EXPECT_FALSE(explorer_.PreviewCheck->isChecked());
+  EXPECT_EQ(explorer_.FileNameEdit->text(), "*.ini;*.mpr");
+  EXPECT_EQ(explorer_.FilterCombo->itemText(0), "Red Alert Missions  (*.ini; *.mpr)");
+  EXPECT_EQ(explorer_.FilterCombo->itemText(1), "All Files (*.*)");
+  EXPECT_EQ(explorer_.SizeLabel->text(), "Mapsize:");
+  EXPECT_EQ(explorer_.PreviewBox->size(), QSize(384, 384));
 }
 
 }  // namespace

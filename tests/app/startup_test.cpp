@@ -130,7 +130,7 @@ TEST(TwoEditorProcesses, DISABLED_OneOfThem) {
     QThread::msleep(25);
   }
   editor.Map->AskSavePath = [out] { return QString::fromStdString(out.string()); };
-  editor.Map->Scenariospeichern1Click();
+  editor.Map->saveScenarioAs();
   EXPECT_TRUE(std::filesystem::exists(out));
 }
 

@@ -42,7 +42,7 @@ struct PaletteRig {
 
 TEST(TerrainPalette, EveryCatalogueTemplateIsInItsGroup) {
   PaletteRig rig;
-  const auto counts = GroupCounts(*rig.Palette.TemplateL, false);
+  const auto counts = GroupCounts(*rig.Palette.TemplateList, false);
   const std::map<QString, int> expected{{"Clear", 1},    {"Water", 2},  {"Shore", 92},
                                         {"Cliffs", 38},  {"Roads", 45}, {"Rivers", 31},
                                         {"Bridges", 22}, {"Rough", 12}, {"Debris", 13}};
@@ -86,11 +86,11 @@ TEST(TerrainPalette, SearchShowsTheMatchingTemplatesOnly) {
       {"ant hill", {{"Rough", 1}}},
   };
   for (const auto& c : cases) {
-    rig.Palette.SearchE->setText(c.Text);
-    EXPECT_EQ(GroupCounts(*rig.Palette.TemplateL, true), c.Shown) << c.Text;
+    rig.Palette.SearchEdit->setText(c.Text);
+    EXPECT_EQ(GroupCounts(*rig.Palette.TemplateList, true), c.Shown) << c.Text;
   }
-  rig.Palette.SearchE->clear();
-  EXPECT_EQ(GroupCounts(*rig.Palette.TemplateL, true).at("Shore"), 92);
+  rig.Palette.SearchEdit->clear();
+  EXPECT_EQ(GroupCounts(*rig.Palette.TemplateList, true).at("Shore"), 92);
 }
 
 TEST(TerrainPalette, TemplatesShowEnglishNamesWithTheGameNamesInTheirTooltips) {
@@ -107,7 +107,7 @@ TEST(TerrainPalette, TemplatesShowEnglishNamesWithTheGameNamesInTheirTooltips) {
     EXPECT_EQ(kind->English, n.English) << n.Number;
   }
   PaletteRig rig;
-  QTreeWidgetItemIterator it(rig.Palette.TemplateL);
+  QTreeWidgetItemIterator it(rig.Palette.TemplateList);
   int templates = 0;
   for (; *it; ++it) {
     if (!(*it)->parent()) continue;
@@ -125,32 +125,32 @@ TEST(TerrainPalette, EmitsTheChosenTool) {
   PaletteRig rig;
   TerrainPalette& p = rig.Palette;
   QSignalSpy spy(&p, &TerrainPalette::ToolChosen);
-  rig.Palette.SearchE->setText("SH01");
+  rig.Palette.SearchEdit->setText("SH01");
   QTreeWidgetItem* shore = nullptr;
-  for (int g = 0; g < p.TemplateL->topLevelItemCount() && !shore; ++g) {
-    QTreeWidgetItem* group = p.TemplateL->topLevelItem(g);
+  for (int g = 0; g < p.TemplateList->topLevelItemCount() && !shore; ++g) {
+    QTreeWidgetItem* group = p.TemplateList->topLevelItem(g);
     for (int k = 0; k < group->childCount(); ++k) {
       if (!group->child(k)->isHidden()) shore = group->child(k);
     }
   }
   ASSERT_NE(shore, nullptr);
-  p.TemplateLClick(shore);
+  p.templateChosen(shore);
   EXPECT_EQ(p.Tool().What, PaintTool::Kind::Template);
   EXPECT_EQ(test::ShippedCatalogue().GraphicsTable[p.Tool().Template].TemplateNumber, 3);
-  p.GroundG->button(1)->setChecked(true);
-  p.SizeG->button(5)->setChecked(true);
-  p.BrushB->click();
+  p.GroundGroup->button(1)->setChecked(true);
+  p.SizeGroup->button(5)->setChecked(true);
+  p.BrushButton->click();
   EXPECT_EQ(p.Tool().What, PaintTool::Kind::Brush);
   EXPECT_EQ(p.Tool().Brush, Ground::Water);
   EXPECT_EQ(p.Tool().BrushSize, 5);
-  p.FillB->click();
+  p.FillButton->click();
   EXPECT_EQ(p.Tool().What, PaintTool::Kind::Fill);
-  p.OverlayG->button(2)->click();
+  p.OverlayGroup->button(2)->click();
   EXPECT_EQ(p.Tool().What, PaintTool::Kind::Overlay);
   EXPECT_EQ(p.Tool().Overlay, OverlayKind::Wall);
-  EXPECT_TRUE(p.OverlayG->button(2)->isChecked());
-  EXPECT_FALSE(p.FillB->isChecked());
-  p.EraseB->click();
+  EXPECT_TRUE(p.OverlayGroup->button(2)->isChecked());
+  EXPECT_FALSE(p.FillButton->isChecked());
+  p.EraseButton->click();
   EXPECT_EQ(p.Tool().What, PaintTool::Kind::EraseOverlay);
   EXPECT_EQ(p.Tool().Overlay, OverlayKind::Wall);
   EXPECT_EQ(spy.count(), 5);
@@ -160,7 +160,7 @@ TEST(TerrainPalette, GrabbedForALook) {
   PaletteRig rig;
   rig.Palette.resize(300, 720);
   rig.Palette.show();
-  rig.Palette.TemplateL->topLevelItem(2)->setExpanded(true);
+  rig.Palette.TemplateList->topLevelItem(2)->setExpanded(true);
   const QImage shot = rig.Palette.grab().toImage();
   const char* out = std::getenv("BRINDLE_PALETTE_PNG");
   if (out) shot.save(out);
@@ -175,16 +175,16 @@ TEST(TerrainPalette, GrabbedForALook) {
 
 TEST(NewScenarioDialog, TheRectangleRuleAppliesWhileTyping) {
   NewScenarioDialog d;
-  d.XV->setValue(100);
-  d.WidthV->setValue(30);
-  EXPECT_EQ(d.WidthV->value(), 27);
-  d.YV->setValue(126);  // no room for the smallest map: the start gives way
-  EXPECT_EQ(d.YV->value(), 125);
-  EXPECT_EQ(d.HeightV->value(), 2);
-  d.YV->setValue(20);
-  d.HeightV->setValue(50);
-  d.TheaterC->setCurrentIndex(1);
-  d.NameE->setText("Cold Harbour");
+  d.XSpin->setValue(100);
+  d.WidthSpin->setValue(30);
+  EXPECT_EQ(d.WidthSpin->value(), 27);
+  d.YSpin->setValue(126);  // no room for the smallest map: the start gives way
+  EXPECT_EQ(d.YSpin->value(), 125);
+  EXPECT_EQ(d.HeightSpin->value(), 2);
+  d.YSpin->setValue(20);
+  d.HeightSpin->setValue(50);
+  d.TheaterCombo->setCurrentIndex(1);
+  d.NameEdit->setText("Cold Harbour");
   const NewScenarioSettings s = d.Settings();
   EXPECT_TRUE(s.Snow);
   EXPECT_EQ(s.X, 100);
@@ -192,7 +192,7 @@ TEST(NewScenarioDialog, TheRectangleRuleAppliesWhileTyping) {
   EXPECT_EQ(s.Y, 20);
   EXPECT_EQ(s.Height, 50);
   EXPECT_EQ(s.Name, "Cold Harbour");
-  EXPECT_EQ(d.NameE->maxLength(), 43);
+  EXPECT_EQ(d.NameEdit->maxLength(), 43);
 }
 
 }  // namespace

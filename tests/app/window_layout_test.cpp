@@ -38,7 +38,7 @@ class WindowLayout : public EditorTest {
 };
 
 TEST_F(WindowLayout, EveryToolWindowIsADockOfTheMainWindowWithATitle) {
-  TMap& m = Map();
+  MainWindow& m = Map();
   const QList<QDockWidget*> docks = m.Docks();
   ASSERT_EQ(docks.size(), 5);
   for (QDockWidget* d : docks) {
@@ -56,19 +56,19 @@ TEST_F(WindowLayout, EveryToolWindowIsADockOfTheMainWindowWithATitle) {
 }
 
 TEST_F(WindowLayout, NothingOpenShowsNoDockAndAMapBringsTheMinimap) {
-  TMap& m = Map();
+  MainWindow& m = Map();
   for (QDockWidget* d : m.Docks()) EXPECT_FALSE(d->isVisible()) << d->objectName().toStdString();
   // F6 has no map to show.
-  m.bersichtskarte1->trigger();
+  m.MinimapAction->trigger();
   EXPECT_FALSE(m.MinimapDock->isVisible());
   const auto file = SmallCorpusFile();
   REQUIRE_CORPUS(file);
   ASSERT_TRUE(Open(file));
   EXPECT_TRUE(m.MinimapDock->isVisible());
   EXPECT_FALSE(m.WaypointsDock->isVisible());
-  m.bersichtskarte1->trigger();
+  m.MinimapAction->trigger();
   EXPECT_FALSE(m.MinimapDock->isVisible());
-  m.bersichtskarte1->trigger();
+  m.MinimapAction->trigger();
   EXPECT_TRUE(m.MinimapDock->isVisible());
 }
 
@@ -77,15 +77,15 @@ TEST_F(WindowLayout, DocksComeBackWhereTheUserLeftThemAfterARestart) {
   REQUIRE_CORPUS(file);
   ASSERT_TRUE(Open(file));
   {
-    TMap& m = Map();
-    m.WegpunkteZelltrigger1->trigger();  // F5
-    m.bersichtskarte1->trigger();        // F6: the minimap goes
+    MainWindow& m = Map();
+    m.WaypointsWindowAction->trigger();  // F5
+    m.MinimapAction->trigger();          // F6: the minimap goes
     m.addDockWidget(Qt::LeftDockWidgetArea, m.Problems);
     m.Problems->show();
     m.resize(900, 700);
   }
   Restart();
-  TMap& m = Map();
+  MainWindow& m = Map();
   // Before a map opens the start page has the room.
   EXPECT_FALSE(m.WaypointsDock->isVisible());
   EXPECT_FALSE(m.Problems->isVisible());
@@ -101,7 +101,7 @@ TEST_F(WindowLayout, AStartWithoutAMapKeepsTheStoredLayout) {
   const auto file = SmallCorpusFile();
   REQUIRE_CORPUS(file);
   ASSERT_TRUE(Open(file));
-  Map().WegpunkteZelltrigger1->trigger();
+  Map().WaypointsWindowAction->trigger();
   Restart();  // closed with nothing open
   Restart();
   ASSERT_TRUE(Open(file));
@@ -112,7 +112,7 @@ TEST_F(WindowLayout, TheProblemListFollowsEveryChangeAndLeadsToWhatItNames) {
   const auto file = SmallCorpusFile();
   REQUIRE_CORPUS(file);
   ASSERT_TRUE(Open(file));
-  TMap& m = Map();
+  MainWindow& m = Map();
   ProblemList& list = *m.Problems;
   list.show();
   list.Refresh();
@@ -133,7 +133,7 @@ TEST_F(WindowLayout, TheProblemListFollowsEveryChangeAndLeadsToWhatItNames) {
   list.GoToCell = [&](int cell) { reached = cell; };
   list.ProblemLDblClick(leading);
   EXPECT_EQ(reached, outside);
-  m.Undo1->trigger();
+  m.UndoAction->trigger();
   QTRY_COMPARE_WITH_TIMEOUT(list.Findings().size(), before, 2000);
 }
 
@@ -161,7 +161,7 @@ TEST_F(WindowLayout, IdenticalFindingsShareOneRow) {
 }
 
 TEST_F(WindowLayout, TheStartPageOffersNewOpenAndTheRecentScenariosWithTheirFolders) {
-  TMap& m = Map();
+  MainWindow& m = Map();
   StartPage& start = *m.Start;
   EXPECT_TRUE(start.isVisible());
   EXPECT_EQ(start.geometry(), m.MapView->rect());
@@ -210,7 +210,7 @@ TEST_F(WindowLayout, TheStartPageButtonsStartANewScenarioAndTheExplorer) {
   EXPECT_TRUE(asked);
   QWidget* seen = nullptr;
   InspectNextModal([&](QWidget* modal) { seen = modal; });
-  start.OpenB->click();
+  start.OpenButton->click();
   EXPECT_EQ(seen, static_cast<QWidget*>(Map().Explorer()));
 }
 

@@ -43,43 +43,44 @@ QString Text(const std::string& bytes) {
 }
 
 // Every list and field that shows the model shows it as it is now.
-void ExpectWindowsShowModel(TMap& m, const Scenario& s, const QImage& map) {
-  QTreeWidget* triggers = m.TriggerPage()->TriggerL;
+void ExpectWindowsShowModel(MainWindow& m, const Scenario& s, const QImage& map) {
+  QTreeWidget* triggers = m.TriggerPage()->TriggerListView;
   ASSERT_EQ(triggers->topLevelItemCount(), s.TriggerList.Count());
   for (int i = 0; i < s.TriggerList.Count(); ++i) {
     EXPECT_EQ(triggers->topLevelItem(i)->text(0), Text(s.TriggerList.Items(i).Name)) << i;
   }
-  QTreeWidget* teams = m.TeamPage()->TeamL;
+  QTreeWidget* teams = m.TeamPage()->TeamListView;
   ASSERT_EQ(teams->topLevelItemCount(), s.TeamList.Count());
   for (int i = 0; i < s.TeamList.Count(); ++i) {
     EXPECT_EQ(teams->topLevelItem(i)->text(0), Text(s.TeamList.Items(i).Name)) << i;
   }
-  QTreeWidget* basic = m.Values()->BasicL;
+  QTreeWidget* basic = m.Values()->BasicList;
   ASSERT_EQ(basic->topLevelItemCount(), kBasicValueCount);
   for (int k = 0; k < kBasicValueCount; ++k) {
     EXPECT_EQ(basic->topLevelItem(k)->text(1), Text(s.BasicValues[static_cast<size_t>(k)])) << k;
   }
-  EXPECT_EQ(m.Values()->CopyE->text(), Text(s.MapInfo.Copyright));
-  EXPECT_EQ(m.Values()->KGroesseXV->value(), s.MapInfo.Width);
-  EXPECT_EQ(m.Values()->CreditsV->value(),
+  EXPECT_EQ(m.Values()->CopyrightEdit->text(), Text(s.MapInfo.Copyright));
+  EXPECT_EQ(m.Values()->MapWidthSpin->value(), s.MapInfo.Width);
+  EXPECT_EQ(m.Values()->CreditsSpin->value(),
             s.Countries[static_cast<size_t>(m.Values()->CurrentCountry)].Credits);
-  TForm7* w = m.Waypoints();
-  ASSERT_EQ(w->WaypointL->topLevelItemCount(), kWaypointCount);
+  WaypointsWindow* w = m.Waypoints();
+  ASSERT_EQ(w->WaypointList->topLevelItemCount(), kWaypointCount);
   for (int n = 0; n < kWaypointCount; ++n) {
     const int16_t cell = s.Waypoints[static_cast<size_t>(n)];
-    EXPECT_EQ(w->WaypointL->topLevelItem(n)->text(1), cell < 0 ? QString() : QString::number(cell))
+    EXPECT_EQ(w->WaypointList->topLevelItem(n)->text(1),
+              cell < 0 ? QString() : QString::number(cell))
         << n;
   }
-  ASSERT_EQ(w->CTC->count(), s.TriggerList.Count());
+  ASSERT_EQ(w->CellTriggerCombo->count(), s.TriggerList.Count());
   for (int i = 0; i < s.TriggerList.Count(); ++i) {
-    EXPECT_EQ(w->CTC->itemText(i), Text(s.TriggerList.Items(i).Name)) << i;
+    EXPECT_EQ(w->CellTriggerCombo->itemText(i), Text(s.TriggerList.Items(i).Name)) << i;
   }
   EXPECT_EQ(map.size(), QSize((s.MapInfo.Width + 1) * 24, (s.MapInfo.Height + 1) * 24));
 }
 
 // A cell inside the map rectangle, near its middle, free of waypoints and cell triggers.
 int FreeCellInsideMap(const Scenario& s) {
-  const TMapInfo& i = s.MapInfo;
+  const MapSettings& i = s.MapInfo;
   for (int d = 0; d < i.Width / 2; ++d) {
     const int cell = (i.Y + i.Height / 2) * kGridColumns + i.X + i.Width / 2 + d;
     if (!IsCellUsed(s, UsedKind::Waypoint, cell) && !IsCellUsed(s, UsedKind::CellTrigger, cell)) {
@@ -93,7 +94,7 @@ int FreeCellInsideMap(const Scenario& s) {
 
 struct PageCase {
   const char* Name;
-  QAction* TMap::*Item;
+  QAction* MainWindow::*Item;
   int Page;
 };
 
@@ -105,7 +106,7 @@ TEST_P(ViewItemTest, OpensEditValuesModallyAtItsPage) {
   const auto file = LargeCorpusFile();
   REQUIRE_CORPUS(file);
   ASSERT_TRUE(Open(file));
-  TMap& m = Map();
+  MainWindow& m = Map();
   // Start from another page, so the item has to choose its own.
   m.Values()->SelectPage((GetParam().Page + 2) % 5);
   QWidget* seen = nullptr;
@@ -122,11 +123,12 @@ TEST_P(ViewItemTest, OpensEditValuesModallyAtItsPage) {
 
 INSTANTIATE_TEST_SUITE_P(
     EditValues, ViewItemTest,
-    ::testing::Values(PageCase{"BasicValues", &TMap::Allgemein1, TForm1::kBasicPage},
-                      PageCase{"TeamTypes", &TMap::Teams1, TForm1::kTeamTypesPage},
-                      PageCase{"Triggers", &TMap::Trigger1, TForm1::kTriggersPage},
-                      PageCase{"Countries", &TMap::Lnder1, TForm1::kCountriesPage},
-                      PageCase{"MapInfo", &TMap::Karteninfo1, TForm1::kMapPage}),
+    ::testing::Values(
+        PageCase{"BasicValues", &MainWindow::BasicValuesAction, EditValuesDialog::kBasicPage},
+        PageCase{"TeamTypes", &MainWindow::TeamTypesAction, EditValuesDialog::kTeamTypesPage},
+        PageCase{"Triggers", &MainWindow::TriggersAction, EditValuesDialog::kTriggersPage},
+        PageCase{"Countries", &MainWindow::CountriesAction, EditValuesDialog::kCountriesPage},
+        PageCase{"MapInfo", &MainWindow::MapInfoAction, EditValuesDialog::kMapPage}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // --- One step per user action in every window ---
@@ -134,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct EditCase {
   const char* Name;
   const char* Step;
-  std::function<void(TMap&, const Scenario&, EditorFeedback&)> Edit;
+  std::function<void(MainWindow&, const Scenario&, EditorFeedback&)> Edit;
 };
 
 void PrintTo(const EditCase& c, std::ostream* os) { *os << c.Name; }
@@ -145,107 +147,107 @@ TEST_P(WindowStepTest, IsOneUndoStepAndUndoGivesTheSavedBytes) {
   const auto file = LargeCorpusFile();
   REQUIRE_CORPUS(file);
   ASSERT_TRUE(Open(CopyToMissions(file)));
-  TMap& m = Map();
+  MainWindow& m = Map();
   const std::string before = SaveBytes("before.ini");
   ASSERT_FALSE(before.empty());
 
   GetParam().Edit(m, editor->Model, feedback);
   ASSERT_EQ(editor->History.Size(), 1u);
-  EXPECT_EQ(m.Undo1->text(), QString("Undo ") + GetParam().Step);
+  EXPECT_EQ(m.UndoAction->text(), QString("Undo ") + GetParam().Step);
   EXPECT_TRUE(m.windowTitle().endsWith("*"));
   const std::string edited = SaveBytes("edited.ini");
   EXPECT_TRUE(edited != before) << "the edit reaches the file";
 
-  m.Undo1->trigger();
+  m.UndoAction->trigger();
   ExpectWindowsShowModel(m, editor->Model, editor->View.MapPicture);
-  EXPECT_EQ(m.Redo1->text(), QString("Redo ") + GetParam().Step);
+  EXPECT_EQ(m.RedoAction->text(), QString("Redo ") + GetParam().Step);
   EXPECT_TRUE(SaveBytes("undone.ini") == before) << "undo gives the bytes saved before";
 
-  m.Redo1->trigger();
+  m.RedoAction->trigger();
   ExpectWindowsShowModel(m, editor->Model, editor->View.MapPicture);
   EXPECT_TRUE(SaveBytes("redone.ini") == edited) << "redo gives the edited bytes";
 }
 
-void EditBasicNumber(TMap& m, const Scenario& s, EditorFeedback&) {
-  TForm1* v = m.Values();
+void EditBasicNumber(MainWindow& m, const Scenario& s, EditorFeedback&) {
+  EditValuesDialog* v = m.Values();
   for (int k = 0; k < kBasicValueCount; ++k) {
-    if (v->BasicL->topLevelItem(k) == nullptr) break;
+    if (v->BasicList->topLevelItem(k) == nullptr) break;
     const std::string& value = s.BasicValues[static_cast<size_t>(k)];
     if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos) continue;
-    v->BasicL->setCurrentItem(v->BasicL->topLevelItem(k));
-    v->BasicE->setText(QString::number(std::stoi(value) + 1));
-    v->BasicEKeyPress();
+    v->BasicList->setCurrentItem(v->BasicList->topLevelItem(k));
+    v->BasicEdit->setText(QString::number(std::stoi(value) + 1));
+    v->basicEntered();
     return;
   }
   FAIL() << "no basic value is a number";
 }
 
-void EditCountry(TMap& m, const Scenario&, EditorFeedback&) {
-  TForm1* v = m.Values();
-  v->LaenderL->setCurrentItem(v->LaenderL->topLevelItem(2));
-  const int credits = v->CreditsV->value();
-  v->CreditsV->setValue(credits < v->CreditsV->maximum() ? credits + 1 : credits - 1);
-  v->BitBtn1Click();
+void EditCountry(MainWindow& m, const Scenario&, EditorFeedback&) {
+  EditValuesDialog* v = m.Values();
+  v->CountryList->setCurrentItem(v->CountryList->topLevelItem(2));
+  const int credits = v->CreditsSpin->value();
+  v->CreditsSpin->setValue(credits < v->CreditsSpin->maximum() ? credits + 1 : credits - 1);
+  v->applyValues();
 }
 
-void EditMapRectangle(TMap& m, const Scenario&, EditorFeedback&) {
-  TForm1* v = m.Values();
+void EditMapRectangle(MainWindow& m, const Scenario&, EditorFeedback&) {
+  EditValuesDialog* v = m.Values();
   v->LoadMapPage();
-  v->KGroesseXV->setValue(v->KGroesseXV->value() - 3);
-  v->OKBClick();
+  v->MapWidthSpin->setValue(v->MapWidthSpin->value() - 3);
+  v->confirm();
 }
 
-void EditTheater(TMap& m, const Scenario&, EditorFeedback&) {
-  TForm1* v = m.Values();
+void EditTheater(MainWindow& m, const Scenario&, EditorFeedback&) {
+  EditValuesDialog* v = m.Values();
   v->LoadMapPage();
   (v->Snow->isChecked() ? v->Green : v->Snow)->setChecked(true);
-  v->OKBClick();
+  v->confirm();
 }
 
-void EditCopyright(TMap& m, const Scenario&, EditorFeedback&) {
-  TForm1* v = m.Values();
-  v->CopyE->setText(v->CopyE->text() + "!");
-  v->BitBtn2Click();
+void EditCopyright(MainWindow& m, const Scenario&, EditorFeedback&) {
+  EditValuesDialog* v = m.Values();
+  v->CopyrightEdit->setText(v->CopyrightEdit->text() + "!");
+  v->closeValues();
 }
 
-void EditTrigger(TMap& m, const Scenario&, EditorFeedback&) {
+void EditTrigger(MainWindow& m, const Scenario&, EditorFeedback&) {
   m.TriggerWizard()->OpenTriggerWizard(kWizardEdit, 0);
-  m.TriggerWizard()->NameE->setText("wired");
-  m.TriggerWizard()->OKBClick();
+  m.TriggerWizard()->NameEdit->setText("wired");
+  m.TriggerWizard()->confirm();
 }
 
-void DeleteTrigger(TMap& m, const Scenario&, EditorFeedback& answers) {
-  QTreeWidget* list = m.TriggerPage()->TriggerL;
+void DeleteTrigger(MainWindow& m, const Scenario&, EditorFeedback& answers) {
+  QTreeWidget* list = m.TriggerPage()->TriggerListView;
   list->setCurrentItem(list->topLevelItem(list->topLevelItemCount() / 2));
   answers.Answers = {kButtonYes};
-  m.TriggerPage()->DeleteTriggerBClick();
+  m.TriggerPage()->deleteTrigger();
 }
 
-void EditTeam(TMap& m, const Scenario&, EditorFeedback&) {
+void EditTeam(MainWindow& m, const Scenario&, EditorFeedback&) {
   m.TeamWizard()->OpenTeamWizard(kWizardEdit, 0);
-  m.TeamWizard()->NameE->setText("wired");
-  m.TeamWizard()->OKBClick();
+  m.TeamWizard()->NameEdit->setText("wired");
+  m.TeamWizard()->confirm();
 }
 
-void AddWaypoint(TMap& m, const Scenario& s, EditorFeedback&) {
+void AddWaypoint(MainWindow& m, const Scenario& s, EditorFeedback&) {
   m.Waypoints()->AddWaypoint(FreeCellInsideMap(s));
 }
 
-void AddCellTrigger(TMap& m, const Scenario& s, EditorFeedback&) {
+void AddCellTrigger(MainWindow& m, const Scenario& s, EditorFeedback&) {
   // A cell trigger without a trigger is not written.
-  m.Waypoints()->CTC->setCurrentIndex(0);
+  m.Waypoints()->CellTriggerCombo->setCurrentIndex(0);
   m.Waypoints()->AddCellTrigger(FreeCellInsideMap(s));
 }
 
-void AddBriefing(TMap& m, const Scenario&, EditorFeedback&) {
+void AddBriefing(MainWindow& m, const Scenario&, EditorFeedback&) {
   m.Manager()->Prepare();
-  m.Manager()->BriefE->setText("Wired briefing");
-  m.Manager()->ZufuegenBClick();
+  m.Manager()->BriefingEdit->setText("Wired briefing");
+  m.Manager()->addBriefing();
 }
 
-void TypeInstructions(TMap& m, const Scenario&, EditorFeedback&) {
+void TypeInstructions(MainWindow& m, const Scenario&, EditorFeedback&) {
   m.Manager()->Prepare();
-  m.Manager()->Zeilen[0]->setText("Take the bridge");
+  m.Manager()->InstructionEdits[0]->setText("Take the bridge");
   m.Manager()->CommitInstructions();
 }
 
@@ -269,10 +271,10 @@ TEST_F(EditorTest, ATriggerRenamedInItsWizardShowsInTheOtherWindowsAtOnce) {
   const auto file = LargeCorpusFile();
   REQUIRE_CORPUS(file);
   ASSERT_TRUE(Open(file));
-  TMap& m = Map();
+  MainWindow& m = Map();
   EditTrigger(m, editor->Model, feedback);
-  EXPECT_EQ(m.Waypoints()->CTC->itemText(0), "wired");
-  EXPECT_EQ(m.TriggerPage()->TriggerL->topLevelItem(0)->text(0), "wired");
+  EXPECT_EQ(m.Waypoints()->CellTriggerCombo->itemText(0), "wired");
+  EXPECT_EQ(m.TriggerPage()->TriggerListView->topLevelItem(0)->text(0), "wired");
 }
 
 TEST_F(EditorTest, StoringASmallerRectangleResizesAndRedrawsTheMap) {
@@ -293,7 +295,7 @@ TEST_F(EditorTest, TriggerButtonOpensTheSelectedObjectsTrigger) {
   const auto file = LargeCorpusFile();
   REQUIRE_CORPUS(file);
   ASSERT_TRUE(Open(file));
-  TMap& m = Map();
+  MainWindow& m = Map();
   const Scenario& s = editor->Model;
   ASSERT_GT(s.TriggerList.Count(), 1);
   ASSERT_GT(s.UnitList.Count(), 0);
@@ -301,13 +303,13 @@ TEST_F(EditorTest, TriggerButtonOpensTheSelectedObjectsTrigger) {
   const int trigger = s.TriggerList.Count() - 1;
   editor->View.SelectedUnit = 0;
   m.ShowSelectedUnit(0);
-  m.TriggerC->setCurrentIndex(trigger + 1);
+  m.TriggerCombo->setCurrentIndex(trigger + 1);
   ASSERT_EQ(s.UnitList.Items(0).Trigger, trigger);
-  ASSERT_TRUE(m.ToTriggerB->isEnabled());
-  m.ToTriggerB->click();
+  ASSERT_TRUE(m.ToTriggerButton->isEnabled());
+  m.ToTriggerButton->click();
   EXPECT_TRUE(m.Values()->isVisible());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-  EXPECT_EQ(m.Values()->Pages->currentIndex(), TForm1::kTriggersPage);
+  EXPECT_EQ(m.Values()->Pages->currentIndex(), EditValuesDialog::kTriggersPage);
   EXPECT_EQ(m.TriggerPage()->CurrentTrigger(), trigger);
   for (const ShownBox& box : feedback.Boxes) EXPECT_NE(box.Number, 24);
 }
@@ -316,45 +318,45 @@ TEST_F(EditorTest, MapEditsReachTheLinksColumnOfTheTriggerPage) {
   const auto file = LargeCorpusFile();
   REQUIRE_CORPUS(file);
   ASSERT_TRUE(Open(file));
-  TMap& m = Map();
+  MainWindow& m = Map();
   const Scenario& s = editor->Model;
   const int trigger = s.TriggerList.Count() - 1;
   int unit = 0;
   while (unit < s.UnitList.Count() && s.UnitList.Items(unit).Trigger == trigger) ++unit;
   ASSERT_LT(unit, s.UnitList.Count());
-  QTreeWidget* list = m.TriggerPage()->TriggerL;
+  QTreeWidget* list = m.TriggerPage()->TriggerListView;
   auto links = [&] { return list->topLevelItem(trigger)->text(list->columnCount() - 1).toInt(); };
   const int before = links();
   editor->View.SelectedUnit = unit;
   m.ShowSelectedUnit(unit);
   // While Edit Values is hidden, then when it shows.
-  m.TriggerC->setCurrentIndex(trigger + 1);
+  m.TriggerCombo->setCurrentIndex(trigger + 1);
   m.ShowTrigger(trigger);
   ASSERT_TRUE(m.Values()->isVisible());
   EXPECT_EQ(links(), before + 1);
   // While it shows.
-  m.TriggerC->setCurrentIndex(0);
+  m.TriggerCombo->setCurrentIndex(0);
   EXPECT_EQ(links(), before);
 }
 
 TEST_F(EditorTest, F5ShowsAndHidesTheWaypointsWindow) {
-  TMap& m = Map();
+  MainWindow& m = Map();
   ASSERT_NE(m.Waypoints(), nullptr);
-  EXPECT_FALSE(m.WegpunkteZelltrigger1->isEnabled());
+  EXPECT_FALSE(m.WaypointsWindowAction->isEnabled());
   const auto file = SmallCorpusFile();
   REQUIRE_CORPUS(file);
   ASSERT_TRUE(Open(file));
-  EXPECT_EQ(m.WegpunkteZelltrigger1->shortcut(), QKeySequence("F5"));
+  EXPECT_EQ(m.WaypointsWindowAction->shortcut(), QKeySequence("F5"));
   EXPECT_FALSE(m.Waypoints()->isVisible());
-  m.WegpunkteZelltrigger1->trigger();
+  m.WaypointsWindowAction->trigger();
   EXPECT_TRUE(m.Waypoints()->isVisible());
-  m.WegpunkteZelltrigger1->trigger();
+  m.WaypointsWindowAction->trigger();
   EXPECT_FALSE(m.Waypoints()->isVisible());
 }
 
 TEST_F(EditorTest, F9ShowsTheStatisticsWithAndWithoutAScenario) {
-  TMap& m = Map();
-  EXPECT_EQ(m.Statistiken1->shortcut(), QKeySequence("F9"));
+  MainWindow& m = Map();
+  EXPECT_EQ(m.StatisticsAction->shortcut(), QKeySequence("F9"));
   for (bool open : {false, true}) {
     if (open) {
       const auto file = SmallCorpusFile();
@@ -365,9 +367,9 @@ TEST_F(EditorTest, F9ShowsTheStatisticsWithAndWithoutAScenario) {
     int findings = -1;
     InspectNextModal([&](QWidget* modal) {
       seen = modal;
-      findings = FindingRowCount(*m.Statistics()->FehlerL);
+      findings = FindingRowCount(*m.Statistics()->ErrorList);
     });
-    m.Statistiken1->trigger();
+    m.StatisticsAction->trigger();
     EXPECT_EQ(seen, m.Statistics()) << open;
     // Filled at each showing: the check runs only on an open scenario.
     EXPECT_EQ(findings, static_cast<int>(m.Statistics()->Findings().size()));
@@ -382,11 +384,11 @@ TEST_F(EditorTest, Message41AnsweredYesOpensTheOptionsPage) {
   int page = -1;
   InspectNextModal([&](QWidget* modal) {
     seen = modal;
-    page = Map().Statistics()->Seiten->currentIndex();
+    page = Map().Statistics()->Pages->currentIndex();
   });
-  Map().Scenarioffnen1Click();
+  Map().openScenario();
   EXPECT_EQ(seen, Map().Statistics());
-  EXPECT_EQ(page, TStats::kOptionsPage);
+  EXPECT_EQ(page, StatisticsWindow::kOptionsPage);
 }
 
 TEST_F(EditorTest, ScenarioManagerItemOpensTheManager) {
@@ -395,14 +397,14 @@ TEST_F(EditorTest, ScenarioManagerItemOpensTheManager) {
   ASSERT_TRUE(Open(file));
   QWidget* seen = nullptr;
   InspectNextModal([&](QWidget* modal) { seen = modal; });
-  Map().InAlarmstufeRotinstallieren1->trigger();
+  Map().ScenarioManagerAction->trigger();
   EXPECT_EQ(seen, Map().Manager());
 }
 
 // --- Start-up and opening ---
 
 TEST_F(EditorTest, StartUpCreatesEachWindowOnceInItsOrder) {
-  TMap& m = Map();
+  MainWindow& m = Map();
   const QObjectList children = m.children();
   // The minimap and the waypoints window sit in docks, which are the main window's children.
   auto ownChild = [&m](QObject* w) {
@@ -424,9 +426,9 @@ TEST_F(EditorTest, StartUpCreatesEachWindowOnceInItsOrder) {
   EXPECT_EQ(m.TriggerWizard()->parent(), m.Values());
   const QObjectList values = m.Values()->children();
   EXPECT_LT(values.indexOf(m.TeamWizard()), values.indexOf(m.TriggerWizard()));
-  EXPECT_EQ(m.findChildren<TForm1*>().size(), 1);
-  EXPECT_EQ(m.findChildren<TStats*>().size(), 1);
-  EXPECT_EQ(m.findChildren<TForm7*>().size(), 1);
+  EXPECT_EQ(m.findChildren<EditValuesDialog*>().size(), 1);
+  EXPECT_EQ(m.findChildren<StatisticsWindow*>().size(), 1);
+  EXPECT_EQ(m.findChildren<WaypointsWindow*>().size(), 1);
 }
 
 TEST(StartupOptions, MissingDirectoriesAreToldOnTheStartPageWithTheOptionsAtHand) {
@@ -452,11 +454,11 @@ TEST(StartupOptions, MissingDirectoriesAreToldOnTheStartPageWithTheOptionsAtHand
   QWidget* seen = nullptr;
   InspectNextModal([&](QWidget* modal) {
     seen = modal;
-    page = editor.Map->Statistics()->Seiten->currentIndex();
+    page = editor.Map->Statistics()->Pages->currentIndex();
   });
   start.OptionsB->click();
   EXPECT_EQ(seen, editor.Map->Statistics());
-  EXPECT_EQ(page, TStats::kOptionsPage);
+  EXPECT_EQ(page, StatisticsWindow::kOptionsPage);
 }
 
 TEST(StartupOptions, DisplayOptionsSavedInTheUserCopyWinOverTheCatalogues) {
@@ -485,19 +487,20 @@ TEST_F(EditorTest, OpeningAnotherScenarioRefreshesEveryList) {
   REQUIRE_CORPUS(large);
   ASSERT_NE(large, small);
   ASSERT_TRUE(Open(large));
-  TMap& m = Map();
-  m.TriggerPage()->TriggerL->setCurrentItem(m.TriggerPage()->TriggerL->topLevelItem(0));
-  m.TeamPage()->TeamL->setCurrentItem(m.TeamPage()->TeamL->topLevelItem(0));
-  ASSERT_TRUE(m.TriggerPage()->EditTriggerB->isEnabled());
-  ASSERT_TRUE(m.TeamPage()->EditTeamB->isEnabled());
+  MainWindow& m = Map();
+  m.TriggerPage()->TriggerListView->setCurrentItem(
+      m.TriggerPage()->TriggerListView->topLevelItem(0));
+  m.TeamPage()->TeamListView->setCurrentItem(m.TeamPage()->TeamListView->topLevelItem(0));
+  ASSERT_TRUE(m.TriggerPage()->EditTriggerButton->isEnabled());
+  ASSERT_TRUE(m.TeamPage()->EditTeamButton->isEnabled());
   const int largeTriggers = editor->Model.TriggerList.Count();
 
   ASSERT_TRUE(Open(small));
   ASSERT_NE(editor->Model.TriggerList.Count(), largeTriggers);
   ExpectWindowsShowModel(m, editor->Model, editor->View.MapPicture);
   // Nothing is chosen in a scenario just opened.
-  for (QPushButton* b : {m.TriggerPage()->EditTriggerB, m.TriggerPage()->DeleteTriggerB,
-                         m.TeamPage()->EditTeamB, m.TeamPage()->DeleteTeamB}) {
+  for (QPushButton* b : {m.TriggerPage()->EditTriggerButton, m.TriggerPage()->DeleteTriggerButton,
+                         m.TeamPage()->EditTeamButton, m.TeamPage()->DeleteTeamButton}) {
     EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
   }
 }
@@ -508,7 +511,7 @@ TEST_F(EditorTest, DoubleClickedFindingScrollsTheMapToItsCell) {
   const auto file = LargeCorpusFile();
   REQUIRE_CORPUS(file);
   ASSERT_TRUE(Open(file));
-  TMap& m = Map();
+  MainWindow& m = Map();
   Scenario& s = editor->Model;
   // The object farthest from the view's first corner gets a trigger that does not exist.
   int unit = -1;
@@ -523,24 +526,24 @@ TEST_F(EditorTest, DoubleClickedFindingScrollsTheMapToItsCell) {
   }
   ASSERT_GE(unit, 0);
   const int cell = s.UnitList.Items(unit).Cell;
-  const QSize viewSize = m.MapView->KarteP->size();
+  const QSize viewSize = m.MapView->Canvas->size();
   const QPoint at = CellToPixel(s, cell, false);
   ASSERT_FALSE(VisibleRect(editor->View.ViewOffset, viewSize).contains(at))
       << "the cell is in view already";
   EditStep setUp("set-up");
   EditUnit(s, setUp, unit,
-           [&](TUnits& u) { u.Trigger = static_cast<int16_t>(s.TriggerList.Count() + 3); });
+           [&](PlacedObject& u) { u.Trigger = static_cast<int16_t>(s.TriggerList.Count() + 3); });
 
-  TStats* stats = m.Statistics();
+  StatisticsWindow* stats = m.Statistics();
   stats->CheckMission();
   QTreeWidgetItem* row = nullptr;
   for (size_t i = 0; i < stats->Findings().size(); ++i) {
     if (stats->Findings()[i].Rule == "unit-trigger" && stats->Findings()[i].Cell == cell) {
-      row = FindingRows(*stats->FehlerL)[i];
+      row = FindingRows(*stats->ErrorList)[i];
     }
   }
   ASSERT_NE(row, nullptr);
-  stats->FehlerLDblClick(row);
+  stats->errorActivated(row);
   EXPECT_TRUE(VisibleRect(editor->View.ViewOffset, viewSize).contains(at));
   EXPECT_TRUE(VisibleRect(editor->View.ViewOffset, viewSize)
                   .contains(at + QPoint(kCellPixels - 1, kCellPixels - 1)));
@@ -550,19 +553,19 @@ TEST_F(EditorTest, FindingsOpenTheTriggerOrTeamTypeTheyName) {
   const auto file = LargeCorpusFile();
   REQUIRE_CORPUS(file);
   ASSERT_TRUE(Open(file));
-  TMap& m = Map();
+  MainWindow& m = Map();
   const int lastTeam = editor->Model.TeamList.Count() - 1;
   ASSERT_GT(lastTeam, 0);
   m.OpenTeam(lastTeam);
   EXPECT_TRUE(m.Values()->isVisible());
-  EXPECT_EQ(m.Values()->Pages->currentIndex(), TForm1::kTeamTypesPage);
+  EXPECT_EQ(m.Values()->Pages->currentIndex(), EditValuesDialog::kTeamTypesPage);
   EXPECT_EQ(m.TeamPage()->CurrentTeam(), lastTeam);
 
   // A filter that hides the row gives way to it.
-  m.TriggerPage()->FilterE->setText("no trigger has this name");
+  m.TriggerPage()->FilterEdit->setText("no trigger has this name");
   const int lastTrigger = editor->Model.TriggerList.Count() - 1;
   m.ShowTrigger(lastTrigger);
-  EXPECT_EQ(m.Values()->Pages->currentIndex(), TForm1::kTriggersPage);
+  EXPECT_EQ(m.Values()->Pages->currentIndex(), EditValuesDialog::kTriggersPage);
   EXPECT_EQ(m.TriggerPage()->CurrentTrigger(), lastTrigger);
 }
 
@@ -570,17 +573,17 @@ TEST_F(EditorTest, SavedOptionsTakeEffectAtOnce) {
   const auto file = SmallCorpusFile();
   REQUIRE_CORPUS(file);
   ASSERT_TRUE(Open(file));
-  TStats* stats = Map().Statistics();
+  StatisticsWindow* stats = Map().Statistics();
   stats->FillPages();
   const bool background = editor->View.Options.OptionBackground;
   const bool units = editor->View.Options.OptionUnits;
-  stats->KarteInUebersichtC->setChecked(!background);
-  stats->EinheitAufUebersichtC->setChecked(!units);
+  stats->MapOnMinimapCheck->setChecked(!background);
+  stats->UnitsOnMinimapCheck->setChecked(!units);
   const std::filesystem::path other = dir / "other missions";
   std::filesystem::create_directories(other);
-  stats->MapVerzE->setText(QString::fromStdString(other.string()));
+  stats->MissionFolderEdit->setText(QString::fromStdString(other.string()));
   const int redraws = Map().MapView->RedrawCount();
-  stats->SpeichernBClick();
+  stats->saveOptions();
   EXPECT_EQ(editor->View.Options.OptionBackground, !background);
   EXPECT_EQ(editor->View.Options.OptionUnits, !units);
   EXPECT_EQ(editor->Directories.MissionDir, other.string());

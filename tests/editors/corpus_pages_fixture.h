@@ -16,10 +16,10 @@ namespace brindle::test {
 class CorpusListPages : public EditorTest {
  protected:
   TempDir dir;
-  TForm5 triggerWizard{Links()};
-  TTriggerListPage triggers{Links(), triggerWizard};
-  TForm2 teamWizard{Links()};
-  TTeamListPage teams{Links(), teamWizard};
+  TriggerWizardDialog triggerWizard{Links()};
+  TriggerListPage triggers{Links(), triggerWizard};
+  TeamTypeWizard teamWizard{Links()};
+  TeamListPage teams{Links(), teamWizard};
   LoadResult loaded;
 
   // A fixture built on this one calls it first and returns when IsSkipped() or

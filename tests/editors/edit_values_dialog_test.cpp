@@ -46,7 +46,7 @@ class EditValues : public EditorWindows {
  protected:
   void SetUp() override {
     Load(SmallMission());
-    form = std::make_unique<TForm1>(S(), catalogue, feedback, Sink());
+    form = std::make_unique<EditValuesDialog>(S(), catalogue, feedback, Sink());
   }
 
   int BasicIndexOf(const std::string& key) const {
@@ -56,28 +56,30 @@ class EditValues : public EditorWindows {
     ADD_FAILURE() << "no basic property " << key;
     return 0;
   }
-  void SelectBasic(int row) { form->BasicL->setCurrentItem(form->BasicL->topLevelItem(row)); }
-  void SelectCountry(int row) { form->LaenderL->setCurrentItem(form->LaenderL->topLevelItem(row)); }
+  void SelectBasic(int row) { form->BasicList->setCurrentItem(form->BasicList->topLevelItem(row)); }
+  void SelectCountry(int row) {
+    form->CountryList->setCurrentItem(form->CountryList->topLevelItem(row));
+  }
   int HouseNamed(const std::string& ident) const {
     return *FindInTable(catalogue, TableId::House, FindMode::ByIdent, ident);
   }
 
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<EditValuesDialog> form;
 };
 
 TEST_F(EditValues, RectangleRuleHoldsForBothPairsAndStoreIsOneStepWithMessage19) {
-  QSignalSpy redraws(form.get(), &TForm1::mapRedrawRequested);
-  form->KAnfangXV->setValue(100);
-  form->KGroesseXV->setValue(30);
-  form->KAnfangYV->setValue(120);
-  form->KGroesseYV->setValue(10);
-  EXPECT_EQ(form->KGroesseXV->value(), 27);
-  EXPECT_EQ(form->KGroesseYV->value(), 7);
-  EXPECT_EQ(form->KAnfangXV->value(), 100);
+  QSignalSpy redraws(form.get(), &EditValuesDialog::mapRedrawRequested);
+  form->MapXSpin->setValue(100);
+  form->MapWidthSpin->setValue(30);
+  form->MapYSpin->setValue(120);
+  form->MapHeightSpin->setValue(10);
+  EXPECT_EQ(form->MapWidthSpin->value(), 27);
+  EXPECT_EQ(form->MapHeightSpin->value(), 7);
+  EXPECT_EQ(form->MapXSpin->value(), 100);
   form->Snow->setChecked(true);
   EXPECT_TRUE(stepNames.empty()) << "typing stores nothing";
 
-  form->OKBClick();
+  form->confirm();
   EXPECT_EQ(S().MapInfo.X, 100);
   EXPECT_EQ(S().MapInfo.Width, 27);
   EXPECT_EQ(S().MapInfo.Y, 120);
@@ -92,31 +94,31 @@ TEST_F(EditValues, RectangleRuleHoldsForBothPairsAndStoreIsOneStepWithMessage19)
 }
 
 TEST_F(EditValues, ShowingTheWindowLoadsTheRectangleAndTheater) {
-  form->KAnfangXV->setValue(3);
+  form->MapXSpin->setValue(3);
   form->Snow->setChecked(true);
   form->show();
-  EXPECT_EQ(form->KAnfangXV->value(), 40);
-  EXPECT_EQ(form->KGroesseYV->value(), 40);
+  EXPECT_EQ(form->MapXSpin->value(), 40);
+  EXPECT_EQ(form->MapHeightSpin->value(), 40);
   EXPECT_TRUE(form->Green->isChecked());
 }
 
 TEST_F(EditValues, AllyAddedTwiceIsListedAndStoredTwiceAndDeletingTheLastLeavesNone) {
   const int ussr = HouseNamed("USSR");
   SelectCountry(ussr);
-  ASSERT_EQ(form->AlliNach->count(), 1);
+  ASSERT_EQ(form->AllyList->count(), 1);
   const int england = HouseNamed("England");
-  form->AllieVon->setCurrentIndex(england);
-  form->HinzuBClick();
-  form->HinzuBClick();
-  EXPECT_EQ(form->AlliNach->count(), 3);
+  form->AllyCombo->setCurrentIndex(england);
+  form->addAlly();
+  form->addAlly();
+  EXPECT_EQ(form->AllyList->count(), 3);
   EXPECT_EQ(S().Countries[static_cast<size_t>(ussr)].Allies, "USSR,England,England");
   EXPECT_EQ(stepNames, (std::vector<std::string>{"Add Ally", "Add Ally"}));
 
-  form->LoeschenBClick();  // nothing selected: nothing happens
+  form->deleteChosen();  // nothing selected: nothing happens
   EXPECT_EQ(stepNames.size(), 2u);
-  while (form->AlliNach->count() > 0) {
-    form->AlliNach->item(0)->setSelected(true);
-    form->LoeschenBClick();
+  while (form->AllyList->count() > 0) {
+    form->AllyList->item(0)->setSelected(true);
+    form->deleteChosen();
   }
   EXPECT_EQ(S().Countries[static_cast<size_t>(ussr)].Allies, "");
   EXPECT_EQ(stepNames.back(), "Delete Ally");
@@ -135,34 +137,34 @@ TEST_F(EditValues, BaseOwnershipMovesOnlyWhenTheBoxIsChecked) {
   const int greece = HouseNamed("Greece");
   ASSERT_EQ(S().BaseOwner, ussr);
   SelectCountry(ussr);
-  EXPECT_TRUE(form->BaseC->isChecked());
-  form->BaseC->setChecked(false);
-  form->BitBtn1Click();
+  EXPECT_TRUE(form->BaseCheck->isChecked());
+  form->BaseCheck->setChecked(false);
+  form->applyValues();
   EXPECT_EQ(S().BaseOwner, ussr);
   EXPECT_TRUE(stepNames.empty()) << "nothing changed, so no step";
 
   SelectCountry(greece);
-  EXPECT_FALSE(form->BaseC->isChecked());
-  form->BaseC->setChecked(true);
-  form->BitBtn1Click();
+  EXPECT_FALSE(form->BaseCheck->isChecked());
+  form->BaseCheck->setChecked(true);
+  form->applyValues();
   EXPECT_EQ(S().BaseOwner, greece);
-  EXPECT_EQ(form->LaenderL->topLevelItem(greece)->text(4), "x");
-  EXPECT_EQ(form->LaenderL->topLevelItem(ussr)->text(4), "-");
+  EXPECT_EQ(form->CountryList->topLevelItem(greece)->text(4), "x");
+  EXPECT_EQ(form->CountryList->topLevelItem(ussr)->text(4), "-");
 }
 
 TEST_F(EditValues, StoreWritesTheCountrysFieldsAsOneStep) {
   const int greece = HouseNamed("Greece");
   SelectCountry(greece);
-  EXPECT_EQ(form->CreditsV->value(), 100);
-  EXPECT_EQ(form->TechLevelC->currentIndex(), 4);
-  EXPECT_EQ(form->IQC->currentIndex(), 2);
-  form->CreditsV->setValue(450);
-  form->MaxVesselV->setValue(12);
-  form->TechLevelC->setCurrentIndex(12);
-  form->IQC->setCurrentIndex(0);
-  form->PlayerControlC->setChecked(false);
-  form->BitBtn1Click();
-  const TCountryData& d = S().Countries[static_cast<size_t>(greece)];
+  EXPECT_EQ(form->CreditsSpin->value(), 100);
+  EXPECT_EQ(form->TechLevelCombo->currentIndex(), 4);
+  EXPECT_EQ(form->IqCombo->currentIndex(), 2);
+  form->CreditsSpin->setValue(450);
+  form->MaxVesselSpin->setValue(12);
+  form->TechLevelCombo->setCurrentIndex(12);
+  form->IqCombo->setCurrentIndex(0);
+  form->PlayerControlCheck->setChecked(false);
+  form->applyValues();
+  const CountryValues& d = S().Countries[static_cast<size_t>(greece)];
   EXPECT_EQ(d.Credits, 450);
   EXPECT_EQ(d.MaxVessel, 12);
   EXPECT_EQ(d.TechLevel, 13);
@@ -170,20 +172,21 @@ TEST_F(EditValues, StoreWritesTheCountrysFieldsAsOneStep) {
   EXPECT_FALSE(d.PlayerControl);
   EXPECT_EQ(d.MaxUnit, 50);
   EXPECT_EQ(stepNames, std::vector<std::string>{"Store Country"});
-  EXPECT_EQ(form->LaenderL->topLevelItem(greece)->text(1), "450");
-  EXPECT_EQ(form->LaenderL->topLevelItem(greece)->text(2), "13");
+  EXPECT_EQ(form->CountryList->topLevelItem(greece)->text(1), "450");
+  EXPECT_EQ(form->CountryList->topLevelItem(greece)->text(2), "13");
 }
 
 TEST_F(EditValues, CountryLimitsAreThoseOfThePage) {
-  EXPECT_EQ(form->CreditsV->maximum(), 32000);
-  EXPECT_EQ(form->CreditsV->singleStep(), 10);
-  for (QSpinBox* v : {form->MaxInfantryV, form->MaxUnitV, form->MaxStructV, form->MaxVesselV}) {
+  EXPECT_EQ(form->CreditsSpin->maximum(), 32000);
+  EXPECT_EQ(form->CreditsSpin->singleStep(), 10);
+  for (QSpinBox* v :
+       {form->MaxInfantrySpin, form->MaxUnitSpin, form->MaxStructureSpin, form->MaxVesselSpin}) {
     EXPECT_EQ(v->minimum(), 0);
     EXPECT_EQ(v->maximum(), 500);
   }
-  EXPECT_EQ(form->TechLevelC->count(), 13);
-  EXPECT_EQ(form->IQC->count(), 6);
-  EXPECT_EQ(form->AllieVon->count(), kCountryCount);
+  EXPECT_EQ(form->TechLevelCombo->count(), 13);
+  EXPECT_EQ(form->IqCombo->count(), 6);
+  EXPECT_EQ(form->AllyCombo->count(), kCountryCount);
 }
 
 // How the Basic page offers each kind of property the shipped catalogue uses.
@@ -203,29 +206,29 @@ TEST_P(BasicValueChoice, OffersTheKindsListAndStoresItsFileText) {
   const int index = BasicIndexOf(c.Key);
   SelectBasic(index);
   EXPECT_EQ(form->CurrentBasic, index + 1);
-  EXPECT_EQ(form->BasicC->isVisibleTo(form.get()), c.ListShown);
-  EXPECT_EQ(form->BasicE->isVisibleTo(form.get()), !c.ListShown);
-  EXPECT_EQ(form->BasicHilfeL->text().toStdString(),
+  EXPECT_EQ(form->BasicCombo->isVisibleTo(form.get()), c.ListShown);
+  EXPECT_EQ(form->BasicEdit->isVisibleTo(form.get()), !c.ListShown);
+  EXPECT_EQ(form->BasicHintLabel->text().toStdString(),
             catalogue.BasicTable[static_cast<size_t>(index)].Help);
   const std::string before = S().BasicValues[static_cast<size_t>(index)];
   if (c.ListShown) {
-    EXPECT_EQ(form->BasicC->count(), c.Items);
+    EXPECT_EQ(form->BasicCombo->count(), c.Items);
     // The current value is the chosen item.
     const ParamKind kind = catalogue.BasicTable[static_cast<size_t>(index)].Kind;
-    EXPECT_EQ(form->BasicC->currentIndex(),
+    EXPECT_EQ(form->BasicCombo->currentIndex(),
               ParamIndexOf(catalogue, kind, FindMode::ByIdent, before));
-    form->BasicCChange(c.Choose);
+    form->basicItemChosen(c.Choose);
   } else {
-    EXPECT_EQ(form->BasicE->text().toStdString(), before);
-    form->BasicE->setText(Latin1Text(c.Typed));
-    form->BasicEKeyPress();
+    EXPECT_EQ(form->BasicEdit->text().toStdString(), before);
+    form->BasicEdit->setText(Latin1Text(c.Typed));
+    form->basicEntered();
   }
   const std::string stored = c.Stored(catalogue);
   EXPECT_EQ(S().BasicValues[static_cast<size_t>(index)], stored);
   EXPECT_EQ(stepNames, std::vector<std::string>{"Set Basic Value"});
   // The list is rebuilt with no row selected, showing the new value.
-  EXPECT_TRUE(form->BasicL->selectedItems().isEmpty());
-  EXPECT_EQ(Latin1Bytes(form->BasicL->topLevelItem(index)->text(1)), stored);
+  EXPECT_TRUE(form->BasicList->selectedItems().isEmpty());
+  EXPECT_EQ(Latin1Bytes(form->BasicList->topLevelItem(index)->text(1)), stored);
   EXPECT_EQ(form->CurrentBasic, index + 1);
 }
 
@@ -251,8 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EditValues, TheNextChangeAfterARebuildGoesToTheSameProperty) {
   const int player = BasicIndexOf("Player");
   SelectBasic(player);
-  form->BasicCChange(2);
-  form->BasicCChange(3);
+  form->basicItemChosen(2);
+  form->basicItemChosen(3);
   EXPECT_EQ(S().BasicValues[static_cast<size_t>(player)], catalogue.HouseTable[3].Ident);
   EXPECT_EQ(stepNames.size(), 2u);
 }
@@ -261,11 +264,11 @@ TEST_F(EditValues, BriefingKindStoresTheTextItself) {
   Catalogue withBriefing = catalogue;
   const int name = BasicIndexOf("Name");
   withBriefing.BasicTable[static_cast<size_t>(name)].Kind = ParamKind::BriefingText;
-  TForm1 briefed(S(), withBriefing, feedback, Sink());
-  briefed.BasicL->setCurrentItem(briefed.BasicL->topLevelItem(name));
-  ASSERT_EQ(briefed.BasicC->count(), 1 + 65 + S().CustomBriefingCount);
-  EXPECT_EQ(briefed.BasicC->itemText(0), "[NO TEXT]");
-  briefed.BasicCChange(5);
+  EditValuesDialog briefed(S(), withBriefing, feedback, Sink());
+  briefed.BasicList->setCurrentItem(briefed.BasicList->topLevelItem(name));
+  ASSERT_EQ(briefed.BasicCombo->count(), 1 + 65 + S().CustomBriefingCount);
+  EXPECT_EQ(briefed.BasicCombo->itemText(0), "[NO TEXT]");
+  briefed.basicItemChosen(5);
   EXPECT_EQ(S().BasicValues[static_cast<size_t>(name)], catalogue.TutorialTexts[4]);
 }
 
@@ -283,12 +286,12 @@ TEST_P(BasicDefaultWritten, ChoosingTheDefaultWritesIt) {
   const DefaultCase& c = GetParam();
   Load(std::string("[Basic]\n") + c.Mission + "[Map]\nX=1\nY=1\nWidth=20\nHeight=20\n");
   std::vector<std::string> before = SectionLines(Save("before.ini"), "Basic");
-  TForm1 form(S(), catalogue, feedback, Sink());
+  EditValuesDialog form(S(), catalogue, feedback, Sink());
   int index = 0;
   while (catalogue.BasicTable[static_cast<size_t>(index)].Key != c.Key) ++index;
   const BasicEntry& entry = catalogue.BasicTable[static_cast<size_t>(index)];
-  form.BasicL->setCurrentItem(form.BasicL->topLevelItem(index));
-  form.BasicCChange(ParamIndexOf(catalogue, entry.Kind, FindMode::ByIdent, entry.Default));
+  form.BasicList->setCurrentItem(form.BasicList->topLevelItem(index));
+  form.basicItemChosen(ParamIndexOf(catalogue, entry.Kind, FindMode::ByIdent, entry.Default));
   EXPECT_EQ(S().BasicValues[static_cast<size_t>(index)], entry.Default);
 
   std::vector<std::string> after = SectionLines(Save("after.ini"), "Basic");
@@ -319,11 +322,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return CaseName(info.param.Key) + std::to_string(info.index); });
 
 TEST_F(EditValues, DescriptiveTextsAreStoredAsOneStepAndKeptToOneLine) {
-  EXPECT_EQ(form->CopyE->text(), "Someone");
-  form->CopyE->setText(Latin1Text("Another \xFC"));
-  form->DescrM->setPlainText(QString(300, QChar('d')));
-  EXPECT_EQ(form->DescrM->toPlainText().size(), TDescriptionEdit::kMaxLength);
-  form->BitBtn2Click();
+  EXPECT_EQ(form->CopyrightEdit->text(), "Someone");
+  form->CopyrightEdit->setText(Latin1Text("Another \xFC"));
+  form->DescriptionText->setPlainText(QString(300, QChar('d')));
+  EXPECT_EQ(form->DescriptionText->toPlainText().size(), DescriptionEdit::kMaxLength);
+  form->closeValues();
   EXPECT_EQ(S().MapInfo.Copyright, "Another \xFC");
   EXPECT_EQ(S().MapInfo.Description, std::string(255, 'd'));
   EXPECT_EQ(S().MapInfo.Version, "1.0");
@@ -342,8 +345,8 @@ TEST_F(EditValues, OpensAtTheChosenPage) {
   // The trigger list's page takes its place and caption; the page shown stays.
   auto* triggers = new QWidget;
   form->InstallTriggersPage(triggers);
-  EXPECT_EQ(form->Pages->widget(TForm1::kTriggersPage), triggers);
-  EXPECT_EQ(form->Pages->tabText(TForm1::kTriggersPage), "Triggers");
+  EXPECT_EQ(form->Pages->widget(EditValuesDialog::kTriggersPage), triggers);
+  EXPECT_EQ(form->Pages->tabText(EditValuesDialog::kTriggersPage), "Triggers");
   EXPECT_EQ(form->Pages->currentIndex(), 4);
   EXPECT_EQ(form->Pages->count(), 5);
 }
@@ -351,7 +354,7 @@ TEST_F(EditValues, OpensAtTheChosenPage) {
 // Each window action, undone, gives the save of before it byte for byte.
 struct UndoCase {
   const char* Step;
-  std::function<void(TForm1&)> Act;
+  std::function<void(EditValuesDialog&)> Act;
 };
 
 class EditValuesUndo : public EditValues, public ::testing::WithParamInterface<UndoCase> {};
@@ -363,33 +366,33 @@ TEST_P(EditValuesUndo, UndoGivesAByteIdenticalSave) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, EditValuesUndo,
     ::testing::Values(UndoCase{"Set Basic Value",
-                               [](TForm1& f) {
-                                 f.BasicL->setCurrentItem(f.BasicL->topLevelItem(7));
-                                 f.BasicCChange(3);
+                               [](EditValuesDialog& f) {
+                                 f.BasicList->setCurrentItem(f.BasicList->topLevelItem(7));
+                                 f.basicItemChosen(3);
                                }},
                       UndoCase{"Store Country",
-                               [](TForm1& f) {
-                                 f.LaenderL->setCurrentItem(f.LaenderL->topLevelItem(1));
-                                 f.CreditsV->setValue(990);
-                                 f.BaseC->setChecked(true);
-                                 f.BitBtn1Click();
+                               [](EditValuesDialog& f) {
+                                 f.CountryList->setCurrentItem(f.CountryList->topLevelItem(1));
+                                 f.CreditsSpin->setValue(990);
+                                 f.BaseCheck->setChecked(true);
+                                 f.applyValues();
                                }},
                       UndoCase{"Add Ally",
-                               [](TForm1& f) {
-                                 f.LaenderL->setCurrentItem(f.LaenderL->topLevelItem(1));
-                                 f.AllieVon->setCurrentIndex(2);
-                                 f.HinzuBClick();
+                               [](EditValuesDialog& f) {
+                                 f.CountryList->setCurrentItem(f.CountryList->topLevelItem(1));
+                                 f.AllyCombo->setCurrentIndex(2);
+                                 f.addAlly();
                                }},
                       UndoCase{"Store Map",
-                               [](TForm1& f) {
-                                 f.KAnfangXV->setValue(110);
+                               [](EditValuesDialog& f) {
+                                 f.MapXSpin->setValue(110);
                                  f.Snow->setChecked(true);
-                                 f.OKBClick();
+                                 f.confirm();
                                }},
                       UndoCase{"Store Copyrights",
-                               [](TForm1& f) {
-                                 f.VersionE->setText("2.0");
-                                 f.BitBtn2Click();
+                               [](EditValuesDialog& f) {
+                                 f.VersionEdit->setText("2.0");
+                                 f.closeValues();
                                }}),
     [](const auto& info) { return CaseName(info.param.Step); });
 

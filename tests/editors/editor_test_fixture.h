@@ -13,14 +13,14 @@
 
 namespace brindle::test {
 
-inline TTriggers NamedTrigger(const std::string& name) {
-  TTriggers t;
+inline Trigger NamedTrigger(const std::string& name) {
+  Trigger t;
   t.Name = name;
   return t;
 }
 
-inline TTeams NamedTeam(const std::string& name) {
-  TTeams t;
+inline TeamType NamedTeam(const std::string& name) {
+  TeamType t;
   t.Name = name;
   t.Priority = 7;
   return t;

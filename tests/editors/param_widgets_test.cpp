@@ -16,7 +16,7 @@ class ParamWidgets : public ::testing::Test {
   }
   const Catalogue& catalogue = ShippedCatalogue();
   Scenario scenario;
-  TParamField field;
+  ParamField field;
 };
 
 TEST_F(ParamWidgets, ShowsWhatTheCatalogueSaysForEachControlKind) {

@@ -12,7 +12,7 @@ class TeamEditor : public EditorTest {
   void SetUp() override {
     s.TriggerList.Add(NamedTrigger("first"));
     s.TriggerList.Add(NamedTrigger("second"));
-    TTeams linked = NamedTeam("linked");
+    TeamType linked = NamedTeam("linked");
     linked.Trigger = 0;
     s.TeamList.Add(linked);
     s.TeamList.Add(NamedTeam("loose"));
@@ -27,53 +27,53 @@ class TeamEditor : public EditorTest {
     ASSERT_GE(box->currentIndex(), 0) << text;
   }
   void AddAction(const std::string& action, const QString& typed) {
-    Choose(wizard.ActionsC, action);
-    wizard.ActionsCChange();
-    if (!typed.isNull()) wizard.Actions2->Field()->setText(typed);
-    wizard.ActionAddBClick();
+    Choose(wizard.ActionsCombo, action);
+    wizard.teamActionChosen();
+    if (!typed.isNull()) wizard.ActionParamField->Field()->setText(typed);
+    wizard.addTeamAction();
   }
 
-  TForm2 wizard{Links()};
-  TTeamListPage page{Links(), wizard};
+  TeamTypeWizard wizard{Links()};
+  TeamListPage page{Links(), wizard};
 };
 
 TEST_F(TeamEditor, ListShowsTheLinkedTriggerAndTheWizardItsBox) {
-  EXPECT_EQ(page.TeamL->topLevelItem(0)->text(3), "first");
-  EXPECT_EQ(page.TeamL->topLevelItem(1)->text(3), "No Trigger");
-  page.TeamL->setCurrentItem(page.TeamL->topLevelItem(0));
-  page.EditTeamBClick();
+  EXPECT_EQ(page.TeamListView->topLevelItem(0)->text(3), "first");
+  EXPECT_EQ(page.TeamListView->topLevelItem(1)->text(3), "No Trigger");
+  page.TeamListView->setCurrentItem(page.TeamListView->topLevelItem(0));
+  page.editTeam();
   EXPECT_TRUE(wizard.TriggerCheck->isChecked());
-  EXPECT_TRUE(wizard.TriggerC->isEnabled());
-  EXPECT_TRUE(wizard.TriggerC->currentText().startsWith("first: "));
-  wizard.CancelBClick();
-  page.TeamL->setCurrentItem(page.TeamL->topLevelItem(1));
-  page.EditTeamBClick();
+  EXPECT_TRUE(wizard.TriggerCombo->isEnabled());
+  EXPECT_TRUE(wizard.TriggerCombo->currentText().startsWith("first: "));
+  wizard.cancel();
+  page.TeamListView->setCurrentItem(page.TeamListView->topLevelItem(1));
+  page.editTeam();
   EXPECT_FALSE(wizard.TriggerCheck->isChecked());
-  EXPECT_FALSE(wizard.TriggerC->isEnabled());
-  EXPECT_EQ(wizard.TriggerC->currentIndex(), -1);
+  EXPECT_FALSE(wizard.TriggerCombo->isEnabled());
+  EXPECT_EQ(wizard.TriggerCombo->currentIndex(), -1);
 }
 
 TEST_F(TeamEditor, TriggerBoxIsPartOfTheStepSoCancelTakesItBack) {
   wizard.OpenTeamWizard(kWizardEdit, 1);
   wizard.TriggerCheck->setChecked(true);
-  wizard.TriggerCheckClick();
+  wizard.triggerToggled();
   EXPECT_EQ(wizard.WorkingTrigger(), 0);
-  EXPECT_EQ(wizard.TriggerC->currentIndex(), 0);
-  wizard.CancelBClick();
+  EXPECT_EQ(wizard.TriggerCombo->currentIndex(), 0);
+  wizard.cancel();
   EXPECT_EQ(s.TeamList.Items(1).Trigger, -1);
   EXPECT_EQ(history.Size(), 0u);
 
   wizard.OpenTeamWizard(kWizardEdit, 1);
   wizard.TriggerCheck->setChecked(true);
-  wizard.TriggerCheckClick();
-  wizard.TriggerC->setCurrentIndex(1);
-  wizard.OKBClick();
+  wizard.triggerToggled();
+  wizard.TriggerCombo->setCurrentIndex(1);
+  wizard.confirm();
   EXPECT_EQ(s.TeamList.Items(1).Trigger, 1);
-  EXPECT_EQ(page.TeamL->topLevelItem(1)->text(3), "second");
+  EXPECT_EQ(page.TeamListView->topLevelItem(1)->text(3), "second");
   wizard.OpenTeamWizard(kWizardEdit, 1);
   wizard.TriggerCheck->setChecked(false);
-  wizard.TriggerCheckClick();
-  wizard.OKBClick();
+  wizard.triggerToggled();
+  wizard.confirm();
   EXPECT_EQ(s.TeamList.Items(1).Trigger, -1);
   EXPECT_EQ(stepNames, (std::vector<std::string>{"Edit Team", "Edit Team"}));
 }
@@ -81,18 +81,18 @@ TEST_F(TeamEditor, TriggerBoxIsPartOfTheStepSoCancelTakesItBack) {
 TEST_F(TeamEditor, UnitLinesAreCountAndNameAndReadBackAsTypes) {
   c.ObjectTypeTable[60].Display = c.ObjectTypeTable[3].Display;  // a structure of the same name
   wizard.OpenTeamWizard(kWizardNew, -1);
-  EXPECT_EQ(wizard.UnitsC->findText(QString()), -1);  // no empty slots, no structures offered
-  EXPECT_EQ(wizard.UnitsC->findText(QString::fromLatin1(c.ObjectTypeTable[55].Display.c_str())),
+  EXPECT_EQ(wizard.UnitsCombo->findText(QString()), -1);  // no empty slots, no structures offered
+  EXPECT_EQ(wizard.UnitsCombo->findText(QString::fromLatin1(c.ObjectTypeTable[55].Display.c_str())),
             -1);
-  wizard.UnitsVE->setValue(3);
-  Choose(wizard.UnitsC, c.ObjectTypeTable[3].Display);
-  wizard.UnitAddBClick();
-  EXPECT_EQ(wizard.UnitsL->item(0)->text().toStdString(), "3>" + c.ObjectTypeTable[3].Display);
-  wizard.UnitsL->addItem("2>No such unit");
-  wizard.UnitsL->addItem("not a line");
-  wizard.NameE->setText("squad");
-  wizard.OKBClick();
-  const TTeams& t = s.TeamList.Items(2);
+  wizard.UnitCountSpin->setValue(3);
+  Choose(wizard.UnitsCombo, c.ObjectTypeTable[3].Display);
+  wizard.addTeamUnit();
+  EXPECT_EQ(wizard.UnitsList->item(0)->text().toStdString(), "3>" + c.ObjectTypeTable[3].Display);
+  wizard.UnitsList->addItem("2>No such unit");
+  wizard.UnitsList->addItem("not a line");
+  wizard.NameEdit->setText("squad");
+  wizard.confirm();
+  const TeamType& t = s.TeamList.Items(2);
   EXPECT_EQ(t.UnitCount, 3);
   EXPECT_EQ(t.UnitNumbers[1], 3);
   EXPECT_EQ(t.UnitTypes[1], 3);  // the first of the two in table order
@@ -101,42 +101,42 @@ TEST_F(TeamEditor, UnitLinesAreCountAndNameAndReadBackAsTypes) {
   EXPECT_EQ(t.UnitNumbers[3], 0);  // passed over: the slot keeps what it held
 
   wizard.OpenTeamWizard(kWizardEdit, 2);
-  wizard.UnitAddBClick();  // no unit chosen
-  EXPECT_EQ(wizard.UnitsL->count(), 3);
-  Choose(wizard.UnitsC, c.ObjectTypeTable[0].Display);
-  for (int i = 0; i < kTeamEntryMax && wizard.UnitsL->count() < kTeamEntryMax; ++i) {
-    wizard.UnitAddBClick();
+  wizard.addTeamUnit();  // no unit chosen
+  EXPECT_EQ(wizard.UnitsList->count(), 3);
+  Choose(wizard.UnitsCombo, c.ObjectTypeTable[0].Display);
+  for (int i = 0; i < kTeamEntryMax && wizard.UnitsList->count() < kTeamEntryMax; ++i) {
+    wizard.addTeamUnit();
   }
-  wizard.UnitAddBClick();
-  EXPECT_EQ(wizard.UnitsL->count(), kTeamEntryMax);
-  wizard.UnitsL->setCurrentRow(0);
-  wizard.UnitDeleteBClick();
-  EXPECT_EQ(wizard.UnitsL->count(), kTeamEntryMax - 1);
+  wizard.addTeamUnit();
+  EXPECT_EQ(wizard.UnitsList->count(), kTeamEntryMax);
+  wizard.UnitsList->setCurrentRow(0);
+  wizard.deleteTeamUnit();
+  EXPECT_EQ(wizard.UnitsList->count(), kTeamEntryMax - 1);
 }
 
 TEST_F(TeamEditor, ActionLinesStoreTheValueTheirKindReads) {
   wizard.OpenTeamWizard(kWizardNew, -1);
   AddAction("Unload", QString());  // kind 0
-  EXPECT_FALSE(wizard.Actions2->Choice()->isVisibleTo(&wizard));
+  EXPECT_FALSE(wizard.ActionParamField->Choice()->isVisibleTo(&wizard));
   AddAction("Guard area (1/10th min)...", "-1");  // kind 1
   AddAction("Move to waypoint...", QString());    // kind 9: the stored 0 names waypoint 0
-  EXPECT_TRUE(wizard.Actions2->Choice()->itemText(2).startsWith("98: cell 3"));
-  wizard.Actions2->Choice()->setCurrentIndex(2);
-  wizard.ActionAddBClick();
-  Choose(wizard.ActionsC, "Do this...");  // kind 11
-  wizard.ActionsCChange();
-  wizard.Actions2->Choice()->setCurrentIndex(4);
-  wizard.ActionAddBClick();
+  EXPECT_TRUE(wizard.ActionParamField->Choice()->itemText(2).startsWith("98: cell 3"));
+  wizard.ActionParamField->Choice()->setCurrentIndex(2);
+  wizard.addTeamAction();
+  Choose(wizard.ActionsCombo, "Do this...");  // kind 11
+  wizard.teamActionChosen();
+  wizard.ActionParamField->Choice()->setCurrentIndex(4);
+  wizard.addTeamAction();
   std::vector<std::string> lines;
-  for (int i = 0; i < wizard.ActionsL->count(); ++i) {
-    lines.push_back(wizard.ActionsL->item(i)->text().toStdString());
+  for (int i = 0; i < wizard.ActionsList->count(); ++i) {
+    lines.push_back(wizard.ActionsList->item(i)->text().toStdString());
   }
   EXPECT_EQ(lines, (std::vector<std::string>{"Unload>-1", "Guard area (1/10th min)...>-1",
                                              "Move to waypoint...>0", "Move to waypoint...>98",
                                              "Do this...>" + c.CommandTable[4].Display}));
-  wizard.NameE->setText("acts");
-  wizard.OKBClick();
-  const TTeams& t = s.TeamList.Items(2);
+  wizard.NameEdit->setText("acts");
+  wizard.confirm();
+  const TeamType& t = s.TeamList.Items(2);
   EXPECT_EQ(t.ActionCount, 5);
   const int32_t types[] = {TeamAction("Unload"), TeamAction("Guard area (1/10th min)..."),
                            TeamAction("Move to waypoint..."), TeamAction("Move to waypoint..."),
@@ -148,10 +148,10 @@ TEST_F(TeamEditor, ActionLinesStoreTheValueTheirKindReads) {
   }
   // Shown again, a value-less action's line ends in ">" and still reads back as itself.
   wizard.OpenTeamWizard(kWizardEdit, 2);
-  EXPECT_EQ(wizard.ActionsL->item(0)->text(), "Unload>");
-  wizard.ActionsL->setCurrentRow(1);
-  wizard.ActionDeleteBClick();
-  wizard.OKBClick();
+  EXPECT_EQ(wizard.ActionsList->item(0)->text(), "Unload>");
+  wizard.ActionsList->setCurrentRow(1);
+  wizard.deleteTeamAction();
+  wizard.confirm();
   EXPECT_EQ(s.TeamList.Items(2).ActionTypes[1], TeamAction("Unload"));
   EXPECT_EQ(s.TeamList.Items(2).ActionTypes[2], TeamAction("Move to waypoint..."));
   EXPECT_EQ(s.TeamList.Items(2).ActionCount, 4);
@@ -159,20 +159,20 @@ TEST_F(TeamEditor, ActionLinesStoreTheValueTheirKindReads) {
 
 TEST_F(TeamEditor, WaypointStoresTheNumberShownOrNone) {
   wizard.OpenTeamWizard(kWizardEdit, 1);
-  EXPECT_EQ(wizard.WaypointC->count(), 3);
-  wizard.WaypointC->setCurrentIndex(2);
-  wizard.OKBClick();
+  EXPECT_EQ(wizard.WaypointCombo->count(), 3);
+  wizard.WaypointCombo->setCurrentIndex(2);
+  wizard.confirm();
   EXPECT_EQ(s.TeamList.Items(1).Waypoint, 98);
-  EXPECT_EQ(page.TeamL->topLevelItem(1)->text(2), "98");
+  EXPECT_EQ(page.TeamListView->topLevelItem(1)->text(2), "98");
   wizard.OpenTeamWizard(kWizardEdit, 1);
-  EXPECT_EQ(wizard.WaypointC->currentIndex(), 2);
-  wizard.WaypointC->setCurrentIndex(-1);
-  wizard.OKBClick();
+  EXPECT_EQ(wizard.WaypointCombo->currentIndex(), 2);
+  wizard.WaypointCombo->setCurrentIndex(-1);
+  wizard.confirm();
   EXPECT_EQ(s.TeamList.Items(1).Waypoint, -1);
 }
 
 TEST_F(TeamEditor, CopyThenCancelLeavesTheListAndCopyThenOkDuplicates) {
-  TTeams& source = s.TeamList.Items(0);
+  TeamType& source = s.TeamList.Items(0);
   source.UnitCount = 1;
   source.UnitTypes[1] = 2;
   source.UnitNumbers[1] = 4;
@@ -181,30 +181,30 @@ TEST_F(TeamEditor, CopyThenCancelLeavesTheListAndCopyThenOkDuplicates) {
   source.ActionValues[1] = 5;
   source.TeamFlags = 16 | 1;
   page.RefreshTeamList();
-  page.TeamL->setCurrentItem(page.TeamL->topLevelItem(0));
-  EXPECT_EQ(page.EinheitenL->count(), 1);
-  EXPECT_EQ(page.AuftraegeL->item(0)->text(), "Move to waypoint...>5");
-  page.CopyTeamBClick();
-  wizard.CancelBClick();
+  page.TeamListView->setCurrentItem(page.TeamListView->topLevelItem(0));
+  EXPECT_EQ(page.TeamUnitsList->count(), 1);
+  EXPECT_EQ(page.TeamActionsList->item(0)->text(), "Move to waypoint...>5");
+  page.copyTeam();
+  wizard.cancel();
   EXPECT_EQ(s.TeamList.Count(), 2);
   EXPECT_EQ(history.Size(), 0u);
-  page.CopyTeamBClick();
-  EXPECT_EQ(wizard.NameE->text(), "Copy");
-  EXPECT_TRUE(wizard.ReplaceC->isChecked() && wizard.EvasiveC->isChecked());
-  EXPECT_FALSE(wizard.DuplicateC->isChecked());
-  wizard.NameE->setText("twin");
-  wizard.OKBClick();
+  page.copyTeam();
+  EXPECT_EQ(wizard.NameEdit->text(), "Copy");
+  EXPECT_TRUE(wizard.ReplaceCheck->isChecked() && wizard.EvasiveCheck->isChecked());
+  EXPECT_FALSE(wizard.DuplicateCheck->isChecked());
+  wizard.NameEdit->setText("twin");
+  wizard.confirm();
   ASSERT_EQ(s.TeamList.Count(), 3);
-  const TTeams& twin = s.TeamList.Items(2);
+  const TeamType& twin = s.TeamList.Items(2);
   EXPECT_EQ(twin.Name, "twin");
   EXPECT_EQ(twin.UnitTypes, s.TeamList.Items(0).UnitTypes);
   EXPECT_EQ(twin.ActionValues[1], 5);
   EXPECT_EQ(twin.TeamFlags, 17);
   EXPECT_EQ(twin.Trigger, 0);
   EXPECT_EQ(stepNames, std::vector<std::string>{"Copy Team"});
-  page.TeamL->clearSelection();
-  page.EditTeamBClick();
-  page.CopyTeamBClick();
+  page.TeamListView->clearSelection();
+  page.editTeam();
+  page.copyTeam();
   EXPECT_FALSE(wizard.isVisible());
 }
 
@@ -215,8 +215,8 @@ TEST_F(TeamEditor, NameCheckRefusesTakenNamesWhateverTheirCase) {
     SCOPED_TRACE(typed);
     feedback.Boxes.clear();
     wizard.OpenTeamWizard(kWizardNew, -1);
-    wizard.NameE->setText(typed);
-    wizard.OKBClick();
+    wizard.NameEdit->setText(typed);
+    wizard.confirm();
     EXPECT_EQ(MessageNumbers(), accepted ? std::vector<int>{} : std::vector<int>{4});
     EXPECT_EQ(wizard.isVisible(), !accepted);
   }
@@ -229,10 +229,10 @@ TEST_F(TeamEditor, DeletingATeamTypeRenumbersTriggerParametersAfterMessage5) {
   s.TriggerList.Items(0).Action1 = {reinforce, 1, -1, -1};
   s.TriggerList.Items(1).Action1 = {reinforce, 2, -1, -1};
   page.RefreshTeamList();
-  EXPECT_EQ(page.TeamL->topLevelItem(1)->text(5), "1");
-  page.TeamL->setCurrentItem(page.TeamL->topLevelItem(1));
+  EXPECT_EQ(page.TeamListView->topLevelItem(1)->text(5), "1");
+  page.TeamListView->setCurrentItem(page.TeamListView->topLevelItem(1));
   feedback.Answers = {kButtonYes};
-  page.DeleteTeamBClick();
+  page.deleteTeam();
   EXPECT_EQ(MessageNumbers(), std::vector<int>{5});
   ASSERT_EQ(s.TeamList.Count(), 2);
   EXPECT_EQ(s.TriggerList.Items(0).Action1.Param1, -1);

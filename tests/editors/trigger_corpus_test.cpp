@@ -27,9 +27,11 @@ class TriggerCorpus : public CorpusListPages {
     return ReadFileBytes(dir / name);
   }
   void SelectTrigger(int row) {
-    triggers.TriggerL->setCurrentItem(triggers.TriggerL->topLevelItem(row));
+    triggers.TriggerListView->setCurrentItem(triggers.TriggerListView->topLevelItem(row));
   }
-  void SelectTeam(int row) { teams.TeamL->setCurrentItem(teams.TeamL->topLevelItem(row)); }
+  void SelectTeam(int row) {
+    teams.TeamListView->setCurrentItem(teams.TeamListView->topLevelItem(row));
+  }
 };
 
 std::multiset<std::string> Lines(const std::string& text) {
@@ -56,45 +58,45 @@ TEST_F(TriggerCorpus, EachStepUndoneGivesAByteIdenticalSave) {
       {"Edit Trigger",
        [this] {
          SelectTrigger(5);
-         triggers.EditTriggerBClick();
-         triggerWizard.NameE->setText("renamed");
-         triggerWizard.RepeatableC->setCurrentIndex(2);
-         triggerWizard.OKBClick();
+         triggers.editTrigger();
+         triggerWizard.NameEdit->setText("renamed");
+         triggerWizard.RepeatableCombo->setCurrentIndex(2);
+         triggerWizard.confirm();
        }},
       {"Delete Trigger",
        [this] {
          SelectTrigger(3);
          feedback.Answers = {kButtonYes};
-         triggers.DeleteTriggerBClick();
+         triggers.deleteTrigger();
        }},
       {"Copy Trigger",
        [this] {
          SelectTrigger(10);
-         triggers.CopyTriggerBClick();
-         triggerWizard.NameE->setText("copy1");
-         triggerWizard.OKBClick();
+         triggers.copyTrigger();
+         triggerWizard.NameEdit->setText("copy1");
+         triggerWizard.confirm();
        }},
       {"New Team",
        [this] {
-         teams.NewTeamBClick();
-         teamWizard.NameE->setText("newteam");
-         teamWizard.UnitsC->setCurrentIndex(0);
-         teamWizard.UnitAddBClick();
-         teamWizard.OKBClick();
+         teams.newTeam();
+         teamWizard.NameEdit->setText("newteam");
+         teamWizard.UnitsCombo->setCurrentIndex(0);
+         teamWizard.addTeamUnit();
+         teamWizard.confirm();
        }},
       {"Delete Team",
        [this] {
          SelectTeam(2);
          feedback.Answers = {kButtonYes};
-         teams.DeleteTeamBClick();
+         teams.deleteTeam();
        }},
       {"Edit Team",
        [this] {
          SelectTeam(4);
-         teams.EditTeamBClick();
+         teams.editTeam();
          teamWizard.TriggerCheck->setChecked(!teamWizard.TriggerCheck->isChecked());
-         teamWizard.TriggerCheckClick();
-         teamWizard.OKBClick();
+         teamWizard.triggerToggled();
+         teamWizard.confirm();
        }},
   };
   const std::string before = Saved("before.ini");
@@ -114,18 +116,18 @@ TEST_F(TriggerCorpus, EachStepUndoneGivesAByteIdenticalSave) {
 TEST_F(TriggerCorpus, ANewTriggerLinkedToANewTeamTypeIsExactlyTwoNewLines) {
   const std::string before = Saved("before.ini");
   const int triggerCount = s.TriggerList.Count();
-  triggers.NewTriggerBClick();
-  triggerWizard.NameE->setText("nt1");
-  triggerWizard.CountryC->setCurrentIndex(2);
-  triggerWizard.OKBClick();
-  teams.NewTeamBClick();
-  teamWizard.NameE->setText("tt1");
-  teamWizard.TriggerC->setCurrentIndex(triggerCount);
-  ASSERT_TRUE(teamWizard.TriggerC->currentText().startsWith("nt1"));
-  teamWizard.UnitsVE->setValue(2);
-  teamWizard.UnitsC->setCurrentIndex(1);
-  teamWizard.UnitAddBClick();
-  teamWizard.OKBClick();
+  triggers.newTrigger();
+  triggerWizard.NameEdit->setText("nt1");
+  triggerWizard.CountryCombo->setCurrentIndex(2);
+  triggerWizard.confirm();
+  teams.newTeam();
+  teamWizard.NameEdit->setText("tt1");
+  teamWizard.TriggerCombo->setCurrentIndex(triggerCount);
+  ASSERT_TRUE(teamWizard.TriggerCombo->currentText().startsWith("nt1"));
+  teamWizard.UnitCountSpin->setValue(2);
+  teamWizard.UnitsCombo->setCurrentIndex(1);
+  teamWizard.addTeamUnit();
+  teamWizard.confirm();
   EXPECT_EQ(stepNames, (std::vector<std::string>{"New Trigger", "New Team"}));
   const std::string after = Saved("after.ini");
 
@@ -139,10 +141,10 @@ TEST_F(TriggerCorpus, ANewTriggerLinkedToANewTeamTypeIsExactlyTwoNewLines) {
   fs::create_directory(dir / "again");
   ASSERT_TRUE(LoadScenario(*reloaded, c, dir / "after.ini", feedback).FileRead);
   ASSERT_EQ(reloaded->TriggerList.Count(), triggerCount + 1);
-  const TTriggers& nt1 = reloaded->TriggerList.Items(triggerCount);
+  const Trigger& nt1 = reloaded->TriggerList.Items(triggerCount);
   EXPECT_EQ(nt1.Name, "nt1");
   EXPECT_EQ(nt1.House, 2);
-  const TTeams& tt1 = reloaded->TeamList.Items(reloaded->TeamList.Count() - 1);
+  const TeamType& tt1 = reloaded->TeamList.Items(reloaded->TeamList.Count() - 1);
   EXPECT_EQ(tt1.Name, "tt1");
   EXPECT_EQ(tt1.Trigger, triggerCount);
   EXPECT_EQ(tt1.UnitCount, 1);

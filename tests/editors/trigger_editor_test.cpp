@@ -12,7 +12,7 @@ class TriggerEditor : public EditorTest {
   void SetUp() override {
     s.TriggerList.Add(NamedTrigger("alpha"));
     s.TriggerList.Add(NamedTrigger("beta"));
-    TTeams red = NamedTeam("red");
+    TeamType red = NamedTeam("red");
     red.UnitCount = 1;
     red.UnitTypes[1] = 0;
     red.UnitNumbers[1] = 3;
@@ -26,8 +26,8 @@ class TriggerEditor : public EditorTest {
   int Action(const std::string& name) { return TypeNamed(c.ActionTypeTable, name); }
   bool Shown(QWidget* w) { return w->isVisibleTo(&wizard); }
 
-  TForm5 wizard{Links()};
-  TTriggerListPage page{Links(), wizard};
+  TriggerWizardDialog wizard{Links()};
+  TriggerListPage page{Links(), wizard};
 };
 
 struct RowCase {
@@ -61,7 +61,7 @@ TEST_F(TriggerEditor, ParameterRowsFollowTheKindsOfTheChosenType) {
   };
   for (const RowCase& k : cases) {
     SCOPED_TRACE(std::string(k.Type) + " parameter " + std::to_string(k.Parameter));
-    TTriggers& t = s.TriggerList.Items(0);
+    Trigger& t = s.TriggerList.Items(0);
     t = NamedTrigger("alpha");
     if (k.IsEvent) {
       t.Event1.Type = Event(k.Type);
@@ -72,8 +72,8 @@ TEST_F(TriggerEditor, ParameterRowsFollowTheKindsOfTheChosenType) {
       *params[k.Parameter - 1] = k.Stored;
     }
     wizard.OpenTriggerWizard(kWizardEdit, 0);
-    const TForm5::ParamRow& row =
-        k.IsEvent ? wizard.EventPar[0][k.Parameter - 1] : wizard.ActionPar[0][k.Parameter - 1];
+    const TriggerWizardDialog::ParamRow& row = k.IsEvent ? wizard.EventParams[0][k.Parameter - 1]
+                                                         : wizard.ActionParams[0][k.Parameter - 1];
     EXPECT_EQ(row.Caption->text().toStdString(), k.Caption);
     EXPECT_EQ(Shown(row.Field->Choice()), k.List);
     QLineEdit* number = row.Field->Field();
@@ -82,7 +82,7 @@ TEST_F(TriggerEditor, ParameterRowsFollowTheKindsOfTheChosenType) {
     if (k.List) EXPECT_EQ(row.Field->Choice()->currentIndex(), k.Selected);
     const QString shown = k.List ? row.Field->Choice()->currentText() : number->text();
     if (*k.ShownPrefix) EXPECT_TRUE(shown.startsWith(k.ShownPrefix)) << shown.toStdString();
-    wizard.CancelBClick();
+    wizard.cancel();
   }
   EXPECT_TRUE(stepNames.empty());
 }
@@ -93,43 +93,43 @@ TEST_F(TriggerEditor, TheWizardKeepsItsSizeWhateverTheTypesParametersAre) {
   for (const char* type :
        {"Destroy Trigger...", "Drop Zone Flare (waypoint)...", "Text Trigger (ID num)...",
         "Play music theme...", "Add 1-time special weapon..."}) {
-    wizard.Action1C->setCurrentIndex(Action(type));
-    wizard.Action1CChange();
-    wizard.Action2C->setCurrentIndex(Action(type));
-    wizard.Action2CChange();
+    wizard.FirstActionCombo->setCurrentIndex(Action(type));
+    wizard.firstActionChosen();
+    wizard.SecondActionCombo->setCurrentIndex(Action(type));
+    wizard.secondActionChosen();
     EXPECT_EQ(wizard.sizeHint(), first) << type;
   }
-  wizard.CancelBClick();
+  wizard.cancel();
 }
 
 TEST_F(TriggerEditor, AnotherTypeShowsTheStoredValuesUnderItsKindsAndStoresNothing) {
   s.TriggerList.Items(0).Action1 = {Action("Destroy Trigger..."), -1, 1, 5};
   wizard.OpenTriggerWizard(kWizardEdit, 0);
-  wizard.Action1C->setCurrentIndex(Action("Drop Zone Flare (waypoint)..."));
-  wizard.Action1CChange();
-  EXPECT_EQ(wizard.ActionPar[0][1].Caption->text(), "Parameter 2 (unused):");
-  EXPECT_FALSE(Shown(wizard.ActionPar[0][1].Field->Choice()));
-  EXPECT_EQ(wizard.ActionPar[0][2].Caption->text(), "Waypoint:");
-  EXPECT_TRUE(wizard.ActionPar[0][2].Field->Choice()->currentText().startsWith("5: "));
+  wizard.FirstActionCombo->setCurrentIndex(Action("Drop Zone Flare (waypoint)..."));
+  wizard.firstActionChosen();
+  EXPECT_EQ(wizard.ActionParams[0][1].Caption->text(), "Parameter 2 (unused):");
+  EXPECT_FALSE(Shown(wizard.ActionParams[0][1].Field->Choice()));
+  EXPECT_EQ(wizard.ActionParams[0][2].Caption->text(), "Waypoint:");
+  EXPECT_TRUE(wizard.ActionParams[0][2].Field->Choice()->currentText().startsWith("5: "));
   EXPECT_EQ(s.TriggerList.Items(0).Action1.Type, Action("Destroy Trigger..."));
-  wizard.CancelBClick();
+  wizard.cancel();
   EXPECT_FALSE(wizard.isVisible());
   EXPECT_EQ(history.Size(), 0u);
 }
 
 TEST_F(TriggerEditor, OkStoresEachKindAsItsRowHoldsIt) {
-  TTriggers& t = s.TriggerList.Items(0);
+  Trigger& t = s.TriggerList.Items(0);
   t.Event1 = {Event("Entered by..."), 7, 2};
   t.Event2 = {Event("Credits exceed (x100)..."), -1, 10};
   t.Action1 = {Action("Drop Zone Flare (waypoint)..."), -1, -1, 0};
   t.ActionsToFire = 1;
   wizard.OpenTriggerWizard(kWizardEdit, 0);
-  QComboBox* waypoint = wizard.ActionPar[0][2].Field->Choice();
+  QComboBox* waypoint = wizard.ActionParams[0][2].Field->Choice();
   waypoint->setCurrentIndex(waypoint->findText("98", Qt::MatchStartsWith));
-  wizard.EventPar[1][1].Field->Field()->setText("-1");
-  wizard.EventPar[0][1].Field->Choice()->setCurrentIndex(4);
-  wizard.OKBClick();
-  const TTriggers& stored = s.TriggerList.Items(0);
+  wizard.EventParams[1][1].Field->Field()->setText("-1");
+  wizard.EventParams[0][1].Field->Choice()->setCurrentIndex(4);
+  wizard.confirm();
+  const Trigger& stored = s.TriggerList.Items(0);
   EXPECT_EQ(stored.Action1.Param3, 98);  // the waypoint number shown, not the position
   EXPECT_EQ(stored.Event1.Param1, -1);   // kind 0
   EXPECT_EQ(stored.Event1.Param2, 4);    // a list position
@@ -138,28 +138,29 @@ TEST_F(TriggerEditor, OkStoresEachKindAsItsRowHoldsIt) {
   EXPECT_EQ(stepNames, std::vector<std::string>{"Edit Trigger"});
 
   wizard.OpenTriggerWizard(kWizardEdit, 0);
-  EXPECT_TRUE(wizard.ActionPar[0][2].Field->Choice()->currentText().startsWith("98: cell 16000"));
-  wizard.EventPar[1][1].Field->Field()->setText("lots");
-  wizard.OKBClick();
+  EXPECT_TRUE(
+      wizard.ActionParams[0][2].Field->Choice()->currentText().startsWith("98: cell 16000"));
+  wizard.EventParams[1][1].Field->Field()->setText("lots");
+  wizard.confirm();
   EXPECT_EQ(s.TriggerList.Items(0).Event2.Param2, 0);  // text that is no integer
 }
 
 TEST_F(TriggerEditor, WithAction1OnlyTheSecondChoicesHideButKeepTheirValues) {
-  TTriggers& t = s.TriggerList.Items(0);
+  Trigger& t = s.TriggerList.Items(0);
   t.Event2.Type = 6;
   t.Action2.Type = 9;
   t.ActionsToFire = 0;
   wizard.OpenTriggerWizard(kWizardEdit, 0);
-  EXPECT_FALSE(Shown(wizard.Event2C));
-  EXPECT_FALSE(Shown(wizard.Action2C));
-  EXPECT_TRUE(Shown(wizard.Event1C));
-  wizard.ActionsToActivateC->setCurrentIndex(1);
-  wizard.ActionsToActivateCChange();
-  EXPECT_TRUE(Shown(wizard.Event2C));
-  wizard.ActionsToActivateC->setCurrentIndex(0);
-  wizard.ActionsToActivateCChange();
-  wizard.NameE->setText("alpha2");
-  wizard.OKBClick();
+  EXPECT_FALSE(Shown(wizard.SecondEventCombo));
+  EXPECT_FALSE(Shown(wizard.SecondActionCombo));
+  EXPECT_TRUE(Shown(wizard.FirstEventCombo));
+  wizard.ActionsToActivateCombo->setCurrentIndex(1);
+  wizard.actionsToActivateChosen();
+  EXPECT_TRUE(Shown(wizard.SecondEventCombo));
+  wizard.ActionsToActivateCombo->setCurrentIndex(0);
+  wizard.actionsToActivateChosen();
+  wizard.NameEdit->setText("alpha2");
+  wizard.confirm();
   EXPECT_EQ(s.TriggerList.Items(0).Event2.Type, 6);
   EXPECT_EQ(s.TriggerList.Items(0).Action2.Type, 9);
 }
@@ -186,40 +187,40 @@ TEST_F(TriggerEditor, NameCheckRefusesEmptyAndTakenNamesWhateverTheirCase) {
     s.TriggerList.Add(NamedTrigger("beta"));
     feedback.Boxes.clear();
     wizard.OpenTriggerWizard(k.Mode, 0);
-    wizard.NameE->setText(k.Typed);
-    wizard.OKBClick();
+    wizard.NameEdit->setText(k.Typed);
+    wizard.confirm();
     EXPECT_EQ(wizard.isVisible(), !k.Accepted);
     EXPECT_EQ(MessageNumbers(), k.Accepted ? std::vector<int>{} : std::vector<int>{4});
     const int expected = k.Accepted && k.Mode != kWizardEdit ? 3 : 2;
     EXPECT_EQ(s.TriggerList.Count(), expected);
-    wizard.CancelBClick();
+    wizard.cancel();
   }
 }
 
 TEST_F(TriggerEditor, NewAndCopyAppendOnlyAtOkAndCancelLeavesNoStep) {
-  page.NewTriggerBClick();
+  page.newTrigger();
   EXPECT_TRUE(wizard.isVisible());
-  wizard.CancelBClick();
-  page.TriggerL->setCurrentItem(page.TriggerL->topLevelItem(1));
-  page.CopyTriggerBClick();
-  EXPECT_EQ(wizard.NameE->text(), "Copy");
-  wizard.CancelBClick();
+  wizard.cancel();
+  page.TriggerListView->setCurrentItem(page.TriggerListView->topLevelItem(1));
+  page.copyTrigger();
+  EXPECT_EQ(wizard.NameEdit->text(), "Copy");
+  wizard.cancel();
   EXPECT_EQ(s.TriggerList.Count(), 2);
   EXPECT_EQ(history.Size(), 0u);
-  EXPECT_EQ(page.TriggerL->topLevelItemCount(), 2);
+  EXPECT_EQ(page.TriggerListView->topLevelItemCount(), 2);
 
   s.TriggerList.Items(1).Action1 = {Action("Destroy Trigger..."), -1, 0, -1};
   s.TriggerList.Items(1).House = 4;
-  page.CopyTriggerBClick();
-  wizard.OKBClick();
+  page.copyTrigger();
+  wizard.confirm();
   ASSERT_EQ(s.TriggerList.Count(), 3);
   EXPECT_EQ(s.TriggerList.Items(2).Name, "Copy");
   EXPECT_EQ(s.TriggerList.Items(2).House, 4);
   EXPECT_EQ(s.TriggerList.Items(2).Action1.Param2, 0);
-  EXPECT_EQ(page.TriggerL->topLevelItemCount(), 3);
-  page.NewTriggerBClick();
-  wizard.NameE->setText("fresh");
-  wizard.OKBClick();
+  EXPECT_EQ(page.TriggerListView->topLevelItemCount(), 3);
+  page.newTrigger();
+  wizard.NameEdit->setText("fresh");
+  wizard.confirm();
   EXPECT_EQ(stepNames, (std::vector<std::string>{"Copy Trigger", "New Trigger"}));
   history.Undo(s);
   history.Undo(s);
@@ -227,16 +228,16 @@ TEST_F(TriggerEditor, NewAndCopyAppendOnlyAtOkAndCancelLeavesNoStep) {
 }
 
 TEST_F(TriggerEditor, EditAndCopyDoNothingWithoutASelection) {
-  page.TriggerL->clearSelection();
-  EXPECT_FALSE(page.EditTriggerB->isEnabled());
-  page.EditTriggerBClick();
-  page.CopyTriggerBClick();
-  page.DeleteTriggerBClick();
+  page.TriggerListView->clearSelection();
+  EXPECT_FALSE(page.EditTriggerButton->isEnabled());
+  page.editTrigger();
+  page.copyTrigger();
+  page.deleteTrigger();
   EXPECT_FALSE(wizard.isVisible());
   s.TriggerList.Clear();
   page.RefreshTriggerList();
-  page.EditTriggerBClick();
-  page.CopyTriggerBClick();
+  page.editTrigger();
+  page.copyTrigger();
   EXPECT_FALSE(wizard.isVisible());
   EXPECT_TRUE(feedback.Boxes.empty());
 }
@@ -246,15 +247,15 @@ TEST_F(TriggerEditor, DeletingRenumbersEveryReferenceAfterMessage13) {
   s.TriggerList.Clear();
   for (const char* name : {"t0", "t1", "t2", "t3", "t4"}) s.TriggerList.Add(NamedTrigger(name));
   for (int16_t link : {0, 1, 2, 3, 4, -1}) {
-    TUnits u;
+    PlacedObject u;
     u.Trigger = link;
     s.UnitList.Add(u);
   }
-  TCellTrg cell;
+  CellTrigger cell;
   cell.Cell = 10;
   cell.Trigger = 3;
   s.CellTriggerList.Add(cell);
-  TTeams& team = s.TeamList.Items(0);
+  TeamType& team = s.TeamList.Items(0);
   team.Trigger = 3;
   team.ActionCount = 2;
   team.ActionTypes[1] = 6;
@@ -263,14 +264,14 @@ TEST_F(TriggerEditor, DeletingRenumbersEveryReferenceAfterMessage13) {
   team.ActionValues[2] = 3;
   s.TriggerList.Items(0).Action1 = {Action("Destroy Trigger..."), -1, 4, -1};
   page.RefreshTriggerList();
-  EXPECT_EQ(page.TriggerL->topLevelItem(3)->text(7), "4");  // unit, cell, team, team action
-  EXPECT_EQ(page.TriggerL->topLevelItem(4)->text(7), "2");  // unit, t0's parameter
+  EXPECT_EQ(page.TriggerListView->topLevelItem(3)->text(7), "4");  // unit, cell, team, team action
+  EXPECT_EQ(page.TriggerListView->topLevelItem(4)->text(7), "2");  // unit, t0's parameter
 
-  page.TriggerL->setCurrentItem(page.TriggerL->topLevelItem(2));
-  page.DeleteTriggerBClick();  // answered No
+  page.TriggerListView->setCurrentItem(page.TriggerListView->topLevelItem(2));
+  page.deleteTrigger();  // answered No
   EXPECT_EQ(s.TriggerList.Count(), 5);
   feedback.Answers = {kButtonYes};
-  page.DeleteTriggerBClick();
+  page.deleteTrigger();
   EXPECT_EQ(MessageNumbers(), (std::vector<int>{13, 13}));
   ASSERT_EQ(s.TriggerList.Count(), 4);
   std::vector<int> units;
@@ -282,7 +283,7 @@ TEST_F(TriggerEditor, DeletingRenumbersEveryReferenceAfterMessage13) {
   EXPECT_EQ(s.TeamList.Items(0).ActionValues[2], 2);
   EXPECT_EQ(s.TriggerList.Items(0).Action1.Param2, 3);
   EXPECT_EQ(stepNames, std::vector<std::string>{"Delete Trigger"});
-  EXPECT_EQ(page.TriggerL->topLevelItemCount(), 4);
+  EXPECT_EQ(page.TriggerListView->topLevelItemCount(), 4);
 
   history.Undo(s);
   EXPECT_EQ(s.TriggerList.Items(2).Name, "t2");
@@ -294,13 +295,13 @@ TEST_F(TriggerEditor, DeletingRenumbersEveryReferenceAfterMessage13) {
 TEST_F(TriggerEditor, ShowTriggerSelectsTheRowThroughAFilter) {
   int reveals = 0;
   page.RevealPage = [&] { ++reveals; };
-  page.FilterE->setText("zzz");
-  EXPECT_TRUE(page.TriggerL->topLevelItem(1)->isHidden());
+  page.FilterEdit->setText("zzz");
+  EXPECT_TRUE(page.TriggerListView->topLevelItem(1)->isHidden());
   page.ShowTrigger(1);
   EXPECT_EQ(reveals, 1);
   EXPECT_EQ(page.CurrentTrigger(), 1);
-  EXPECT_TRUE(page.FilterE->text().isEmpty());
-  EXPECT_TRUE(page.TriggerL->topLevelItem(1)->isSelected());
+  EXPECT_TRUE(page.FilterEdit->text().isEmpty());
+  EXPECT_TRUE(page.TriggerListView->topLevelItem(1)->isSelected());
   page.ShowTrigger(2);
   page.ShowTrigger(-1);
   EXPECT_EQ(reveals, 1);
@@ -312,16 +313,16 @@ TEST_F(TriggerEditor, FilterShowsTheNamesHoldingItsTextAndTheListItsColumns) {
   s.TriggerList.Add(NamedTrigger("Alps"));
   s.TriggerList.Items(2).House = 2;
   page.RefreshTriggerList();
-  page.FilterE->setText("AL");
+  page.FilterEdit->setText("AL");
   std::vector<bool> hidden;
-  for (int i = 0; i < 3; ++i) hidden.push_back(page.TriggerL->topLevelItem(i)->isHidden());
+  for (int i = 0; i < 3; ++i) hidden.push_back(page.TriggerListView->topLevelItem(i)->isHidden());
   EXPECT_EQ(hidden, (std::vector<bool>{false, true, false}));
-  QTreeWidgetItem* row = page.TriggerL->topLevelItem(2);
+  QTreeWidgetItem* row = page.TriggerListView->topLevelItem(2);
   EXPECT_EQ(row->text(0), "Alps");
   EXPECT_EQ(row->text(2).toStdString(), c.HouseTable[2].Display);
   EXPECT_EQ(row->text(3).toStdString(), c.EventTypeTable[0].Name);
   EXPECT_EQ(row->text(5).toStdString(), c.ActionTypeTable[0].Name);
-  EXPECT_EQ(page.TriggerL->columnWidth(3), 110);
+  EXPECT_EQ(page.TriggerListView->columnWidth(3), 110);
 }
 
 }  // namespace

@@ -16,10 +16,10 @@ TEST_F(TriggerEdits, ReferenceCountsTakeEveryKindOfReference) {
       {"4=Atlantis,E1,256,10,0,Guard,0, T1 ;x", 4, 10, "E1"});
   s.FileSections["STRUCTURES"].KeptEntries.push_back(
       {"2=Atlantis,FACT,256,10,0,t0", 2, 10, "FACT"});
-  TTeams team = NamedTeam("a");
+  TeamType team = NamedTeam("a");
   team.Trigger = 1;
   s.TeamList.Add(team);
-  TTeams other = NamedTeam("b");
+  TeamType other = NamedTeam("b");
   other.ActionCount = 2;
   other.ActionTypes = {0, 6, 6};
   other.ActionValues = {0, 0, 1};

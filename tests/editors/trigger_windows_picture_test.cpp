@@ -39,10 +39,10 @@ void ExpectColumnsFit(const QTreeWidget& list, const std::vector<int>& columns) 
 TEST_F(TriggerWindowsPicture, ListsAndWizardsShowTheirContents) {
   triggers.resize(820, 420);
   triggers.show();
-  triggers.TriggerL->setCurrentItem(triggers.TriggerL->topLevelItem(2));
+  triggers.TriggerListView->setCurrentItem(triggers.TriggerListView->topLevelItem(2));
   QImage list = Picture(triggers, "trigger_list");
   EXPECT_FALSE(list.isNull());
-  ExpectColumnsFit(*triggers.TriggerL, {0, 1, 2, 3, 4, 5, 6, 7});
+  ExpectColumnsFit(*triggers.TriggerListView, {0, 1, 2, 3, 4, 5, 6, 7});
 
   int withTeam = 0;
   for (int i = 0; i < s.TriggerList.Count(); ++i) {
@@ -53,20 +53,20 @@ TEST_F(TriggerWindowsPicture, ListsAndWizardsShowTheirContents) {
     }
   }
   triggerWizard.OpenTriggerWizard(kWizardEdit, withTeam);
-  EXPECT_EQ(triggerWizard.ActionPar[0][0].Caption->text(), "TeamType:");
-  EXPECT_GT(triggerWizard.ActionPar[0][0].Field->Choice()->count(), 50);
+  EXPECT_EQ(triggerWizard.ActionParams[0][0].Caption->text(), "TeamType:");
+  EXPECT_GT(triggerWizard.ActionParams[0][0].Field->Choice()->count(), 50);
   Picture(triggerWizard, "trigger_wizard");
 
   teams.resize(520, 520);
   teams.show();
-  teams.TeamL->setCurrentItem(teams.TeamL->topLevelItem(1));
-  EXPECT_GT(teams.EinheitenL->count(), 0);
+  teams.TeamListView->setCurrentItem(teams.TeamListView->topLevelItem(1));
+  EXPECT_GT(teams.TeamUnitsList->count(), 0);
   Picture(teams, "team_list");
-  ExpectColumnsFit(*teams.TeamL, {0, 1, 2, 3, 4, 5});
+  ExpectColumnsFit(*teams.TeamListView, {0, 1, 2, 3, 4, 5});
 
   teamWizard.OpenTeamWizard(kWizardEdit, 1);
-  EXPECT_GT(teamWizard.UnitsL->count(), 0);
-  EXPECT_GT(teamWizard.TriggerC->count(), 100);
+  EXPECT_GT(teamWizard.UnitsList->count(), 0);
+  EXPECT_GT(teamWizard.TriggerCombo->count(), 100);
   Picture(teamWizard, "team_wizard");
 }
 

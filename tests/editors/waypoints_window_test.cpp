@@ -19,9 +19,9 @@ class Waypoints : public EditorWindows {
  protected:
   void SetUp() override {
     Load(SmallMission());
-    form = std::make_unique<TForm7>(S(), catalogue, view, feedback, Sink());
+    form = std::make_unique<WaypointsWindow>(S(), catalogue, view, feedback, Sink());
   }
-  QString CellShown(int number) const { return form->WaypointL->topLevelItem(number)->text(1); }
+  QString CellShown(int number) const { return form->WaypointList->topLevelItem(number)->text(1); }
   std::vector<int> CellTriggerCells() {
     std::vector<int> cells;
     for (int i = 0; i < S().CellTriggerList.Count(); ++i) {
@@ -31,20 +31,20 @@ class Waypoints : public EditorWindows {
   }
 
   MapViewState view;
-  std::unique_ptr<TForm7> form;
+  std::unique_ptr<WaypointsWindow> form;
 };
 
 TEST_F(Waypoints, TheListHasAHundredRowsWithTheCellsInUse) {
-  ASSERT_EQ(form->WaypointL->topLevelItemCount(), kWaypointCount);
-  EXPECT_EQ(form->WaypointL->columnWidth(0), 60);
-  EXPECT_EQ(form->WaypointL->columnWidth(1), 80);
-  EXPECT_EQ(form->WaypointL->topLevelItem(3)->text(0), "3");
+  ASSERT_EQ(form->WaypointList->topLevelItemCount(), kWaypointCount);
+  EXPECT_EQ(form->WaypointList->columnWidth(0), 60);
+  EXPECT_EQ(form->WaypointList->columnWidth(1), 80);
+  EXPECT_EQ(form->WaypointList->topLevelItem(3)->text(0), "3");
   EXPECT_EQ(CellShown(3), "4003");
   EXPECT_EQ(CellShown(5), "");
 }
 
 TEST_F(Waypoints, ANewWaypointTakesTheLowestFreeNumber) {
-  QSignalSpy added(form.get(), &TForm7::waypointAdded);
+  QSignalSpy added(form.get(), &WaypointsWindow::waypointAdded);
   form->DeleteWaypoint(2);
   EXPECT_EQ(CellShown(2), "");
   EXPECT_EQ(form->AddWaypoint(6000), 2);
@@ -80,21 +80,21 @@ TEST_F(Waypoints, AllNumbersInUseShowMessage18EvenForAUsedCell) {
 }
 
 TEST_F(Waypoints, StoringMinusOneFreesTheNumberAndAnotherWaypointsCellIsAccepted) {
-  QSignalSpy redraws(form.get(), &TForm7::mapRedrawRequested);
-  form->WaypointL->setCurrentItem(form->WaypointL->topLevelItem(1));
+  QSignalSpy redraws(form.get(), &WaypointsWindow::mapRedrawRequested);
+  form->WaypointList->setCurrentItem(form->WaypointList->topLevelItem(1));
   EXPECT_EQ(view.SelectedWaypoint, 1);
-  EXPECT_EQ(form->WaypointV->value(), 4001);
-  form->WaypointV->setValue(-1);
-  EXPECT_TRUE(form->WegAnwendenB->isEnabled());
-  form->WegAnwendenBClick();
-  EXPECT_FALSE(form->WegAnwendenB->isEnabled());
+  EXPECT_EQ(form->WaypointSpin->value(), 4001);
+  form->WaypointSpin->setValue(-1);
+  EXPECT_TRUE(form->ApplyWaypointButton->isEnabled());
+  form->applyWaypoint();
+  EXPECT_FALSE(form->ApplyWaypointButton->isEnabled());
   EXPECT_EQ(S().Waypoints[1], -1);
-  EXPECT_EQ(form->WaypointL->topLevelItem(1)->text(0), "1");
+  EXPECT_EQ(form->WaypointList->topLevelItem(1)->text(0), "1");
   EXPECT_EQ(CellShown(1), "");
 
-  form->WaypointL->setCurrentItem(form->WaypointL->topLevelItem(3));
-  form->WaypointV->setValue(4004);
-  form->WegAnwendenBClick();
+  form->WaypointList->setCurrentItem(form->WaypointList->topLevelItem(3));
+  form->WaypointSpin->setValue(4004);
+  form->applyWaypoint();
   EXPECT_EQ(S().Waypoints[3], 4004);
   EXPECT_EQ(S().Waypoints[4], 4004);
   EXPECT_EQ(stepNames, (std::vector<std::string>{"Store Waypoint", "Store Waypoint"}));
@@ -102,7 +102,7 @@ TEST_F(Waypoints, StoringMinusOneFreesTheNumberAndAnotherWaypointsCellIsAccepted
 }
 
 TEST_F(Waypoints, DeletingTheCellTriggerAtTwoOfFiveMovesTheLaterOnesDown) {
-  QSignalSpy cells(form.get(), &TForm7::cellRedrawRequested);
+  QSignalSpy cells(form.get(), &WaypointsWindow::cellRedrawRequested);
   ASSERT_EQ(CellTriggerCells(), (std::vector<int>{5000, 5001, 5002, 5003, 5004}));
   form->DeleteCellTrigger(2);
   EXPECT_EQ(CellTriggerCells(), (std::vector<int>{5000, 5001, 5003, 5004}));
@@ -118,9 +118,9 @@ TEST_F(Waypoints, ANewCellTriggerTakesTheTriggerOfTheLastSelection) {
   EXPECT_EQ(form->AddCellTrigger(5001), -1) << "the cell has one";
 
   form->ShowCellTrigger(2);  // a selection on the map
-  EXPECT_EQ(form->CTV->value(), 5002);
-  EXPECT_EQ(form->CTC->currentIndex(), 2);
-  EXPECT_EQ(form->CTC->count(), 3);
+  EXPECT_EQ(form->CellTriggerSpin->value(), 5002);
+  EXPECT_EQ(form->CellTriggerCombo->currentIndex(), 2);
+  EXPECT_EQ(form->CellTriggerCombo->count(), 3);
   EXPECT_EQ(form->AddCellTrigger(7001), 6);
   EXPECT_EQ(S().CellTriggerList.Items(6).Trigger, 2);
   EXPECT_EQ(stepNames, (std::vector<std::string>{"Add CellTrigger", "Add CellTrigger"}));
@@ -128,31 +128,31 @@ TEST_F(Waypoints, ANewCellTriggerTakesTheTriggerOfTheLastSelection) {
 
 TEST_F(Waypoints, StoringTheSelectedCellTriggerWritesItsCellAndTrigger) {
   form->ShowCellTrigger(1);
-  EXPECT_FALSE(form->ZellAnwendenB->isEnabled());
-  form->CTV->setValue(5100);
-  EXPECT_TRUE(form->ZellAnwendenB->isEnabled());
-  form->CTC->setCurrentIndex(0);
-  form->ZellAnwendenBClick();
+  EXPECT_FALSE(form->ApplyCellTriggerButton->isEnabled());
+  form->CellTriggerSpin->setValue(5100);
+  EXPECT_TRUE(form->ApplyCellTriggerButton->isEnabled());
+  form->CellTriggerCombo->setCurrentIndex(0);
+  form->applyCellTrigger();
   EXPECT_EQ(S().CellTriggerList.Items(1).Cell, 5100);
   EXPECT_EQ(S().CellTriggerList.Items(1).Trigger, 0);
   EXPECT_EQ(stepNames, std::vector<std::string>{"Store CellTrigger"});
 
   view.SelectedCellTrigger = 40;  // nothing there: the buttons do nothing
-  form->ZellAnwendenBClick();
-  QSignalSpy scrolls(form.get(), &TForm7::scrollToCellRequested);
-  form->ZellTZoomBClick();
+  form->applyCellTrigger();
+  QSignalSpy scrolls(form.get(), &WaypointsWindow::scrollToCellRequested);
+  form->zoomToCellTrigger();
   EXPECT_EQ(scrolls.count(), 0);
   EXPECT_EQ(stepNames.size(), 1u);
 }
 
 TEST_F(Waypoints, ZoomAndTriggerButtonsAskTheMainWindow) {
-  QSignalSpy scrolls(form.get(), &TForm7::scrollToCellRequested);
-  QSignalSpy triggers(form.get(), &TForm7::showTriggerRequested);
+  QSignalSpy scrolls(form.get(), &WaypointsWindow::scrollToCellRequested);
+  QSignalSpy triggers(form.get(), &WaypointsWindow::showTriggerRequested);
   form->ShowWaypoint(4);
-  form->WaypointZoomBClick();
+  form->zoomToWaypoint();
   form->ShowCellTrigger(3);
-  form->ZellTZoomBClick();
-  form->ToTriggerBClick();
+  form->zoomToCellTrigger();
+  form->goToTrigger();
   ASSERT_EQ(scrolls.count(), 2);
   EXPECT_EQ(scrolls.at(0).at(0).toInt(), 4004);
   EXPECT_EQ(scrolls.at(1).at(0).toInt(), 5003);
@@ -172,7 +172,7 @@ TEST_F(Waypoints, DeleteAllLeavesNoneAndIsOneStep) {
 
 struct UndoCase {
   const char* Step;
-  std::function<void(TForm7&, MapViewState&)> Act;
+  std::function<void(WaypointsWindow&, MapViewState&)> Act;
 };
 
 class WaypointsUndo : public Waypoints, public ::testing::WithParamInterface<UndoCase> {};
@@ -184,29 +184,31 @@ TEST_P(WaypointsUndo, UndoGivesAByteIdenticalSave) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, WaypointsUndo,
     ::testing::Values(
-        UndoCase{"Add Waypoint", [](TForm7& f, MapViewState&) { f.AddWaypoint(300); }},
-        UndoCase{"Delete Waypoint", [](TForm7& f, MapViewState&) { f.DeleteWaypoint(0); }},
+        UndoCase{"Add Waypoint", [](WaypointsWindow& f, MapViewState&) { f.AddWaypoint(300); }},
+        UndoCase{"Delete Waypoint", [](WaypointsWindow& f, MapViewState&) { f.DeleteWaypoint(0); }},
         UndoCase{"Store Waypoint",
-                 [](TForm7& f, MapViewState&) {
+                 [](WaypointsWindow& f, MapViewState&) {
                    f.ShowWaypoint(2);
-                   f.WaypointV->setValue(77);
-                   f.WegAnwendenBClick();
+                   f.WaypointSpin->setValue(77);
+                   f.applyWaypoint();
                  }},
         UndoCase{"Add CellTrigger",
-                 [](TForm7& f, MapViewState&) {
+                 [](WaypointsWindow& f, MapViewState&) {
                    f.ShowCellTrigger(0);  // a cell trigger without a trigger is not saved
                    f.AddCellTrigger(301);
                  }},
-        UndoCase{"Delete CellTrigger", [](TForm7& f, MapViewState&) { f.DeleteCellTrigger(1); }},
+        UndoCase{"Delete CellTrigger",
+                 [](WaypointsWindow& f, MapViewState&) { f.DeleteCellTrigger(1); }},
         UndoCase{"Store CellTrigger",
-                 [](TForm7& f, MapViewState&) {
+                 [](WaypointsWindow& f, MapViewState&) {
                    f.ShowCellTrigger(4);
-                   f.CTC->setCurrentIndex(2);
-                   f.ZellAnwendenBClick();
+                   f.CellTriggerCombo->setCurrentIndex(2);
+                   f.applyCellTrigger();
                  }},
         UndoCase{"Delete All CellTrigger",
-                 [](TForm7& f, MapViewState&) { f.DeleteAllCellTriggers(); }},
-        UndoCase{"Delete All Waypoints", [](TForm7& f, MapViewState&) { f.DeleteAllWaypoints(); }}),
+                 [](WaypointsWindow& f, MapViewState&) { f.DeleteAllCellTriggers(); }},
+        UndoCase{"Delete All Waypoints",
+                 [](WaypointsWindow& f, MapViewState&) { f.DeleteAllWaypoints(); }}),
     [](const auto& info) { return CaseName(info.param.Step); });
 
 }  // namespace

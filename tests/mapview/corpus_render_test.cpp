@@ -56,7 +56,7 @@ int CellsWithoutTile(const Scenario& s, const TheaterArt& art) {
   for (int row = s.MapInfo.Y; row < s.MapInfo.Y + s.MapInfo.Height && row < 128; ++row) {
     for (int column = s.MapInfo.X; column < s.MapInfo.X + s.MapInfo.Width && column < 128;
          ++column) {
-      const TMapCell& cell = s.CellGrid[static_cast<size_t>(row * 128 + column)];
+      const MapCell& cell = s.CellGrid[static_cast<size_t>(row * 128 + column)];
       if (cell.Template < 255 && cell.Icon >= art.AtlasEntry[cell.Template].TileCount) ++missing;
     }
   }
@@ -67,14 +67,14 @@ int CellsWithoutTile(const Scenario& s, const TheaterArt& art) {
 int CellsShowingOtherTiles(const Scenario& s, const TheaterArt& art, const QImage& picture) {
   int wrong = 0;
   for (int cell = 0; cell < kGridCells; ++cell) {
-    const TMapCell& entry = s.CellGrid[static_cast<size_t>(cell)];
+    const MapCell& entry = s.CellGrid[static_cast<size_t>(cell)];
     const QPoint at = CellToPixel(s, cell, false);
     if (entry.Template >= 255 || s.OverlayGrid[static_cast<size_t>(cell)] >= 0) continue;
     if (at.x() < 0 || at.y() < 0 || at.x() + 24 > s.MapInfo.Width * 24 ||
         at.y() + 24 > s.MapInfo.Height * 24) {
       continue;
     }
-    const TAtlasEntry& tile = art.AtlasEntry[entry.Template];
+    const AtlasPlace& tile = art.AtlasEntry[entry.Template];
     const int sx = static_cast<uint16_t>(tile.X + entry.Icon * 24);
     if (sx + 24 > art.TileAtlas.width()) continue;
     for (QPoint p : {QPoint(0, 0), QPoint(12, 12), QPoint(23, 23)}) {

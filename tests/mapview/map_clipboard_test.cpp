@@ -170,7 +170,7 @@ TEST(MapClipboard, PastedObjectsWaypointsAndCellTriggersComeBackAfterSaveAndRelo
   for (const auto& e : expected) {
     bool found = false;
     for (int i = 0; i < t.UnitList.Count(); ++i) {
-      const TUnits& u = t.UnitList.Items(i);
+      const PlacedObject& u = t.UnitList.Items(i);
       found = found || (u.Kind == e.Kind && u.Cell == e.Cell && u.Health == e.Health &&
                         u.SubPosition == e.SubPosition && u.Direction == e.Direction &&
                         u.Trigger == e.Trigger);

@@ -36,8 +36,8 @@ class MapEditing : public ::testing::Test {
   }
   int Cell(int column, int row) const { return row * kGridColumns + column; }
   void Rebuild() { RebuildOccupancy(grid, *s, c); }
-  TTriggers Trigger(const std::string& name) {
-    TTriggers t;
+  Trigger MakeTrigger(const std::string& name) {
+    Trigger t;
     t.Name = name;
     return t;
   }
@@ -70,7 +70,7 @@ TEST_F(MapEditing, InfantryOnAVehicleAnchorIsRefused) {
 
 TEST_F(MapEditing, InfantryAlreadyThereAreRenumberedInOneStep) {
   EditStep setup("setup");
-  TUnits a;
+  PlacedObject a;
   a.Kind = kKindInfantry;
   a.UnitType = 22;
   a.Cell = static_cast<uint16_t>(Cell(7, 7));
@@ -85,8 +85,8 @@ TEST_F(MapEditing, InfantryAlreadyThereAreRenumberedInOneStep) {
 }
 
 TEST_F(MapEditing, ANewObjectTakesTheToolbarsChoices) {
-  s->TriggerList.Add(Trigger("t0"));
-  s->TriggerList.Add(Trigger("t1"));
+  s->TriggerList.Add(MakeTrigger("t0"));
+  s->TriggerList.Add(MakeTrigger("t1"));
   struct Case {
     ToolbarChoice choice;
     int house, action, trigger;
@@ -96,7 +96,7 @@ TEST_F(MapEditing, ANewObjectTakesTheToolbarsChoices) {
   for (const Case& k : cases) {
     const auto i = Place(kKindVehicle, 0, Cell(column++, 2), k.choice);
     ASSERT_TRUE(i);
-    const TUnits& u = s->UnitList.Items(*i);
+    const PlacedObject& u = s->UnitList.Items(*i);
     EXPECT_EQ(u.House, k.house);
     EXPECT_EQ(u.Action, k.action);
     EXPECT_EQ(u.Trigger, k.trigger);
@@ -137,19 +137,19 @@ TEST_F(MapEditing, MovingKeepsTheFreeCellRuleAndUndoesAsOneStep) {
 TEST_F(MapEditing, AnEditThatChangesNothingRecordsNothing) {
   ASSERT_TRUE(Place(kKindVehicle, 0, Cell(3, 3)));
   EditStep step("Health");
-  EditUnit(*s, step, 0, [](TUnits& u) { u.Health = 256; });
+  EditUnit(*s, step, 0, [](PlacedObject& u) { u.Health = 256; });
   EXPECT_TRUE(step.Empty());
-  EditUnit(*s, step, 0, [](TUnits& u) { u.Health = 100; });
+  EditUnit(*s, step, 0, [](PlacedObject& u) { u.Health = 100; });
   EXPECT_FALSE(step.Empty());
 }
 
 TEST_F(MapEditing, StatusTextsNameWhatLiesAtTheCell) {
-  s->TriggerList.Add(Trigger("alarm"));
-  s->TriggerList.Add(Trigger("boom"));
+  s->TriggerList.Add(MakeTrigger("alarm"));
+  s->TriggerList.Add(MakeTrigger("boom"));
   ASSERT_TRUE(Place(kKindVehicle, 0, Cell(6, 6), {2, 3, 1}));
   s->Waypoints[7] = static_cast<int16_t>(Cell(6, 6));
   EditStep step("ct");
-  TCellTrg ct;
+  CellTrigger ct;
   ct.Cell = static_cast<int16_t>(Cell(6, 6));
   ct.Trigger = 1;
   InsertCellTrigger(*s, step, 0, ct);
@@ -174,7 +174,7 @@ TEST_F(MapEditing, StatusTextsNameWhatLiesAtTheCell) {
 
 TEST_F(MapEditing, AFootprintPastColumn127IsFoundOnTheNextRow) {
   EditStep step("setup");
-  TUnits factory;
+  PlacedObject factory;
   factory.UnitType = 54;
   factory.Kind = kKindStructure;
   factory.Cell = static_cast<uint16_t>(Cell(127, 10));

@@ -22,7 +22,7 @@ class MapRedraw : public ::testing::Test {
     return CellToPixel(*rig.Model, rig.CellAt(column, row), false);
   }
   void AddUnit(int type, int cell, int subPosition = 0, bool isBase = false) {
-    TUnits unit;
+    PlacedObject unit;
     unit.UnitType = static_cast<uint16_t>(type);
     unit.Cell = static_cast<uint16_t>(cell);
     unit.SubPosition = static_cast<uint16_t>(subPosition);
@@ -44,7 +44,7 @@ TEST_F(MapRedraw, MapPictureIsTheRectanglePlusOneCell) {
 }
 
 TEST_F(MapRedraw, Template255ShowsOnlyTheBackgroundInAFullRedraw) {
-  rig.Model->CellGrid.fill(TMapCell{255, 0});
+  rig.Model->CellGrid.fill(MapCell{255, 0});
   rig.Redraw();
   for (QPoint p : {QPoint(0, 0), QPoint(100, 37), QPoint(239, 239)}) {
     EXPECT_EQ(rig.At(p.x(), p.y()), BackgroundColour(Theater::Temperate));
@@ -55,7 +55,7 @@ TEST_F(MapRedraw, PartialRedrawDrawsTemplate255AtItsIcon) {
   RenderRig wide;
   wide.Pictures.TemplateSizes[255] = QSize(48, 24);
   Ready(wide);
-  wide.Model->CellGrid.fill(TMapCell{255, 1});
+  wide.Model->CellGrid.fill(MapCell{255, 1});
   wide.Redraw();
   wide.State.RedrawRegion = {24, 24};
   const int cell = wide.CellAt(4, 5);
@@ -120,7 +120,7 @@ TEST_F(MapRedraw, CellsShowTheirTemplateTile) {
 
 TEST_F(MapRedraw, PartialRedrawTouchesOnlyItsRegion) {
   rig.Redraw();
-  rig.Model->CellGrid.fill(TMapCell{2, 0});
+  rig.Model->CellGrid.fill(MapCell{2, 0});
   rig.State.RedrawRegion = {48, 24};
   rig.Redraw(rig.CellAt(3, 3));
   const QPoint p = Corner(3, 3);
@@ -162,7 +162,7 @@ TEST(MapRedrawTheater, SnowScenarioUsesTheSnowPictures) {
   ASSERT_TRUE(rig.Prepare());
   rig.Load();
   rig.Model->MapInfo.Snow = true;
-  rig.Model->CellGrid.fill(TMapCell{255, 0});
+  rig.Model->CellGrid.fill(MapCell{255, 0});
   rig.Redraw();
   EXPECT_EQ(rig.At(10, 10), BackgroundColour(Theater::Snow));
 }
@@ -243,7 +243,7 @@ TEST_F(MapRedraw, WaypointsWithoutCellAreSkipped) {
 }
 
 TEST_F(MapRedraw, CellTriggerFilterStartsOffAndToggles) {
-  TCellTrg trigger;
+  CellTrigger trigger;
   trigger.Cell = static_cast<int16_t>(rig.CellAt(6, 6));
   rig.Model->CellTriggerList.Add(trigger);
   const QRgb green = qRgb(0, 255, 0);
@@ -282,7 +282,7 @@ TEST(MapRedrawFilters, FilterChangesOnlySwitchTheFilters) {
 TEST_F(MapRedraw, ShowNoneHidesEveryObjectLayer) {
   AddUnit(0, rig.CellAt(1, 1));
   rig.Model->Waypoints[3] = static_cast<int16_t>(rig.CellAt(2, 2));
-  TTerrains tree;
+  TerrainObject tree;
   tree.Cell = static_cast<uint16_t>(rig.CellAt(5, 5));
   rig.Model->TerrainList.Add(tree);
   SetAllViewFilters(rig.State.Filters, false);
@@ -301,7 +301,7 @@ TEST_F(MapRedraw, TerrainObjectsCoverUnitsAndOverlaysLieUnderBoth) {
   rig.Model->OverlayGrid[static_cast<size_t>(cell)] = 4;
   rig.Model->OverlayGrid[static_cast<size_t>(rig.CellAt(8, 8))] = 20;
   AddUnit(0, cell);
-  TTerrains tree;
+  TerrainObject tree;
   tree.Cell = static_cast<uint16_t>(rig.CellAt(2, 3));
   tree.TerrainType = 3;
   rig.Model->TerrainList.Add(tree);
@@ -312,7 +312,7 @@ TEST_F(MapRedraw, TerrainObjectsCoverUnitsAndOverlaysLieUnderBoth) {
 }
 
 TEST_F(MapRedraw, TerrainTypeOutsideTheListIsNotDrawn) {
-  TTerrains tree;
+  TerrainObject tree;
   tree.Cell = static_cast<uint16_t>(rig.CellAt(2, 2));
   tree.TerrainType = 26;
   rig.Model->TerrainList.Add(tree);
@@ -336,7 +336,7 @@ TEST_F(MapRedraw, DrawingWritesOnlyItsTarget) {
   const QImage shown = rig.State.MapPicture;
   QImage target(shown.size(), QImage::Format_RGB32);
   target.fill(Qt::white);
-  rig.Model->CellGrid.fill(TMapCell{2, 0});
+  rig.Model->CellGrid.fill(MapCell{2, 0});
   DrawFullMap(target, rig.Scene());
   EXPECT_EQ(rig.State.MapPicture, shown);
   EXPECT_EQ(target.pixel(Corner(6, 6) + QPoint(1, 1)), TemplateTileColour(2, 0));
@@ -454,7 +454,7 @@ TEST(MapRedrawThreads, AnyNumberOfThreadsGivesThePixelsOfOnePass) {
   Scenario& s = *rig.Model;
   for (int k = 0; k < 700; ++k) {
     const int cell = rig.CellAt(k * 7 % 60, k * 13 % 61);
-    TUnits unit;
+    PlacedObject unit;
     unit.UnitType = static_cast<uint16_t>(k % 4);
     unit.Cell = static_cast<uint16_t>(cell);
     unit.SubPosition = static_cast<uint16_t>(k % 5);
@@ -488,7 +488,7 @@ TEST(MapExport, FullPictureMatchesAFullRedrawWithEveryFilterOn) {
   RenderRig rig;
   ASSERT_TRUE(rig.Prepare());
   rig.Load();
-  TCellTrg trigger;
+  CellTrigger trigger;
   trigger.Cell = static_cast<int16_t>(rig.CellAt(6, 6));
   rig.Model->CellTriggerList.Add(trigger);
   rig.Model->Waypoints[0] = static_cast<int16_t>(rig.CellAt(2, 2));

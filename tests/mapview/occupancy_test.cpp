@@ -10,7 +10,7 @@ namespace {
 class Occupancy : public ::testing::Test {
  protected:
   void AddUnit(int type, int cell) {
-    TUnits unit;
+    PlacedObject unit;
     unit.UnitType = static_cast<uint16_t>(type);
     unit.Cell = static_cast<uint16_t>(cell);
     scenario->UnitList.Add(unit);
@@ -74,9 +74,9 @@ TEST_F(Occupancy, EntriesPastTheGridAreNotWritten) {
 TEST_F(Occupancy, WaypointsAndCellTriggersMarkTheirCell) {
   scenario->Waypoints[42] = 300;
   scenario->Waypoints[43] = 20000;  // outside the grid: ignored
-  TCellTrg none;
+  CellTrigger none;
   scenario->CellTriggerList.Add(none);
-  TCellTrg trigger;
+  CellTrigger trigger;
   trigger.Cell = 300;
   scenario->CellTriggerList.Add(trigger);
   Rebuild();

@@ -16,7 +16,7 @@ class Preview : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(rig.Prepare());
-    document->CellGrid.fill(TMapCell{1, 0});
+    document->CellGrid.fill(MapCell{1, 0});
     document->OverlayGrid.fill(-1);
   }
   void Draw() { DrawPreview(preview, *document, rig.Art); }
@@ -49,7 +49,7 @@ TEST_F(Preview, LastColumnAndRowKeepTheirWholeSquareInsideThePicture) {
 }
 
 TEST_F(Preview, Template255LeavesTheBackground) {
-  document->CellGrid.fill(TMapCell{255, 0});
+  document->CellGrid.fill(MapCell{255, 0});
   document->Snow = true;  // the open scenario stays temperate
   Draw();
   EXPECT_EQ(At(100, 100), BackgroundColour(Theater::Snow));
@@ -64,7 +64,7 @@ TEST(PreviewLazy, UnpreparedTheaterLeavesThePreviewBlack) {
             nullptr);
   auto document = std::make_unique<ScenarioPreview>();
   document->Snow = true;
-  document->CellGrid.fill(TMapCell{1, 0});
+  document->CellGrid.fill(MapCell{1, 0});
   document->OverlayGrid.fill(-1);
   QImage preview = NewPreviewPicture();
   preview.fill(Qt::white);
@@ -80,7 +80,7 @@ TEST_F(Preview, DrawsItsDocumentAndLeavesTheOpenScenarioAlone) {
   rig.Load();
   rig.Redraw();
   const QImage before = rig.State.MapPicture;
-  rig.Model->CellGrid.fill(TMapCell{4, 0});
+  rig.Model->CellGrid.fill(MapCell{4, 0});
   rig.Model->OverlayGrid.fill(6);
   Draw();
   EXPECT_EQ(At(30, 30), TemplateTileColour(1, 0));

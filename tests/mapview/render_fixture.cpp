@@ -126,7 +126,7 @@ std::unique_ptr<Scenario> FixtureScenario(int x, int y, int width, int height) {
   scenario->MapInfo.Width = static_cast<int8_t>(width);
   scenario->MapInfo.Height = static_cast<int8_t>(height);
   scenario->MapOrigin = {x * kCellPixels, y * kCellPixels};
-  scenario->CellGrid.fill(TMapCell{1, 0});
+  scenario->CellGrid.fill(MapCell{1, 0});
   scenario->OverlayGrid.fill(-1);
   scenario->Waypoints.fill(-1);
   return scenario;

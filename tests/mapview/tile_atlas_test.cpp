@@ -14,7 +14,7 @@ TEST(TileAtlas, PacksOneTileTemplatesRowByRow) {
   RenderRig rig;
   ASSERT_TRUE(rig.Prepare());
   for (int t : {0, 1, 76, 77, 200, 255}) {
-    const TAtlasEntry& entry = Temperate(rig).AtlasEntry[static_cast<size_t>(t)];
+    const AtlasPlace& entry = Temperate(rig).AtlasEntry[static_cast<size_t>(t)];
     EXPECT_EQ(entry.X, t % 77 * 24) << t;
     EXPECT_EQ(entry.Y, t / 77 * 24) << t;
     EXPECT_EQ(entry.TileCount, 1) << t;
@@ -27,7 +27,7 @@ TEST(TileAtlas, CutsTilesInRowMajorOrderSideBySide) {
   RenderRig rig;
   rig.Pictures.TemplateSizes[3] = QSize(72, 48);
   ASSERT_TRUE(rig.Prepare());
-  const TAtlasEntry& entry = Temperate(rig).AtlasEntry[3];
+  const AtlasPlace& entry = Temperate(rig).AtlasEntry[3];
   EXPECT_EQ(entry.X, 3 * 24);
   EXPECT_EQ(entry.TileCount, 6);
   for (int k = 0; k < 6; ++k) {
@@ -68,7 +68,7 @@ TEST(TileAtlas, GrowsWhenTheTilesExceedItsRows) {
   RenderRig rig;
   for (int t = 0; t < kTemplateCount; ++t) rig.Pictures.TemplateSizes[t] = QSize(144, 144);
   ASSERT_TRUE(rig.Prepare());
-  const TAtlasEntry& last = Temperate(rig).AtlasEntry[255];
+  const AtlasPlace& last = Temperate(rig).AtlasEntry[255];
   EXPECT_EQ(last.X, 36 * 24);
   EXPECT_EQ(last.Y, 127 * 24);
   EXPECT_EQ(Temperate(rig).TileAtlas.pixel(last.X + 35 * 24 + 1, last.Y + 1),
@@ -82,7 +82,7 @@ TEST(TileAtlas, EachTheaterHasItsOwnPictures) {
   EXPECT_EQ(rig.Art.Theaters[1].BackgroundTile.pixel(0, 0), BackgroundColour(Theater::Snow));
   EXPECT_TRUE(rig.Art.Theaters[0].Ready && rig.Art.Theaters[1].Ready);
   EXPECT_EQ(rig.Art.BaseMarker.size(), QSize(12, 13));
-  EXPECT_EQ(rig.Art.Hintergr.size(), QSize(62, 39));
+  EXPECT_EQ(rig.Art.Background.size(), QSize(62, 39));
   EXPECT_EQ(rig.Art.Theaters[1].ObjectImageLists[6].Count, 26);
   EXPECT_TRUE(rig.Feedback.Boxes.empty());
 }
@@ -180,7 +180,7 @@ TEST(TheaterArtOnDemand, FailureShowsTheStopBoxAndLeavesTheTheaterUnprepared) {
 TEST(TheaterArtOnDemand, StartUpNeedsOnlyTheSharedPictures) {
   RenderRig rig;
   ASSERT_TRUE(PrepareFixedPictures(rig.Art, rig.Pictures, rig.Feedback));
-  EXPECT_EQ(rig.Art.Hintergr.size(), QSize(62, 39));
+  EXPECT_EQ(rig.Art.Background.size(), QSize(62, 39));
   EXPECT_TRUE(rig.Pictures.TheaterLoads.empty());
   rig.Pictures.Missing.insert("HINTERGR");
   PreparedArt other;

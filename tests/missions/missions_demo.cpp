@@ -54,26 +54,27 @@ int main(int argc, char** argv) {
     return brindle::ProgramOptions{gameDir.string() + "/", outDir.string(), "/usr/bin/rules"};
   };
   statsLinks.GoToCell = [](int cell) { std::printf("go to cell %d\n", cell); };
-  brindle::TStats stats(std::move(statsLinks));
+  brindle::StatisticsWindow stats(std::move(statsLinks));
   stats.FillPages();
   stats.show();
-  Grab(stats, stats.Seiten, "stats", QString::fromStdString(outDir.string()));
+  Grab(stats, stats.Pages, "stats", QString::fromStdString(outDir.string()));
 
   brindle::ScenarioManagerLinks managerLinks{*scenario, tables, feedback};
   managerLinks.GameDir = [&] { return gameDir.string() + "/"; };
-  brindle::TForm6 manager(std::move(managerLinks));
+  brindle::ScenarioManager manager(std::move(managerLinks));
   manager.Prepare();
-  manager.Zeilen[0]->setText("Take the bridge@@Then hold it until the convoy is through.");
-  manager.Zeilen[1]->setText("Watch for submarines.");
-  manager.SeiteR->button(brindle::kSideSoviets)->click();
-  manager.LevelL->setCurrentItem(manager.LevelL->topLevelItem(2));
-  manager.OKBClick();
-  manager.BriefG->button(1)->click();
-  manager.BriefE->setText("Hold the bridge");
-  manager.ZufuegenBClick();
-  manager.BriefE->setText("The convoy has arrived");
-  manager.ZufuegenBClick();
+  manager.InstructionEdits[0]->setText(
+      "Take the bridge@@Then hold it until the convoy is through.");
+  manager.InstructionEdits[1]->setText("Watch for submarines.");
+  manager.SideGroup->button(brindle::kSideSoviets)->click();
+  manager.LevelList->setCurrentItem(manager.LevelList->topLevelItem(2));
+  manager.confirm();
+  manager.BriefingGroup->button(1)->click();
+  manager.BriefingEdit->setText("Hold the bridge");
+  manager.addBriefing();
+  manager.BriefingEdit->setText("The convoy has arrived");
+  manager.addBriefing();
   manager.show();
-  Grab(manager, manager.Seiten, "manager", QString::fromStdString(outDir.string()));
+  Grab(manager, manager.Pages, "manager", QString::fromStdString(outDir.string()));
   return 0;
 }

@@ -45,7 +45,7 @@ class ScenarioManagerTest : public ::testing::Test {
   std::string gameDir = game.Path().string() + "/";
   EditHistory history;
   std::vector<std::string> stepNames;
-  std::unique_ptr<TForm6> window;
+  std::unique_ptr<ScenarioManager> window;
 
   ScenarioManagerTest() {
     WriteFileBytes(work / "small.ini", kMission);
@@ -57,13 +57,13 @@ class ScenarioManagerTest : public ::testing::Test {
       stepNames.push_back(step.Name());
       history.Push(std::move(step));
     };
-    window = std::make_unique<TForm6>(std::move(links));
+    window = std::make_unique<ScenarioManager>(std::move(links));
     window->Prepare();
   }
-  TForm6& W() { return *window; }
+  ScenarioManager& W() { return *window; }
   void ChooseLevel(int side, int row) {
-    W().SeiteR->button(side)->click();
-    W().LevelL->setCurrentItem(W().LevelL->topLevelItem(row));
+    W().SideGroup->button(side)->click();
+    W().LevelList->setCurrentItem(W().LevelList->topLevelItem(row));
   }
   std::vector<int> Numbers() const {
     std::vector<int> numbers;
@@ -71,50 +71,50 @@ class ScenarioManagerTest : public ::testing::Test {
     return numbers;
   }
   bool RowInstalled(int row) {
-    return IconPicture(W().LevelL->topLevelItem(row)->icon(0)) ==
+    return IconPicture(W().LevelList->topLevelItem(row)->icon(0)) ==
            IconPicture(QIcon(":/art/LEVEL_INSTALLED.png"));
   }
   std::vector<std::string> BriefingRows() {
     std::vector<std::string> rows;
-    for (int i = 0; i < W().BriefL->count(); ++i) {
-      rows.push_back(W().BriefL->item(i)->text().toStdString());
+    for (int i = 0; i < W().BriefingList->count(); ++i) {
+      rows.push_back(W().BriefingList->item(i)->text().toStdString());
     }
     return rows;
   }
   void AddCustom(const std::string& text) {
-    W().BriefE->setText(QString::fromStdString(text));
-    W().ZufuegenBClick();
+    W().BriefingEdit->setText(QString::fromStdString(text));
+    W().addBriefing();
   }
 };
 
 TEST_F(ScenarioManagerTest, LevelListShowsEachSidesLevelsAndSelectsTheirIndex) {
   for (int side : {kSideAllies, kSideSoviets, kSideAnts}) {
     const std::vector<int> levels = LevelsOfSide(c, side);
-    W().SeiteR->button(side)->click();
-    ASSERT_EQ(W().LevelL->topLevelItemCount(), static_cast<int>(levels.size()));
+    W().SideGroup->button(side)->click();
+    ASSERT_EQ(W().LevelList->topLevelItemCount(), static_cast<int>(levels.size()));
     EXPECT_EQ(W().SelectedLevel(), -1) << "another side's row stays unchosen";
-    EXPECT_FALSE(W().OKB->isEnabled());
+    EXPECT_FALSE(W().OkButton->isEnabled());
     for (int row : {0, static_cast<int>(levels.size()) - 1}) {
       ChooseLevel(side, row);
       const LevelEntry& level = c.LevelTable[size_t(W().SelectedLevel())];
       EXPECT_EQ(W().SelectedLevel(), levels[size_t(row)]);
-      EXPECT_EQ(W().LevelL->topLevelItem(row)->text(0).toStdString(), level.Title);
-      EXPECT_EQ(W().LevelL->topLevelItem(row)->text(1).toStdString(), level.File);
-      EXPECT_TRUE(W().OKB->isEnabled());
+      EXPECT_EQ(W().LevelList->topLevelItem(row)->text(0).toStdString(), level.Title);
+      EXPECT_EQ(W().LevelList->topLevelItem(row)->text(1).toStdString(), level.File);
+      EXPECT_TRUE(W().OkButton->isEnabled());
     }
   }
   ChooseLevel(kSideSoviets, 2);
-  EXPECT_EQ(W().SelectedLevel(), 2 + 41 - W().LevelL->topLevelItemCount());
-  EXPECT_EQ(W().LevelL->columnWidth(0), 100);
-  EXPECT_EQ(W().LevelL->columnWidth(1), 90);
+  EXPECT_EQ(W().SelectedLevel(), 2 + 41 - W().LevelList->topLevelItemCount());
+  EXPECT_EQ(W().LevelList->columnWidth(0), 100);
+  EXPECT_EQ(W().LevelList->columnWidth(1), 90);
 }
 
 TEST_F(ScenarioManagerTest, InstallWritesTheMissionAndItsInstructions) {
   s.ScenarioPath = (work / "small.ini").string();
   ChooseLevel(kSideSoviets, 1);
   EXPECT_FALSE(RowInstalled(1));
-  W().Zeilen[2]->setText("Third line");
-  W().OKBClick();
+  W().InstructionEdits[2]->setText("Third line");
+  W().confirm();
   EXPECT_TRUE(feedback.Boxes.empty()) << feedback.Boxes.front().Text;
   EXPECT_EQ(s.Briefings[3], "Third line") << "typed lines are the scenario's";
   EXPECT_EQ(stepNames, std::vector<std::string>{"Instructions"});
@@ -135,10 +135,10 @@ TEST_F(ScenarioManagerTest, InstallWritesTheMissionAndItsInstructions) {
 
   // Without "Save instructions" Mission.ini stays as it is.
   const std::string before = ReadFileBytes(game / "Mission.ini");
-  W().AuftraegeC->setChecked(false);
+  W().InstructionsCheck->setChecked(false);
   ChooseLevel(kSideAllies, 0);
-  W().Zeilen[0]->setText("Changed");
-  W().OKBClick();
+  W().InstructionEdits[0]->setText("Changed");
+  W().confirm();
   EXPECT_TRUE(fs::exists(game / "SCG01EA.ini"));
   EXPECT_EQ(ReadFileBytes(game / "Mission.ini"), before);
 }
@@ -146,23 +146,23 @@ TEST_F(ScenarioManagerTest, InstallWritesTheMissionAndItsInstructions) {
 TEST_F(ScenarioManagerTest, FailedInstallShowsMessage16) {
   ChooseLevel(kSideAllies, 0);
   gameDir = (game / "absent").string();
-  W().OKBClick();
+  W().confirm();
   EXPECT_EQ(Numbers(), std::vector<int>{16});
   // A file where the game's folder should be.
   WriteFileBytes(game / "plain", "x");
   gameDir = (game / "plain").string();
-  W().OKBClick();
+  W().confirm();
   EXPECT_EQ(Numbers(), (std::vector<int>{16, 16}));
   EXPECT_EQ(ReadFileBytes(game / "plain"), "x");
 }
 
 TEST_F(ScenarioManagerTest, UninstallRemovesTheChosenLevelAndItsInstructions) {
   ChooseLevel(kSideAnts, 0);
-  W().OKBClick();
+  W().confirm();
   ChooseLevel(kSideAnts, 1);
-  W().OKBClick();
+  W().confirm();
   ChooseLevel(kSideAnts, 0);
-  W().DeinstallBClick();
+  W().uninstall();
   EXPECT_FALSE(RowInstalled(0));
   EXPECT_TRUE(RowInstalled(1));
   EXPECT_FALSE(fs::exists(game / "SCA01EA.ini"));
@@ -175,15 +175,15 @@ TEST_F(ScenarioManagerTest, UninstallRemovesTheChosenLevelAndItsInstructions) {
 TEST_F(ScenarioManagerTest, UninstallAllAsksFirst) {
   for (int row : {0, 3}) {
     ChooseLevel(kSideAllies, row);
-    W().OKBClick();
+    W().confirm();
   }
   const std::string missionIni = ReadFileBytes(game / "Mission.ini");
   feedback.Answers = {kButtonNo};
-  W().AllDeinstallierenBClick();
+  W().uninstallAll();
   EXPECT_TRUE(fs::exists(game / "SCG01EA.ini"));
   EXPECT_TRUE(RowInstalled(3));
   feedback.Answers = {kButtonYes};
-  W().AllDeinstallierenBClick();
+  W().uninstallAll();
   EXPECT_EQ(Numbers(), (std::vector<int>{22, 22}));
   EXPECT_EQ(feedback.Boxes[0].Style, kIconInformation | kStyleYesNo);
   EXPECT_FALSE(RowInstalled(0));
@@ -194,56 +194,56 @@ TEST_F(ScenarioManagerTest, UninstallAllAsksFirst) {
 }
 
 TEST_F(ScenarioManagerTest, PreviewShowsALineForEveryAt) {
-  W().Zeilen[0]->setText("Go north@");
-  W().Zeilen[1]->clear();
-  EXPECT_EQ(W().VorschauM->toPlainText(), "Go north\n\n\n\n\n\n");  // seven lines
-  W().VorschauC->setChecked(false);
-  W().Zeilen[0]->setText("Hidden");
-  EXPECT_EQ(W().VorschauM->toPlainText(), "Go north\n\n\n\n\n\n") << "not refreshed";
-  W().VorschauC->setChecked(true);
-  EXPECT_EQ(W().VorschauM->toPlainText(), "Go north\n\n\n\n\n\n") << "ticking alone neither";
-  W().Zeilen[5]->setText("a@@b");
-  EXPECT_EQ(W().VorschauM->blockCount(), 8);
-  EXPECT_EQ(W().Zeilen[0]->maxLength(), 74);
+  W().InstructionEdits[0]->setText("Go north@");
+  W().InstructionEdits[1]->clear();
+  EXPECT_EQ(W().PreviewText->toPlainText(), "Go north\n\n\n\n\n\n");  // seven lines
+  W().PreviewCheck->setChecked(false);
+  W().InstructionEdits[0]->setText("Hidden");
+  EXPECT_EQ(W().PreviewText->toPlainText(), "Go north\n\n\n\n\n\n") << "not refreshed";
+  W().PreviewCheck->setChecked(true);
+  EXPECT_EQ(W().PreviewText->toPlainText(), "Go north\n\n\n\n\n\n") << "ticking alone neither";
+  W().InstructionEdits[5]->setText("a@@b");
+  EXPECT_EQ(W().PreviewText->blockCount(), 8);
+  EXPECT_EQ(W().InstructionEdits[0]->maxLength(), 74);
 }
 
 TEST_F(ScenarioManagerTest, OpeningShowsTheScenariosLinesAndPreview) {
-  EXPECT_EQ(W().Zeilen[0]->text(), "Go north@");
-  EXPECT_EQ(W().Zeilen[1]->text(), "Find the base");
-  EXPECT_EQ(W().VorschauM->toPlainText(), "Go north\n\nFind the base\n\n\n\n");
+  EXPECT_EQ(W().InstructionEdits[0]->text(), "Go north@");
+  EXPECT_EQ(W().InstructionEdits[1]->text(), "Find the base");
+  EXPECT_EQ(W().PreviewText->toPlainText(), "Go north\n\nFind the base\n\n\n\n");
   EXPECT_TRUE(stepNames.empty()) << "showing the lines changes nothing";
 }
 
 TEST_F(ScenarioManagerTest, CustomBriefingsAreAddedReplacedAndDeletedAsSteps) {
   EXPECT_EQ(BriefingRows().size(), 65u);
   EXPECT_EQ(BriefingRows()[0], "(1) " + c.TutorialTexts[0]);
-  EXPECT_FALSE(W().ZufuegenB->isEnabled());
-  EXPECT_FALSE(W().LoeschenB->isEnabled());
-  W().BriefG->button(1)->click();
+  EXPECT_FALSE(W().AddBriefingButton->isEnabled());
+  EXPECT_FALSE(W().DeleteButton->isEnabled());
+  W().BriefingGroup->button(1)->click();
   EXPECT_TRUE(BriefingRows().empty());
-  W().ZufuegenBClick();
+  W().addBriefing();
   EXPECT_EQ(Numbers(), std::vector<int>{2}) << "an empty text";
   for (const char* text : {"one", "two", "three", "four", "five"}) AddCustom(text);
-  EXPECT_TRUE(W().ZufuegenB->isEnabled());
+  EXPECT_TRUE(W().AddBriefingButton->isEnabled());
   EXPECT_EQ(s.CustomBriefingCount, 5);
   EXPECT_EQ(BriefingRows()[4], "(5) five");
 
-  W().BriefL->setCurrentRow(1);
-  EXPECT_EQ(W().BriefE->text(), "two");
-  W().BriefE->setText("TWO");
-  W().BriefEKeyEnter();
+  W().BriefingList->setCurrentRow(1);
+  EXPECT_EQ(W().BriefingEdit->text(), "two");
+  W().BriefingEdit->setText("TWO");
+  W().briefingEntered();
   EXPECT_EQ(s.CustomBriefings[2], "TWO");
 
-  W().BriefL->setCurrentRow(2);
+  W().BriefingList->setCurrentRow(2);
   feedback.Answers = {kButtonNo};
-  W().LoeschenBClick();
+  W().deleteChosen();
   EXPECT_EQ(s.CustomBriefingCount, 5);
   feedback.Answers = {kButtonYes};
-  W().LoeschenBClick();
+  W().deleteChosen();
   EXPECT_EQ(BriefingRows(),
             (std::vector<std::string>{"(1) one", "(2) TWO", "(3) four", "(4) five"}));
-  W().BriefL->setCurrentRow(-1);
-  W().LoeschenBClick();
+  W().BriefingList->setCurrentRow(-1);
+  W().deleteChosen();
   EXPECT_EQ(Numbers(), (std::vector<int>{2, 20, 20, 21}));
   EXPECT_EQ(stepNames.size(), 7u);
   ASSERT_TRUE(history.Undo(s));
@@ -254,18 +254,18 @@ TEST_F(ScenarioManagerTest, CustomBriefingsAreAddedReplacedAndDeletedAsSteps) {
 TEST_F(ScenarioManagerTest, AddingPastTheLimitShowsMessage1) {
   EditStep step;
   SetCustomBriefings(s, step, std::vector<std::string>(kCustomBriefingMax, "x"));
-  W().BriefG->button(1)->click();
+  W().BriefingGroup->button(1)->click();
   AddCustom("one too many");
   EXPECT_EQ(Numbers(), std::vector<int>{1});
   EXPECT_EQ(s.CustomBriefingCount, kCustomBriefingMax);
-  EXPECT_EQ(W().BriefE->maxLength(), 60);
+  EXPECT_EQ(W().BriefingEdit->maxLength(), 60);
 }
 
 TEST_F(ScenarioManagerTest, BriefingsInstallAsTutorialIniAndGo) {
-  W().BriefG->button(1)->click();
+  W().BriefingGroup->button(1)->click();
   AddCustom("Hold the bridge");
   AddCustom("Find the spy");
-  W().InstallierenBClick();
+  W().install();
   EXPECT_EQ(Numbers(), std::vector<int>{42});
   IniFile tutorial = IniFile::Parse(ReadFileBytes(game / "Tutorial.ini"));
   std::vector<std::string> keys;
@@ -273,7 +273,7 @@ TEST_F(ScenarioManagerTest, BriefingsInstallAsTutorialIniAndGo) {
   EXPECT_EQ(tutorial.KeyList("Tutorial"), keys);
   EXPECT_EQ(tutorial.RawValue("Tutorial", "65"), c.TutorialTexts[64]);
   EXPECT_EQ(tutorial.RawValue("Tutorial", "67"), "Find the spy");
-  W().DeinstallierenBClick();
+  W().uninstallBriefings();
   EXPECT_FALSE(fs::exists(game / "Tutorial.ini"));
   EXPECT_EQ(Numbers(), std::vector<int>{42}) << "removing asks and tells nothing";
 }

@@ -35,8 +35,8 @@ std::vector<uint16_t> StructureTypes(const Catalogue& c) {
   return types;
 }
 
-TUnits Structure(uint16_t type, uint16_t house, uint16_t cell, int16_t trigger = -1) {
-  TUnits u;
+PlacedObject Structure(uint16_t type, uint16_t house, uint16_t cell, int16_t trigger = -1) {
+  PlacedObject u;
   u.UnitType = type;
   u.House = house;
   u.Cell = cell;
@@ -56,7 +56,7 @@ class StatisticsTest : public ::testing::Test {
   ProgramOptions options;
   std::vector<ProgramOptions> taken;
   std::vector<std::string> leads;  // "cell 42", "trigger 1", "team 3"
-  std::unique_ptr<TStats> window;
+  std::unique_ptr<StatisticsWindow> window;
 
   StatisticsTest() {
     std::fill(s.Waypoints.begin(), s.Waypoints.end(), int16_t{-1});
@@ -65,7 +65,7 @@ class StatisticsTest : public ::testing::Test {
     s.MapInfo.Width = 60;
     s.MapInfo.Height = 60;
   }
-  TStats& Window() {
+  StatisticsWindow& Window() {
     if (!window) {
       StatisticsLinks links{s, c, feedback, dir / "init.dat"};
       links.CurrentOptions = [this] { return options; };
@@ -73,7 +73,7 @@ class StatisticsTest : public ::testing::Test {
       links.GoToCell = [this](int cell) { leads.push_back("cell " + std::to_string(cell)); };
       links.OpenTrigger = [this](int t) { leads.push_back("trigger " + std::to_string(t)); };
       links.OpenTeam = [this](int t) { leads.push_back("team " + std::to_string(t)); };
-      window = std::make_unique<TStats>(std::move(links));
+      window = std::make_unique<StatisticsWindow>(std::move(links));
     }
     window->FillPages();
     return *window;
@@ -81,7 +81,7 @@ class StatisticsTest : public ::testing::Test {
   std::vector<std::string> ErrorRows() {
     std::vector<std::string> rows;
     // One row for each finding, in the findings' order, grouped or not.
-    for (const QTreeWidgetItem* row : FindingRows(*Window().FehlerL)) {
+    for (const QTreeWidgetItem* row : FindingRows(*Window().ErrorList)) {
       const bool missing = IconPicture(row->icon(0)) == IconPicture(window->MissingIcon());
       const bool broken = IconPicture(row->icon(0)) == IconPicture(window->BrokenLinkIcon());
       EXPECT_NE(missing, broken) << "one of the two status icons";
@@ -100,7 +100,7 @@ TEST_F(StatisticsTest, EnergyPageSumsUsageAndProductionPerCountry) {
     c.ObjectTypeTable[types[size_t(i)]].Power = powers[i];
     s.UnitList.Add(Structure(types[size_t(i)], 4, static_cast<uint16_t>(200 + i)));
   }
-  QTreeWidget* power = Window().PowerL;
+  QTreeWidget* power = Window().PowerList;
   ASSERT_EQ(power->topLevelItemCount(), 20);
   for (int house = 0; house < 20; ++house) {
     const QTreeWidgetItem* row = power->topLevelItem(house);
@@ -118,19 +118,19 @@ TEST_F(StatisticsTest, GeneralPageShowsThePlayersValues) {
   s.BaseOwner = 5;
   const uint16_t type = StructureTypes(c).front();
   for (bool base : {true, false, true}) {
-    TUnits u = Structure(type, 2, 300);
+    PlacedObject u = Structure(type, 2, 300);
     u.IsBase = base;
     s.UnitList.Add(u);
   }
-  TStats& w = Window();
-  EXPECT_EQ(w.SpielerL->text().toStdString(), c.HouseTable[2].Display);
-  EXPECT_TRUE(w.SpielerL->font().bold());
-  EXPECT_EQ(w.StartGeldL->text(), "3500$");
-  EXPECT_EQ(w.BaseEigentuemerL->text().toStdString(), c.HouseTable[5].Display);
-  EXPECT_EQ(w.BaseAnzahlL->text(), "2");
-  EXPECT_EQ(w.StartPunktL->text(), kWaypoint98Unset);
+  StatisticsWindow& w = Window();
+  EXPECT_EQ(w.PlayerLabel->text().toStdString(), c.HouseTable[2].Display);
+  EXPECT_TRUE(w.PlayerLabel->font().bold());
+  EXPECT_EQ(w.StartCreditsLabel->text(), "3500$");
+  EXPECT_EQ(w.BaseOwnerLabel->text().toStdString(), c.HouseTable[5].Display);
+  EXPECT_EQ(w.BaseCountLabel->text(), "2");
+  EXPECT_EQ(w.StartPointLabel->text(), kWaypoint98Unset);
   s.Waypoints[98] = 1234;
-  EXPECT_EQ(Window().StartPunktL->text(), "1234");
+  EXPECT_EQ(Window().StartPointLabel->text(), "1234");
 }
 
 TEST_F(StatisticsTest, ErrorsPageListsTheRulesInOrderWithTheirIcons) {
@@ -141,11 +141,11 @@ TEST_F(StatisticsTest, ErrorsPageListsTheRulesInOrderWithTheirIcons) {
   s.UnitList.Add(Structure(type, 1, 200));
   s.UnitList.Add(Structure(type, 1, 300, 0));  // the only trigger: fine
   s.UnitList.Add(Structure(type, 1, 400, 1));  // past the end
-  TTriggers t;
+  Trigger t;
   t.Name = "only";
   s.TriggerList.Add(t);
   for (int i = 0; i < 4; ++i) {
-    TTeams team;
+    TeamType team;
     team.Name = "team" + std::to_string(i);
     team.Trigger = i == 3 ? 5 : -1;
     s.TeamList.Add(team);
@@ -163,9 +163,9 @@ TEST_F(StatisticsTest, ErrorsPageListsTheRulesInOrderWithTheirIcons) {
   ASSERT_GE(rows.size(), expected.size());
   EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 7), expected);
   EXPECT_EQ(rows.size(), Window().Findings().size());
-  EXPECT_EQ(Window().FehlerL->columnWidth(0), 50);
-  EXPECT_GE(Window().FehlerL->columnWidth(1), 230);
-  QTreeWidget* list = Window().FehlerL;
+  EXPECT_EQ(Window().ErrorList->columnWidth(0), 50);
+  EXPECT_GE(Window().ErrorList->columnWidth(1), 230);
+  QTreeWidget* list = Window().ErrorList;
   for (const QTreeWidgetItem* row : FindingRows(*list)) {
     EXPECT_LT(list->fontMetrics().horizontalAdvance(row->text(1)), list->columnWidth(1))
         << "no description loses its end";
@@ -195,13 +195,13 @@ TEST_F(StatisticsTest, FullsizeRowNeedsBothSidesOver125) {
 TEST_F(StatisticsTest, DoubleClickLeadsToWhatTheFindingNames) {
   const uint16_t type = StructureTypes(c).front();
   s.UnitList.Add(Structure(type, 1, 777, 3));  // a trigger that does not exist
-  TTeams team;
+  TeamType team;
   team.Name = "late";
   team.Trigger = 9;
   s.TeamList.Add(team);
-  TStats& w = Window();
+  StatisticsWindow& w = Window();
   auto rowOf = [&](const std::string& text) -> QTreeWidgetItem* {
-    for (QTreeWidgetItem* row : FindingRows(*w.FehlerL)) {
+    for (QTreeWidgetItem* row : FindingRows(*w.ErrorList)) {
       if (row->text(1).toStdString() == text) {
         return row;
       }
@@ -209,9 +209,9 @@ TEST_F(StatisticsTest, DoubleClickLeadsToWhatTheFindingNames) {
     ADD_FAILURE() << "no row " << text;
     return nullptr;
   };
-  w.FehlerLDblClick(rowOf("Wrong Trigger connected with Unit at cell: 777"));
-  w.FehlerLDblClick(rowOf("Wrong Trigger connected with Team Nr.0"));
-  w.FehlerLDblClick(rowOf("No Win-Trigger added"));  // names nothing: leads nowhere
+  w.errorActivated(rowOf("Wrong Trigger connected with Unit at cell: 777"));
+  w.errorActivated(rowOf("Wrong Trigger connected with Team Nr.0"));
+  w.errorActivated(rowOf("No Win-Trigger added"));  // names nothing: leads nowhere
   EXPECT_EQ(leads, (std::vector<std::string>{"cell 777", "team 0"}));
 }
 
@@ -224,18 +224,18 @@ TEST_F(StatisticsTest, OptionsPageShowsAndSavesTheOptions) {
              true,
              0x00FFFF,
              0x123456};
-  TStats& w = Window();
-  EXPECT_EQ(w.RAVerzE->text().toStdString(), options.GameDir);
-  EXPECT_FALSE(w.KarteInUebersichtC->isChecked());
-  EXPECT_TRUE(w.EinheitAufUebersichtC->isChecked());
-  EXPECT_EQ(w.WaypointColorC->Colour(), 0x00FFFFu);
-  EXPECT_EQ(w.WaypointColorC->currentText(), "Yellow");
-  EXPECT_EQ(w.CellTriggerColorC->Colour(), 0x123456u) << "a colour of no name is kept";
+  StatisticsWindow& w = Window();
+  EXPECT_EQ(w.GameFolderEdit->text().toStdString(), options.GameDir);
+  EXPECT_FALSE(w.MapOnMinimapCheck->isChecked());
+  EXPECT_TRUE(w.UnitsOnMinimapCheck->isChecked());
+  EXPECT_EQ(w.WaypointColourCombo->Colour(), 0x00FFFFu);
+  EXPECT_EQ(w.WaypointColourCombo->currentText(), "Yellow");
+  EXPECT_EQ(w.CellTriggerColourCombo->Colour(), 0x123456u) << "a colour of no name is kept";
 
-  w.RAVerzE->setText(QString::fromStdString(game.Path().string()));  // no separator typed
-  w.KarteInUebersichtC->setChecked(true);
-  w.CellTriggerColorC->SetColour(0x0000FF);
-  w.SpeichernBClick();
+  w.GameFolderEdit->setText(QString::fromStdString(game.Path().string()));  // no separator typed
+  w.MapOnMinimapCheck->setChecked(true);
+  w.CellTriggerColourCombo->SetColour(0x0000FF);
+  w.saveOptions();
   ASSERT_EQ(feedback.Boxes.size(), 1u);
   EXPECT_EQ(feedback.Boxes[0].Number, 40);
   ASSERT_EQ(taken.size(), 1u);
@@ -250,7 +250,7 @@ TEST_F(StatisticsTest, OptionsPageShowsAndSavesTheOptions) {
 
 TEST_F(StatisticsTest, SaveReportsMissingDirectoriesAndSavesAllTheSame) {
   options = {"/no/such/game/", "/no/such/maps", "", true, true, 0xFFFFFF, 0x80};
-  Window().SpeichernBClick();
+  Window().saveOptions();
   std::vector<int> numbers;
   for (const auto& box : feedback.Boxes) numbers.push_back(box.Number);
   EXPECT_EQ(numbers, (std::vector<int>{31, 32, 40}));
@@ -264,9 +264,9 @@ TEST_F(StatisticsTest, FailedSaveKeepsTheOptionsInMemory) {
   StatisticsLinks links{s, c, feedback, dir / "missing" / "init.dat"};
   links.TakeOptions = [this](const ProgramOptions& o) { taken.push_back(o); };
   links.CurrentOptions = [this] { return options; };
-  TStats w(std::move(links));
+  StatisticsWindow w(std::move(links));
   w.FillPages();
-  w.SpeichernBClick();
+  w.saveOptions();
   ASSERT_EQ(feedback.Boxes.size(), 1u);
   EXPECT_EQ(feedback.Boxes[0].Number, 0) << "the failure's own box, not message 40";
   EXPECT_EQ(feedback.Boxes[0].Style, kIconStop | kStyleOk);
@@ -274,7 +274,7 @@ TEST_F(StatisticsTest, FailedSaveKeepsTheOptionsInMemory) {
 }
 
 TEST(ColourChooser, KeepsAnyColourAndNamesTheStandardOnes) {
-  TColourChooser chooser;
+  ColourChooser chooser;
   struct Case {
     uint32_t Value;
     const char* Shown;
@@ -322,10 +322,10 @@ TEST_F(StatisticsTest, ErrorsPageMatchesTheCommandLineCheckOnCorpusFiles) {
     LoadResult result = LoadScenario(loaded, c, file, feedback);
     ASSERT_TRUE(result.FileRead) << file;
     StatisticsLinks links{loaded, c, feedback, dir / "init.dat"};
-    window = std::make_unique<TStats>(std::move(links));
+    window = std::make_unique<StatisticsWindow>(std::move(links));
     std::vector<std::string> rows;
     window->FillPages();
-    for (const QTreeWidgetItem* row : FindingRows(*window->FehlerL)) {
+    for (const QTreeWidgetItem* row : FindingRows(*window->ErrorList)) {
       const bool missing = IconPicture(row->icon(0)) == IconPicture(window->MissingIcon());
       rows.push_back(std::string(missing ? "A " : "B ") + row->text(1).toLatin1().toStdString());
     }

@@ -101,8 +101,8 @@ TEST(NewScenario, LoadsBackAsWhatWasMade) {
   EXPECT_EQ(loaded.MapInfo.Height, 60);
   EXPECT_EQ(loaded.BasicValues, made.BasicValues);
   for (int i = 0; i < kCountryCount; ++i) {
-    const TCountryData& a = loaded.Countries[static_cast<size_t>(i)];
-    const TCountryData& b = made.Countries[static_cast<size_t>(i)];
+    const CountryValues& a = loaded.Countries[static_cast<size_t>(i)];
+    const CountryValues& b = made.Countries[static_cast<size_t>(i)];
     EXPECT_EQ(a.Credits, b.Credits);
     EXPECT_EQ(a.MaxUnit, b.MaxUnit);
     EXPECT_EQ(a.MaxVessel, b.MaxVessel);

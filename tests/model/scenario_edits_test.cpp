@@ -11,8 +11,8 @@
 namespace brindle::test {
 namespace {
 
-TUnits Unit(uint16_t cell, int16_t trigger) {
-  TUnits u;
+PlacedObject Unit(uint16_t cell, int16_t trigger) {
+  PlacedObject u;
   u.Kind = kKindVehicle;
   u.Cell = cell;
   u.Trigger = trigger;
@@ -20,8 +20,8 @@ TUnits Unit(uint16_t cell, int16_t trigger) {
   return u;
 }
 
-TTriggers Trigger(const std::string& name) {
-  TTriggers t;
+Trigger MakeTrigger(const std::string& name) {
+  Trigger t;
   t.Name = name;
   t.FileText = {name + "=0", false};
   return t;
@@ -33,15 +33,15 @@ class ScenarioEdits : public ::testing::Test {
   Scenario& s = *owned;
 
   void SetUp() override {
-    for (const char* name : {"a", "b", "c"}) s.TriggerList.Add(Trigger(name));
+    for (const char* name : {"a", "b", "c"}) s.TriggerList.Add(MakeTrigger(name));
     s.UnitList.Add(Unit(10, 0));
     s.UnitList.Add(Unit(11, 1));
     s.UnitList.Add(Unit(12, 2));
-    TCellTrg ct;
+    CellTrigger ct;
     ct.Cell = 5;
     ct.Trigger = 2;
     s.CellTriggerList.Add(ct);
-    TTeams team;
+    TeamType team;
     team.Name = "t";
     team.Trigger = 2;
     s.TeamList.Add(team);
@@ -56,7 +56,7 @@ TEST_F(ScenarioEdits, DeletingATriggerRenumbersEveryReference) {
   refs.NamesTrigger = [](bool isEvent, int type, int parameter) {
     return !isEvent && type == 7 && parameter == 1;
   };
-  TTriggers user = Trigger("d");
+  Trigger user = MakeTrigger("d");
   user.Action1 = {7, 2, -1, -1};
   user.Action2 = {8, 2, -1, -1};  // not a trigger parameter: stays
   s.TriggerList.Add(user);
@@ -88,17 +88,17 @@ TEST_F(ScenarioEdits, DeletingATeamFollowsTheCatalogueParameterKinds) {
   c->ActionTypeTable[4] = {"Create Team", ParamKind::TeamType, ParamKind::None, ParamKind::None};
   c->ActionTypeTable[5] = {"Force Trigger", ParamKind::Trigger, ParamKind::None, ParamKind::None};
   c->EventTypeTable[6] = {"Destroyed", ParamKind::TeamType, ParamKind::Number};
-  TTeams second;
+  TeamType second;
   second.Name = "u";
   s.TeamList.Add(second);
-  TTriggers user = Trigger("d");
+  Trigger user = MakeTrigger("d");
   user.Event1 = {6, 1, 1};
   user.Action1 = {4, 0, -1, -1};
   user.Action2 = {5, 0, -1, -1};
   s.TriggerList.Add(user);
   EditStep step;
   DeleteTeam(s, step, 0, ParamReferencesOf(*c));
-  const TTriggers& after = s.TriggerList.Items(3);
+  const Trigger& after = s.TriggerList.Items(3);
   EXPECT_EQ(after.Event1.Param1, 0);    // the team after the deleted one moved down
   EXPECT_EQ(after.Event1.Param2, 1);    // a number, not a team
   EXPECT_EQ(after.Action1.Param1, -1);  // named the deleted team
@@ -108,7 +108,7 @@ TEST_F(ScenarioEdits, DeletingATeamFollowsTheCatalogueParameterKinds) {
 
 TEST_F(ScenarioEdits, RenamingATriggerRenamesItInKeptEntriesAndMarksItsUsers) {
   EditStep step;
-  TTriggers renamed = s.TriggerList.Items(1);
+  Trigger renamed = s.TriggerList.Items(1);
   renamed.Name = "bee";
   ReplaceTrigger(s, step, 1, renamed);
   EXPECT_EQ(s.FileSections["INFANTRY"].KeptEntries[0].Line, "4=Atlantis,E1,256,10,0,Guard,0,bee");
@@ -143,7 +143,7 @@ TEST_F(ScenarioEdits, PositionsAreCheckedBeforeAnythingChanges) {
   EditStep step;
   EXPECT_THROW(DeleteUnit(s, step, 3), std::out_of_range);
   EXPECT_THROW(DeleteUnit(s, step, -1), std::out_of_range);
-  EXPECT_THROW(ReplaceTrigger(s, step, 3, Trigger("x")), std::out_of_range);
+  EXPECT_THROW(ReplaceTrigger(s, step, 3, MakeTrigger("x")), std::out_of_range);
   EXPECT_THROW(InsertUnit(s, step, 4, Unit(1, -1)), std::out_of_range);
   EXPECT_THROW(SetWaypoint(s, step, 100, 5), std::out_of_range);
   EXPECT_THROW(DeleteKeptEntry(s, step, "UNITS", 0), std::out_of_range);
@@ -157,7 +157,7 @@ TEST_F(ScenarioEdits, InsertAndReplaceMarkTheRecordEdited) {
   InsertUnit(s, step, 1, Unit(99, -1));
   EXPECT_EQ(s.UnitList.Items(1).Cell, 99);
   EXPECT_TRUE(s.UnitList.Items(1).FileText.Edited);
-  TUnits moved = s.UnitList.Items(0);
+  PlacedObject moved = s.UnitList.Items(0);
   moved.Cell = 50;
   ReplaceUnit(s, step, 0, moved);
   EXPECT_TRUE(s.UnitList.Items(0).FileText.Edited);

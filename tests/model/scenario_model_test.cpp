@@ -18,20 +18,20 @@ TEST(RangeOrMin, OutsideGivesTheLowBoundNotTheNearerOne) {
 TEST(NewRecords, TakeTheirDefaults) {
   Scenario s;
   EXPECT_EQ(NewTeamRecord(s), 0);
-  const TTeams& team = s.TeamList.Items(0);
+  const TeamType& team = s.TeamList.Items(0);
   EXPECT_EQ(team.Priority, 7);
   EXPECT_EQ(team.Waypoint, -1);
   EXPECT_EQ(team.Trigger, -1);
   EXPECT_TRUE(team.Name.empty());
 
   EXPECT_EQ(NewTriggerRecord(s), 0);
-  const TTriggers& t = s.TriggerList.Items(0);
-  for (const TTriggerEvent& e : {t.Event1, t.Event2}) {
+  const Trigger& t = s.TriggerList.Items(0);
+  for (const TriggerEvent& e : {t.Event1, t.Event2}) {
     EXPECT_EQ(e.Type, 0);
     EXPECT_EQ(e.Param1, -1);
     EXPECT_EQ(e.Param2, -1);
   }
-  for (const TTriggerAction& a : {t.Action1, t.Action2}) {
+  for (const TriggerAction& a : {t.Action1, t.Action2}) {
     EXPECT_EQ(a.Type, 0);
     EXPECT_EQ(a.Param1, -1);
     EXPECT_EQ(a.Param2, -1);
@@ -49,7 +49,7 @@ TEST(NewUnitRecord, TakesTheToolbarChoices) {
   Scenario s;
   NewUnitRecord(s, -1, -1, -1);
   NewUnitRecord(s, 3, 5, 2);
-  const TUnits& none = s.UnitList.Items(0);
+  const PlacedObject& none = s.UnitList.Items(0);
   EXPECT_EQ(none.House, 0);
   EXPECT_EQ(none.Action, 10);
   EXPECT_EQ(none.Trigger, -1);
@@ -57,7 +57,7 @@ TEST(NewUnitRecord, TakesTheToolbarChoices) {
   EXPECT_EQ(none.Health, 256);
   EXPECT_EQ(none.Kind, 0);
   EXPECT_EQ(none.Cell, 0);
-  const TUnits& chosen = s.UnitList.Items(1);
+  const PlacedObject& chosen = s.UnitList.Items(1);
   EXPECT_EQ(chosen.House, 3);
   EXPECT_EQ(chosen.Action, 5);
   EXPECT_EQ(chosen.Trigger, 1);  // position 0 of the trigger choice is "none"
@@ -79,7 +79,7 @@ TEST(ClearScenario, ResetsCountriesAndListsButKeepsTerrainAndWaypoints) {
   EXPECT_EQ(s.CellTriggerList.Count(), 0);
   EXPECT_EQ(s.TerrainList.Count(), 1);
   EXPECT_EQ(s.Waypoints[98], 1234);
-  const TCountryData& c = s.Countries[4];
+  const CountryValues& c = s.Countries[4];
   EXPECT_EQ(c.Credits, 0);
   EXPECT_EQ(c.MaxUnit, 150);
   EXPECT_EQ(c.MaxInfantry, 150);

@@ -67,7 +67,7 @@ TEST_F(MissionCheck, BrokenTriggerLinksOfUnitsAndTeams) {
   Load(GoodMission());
   S().UnitList.Items(0).Trigger = 1;  // one trigger: position 1 is past the end
   for (int i = 0; i < 4; ++i) {
-    TTeams t;
+    TeamType t;
     t.Name = "t" + std::to_string(i);
     t.Trigger = i == 3 ? 5 : -1;
     S().TeamList.Add(t);

@@ -137,7 +137,7 @@ int Decode(std::string_view text, Grids& grids) {
 }
 
 bool SameCells(const CellGridArray& a, const CellGridArray& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), [](const TMapCell& x, const TMapCell& y) {
+  return std::equal(a.begin(), a.end(), b.begin(), [](const MapCell& x, const MapCell& y) {
     return x.Template == y.Template && x.Icon == y.Icon;
   });
 }

@@ -36,7 +36,7 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(begin, end - begin + 1));
 }
 
-void ExpectSameUnits(const TUnits& a, const TUnits& b) {
+void ExpectSameUnits(const PlacedObject& a, const PlacedObject& b) {
   EXPECT_EQ(a.House, b.House);
   EXPECT_EQ(a.UnitType, b.UnitType);
   EXPECT_EQ(a.Health, b.Health);
@@ -51,7 +51,7 @@ void ExpectSameUnits(const TUnits& a, const TUnits& b) {
   EXPECT_EQ(a.Trigger, b.Trigger);
 }
 
-void ExpectSameTeams(const TTeams& a, const TTeams& b) {
+void ExpectSameTeams(const TeamType& a, const TeamType& b) {
   EXPECT_EQ(a.Name, b.Name);
   EXPECT_EQ(TeamValueText(ShippedCatalogue(), a), TeamValueText(ShippedCatalogue(), b));
   EXPECT_EQ(std::tie(a.House, a.TeamFlags, a.Priority, a.PassValue, a.Copies, a.Waypoint, a.Trigger,
@@ -61,7 +61,7 @@ void ExpectSameTeams(const TTeams& a, const TTeams& b) {
 }
 
 void ExpectSameModel(const Scenario& a, const Scenario& b) {
-  const TMapInfo &ma = a.MapInfo, &mb = b.MapInfo;
+  const MapSettings &ma = a.MapInfo, &mb = b.MapInfo;
   EXPECT_EQ(
       std::tie(ma.Width, ma.Height, ma.X, ma.Y, ma.Snow, ma.Copyright, ma.Version, ma.Description),
       std::tie(mb.Width, mb.Height, mb.X, mb.Y, mb.Snow, mb.Copyright, mb.Version, mb.Description));

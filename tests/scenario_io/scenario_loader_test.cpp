@@ -52,7 +52,7 @@ TEST_F(ScenarioIo, CountriesReadRangesDefaultsAndPlayerControl) {
       "[Greece]\nCredits=40000\nMaxUnit=20\nTechLevel=182\nIQ=3\nAllies=Spain,England\n"
       "PlayerControl=yes\n[ussr]\nPlayerControl=Yes\nCredits=300\n[Spain]\nPlayerControl=no\n"
       "[England]\nPlayerControl=True\n[Ukraine]\nPlayerControl=nope\n");
-  const TCountryData& greece = S().Countries[1];
+  const CountryValues& greece = S().Countries[1];
   EXPECT_EQ(greece.Credits, 0);
   EXPECT_EQ(greece.MaxUnit, 20);
   EXPECT_EQ(greece.MaxInfantry, 150);
@@ -96,7 +96,7 @@ TEST_F(ScenarioIo, ObjectLinesOfEveryKind) {
       "[SHIPS]\n0=Spain,SS,256,500,0,Sleep,None\n"
       "[STRUCTURES]\n0=England,POWR,-2,600,0,fire,7,1\n1=England,FACT,-1,700,0,None,0,0\n");
   ASSERT_EQ(S().UnitList.Count(), 5);
-  const TUnits& tank = S().UnitList.Items(0);
+  const PlacedObject& tank = S().UnitList.Items(0);
   EXPECT_EQ(tank.Kind, kKindVehicle);
   EXPECT_EQ(tank.House, 1);
   EXPECT_EQ(tank.UnitType, 1);
@@ -105,7 +105,7 @@ TEST_F(ScenarioIo, ObjectLinesOfEveryKind) {
   EXPECT_EQ(tank.Direction, 64);
   EXPECT_EQ(tank.Action, 1);
   EXPECT_EQ(tank.Trigger, 0);
-  const TUnits& man = S().UnitList.Items(1);
+  const PlacedObject& man = S().UnitList.Items(1);
   EXPECT_EQ(man.Kind, kKindInfantry);
   EXPECT_EQ(man.UnitType, 22);
   EXPECT_EQ(man.SubPosition, 3);
@@ -113,7 +113,7 @@ TEST_F(ScenarioIo, ObjectLinesOfEveryKind) {
   EXPECT_EQ(man.Direction, 96);
   EXPECT_EQ(man.Trigger, -1);
   EXPECT_EQ(S().UnitList.Items(2).Kind, kKindShip);
-  const TUnits& power = S().UnitList.Items(3);
+  const PlacedObject& power = S().UnitList.Items(3);
   EXPECT_EQ(power.Health, 254);  // -2 wraps to 254
   EXPECT_EQ(power.Trigger, 0);
   EXPECT_EQ(power.PassValue, 7);
@@ -126,7 +126,7 @@ TEST_F(ScenarioIo, ObjectFieldsOutOfRangeAndUnknownOrders) {
       "[UNITS]\n0=Greece,1TNK,300,0,999,Dance,Nobody\n1=Greece,1TNK,256,x,0,Guard,None\n"
       "[INFANTRY]\n0=Greece,E1,256,y,9,Guard,0,None\n");
   ASSERT_EQ(S().UnitList.Count(), 3);
-  const TUnits& u = S().UnitList.Items(0);
+  const PlacedObject& u = S().UnitList.Items(0);
   EXPECT_EQ(u.Health, 0);
   EXPECT_EQ(u.Cell, 1);
   EXPECT_EQ(u.Direction, 0);
@@ -180,9 +180,9 @@ TEST_F(ScenarioIo, LinesTheModelCannotHoldAreKeptAsWritten) {
   ASSERT_EQ(S().UnitList.Count(), 1);
   EXPECT_EQ(S().UnitList.Items(0).Cell, 12);
   EXPECT_EQ(S().FileSections["UNITS"].KeptEntries,
-            (std::vector<TKeptEntry>{{"0=Atlantis,1TNK,256,10,0,Guard,None", 0, 10, "1TNK"},
-                                     {"1=Greece,XTNK,256,11,0,Guard,None", 1, 11, "XTNK"},
-                                     {"2=Greece,1TNK,256", 2, -1, "1TNK"}}));
+            (std::vector<KeptEntry>{{"0=Atlantis,1TNK,256,10,0,Guard,None", 0, 10, "1TNK"},
+                                    {"1=Greece,XTNK,256,11,0,Guard,None", 1, 11, "XTNK"},
+                                    {"2=Greece,1TNK,256", 2, -1, "1TNK"}}));
   // A line without a value is no entry to the game: kept as written among the other lines.
   EXPECT_EQ(S().FileSections["UNITS"].OtherLines.Lines(), std::vector<std::string>{"4="});
 }
@@ -281,7 +281,7 @@ TEST_F(ScenarioIo, UnitLimitEndsEachSectionAfterItsFirstObject) {
 TEST_F(ScenarioIo, TeamTypeFields) {
   Load("[TeamTypes]\nalpha=2,3,7,0,0,-1,-1,1,e1:5,1,3:0\nbeta=1,0,5,0,1,2,0,0,0\n");
   ASSERT_EQ(S().TeamList.Count(), 2);
-  const TTeams& t = S().TeamList.Items(0);
+  const TeamType& t = S().TeamList.Items(0);
   EXPECT_EQ(t.Name, "alpha");
   EXPECT_EQ(t.House, 2);
   EXPECT_EQ(t.TeamFlags, 3);
@@ -316,12 +316,12 @@ TEST_F(ScenarioIo, TriggersNeedExactlyEighteenNumbers) {
       "[Trigs]\ngood=2,5,1,1,3,4,5,6,7,8,9,10,11,12,13,14,15,16\n"
       "short=1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\n");
   ASSERT_EQ(S().TriggerList.Count(), 2);
-  const TTriggers& good = S().TriggerList.Items(0);
+  const Trigger& good = S().TriggerList.Items(0);
   EXPECT_EQ(good.RepeatKind, 2);
   EXPECT_EQ(good.House, 5);
   EXPECT_EQ(good.Event1.Type, 3);
   EXPECT_EQ(good.Action2.Param3, 16);
-  const TTriggers& shortOne = S().TriggerList.Items(1);
+  const Trigger& shortOne = S().TriggerList.Items(1);
   EXPECT_EQ(shortOne.RepeatKind, 0);
   EXPECT_EQ(shortOne.Event1.Type, 0);
   EXPECT_EQ(shortOne.Event1.Param1, -1);
@@ -354,7 +354,7 @@ TEST_F(ScenarioIo, BaseEntries) {
   EXPECT_EQ(S().UnitList.Items(1).Cell, 200);
   EXPECT_EQ(S().BaseOwner, 2);
   EXPECT_EQ(S().FileSections["Base"].KeptEntries,
-            (std::vector<TKeptEntry>{{"002=POWR", 2, -1, "POWR"}}));
+            (std::vector<KeptEntry>{{"002=POWR", 2, -1, "POWR"}}));
   EXPECT_EQ(S().FileSections["Base"].OtherLines.Lines(), std::vector<std::string>{"003=FACT,9"});
 }
 

@@ -25,8 +25,8 @@ Lines Headers(const std::string& text) {
   return headers;
 }
 
-TCellTrg CellTrigger(int cell, int trigger) {
-  TCellTrg ct;
+CellTrigger MakeCellTrigger(int cell, int trigger) {
+  CellTrigger ct;
   ct.Cell = static_cast<int16_t>(cell);
   ct.Trigger = static_cast<int16_t>(trigger);
   return ct;
@@ -49,14 +49,14 @@ class ScenarioWriter : public ScenarioIo {
     }
     NewTriggerRecord(S());
     S().TriggerList.Items(0).Name = "alarm";
-    TTeams team;
+    TeamType team;
     team.Name = "hunters";
     team.Priority = 7;
     S().TeamList.Add(team);
-    S().CellTriggerList.Add(CellTrigger(300, 0));
-    S().CellTriggerList.Add(CellTrigger(301, -1));
+    S().CellTriggerList.Add(MakeCellTrigger(300, 0));
+    S().CellTriggerList.Add(MakeCellTrigger(301, -1));
     auto add = [&](uint16_t kind, uint16_t type, bool base) {
-      TUnits u;
+      PlacedObject u;
       u.Kind = kind;
       u.UnitType = type;
       u.House = 1;
@@ -112,7 +112,7 @@ TEST_F(ScenarioWriter, WritesEveryOwnedSectionInItsFormat) {
 
 TEST_F(ScenarioWriter, CountryWithDefaultsGetsTheFourLimits) {
   BuildFreshModel();
-  TCountryData& spain = S().Countries[0];
+  CountryValues& spain = S().Countries[0];
   spain.IQ = 0;
   spain.TechLevel = 1;
   EXPECT_EQ(SectionLines(Save(), "Spain"),
@@ -148,7 +148,7 @@ TEST_F(ScenarioWriter, NewBaseListGetsItsOwnerWhenTheFileHadNone) {
   Load("[Base]\nCount=0\n[STRUCTURES]\n0=USSR,POWR,256,10,0,None,0,0\n");
   EXPECT_EQ(SectionLines(Save(), "Base"), Lines{"Count=0"});
   EditStep step;
-  TUnits u = S().UnitList.Items(0);
+  PlacedObject u = S().UnitList.Items(0);
   u.IsBase = true;
   ReplaceUnit(S(), step, 0, u);
   SetBaseOwner(S(), step, 2);
@@ -193,12 +193,12 @@ TEST_F(ScenarioWriter, EditedValuesAreWrittenFromTheModel) {
       "[Map]\nTheater=INTERIOR\nWidth=200\n[Greece]\nTechLevel=182\nPlayerControl=yes\n"
       "Credits=50\n[Basic]\nName=Old\n[Trigs]\nodd=1,2,3\n[Spain]\nIQ=2\n");
   EditStep step;
-  TMapInfo info = S().MapInfo;
+  MapSettings info = S().MapInfo;
   info.Snow = false;  // Interior reads as Temperate; choosing Temperate is still an edit
   info.Width = 40;
   info.X = 2;  // the loader's default for the missing key
   for (const char* key : {"Theater", "Width", "X"}) SetMapValue(S(), step, key, info);
-  TCountryData greece = S().Countries[1];
+  CountryValues greece = S().Countries[1];
   greece.TechLevel = 5;
   greece.MaxUnit = 150;  // the default, but chosen
   for (const char* key : {"TechLevel", "MaxUnit"}) {
@@ -206,7 +206,7 @@ TEST_F(ScenarioWriter, EditedValuesAreWrittenFromTheModel) {
   }
   SetBasicValue(S(), step, catalogue, 0, "New");
   SetBasicValue(S(), step, catalogue, 2, "3");  // equals the default
-  TTriggers trigger = S().TriggerList.Items(0);
+  Trigger trigger = S().TriggerList.Items(0);
   trigger.House = 4;
   ReplaceTrigger(S(), step, 0, trigger);
   std::string text = Save();
@@ -228,12 +228,12 @@ TEST_F(ScenarioWriter, UndoingEditsRestoresTheUneditedSave) {
       "1=Atlantis,1TNK,256,11,0,Guard,t1\n");
   const std::string before = Save();
   EditStep step;
-  TMapInfo info = S().MapInfo;
+  MapSettings info = S().MapInfo;
   info.Snow = true;
   SetMapValue(S(), step, "Theater", info);
   SetWaypoint(S(), step, 3, 80);
   SetWaypoint(S(), step, 4, 81);
-  TTriggers renamed = S().TriggerList.Items(0);
+  Trigger renamed = S().TriggerList.Items(0);
   renamed.Name = "t2";
   ReplaceTrigger(S(), step, 0, renamed);
   DeleteAllTriggersEdit(S(), step);
@@ -287,7 +287,7 @@ TEST_F(ScenarioWriter, EditedObjectIsWrittenInTheWritersFormat) {
       "[INFANTRY]\n0=greece,e1,256,50,1,guard,64\n1=greece,e1,256,51,1,guard,64\n"
       "[UNITS]\n0=greece,1tnk,256,10,0,Dance,none\n");
   EditStep step;
-  TUnits moved = S().UnitList.Items(1);  // vehicles load before infantry
+  PlacedObject moved = S().UnitList.Items(1);  // vehicles load before infantry
   moved.Cell = 60;
   ReplaceUnit(S(), step, 1, moved);
   std::string text = Save();
@@ -301,7 +301,7 @@ TEST_F(ScenarioWriter, RenamedTriggerRenamesItsReferences) {
       "[Trigs]\nold=0,0,0,0,1,-1,-1,0,-1,-1,0,-1,-1,-1,0,-1,-1,-1\n[CellTriggers]\n5=OLD\n"
       "[UNITS]\n0=Greece,1TNK,256,10,0,Guard,OLD\n");
   EditStep step;
-  TTriggers renamed = S().TriggerList.Items(0);
+  Trigger renamed = S().TriggerList.Items(0);
   renamed.Name = "fresh";
   ReplaceTrigger(S(), step, 0, renamed);
   std::string text = Save();
@@ -326,7 +326,7 @@ TEST_F(ScenarioWriter, EverySaveStartsFromTheCopyOfTheLoadedFile) {
   Save("one.ini");
   WriteFileBytes(dir / "one.ini", "[Intruder]\ny=2\n");  // the file saved last, changed since
   EditStep step;
-  TMapInfo info = S().MapInfo;
+  MapSettings info = S().MapInfo;
   info.Width = 30;
   SetMapValue(S(), step, "Width", info);
   std::string second = Save("two.ini");
@@ -387,13 +387,13 @@ TEST_F(SaveFailure, IntoAReadOnlyFolder) {
 
 TEST_F(SaveFailure, WithATriggerReferencePastTheEnd) {
   WriteFileBytes(dir / "old.ini", "old content");
-  TUnits u;
+  PlacedObject u;
   u.Kind = kKindVehicle;
   u.Trigger = 0;  // there are no triggers
   S().UnitList.Add(u);
   ExpectFailure(dir / "old.ini");
   S().UnitList.Clear();
-  S().CellTriggerList.Add(CellTrigger(10, 3));
+  S().CellTriggerList.Add(MakeCellTrigger(10, 3));
   ExpectFailure(dir / "old.ini");
 }
 
@@ -407,7 +407,7 @@ TEST_F(ScenarioWriter, ImportMapIsAnUndoableEdit) {
   const std::string before = Save();
   WriteFileBytes(dir / "other.mpr", "[MapPack]\n1=NEW1\n; note\n2=NEW2\n[Trigs]\n");
   std::string error;
-  std::optional<TImportedMap> map = ReadImportedMap(dir / "other.mpr", S(), catalogue, &error);
+  std::optional<ImportedMap> map = ReadImportedMap(dir / "other.mpr", S(), catalogue, &error);
   ASSERT_TRUE(map) << error;
   EditStep step;
   ImportPackedMap(S(), step, std::move(*map));
@@ -441,7 +441,7 @@ TEST_F(ScenarioWriter, EditedGridsAreEncodedAndDecodeBack) {
     auto back = std::make_unique<Scenario>();
     CellGridArray cells;
     OverlayGridArray overlays;
-    for (TMapCell& c : cells) c.Template = 255;
+    for (MapCell& c : cells) c.Template = 255;
     overlays.fill(-1);
     ASSERT_EQ(DecodePackedText(ReadFileBytes(dir / "painted.ini"), shipped, cells, overlays),
               kPackedOk);
@@ -465,7 +465,7 @@ TEST_F(ScenarioWriter, TerrainObjectsAreWrittenOnceEdited) {
   Load("[Terrain]\n100=T01\n200=ZZ9\n[Other]\nx=1\n");
   EXPECT_EQ(SectionLines(Save(), "Terrain"), (Lines{"100=T01", "200=ZZ9"}));
   EditStep step;
-  TTerrains moved = S().TerrainList.Items(0);
+  TerrainObject moved = S().TerrainList.Items(0);
   moved.Cell = 150;
   ReplaceTerrain(S(), step, 0, moved);
   std::string text = Save();

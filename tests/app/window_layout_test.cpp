@@ -6,10 +6,16 @@
 #include <QCommandLinkButton>
 #include <QDockWidget>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTreeWidget>
+#include <set>
 
 #include "app/editor_fixture.h"
+#include "app/help_window.h"
 #include "app/map_tools.h"
 #include "app/minimap_window.h"
 #include "app/problem_list.h"
@@ -212,6 +218,45 @@ TEST_F(WindowLayout, TheStartPageButtonsStartANewScenarioAndTheExplorer) {
   InspectNextModal([&](QWidget* modal) { seen = modal; });
   start.OpenButton->click();
   EXPECT_EQ(seen, static_cast<QWidget*>(Map().Explorer()));
+}
+
+// The keys of every menu item, as the keys page writes them.
+std::set<QString> MenuKeys(QMenu& menu) {
+  std::set<QString> keys;
+  for (QAction* a : menu.actions()) {
+    if (a->menu()) {
+      const std::set<QString> inner = MenuKeys(*a->menu());
+      keys.insert(inner.begin(), inner.end());
+    }
+    for (const QKeySequence& k : a->shortcuts())
+      keys.insert(k.toString(QKeySequence::PortableText));
+  }
+  return keys;
+}
+
+TEST_F(WindowLayout, TheKeysPageListsEveryKeyOfTheMenus) {
+  std::set<QString> menus;
+  for (QAction* a : Map().menuBar()->actions()) {
+    if (!a->menu()) continue;
+    const std::set<QString> keys = MenuKeys(*a->menu());
+    menus.insert(keys.begin(), keys.end());
+  }
+  ASSERT_GT(menus.size(), 20u);
+  std::set<QString> page;
+  static const QRegularExpression cell("<td class=\"key\">([^<]*)</td>");
+  const QString html = HelpPageText(HelpTopicUrl(kHelpKeys));
+  for (auto it = cell.globalMatch(html); it.hasNext();) page.insert(it.next().captured(1));
+  for (const QString& k : menus)
+    EXPECT_TRUE(page.count(k)) << "not on the keys page: " << k.toStdString();
+  for (const QString& k : page) EXPECT_TRUE(menus.count(k)) << "in no menu: " << k.toStdString();
+}
+
+TEST_F(WindowLayout, EscapeClosesTheHelp) {
+  HelpWindow& help = *Map().Help();
+  help.ShowHelpTopic(kHelpKeys);
+  ASSERT_TRUE(help.isVisible());
+  QTest::keyClick(help.Browser, Qt::Key_Escape);
+  EXPECT_FALSE(help.isVisible());
 }
 
 }  // namespace

@@ -357,6 +357,18 @@ bool MainWindow::OpenFile(const std::filesystem::path& path) {
 }
 
 bool MainWindow::OpenScenario(const std::filesystem::path& path) {
+  {
+    // An empty file holds no scenario: say which file, and keep what is open.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0 &&
+        !ec) {
+      c_.Messages.ShowBox(
+          "Error while loading",
+          path.filename().string() + " is empty: it holds no scenario.\r" + path.string(),
+          kIconStop | kStyleOk);
+      return false;
+    }
+  }
   BusyCursorOver busy(MapView->Canvas);
   progress_->ShowAsProgress();
   c_.Messages.ShowStage("Start loading...");
@@ -471,7 +483,10 @@ bool MainWindow::SaveTo(const std::filesystem::path& path) {
   }
   std::string error;
   if (!SaveScenario(c_.Model, c_.Tables, path, c_.Messages, &error)) {
-    c_.Messages.ShowBox("Save File", "An error occured while saving", kIconStop | kStyleOk);
+    // What failed and why, so the user can choose another place.
+    c_.Messages.ShowBox("Save File",
+                        "An error occurred while saving" + (error.empty() ? "" : "\r" + error),
+                        kIconStop | kStyleOk);
     return false;
   }
   c_.History.MarkSaved();
@@ -635,10 +650,8 @@ void MainWindow::RefreshRecentMenu() {
 }
 
 bool MainWindow::AskToQuit() {
-  if (ScenarioLoaded() && !c_.History.AtSavedState()) return ConfirmDiscardChanges();
-  return c_.Messages.ShowBox("Terminate program",
-                             "Attention! All changes will be lost\rClose BRINDLE?",
-                             kIconStop | kStyleYesNo) == kButtonYes;
+  // Only unsaved changes are worth a question; with nothing to lose the program just ends.
+  return ConfirmDiscardChanges();
 }
 
 void MainWindow::quit() {

@@ -124,7 +124,7 @@ void MainWindow::BuildObjectToolbar() {
   TypeLabel->setMinimumWidth(140);
   ActionCombo = Hinted(new QComboBox(ToolbarPanel), "ActionC", "Action to perform");
   CountryCombo = Hinted(new QComboBox(ToolbarPanel), "CountryC", "Owner of this unit");
-  TriggerCombo = Hinted(new QComboBox(ToolbarPanel), "TriggerC", "Attatched Trigger");
+  TriggerCombo = Hinted(new QComboBox(ToolbarPanel), "TriggerC", "Attached Trigger");
   for (QComboBox* box : {ActionCombo, CountryCombo, TriggerCombo}) {
     box->setEnabled(false);
     box->setMinimumWidth(110);

@@ -454,7 +454,7 @@ QWidget* EditValuesDialog::BuildMapPage() {
   grid->addWidget(MapYSpin, 1, 1);
   grid->addWidget(new QLabel("Height:", map), 1, 2);
   grid->addWidget(MapHeightSpin, 1, 3);
-  auto* greenLabel = new QLabel("Temperat:", map);
+  auto* greenLabel = new QLabel("Temperate:", map);
   greenLabel->setToolTip(Green->toolTip());
   greenLabel->setBuddy(Green);
   auto* snowLabel = new QLabel("Snow:", map);

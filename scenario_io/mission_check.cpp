@@ -53,7 +53,7 @@ void CheckEssentials(Context& x) {
     x.Add("fullsize", FindingStatus::Missing, "Fullsize Maps only available with Mission-CD 2");
   }
   if (!AnyTrigger(s, 1)) x.Add("no-win", FindingStatus::Missing, "No Win-Trigger added");
-  if (!AnyTrigger(s, 2)) x.Add("no-lose", FindingStatus::Missing, "No Loose-Trigger added");
+  if (!AnyTrigger(s, 2)) x.Add("no-lose", FindingStatus::Missing, "No Lose-Trigger added");
 }
 
 void CheckTriggerLinks(Context& x) {

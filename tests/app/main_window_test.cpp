@@ -158,7 +158,7 @@ TEST_F(EditorTest, FailedSaveShowsTheSaveFileBox) {
   Map().AskSavePath = [this] { return QString::fromStdString((dir / "no" / "such.ini").string()); };
   Map().saveScenarioAs();
   ASSERT_EQ(feedback.CountOf("Save File"), 1);
-  EXPECT_EQ(feedback.Boxes.back().Text, "An error occured while saving");
+  EXPECT_EQ(feedback.Boxes.back().Text.rfind("An error occurred while saving", 0), 0u);
   EXPECT_EQ(feedback.Boxes.back().Style, kIconStop | kStyleOk);
 }
 
@@ -279,25 +279,19 @@ TEST_F(EditorTest, AllTriggerLeavesNoReferenceToATrigger) {
   EXPECT_EQ(feedback.CountOf("Save File"), 0);
 }
 
-TEST_F(EditorTest, ExitAnsweredNoStaysAndYesClosesAskingOnce) {
-  feedback.Answers = {kButtonNo};
-  Map().quit();
-  EXPECT_TRUE(Map().isVisible());
-  ASSERT_EQ(feedback.CountOf("Terminate program"), 1);
-  EXPECT_EQ(feedback.Boxes[0].Text, "Attention! All changes will be lost\rClose BRINDLE?");
-  EXPECT_EQ(feedback.Boxes[0].Style, kIconStop | kStyleYesNo);
-  feedback.Answers = {kButtonYes};
-  Map().quit();
+TEST_F(EditorTest, WithNothingUnsavedExitAndClosingAskNothing) {
+  // Nothing open: Ctrl+Q ends the program at once.
+  EXPECT_EQ(Map().ExitAction->shortcut(), QKeySequence("Ctrl+Q"));
+  Map().ExitAction->trigger();
   EXPECT_FALSE(Map().isVisible());
-  EXPECT_EQ(feedback.CountOf("Terminate program"), 2);
-}
-
-TEST_F(EditorTest, ClosingTheWindowAsksTheSameQuestion) {
-  feedback.Answers = {kButtonNo};
-  EXPECT_FALSE(Map().close());
-  feedback.Answers = {kButtonYes};
+  EXPECT_TRUE(feedback.Boxes.empty());
+  // A scenario open and unchanged: closing asks nothing either.
+  Map().show();
+  const auto file = SmallCorpusFile();
+  REQUIRE_CORPUS(file);
+  ASSERT_TRUE(Open(file));
   EXPECT_TRUE(Map().close());
-  EXPECT_EQ(feedback.CountOf("Terminate program"), 2);
+  EXPECT_TRUE(feedback.Boxes.empty());
 }
 
 TEST_F(EditorTest, QuittingWithChangesAsksToSaveInstead) {
@@ -311,7 +305,6 @@ TEST_F(EditorTest, QuittingWithChangesAsksToSaveInstead) {
   EXPECT_FALSE(Map().close());
   feedback.Answers = {kButtonYes};
   EXPECT_TRUE(Map().close());
-  EXPECT_EQ(feedback.CountOf("Terminate program"), 0);
   EXPECT_NE(ReadFileBytes(file), before);
 }
 

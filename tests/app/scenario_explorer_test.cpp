@@ -190,7 +190,7 @@ TEST_F(ExplorerTest, DeleteAsksMessage38AndDeletesOnlyOnYes) {
   explorer_.deleteChosen();
   ASSERT_EQ(feedback_.Boxes.size(), 1u);
   EXPECT_EQ(feedback_.Boxes[0].Number, 38);
-  EXPECT_EQ(feedback_.Boxes[0].Text, "Are you shure to delete the Mission?");
+  EXPECT_EQ(feedback_.Boxes[0].Text, "Are you sure to delete the Mission?");
   EXPECT_EQ(feedback_.Boxes[0].Style, 0x24);
   EXPECT_TRUE(fs::exists(dir_ / "doomed.ini"));
   EXPECT_EQ(explorer_.ListedFiles(), QStringList({"doomed.ini", "kept.ini"}));

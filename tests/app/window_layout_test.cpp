@@ -251,6 +251,15 @@ TEST_F(WindowLayout, TheKeysPageListsEveryKeyOfTheMenus) {
   for (const QString& k : page) EXPECT_TRUE(menus.count(k)) << "in no menu: " << k.toStdString();
 }
 
+TEST_F(WindowLayout, AnEmptyFileIsNamedInItsMessage) {
+  const auto empty = missionDir / "blank.ini";
+  WriteFileBytes(empty, "");
+  EXPECT_FALSE(Map().OpenFile(empty));
+  ASSERT_EQ(feedback.Boxes.size(), 1u);
+  EXPECT_EQ(feedback.Boxes[0].Text.rfind("blank.ini is empty", 0), 0u) << feedback.Boxes[0].Text;
+  EXPECT_FALSE(Map().ScenarioLoaded());
+}
+
 TEST_F(WindowLayout, EscapeClosesTheHelp) {
   HelpWindow& help = *Map().Help();
   help.ShowHelpTopic(kHelpKeys);

@@ -155,7 +155,7 @@ TEST_F(StatisticsTest, ErrorsPageListsTheRulesInOrderWithTheirIcons) {
       "A Waypoint 98 not set",
       "A Fullsize Maps only available with Mission-CD 2",
       "A No Win-Trigger added",
-      "A No Loose-Trigger added",
+      "A No Lose-Trigger added",
       "B Wrong Trigger connected with Unit at cell: 400",
       "B Wrong Trigger connected with Team Nr.3",
   };

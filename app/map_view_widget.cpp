@@ -95,6 +95,8 @@ MapViewWidget::MapViewWidget(MapViewState& state, const Scenario& scenario,
   Canvas->setFocusPolicy(Qt::ClickFocus);
   Canvas->OnPaint = [this](const QRect& exposed) { paintCanvas(exposed); };
   Canvas->OnWheel = [this](QWheelEvent* e) { Wheel(e); };
+  // Keys and the middle button move the view before any tool sees them.
+  Canvas->installEventFilter(this);
 
   HorizontalPanel = new QWidget(this);
   HorizontalPanel->setObjectName("HorizontalPanel");
@@ -391,6 +393,90 @@ void MapViewWidget::ScrollByWheel(int notches, bool horizontal) {
   for (int i = 0; i < std::abs(notches); ++i) bar->triggerAction(action);
 }
 
+int MapViewWidget::WheelSteps(bool horizontal) const {
+  const QSize shown = VisibleSize();
+  const int cells = (horizontal ? shown.width() : shown.height()) / kCellPixels;
+  return std::max(1, cells / 6);
+}
+
+bool MapViewWidget::ScrollByKey(int key) {
+  using A = QAbstractSlider;
+  switch (key) {
+    case Qt::Key_Left:
+      HorizontalScroll->triggerAction(A::SliderSingleStepSub);
+      return true;
+    case Qt::Key_Right:
+      HorizontalScroll->triggerAction(A::SliderSingleStepAdd);
+      return true;
+    case Qt::Key_Up:
+      VerticalScroll->triggerAction(A::SliderSingleStepSub);
+      return true;
+    case Qt::Key_Down:
+      VerticalScroll->triggerAction(A::SliderSingleStepAdd);
+      return true;
+    case Qt::Key_PageUp:
+      VerticalScroll->triggerAction(A::SliderPageStepSub);
+      return true;
+    case Qt::Key_PageDown:
+      VerticalScroll->triggerAction(A::SliderPageStepAdd);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void MapViewWidget::StartPan(QPoint at) {
+  panning_ = true;
+  panFrom_ = at;
+  panOffset_ = state_.ViewOffset;
+}
+
+void MapViewWidget::PanTo(QPoint at) {
+  if (!panning_) return;
+  // The picture follows the pointer: pointer pixels are picture pixels scaled by the zoom.
+  const QPoint moved = (at - panFrom_) * kFullZoom / zoom_;
+  const int x = std::clamp(panOffset_.ScrollX - moved.x(), 0, HorizontalScroll->maximum());
+  const int y = std::clamp(panOffset_.ScrollY - moved.y(), 0, VerticalScroll->maximum());
+  HorizontalScroll->setValue(x);
+  VerticalScroll->setValue(y);
+  horizontalScrollMoved(HorizontalScroll->value());
+  verticalScrollMoved(VerticalScroll->value());
+}
+
+bool MapViewWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != Canvas || !scenarioLoaded_) return QWidget::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::KeyPress: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) break;
+      return ScrollByKey(key->key());
+    }
+    case QEvent::MouseButtonPress: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() != Qt::MiddleButton) break;
+      StartPan(mouse->position().toPoint());
+      Canvas->setCursor(Qt::ClosedHandCursor);
+      return true;
+    }
+    case QEvent::MouseMove: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (!panning_ || !(mouse->buttons() & Qt::MiddleButton)) break;
+      PanTo(mouse->position().toPoint());
+      return true;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() != Qt::MiddleButton || !panning_) break;
+      EndPan();
+      Canvas->unsetCursor();
+      return true;
+    }
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void MapViewWidget::Wheel(QWheelEvent* event) {
   if (event->modifiers() & Qt::ControlModifier) {
     const int notches = event->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
@@ -403,7 +489,7 @@ void MapViewWidget::Wheel(QWheelEvent* event) {
   const bool horizontal = (event->modifiers() & Qt::ShiftModifier) || delta.y() == 0;
   const int amount = delta.y() != 0 ? delta.y() : delta.x();
   const int notches = amount / QWheelEvent::DefaultDeltasPerStep;
-  if (notches != 0) ScrollByWheel(notches, horizontal);
+  if (notches != 0) ScrollByWheel(notches * WheelSteps(horizontal), horizontal);
   event->accept();
 }
 

@@ -100,8 +100,17 @@ class MapViewWidget : public QWidget {
   void verticalScrollMoved(int position);
   void horizontalScrolled();
   void verticalScrolled();
-  // One wheel notch moves by the bars' small change; with Shift horizontally.
+  // Moves by notches of the bars' small change (one cell); with horizontal sideways.
   void ScrollByWheel(int notches, bool horizontal);
+  // How many cells one notch of the wheel moves: a fraction of what the view shows.
+  int WheelSteps(bool horizontal) const;
+  // Arrow keys by a cell, Page Up and Page Down by a screenful; false for other keys.
+  bool ScrollByKey(int key);
+  // The middle button drags the map: press at a pointer, then move it there.
+  void StartPan(QPoint at);
+  void PanTo(QPoint at);
+  void EndPan() { panning_ = false; }
+  bool Panning() const { return panning_; }
   // After a load: an offset kept from a larger map comes back inside the new one's range.
   void KeepOffsetInRange();
 
@@ -145,6 +154,12 @@ class MapViewWidget : public QWidget {
   QRect area_;
   int zoom_ = 100;
   QImage zoomed_;
+  bool panning_ = false;
+  QPoint panFrom_;
+  ScrollOffset panOffset_;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace brindle

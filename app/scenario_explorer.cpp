@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -24,6 +25,7 @@
 #include "mapview/preview_renderer.h"
 #include "mapview/screen_fit.h"
 #include "mapview/tile_atlas.h"
+#include "model/message_catalogue.h"
 #include "scenario_io/packed_map.h"
 
 namespace brindle {
@@ -48,6 +50,11 @@ class PreviewCanvas : public QWidget {
 namespace {
 
 constexpr int kListWidth = 225;
+constexpr const char* kPreviewKey = "Explorer/Preview";
+
+QSettings ExplorerSettings() {
+  return QSettings(QSettings::IniFormat, QSettings::UserScope, "Brindlewood", "Brindlewood");
+}
 
 std::filesystem::path ToPath(const QString& path) {
 #ifdef Q_OS_WIN
@@ -145,6 +152,8 @@ void ScenarioExplorer::BuildControls() {
 
   PreviewCheck = new QCheckBox("Preview", this);
   PreviewCheck->setToolTip("Show selected Map in preview window");
+  // The user's last choice.
+  PreviewCheck->setChecked(ExplorerSettings().value(kPreviewKey, false).toBool());
   SizeLabel = HintLabel("Mapsize:", "Size of the selected Mission in cells", this);
   NameLabel = HintLabel("Name:", "Name of the Mission", this);
   TheaterInfoLabel = HintLabel("Theater:", "Landscape of the Mission", this);
@@ -212,7 +221,8 @@ void ScenarioExplorer::BuildControls() {
           [this](const QModelIndex& current) {
             fileChosen(current.isValid() ? filesModel_->filePath(current) : QString());
           });
-  connect(FileList, &QListView::doubleClicked, this, [this] { openChosen(); });
+  // Enter and a double-click open the chosen file.
+  connect(FileList, &QListView::activated, this, [this] { openChosen(); });
   connect(FileNameEdit, &QLineEdit::returnPressed, this, &ScenarioExplorer::fileNameEntered);
   connect(FilterCombo, &QComboBox::activated, this, &ScenarioExplorer::filterChanged);
   connect(PreviewCheck, &QCheckBox::clicked, this, &ScenarioExplorer::previewToggled);
@@ -347,6 +357,7 @@ void ScenarioExplorer::SetFileMask(const QString& mask) {
 }
 
 void ScenarioExplorer::previewToggled() {
+  ExplorerSettings().setValue(kPreviewKey, PreviewCheck->isChecked());
   if (PreviewCheck->isChecked() && valid_) {
     DrawPreviewOf(selectedFile_);
   } else {
@@ -380,10 +391,26 @@ void ScenarioExplorer::deleteChosen() {
 }
 
 void ScenarioExplorer::openInEditor() {
-  if (!selectedFile_.isEmpty()) OpenUrl(QUrl::fromLocalFile(selectedFile_));
+  if (selectedFile_.isEmpty()) return;
+  if (!OpenUrl(QUrl::fromLocalFile(selectedFile_))) {
+    services_.Messages.ShowBox(
+        kProgramTitle,
+        "No program to edit text files could be started for " +
+            QDir::toNativeSeparators(selectedFile_).toStdString() +
+            ".\rInstall a text editor and make it your desktop's choice for such files.",
+        kIconStop | kStyleOk);
+  }
 }
 
-void ScenarioExplorer::showInFileManager() { OpenUrl(QUrl::fromLocalFile(currentDir_)); }
+void ScenarioExplorer::showInFileManager() {
+  if (!OpenUrl(QUrl::fromLocalFile(currentDir_))) {
+    services_.Messages.ShowBox(kProgramTitle,
+                               "No file manager could be started to show " +
+                                   QDir::toNativeSeparators(currentDir_).toStdString() +
+                                   ".\rInstall one and make it your desktop's choice for folders.",
+                               kIconStop | kStyleOk);
+  }
+}
 
 void ScenarioExplorer::showHelp() {
   if (services_.ShowHelp) services_.ShowHelp(kExplorerHelpTopic);

@@ -404,8 +404,39 @@ TEST_F(EditorTest, ShiftWheelScrollsSideways) {
   QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton,
                     Qt::ShiftModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(v.Canvas, &wheel);
-  EXPECT_EQ(editor->View.ViewOffset.ScrollX, 24);
+  // A notch moves a part of a screenful, not a single cell.
+  EXPECT_EQ(editor->View.ViewOffset.ScrollX, v.WheelSteps(true) * 24);
+  EXPECT_GT(v.WheelSteps(true), 1);
   EXPECT_EQ(editor->View.ViewOffset.ScrollY, 0);
+}
+
+TEST_F(EditorTest, KeysAndTheMiddleButtonMoveTheMap) {
+  const auto file = LargeCorpusFile();
+  REQUIRE_CORPUS(file);
+  ASSERT_TRUE(Open(file));
+  MapViewWidget& v = *Map().MapView;
+  ScrollOffset& offset = editor->View.ViewOffset;
+  offset = {};
+  v.HorizontalScroll->setValue(0);
+  v.VerticalScroll->setValue(0);
+  QTest::keyClick(v.Canvas, Qt::Key_Right);
+  QTest::keyClick(v.Canvas, Qt::Key_Down);
+  EXPECT_EQ(offset, (ScrollOffset{24, 24}));
+  QTest::keyClick(v.Canvas, Qt::Key_PageDown);
+  EXPECT_EQ(offset.ScrollY, 24 + v.VerticalScroll->pageStep());
+  QTest::keyClick(v.Canvas, Qt::Key_PageUp);
+  QTest::keyClick(v.Canvas, Qt::Key_Up);
+  QTest::keyClick(v.Canvas, Qt::Key_Left);
+  EXPECT_EQ(offset, (ScrollOffset{0, 0}));
+  // Dragging with the middle button pulls the map along, by whole cells.
+  QTest::mousePress(v.Canvas, Qt::MiddleButton, {}, QPoint(200, 200));
+  QMouseEvent move(QEvent::MouseMove, QPointF(200 - 48, 200 - 72),
+                   v.Canvas->mapToGlobal(QPointF(152, 128)), Qt::NoButton, Qt::MiddleButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(v.Canvas, &move);
+  EXPECT_EQ(offset, (ScrollOffset{48, 72}));
+  QTest::mouseRelease(v.Canvas, Qt::MiddleButton, {}, QPoint(152, 128));
+  EXPECT_FALSE(v.Panning());
 }
 
 TEST_F(EditorTest, RecentScenariosListOpenedFilesAndGreyMissingOnes) {

@@ -409,6 +409,7 @@ bool MainWindow::OpenScenario(const std::filesystem::path& path) {
   FillListsAfterOpen();
   MapView->SetScenarioLoaded(true);
   if (Problems) Problems->SetScenarioOpen(true);
+  ClearStatusTexts();
   c_.Messages.SetProgress(0);
   progress_->EndProgress();
   MapView->RedrawMap(-1);

@@ -324,6 +324,9 @@ class MainWindow : public QMainWindow {
   void RedrawFootprint(int cell, RegionSize region);
   void DeleteSelectedKept();
   void UpdateStatusTexts(int cell);
+  // The status bar after a change, and empty for another file.
+  void RefreshStatusTexts();
+  void ClearStatusTexts();
   void DrawDragCursor(int px, int py);
   QRect CursorRectAt(int px, int py) const;
   int DragTarget(int px, int py) const;

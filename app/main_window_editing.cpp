@@ -28,6 +28,7 @@
 #include "mapview/map_view.h"
 #include "mapview/selection_overlay.h"
 #include "model/message_catalogue.h"
+#include "scenario_io/mission_check.h"
 
 namespace brindle {
 namespace {
@@ -270,6 +271,17 @@ void MainWindow::PushPendingHealth() {
 
 // --- The pointer over the map ---
 
+void MainWindow::RefreshStatusTexts() {
+  // What was deleted no longer shows where the pointer is.
+  if (ScenarioLoaded() && c_.View.CurrentCell >= 0 && c_.View.CurrentCell < kGridCells) {
+    UpdateStatusTexts(c_.View.CurrentCell);
+  }
+}
+
+void MainWindow::ClearStatusTexts() {
+  for (QLabel* panel : StatusPanels) panel->clear();
+}
+
 void MainWindow::UpdateStatusTexts(int cell) {
   StatusPanels[0]->setText(QString::number(cell));
   const StatusTexts t = CellStatusTexts(c_.Model, c_.Tables, c_.View.OccupancyGrid, cell);
@@ -440,7 +452,12 @@ void MainWindow::FillUnitChooser(int kind) {
     const bool has = (n + 1) * kChooserWidth <= strip.width() && strip.height() >= kChooserHeight;
     ChooserPictures.push_back(has ? strip.copy(n * kChooserWidth, 0, kChooserWidth, kChooserHeight)
                                   : QImage());
-    ObjectChooser->addItem(QString::number(n));
+    // The type's name as the item's text: typing its start in the list finds it.
+    const int type = ChooserTypeIndex(kind, n);
+    ObjectChooser->addItem(
+        type >= 0 && type < kObjectTypeCount
+            ? Latin1(c_.Tables.ObjectTypeTable[static_cast<size_t>(type)].Display)
+            : QString::number(n));
   }
   ObjectChooser->setCurrentIndex(0);
 }
@@ -468,7 +485,10 @@ void MainWindow::objectChosen() {
 }
 
 ToolbarChoice MainWindow::CurrentChoice() const {
-  return {CountryCombo->currentIndex(), ActionCombo->currentIndex(), TriggerCombo->currentIndex()};
+  // No owner chosen yet: a new object belongs to the player's country.
+  const int country = CountryCombo->currentIndex() >= 0 ? CountryCombo->currentIndex()
+                                                        : PlayerCountry(c_.Model, c_.Tables);
+  return {country, ActionCombo->currentIndex(), TriggerCombo->currentIndex()};
 }
 
 void MainWindow::PlaceAtCursor() {
@@ -686,6 +706,7 @@ void MainWindow::DeleteUnit(int index) {
   RecordStep(std::move(step));
   ClearSelection();
   RedrawFootprint(unit.Cell, FootprintOf(c_.Tables, unit.UnitType));
+  RefreshStatusTexts();
 }
 
 void MainWindow::DeleteSelectedKept() {
@@ -697,6 +718,7 @@ void MainWindow::DeleteSelectedKept() {
   RecordStep(std::move(step));
   ClearSelection();
   RedrawFootprint(cell, {kCellPixels, kCellPixels});
+  RefreshStatusTexts();
 }
 
 void MainWindow::deleteSelectedUnit() {

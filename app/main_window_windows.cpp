@@ -181,6 +181,7 @@ void MainWindow::HandWindowStep(EditStep step, StepSource source) {
   RefreshWindows(source);
   UpdateCaption();
   UpdateUndoItems();
+  RefreshStatusTexts();
 }
 
 void MainWindow::RefreshWindows(StepSource source) {

@@ -282,6 +282,7 @@ void MapTools::newScenario() {
   if (w_.waypoints_) w_.waypoints_->RefreshFromModel();
   w_.MapView->SetScenarioLoaded(true);
   if (w_.Problems) w_.Problems->SetScenarioOpen(true);
+  w_.ClearStatusTexts();
   w_.MapView->RedrawMap(-1);
   w_.MapView->UpdateScrollRanges();
   w_.MapView->KeepOffsetInRange();

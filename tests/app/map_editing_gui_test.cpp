@@ -17,6 +17,7 @@
 #include "app/minimap_window.h"
 #include "app/properties_dialog.h"
 #include "app/unit_chooser.h"
+#include "mapview/map_editing.h"
 #include "mapview/map_geometry.h"
 #include "mapview/selection_overlay.h"
 #include "model/scenario_edits.h"
@@ -144,6 +145,27 @@ TEST_F(MapEditingGui, StatusBarDescribesTheCellUnderThePointer) {
   EXPECT_EQ(Panel(1), "Light Tank");
   EXPECT_EQ(Panel(3), "CellTrigger: ");
   EXPECT_EQ(Panel(4), "alarm");
+}
+
+TEST_F(MapEditingGui, TheStatusBarForgetsADeletedObjectAndAnotherFile) {
+  Choose(kKindVehicle, kLightTank);
+  Click(Cell(6, 6));
+  Click(Cell(6, 6), Qt::RightButton);  // placing ends
+  Click(Cell(6, 6));                   // selects it
+  ASSERT_EQ(View().SelectedUnit, 0);
+  Move(Cell(6, 6));
+  ASSERT_EQ(Panel(1), "Light Tank");
+  Key(Qt::Key_Delete);
+  ASSERT_EQ(Units(), 0);
+  EXPECT_EQ(Panel(1), "-No Object-");
+  // Opening another file leaves nothing of this one's in the status bar.
+  Move(Cell(8, 8));
+  ASSERT_FALSE(Panel(3).isEmpty());
+  const auto path = missionDir / "other.ini";
+  WriteFileBytes(path, SmallScenario());
+  feedback.Answers = {kButtonNo};  // the changes are not kept
+  ASSERT_TRUE(Open(path));
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(Panel(i), "") << i;
 }
 
 TEST_F(MapEditingGui, RightClickEndsPlacementAndClearsTheSelection) {
@@ -301,7 +323,10 @@ TEST_F(MapEditingGui, MinimapFollowsTheMapAndMovesTheViewWithinItsLimits) {
   Map().CountryCombo->setCurrentIndex(-1);
   Click(Cell(12, 10));
   const QImage dots = minimap.ShownPicture();
-  EXPECT_EQ(QColor(dots.pixel(10, 8)), QColor(255, 255, 0));  // owner 0
+  // No owner chosen: the tank is the player's (Greece), drawn in Greece's colour.
+  const int greece = Model().UnitList.Items(0).House;
+  EXPECT_EQ(editor->Tables.HouseTable[static_cast<size_t>(greece)].Ident, "Greece");
+  EXPECT_EQ(dots.pixel(10, 8), ColourFromWindows(kHouseColours[static_cast<size_t>(greece)]).rgb());
   // A map this small fits the view: the offset stays 0 wherever the drag goes.
   Map().MapView->Canvas->resize(240, 192);
   Map().MapView->UpdateScrollRanges();

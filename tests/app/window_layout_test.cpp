@@ -22,6 +22,7 @@
 #include "app/scenario_explorer.h"
 #include "app/start_page.h"
 #include "app/terrain_palette.h"
+#include "app/unit_chooser.h"
 #include "editors/waypoints_window.h"
 #include "model/scenario_edits.h"
 
@@ -258,6 +259,24 @@ TEST_F(WindowLayout, AnEmptyFileIsNamedInItsMessage) {
   ASSERT_EQ(feedback.Boxes.size(), 1u);
   EXPECT_EQ(feedback.Boxes[0].Text.rfind("blank.ini is empty", 0), 0u) << feedback.Boxes[0].Text;
   EXPECT_FALSE(Map().ScenarioLoaded());
+}
+
+TEST_F(WindowLayout, TheUnitChooserFindsATypeByTypingItsName) {
+  const auto file = SmallCorpusFile();
+  REQUIRE_CORPUS(file);
+  ASSERT_TRUE(Open(file));
+  MainWindow& m = Map();
+  m.chooseKind(kKindVehicle);
+  UnitChooser& chooser = *m.ObjectChooser;
+  ASSERT_GT(chooser.count(), 5);
+  const int wanted = chooser.count() - 2;
+  const QString name = chooser.itemText(wanted);
+  ASSERT_FALSE(name.isEmpty());
+  EXPECT_NE(name, QString::number(wanted)) << "items carry the type's name";
+  chooser.setCurrentIndex(0);
+  // Names that share a start are told apart by typing more of them.
+  QTest::keyClicks(&chooser, name);
+  EXPECT_EQ(chooser.itemText(chooser.currentIndex()), name);
 }
 
 TEST_F(WindowLayout, EscapeClosesTheHelp) {

@@ -59,13 +59,9 @@ bool IsScenarioFile(const QString& path) {
   return suffix == "ini" || suffix == "mpr";
 }
 
-QString RunSaveDialog(QWidget* owner, const std::string& current) {
+QString RunSaveDialog(QWidget* owner, const std::string& current, const std::string& missions) {
   QFileDialog dialog(owner, "Save Red Alert Scenario");
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter("Red Alert Scenarios (*.ini)");
-  dialog.setDefaultSuffix("ini");
-  if (!current.empty()) dialog.selectFile(QString::fromStdString(current));
+  SetUpSaveDialog(dialog, current, missions);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().first();
 }
@@ -86,11 +82,35 @@ QString RunImportDialog(QWidget* owner, const std::string& current) {
 
 }  // namespace
 
+void SetUpSaveDialog(QFileDialog& dialog, const std::string& current, const std::string& missions) {
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  const QString single = "Single player scenarios (*.ini)";
+  const QString multi = "Multiplayer scenarios (*.mpr)";
+  dialog.setNameFilters({single, multi});
+  const bool mpr = QFileInfo(QString::fromStdString(current)).suffix().toLower() == "mpr";
+  dialog.selectNameFilter(mpr ? multi : single);
+  dialog.setDefaultSuffix(mpr ? "mpr" : "ini");
+  // A name typed without an ending takes the chosen kind's.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog, multi](const QString& filter) {
+                     dialog.setDefaultSuffix(filter == multi ? "mpr" : "ini");
+                   });
+  if (!current.empty()) {
+    dialog.selectFile(QString::fromStdString(current));
+  } else if (!missions.empty()) {
+    // A new scenario is saved among the user's missions unless asked otherwise.
+    dialog.setDirectory(QString::fromStdString(missions));
+  }
+}
+
 MainWindow::MainWindow(EditorContext context, QWidget* parent)
     : QMainWindow(parent), c_(context), references_(ParamReferencesOf(context.Tables)) {
   setWindowTitle(kProgramTitle);
   setAcceptDrops(true);
-  AskSavePath = [this] { return RunSaveDialog(this, c_.Model.ScenarioPath); };
+  AskSavePath = [this] {
+    return RunSaveDialog(this, c_.Model.ScenarioPath, c_.Directories.MissionDir);
+  };
   AskImportPath = [this] { return RunImportDialog(this, c_.Model.ScenarioPath); };
 
   BuildToolbar();

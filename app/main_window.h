@@ -26,6 +26,7 @@ class QAction;
 class QButtonGroup;
 class QComboBox;
 class QDockWidget;
+class QFileDialog;
 class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
@@ -69,6 +70,10 @@ struct EditorContext {
   GameDirectories& Directories;
   Feedback& Messages;
 };
+
+// Save As: single player (.ini) or multiplayer (.mpr) scenarios, at the current file, or in the
+// missions folder for a scenario that has none yet.
+void SetUpSaveDialog(QFileDialog& dialog, const std::string& current, const std::string& missions);
 
 inline constexpr const char* kUnsavedQuestion =
     "The scenario has changes that are not saved.\rSave them now?";

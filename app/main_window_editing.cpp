@@ -19,6 +19,7 @@
 #include "app/main_window.h"
 #include "app/map_view_widget.h"
 #include "app/minimap_window.h"
+#include "app/placement_rules.h"
 #include "app/properties_dialog.h"
 #include "app/unit_chooser.h"
 #include "editors/edit_values_dialog.h"
@@ -493,10 +494,19 @@ ToolbarChoice MainWindow::CurrentChoice() const {
 
 void MainWindow::PlaceAtCursor() {
   const int cell = c_.View.CurrentCell;
+  // The status bar says why nothing was placed.
+  const std::string refusal = GroundRefusal(c_.Model, c_.Tables, chooserKind_, cell);
+  if (!refusal.empty()) {
+    StatusPanels[5]->setText(QString::fromStdString(refusal));
+    return;
+  }
   EditStep step("Place Unit");
   const std::optional<int> placed =
       PlaceObject(c_.Model, step, c_.Tables, chooserKind_, chosenItem_, cell, CurrentChoice());
-  if (!placed) return;
+  if (!placed) {
+    StatusPanels[5]->setText("Refused: the cell is taken");
+    return;
+  }
   const bool renumbered = step.ChangeCount() > 1;
   RecordStep(std::move(step));
   c_.View.SelectedUnit = *placed;

@@ -168,6 +168,38 @@ TEST_F(MapEditingGui, TheStatusBarForgetsADeletedObjectAndAnotherFile) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(Panel(i), "") << i;
 }
 
+TEST_F(MapEditingGui, AShipOnLandAndAVehicleInWaterAreRefusedWithAWord) {
+  // Open water at one cell of the clear ground.
+  const int water = Cell(10, 10);
+  std::optional<uint16_t> w1;
+  for (size_t t = 0; t < editor->Tables.GraphicsTable.size(); ++t) {
+    if (editor->Tables.GraphicsTable[t].TemplateNumber == 1) w1 = static_cast<uint16_t>(t);
+  }
+  ASSERT_TRUE(w1);
+  Model().CellGrid[static_cast<size_t>(water)] = {*w1, 0};
+  constexpr int kFirstShip = 0;
+  struct Case {
+    int Kind, Item, Cell;
+    const char* Said;  // empty: placed
+  };
+  const Case cases[] = {
+      {kKindShip, kFirstShip, Cell(5, 5), "Refused: a ship needs water"},
+      {kKindVehicle, kLightTank, water, "Refused: a vehicle cannot stand in water"},
+      {kKindInfantry, kRifle, water, "Refused: infantry cannot stand in water"},
+      {kKindShip, kFirstShip, water, ""},
+      {kKindVehicle, kLightTank, Cell(5, 5), ""},
+  };
+  for (const Case& c : cases) {
+    const int before = Units();
+    Choose(c.Kind, c.Item);
+    Map().StatusPanels[5]->clear();
+    Click(c.Cell);
+    EXPECT_EQ(Units(), before + (*c.Said ? 0 : 1)) << c.Said;
+    if (*c.Said) EXPECT_EQ(Panel(5), c.Said);
+    Click(c.Cell, Qt::RightButton);
+  }
+}
+
 TEST_F(MapEditingGui, RightClickEndsPlacementAndClearsTheSelection) {
   Choose(kKindVehicle, kLightTank);
   Click(Cell(5, 5));

@@ -5,6 +5,7 @@
 
 #include <QCommandLinkButton>
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -277,6 +278,31 @@ TEST_F(WindowLayout, TheUnitChooserFindsATypeByTypingItsName) {
   // Names that share a start are told apart by typing more of them.
   QTest::keyClicks(&chooser, name);
   EXPECT_EQ(chooser.itemText(chooser.currentIndex()), name);
+}
+
+TEST(SaveDialog, OffersBothKindsAndStartsANewScenarioInTheMissionsFolder) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "missions");
+  struct Case {
+    std::string Current;
+    QString Filter;
+    QString Suffix;
+  };
+  for (const Case& c : {Case{"", "Single player scenarios (*.ini)", "ini"},
+                        Case{(dir / "x.mpr").string(), "Multiplayer scenarios (*.mpr)", "mpr"},
+                        Case{(dir / "y.ini").string(), "Single player scenarios (*.ini)", "ini"}}) {
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    SetUpSaveDialog(dialog, c.Current, (dir / "missions").string());
+    EXPECT_EQ(dialog.nameFilters(),
+              (QStringList{"Single player scenarios (*.ini)", "Multiplayer scenarios (*.mpr)"}));
+    EXPECT_EQ(dialog.selectedNameFilter(), c.Filter) << c.Current;
+    EXPECT_EQ(dialog.defaultSuffix(), c.Suffix) << c.Current;
+    if (c.Current.empty()) {
+      EXPECT_EQ(std::filesystem::path(dialog.directory().absolutePath().toStdString()),
+                dir / "missions");
+    }
+  }
 }
 
 TEST_F(WindowLayout, EscapeClosesTheHelp) {

@@ -138,14 +138,56 @@ WaypointsWindow::WaypointsWindow(Scenario& scenario, const Catalogue& catalogue,
                          {CellTriggerLabel, 1},
                          {ZoomToCellTriggerButton, 0},
                          {ToTriggerButton, 0}}));
-  layout->addStretch(1);
+  // Every cell trigger, so one hidden under a structure or a tree can be reached.
+  auto* allLabel = new QLabel("All cell triggers:", this);
+  CellTriggerList = new QTreeWidget(this);
+  CellTriggerList->setObjectName("CellTriggerList");
+  CellTriggerList->setHeaderLabels({"Cell", "Trigger"});
+  CellTriggerList->setRootIsDecorated(false);
+  CellTriggerList->setUniformRowHeights(true);
+  CellTriggerList->setSelectionMode(QAbstractItemView::SingleSelection);
+  CellTriggerList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  CellTriggerList->setMinimumHeight(80);
+  CellTriggerList->setToolTip("Click a cell trigger to choose it and go to its cell");
+  connect(CellTriggerList, &QTreeWidget::itemClicked, this,
+          [this](QTreeWidgetItem* row) { cellTriggerListClicked(row); });
+  connect(CellTriggerList, &QTreeWidget::itemActivated, this,
+          [this](QTreeWidgetItem* row) { cellTriggerListClicked(row); });
+  layout->addWidget(allLabel);
+  layout->addWidget(CellTriggerList, 1);
   FillWaypointList();
   FillTriggerChoice();
+  FillCellTriggerList();
 }
 
 void WaypointsWindow::Hand(EditStep&& step) {
   if (step.Empty()) return;
   steps_(std::move(step));
+  FillCellTriggerList();
+}
+
+void WaypointsWindow::FillCellTriggerList() {
+  QSignalBlocker block(CellTriggerList);
+  CellTriggerList->clear();
+  for (int i = 0; i < s_.CellTriggerList.Count(); ++i) {
+    const CellTrigger& ct = s_.CellTriggerList.Items(i);
+    auto* row = new QTreeWidgetItem(CellTriggerList);
+    row->setText(0, QString::number(ct.Cell));
+    const bool named = ct.Trigger >= 0 && ct.Trigger < s_.TriggerList.Count();
+    row->setText(1, named ? Latin1Text(s_.TriggerList.Items(ct.Trigger).Name)
+                          : QString("(trigger %1 missing)").arg(ct.Trigger));
+    row->setData(0, Qt::UserRole, i);
+  }
+  CellTriggerList->resizeColumnToContents(0);
+}
+
+void WaypointsWindow::cellTriggerListClicked(QTreeWidgetItem* row) {
+  if (!row) return;
+  const int index = row->data(0, Qt::UserRole).toInt();
+  if (index < 0 || index >= s_.CellTriggerList.Count()) return;
+  ShowCellTrigger(index);
+  emit cellTriggerChosen(index);
+  emit scrollToCellRequested(s_.CellTriggerList.Items(index).Cell);
 }
 
 int WaypointsWindow::AddWaypoint(int cell) {
@@ -247,6 +289,7 @@ void WaypointsWindow::FillTriggerChoice() {
 void WaypointsWindow::RefreshFromModel() {
   FillWaypointList();
   FillTriggerChoice();
+  FillCellTriggerList();
 }
 
 void WaypointsWindow::ShowCellTrigger(int index) {

@@ -17,6 +17,7 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace brindle {
 
@@ -47,6 +48,9 @@ class WaypointsWindow : public QWidget {  // the waypoints and cell triggers win
   void DeleteAllWaypoints();
 
   void FillWaypointList();
+  // The list of all cell triggers, with their cells and triggers.
+  void FillCellTriggerList();
+  void cellTriggerListClicked(QTreeWidgetItem* row);
   // Names of the scenario's triggers in CellTriggerCombo, keeping the chosen one where it still
   // exists.
   void FillTriggerChoice();
@@ -68,6 +72,7 @@ class WaypointsWindow : public QWidget {  // the waypoints and cell triggers win
   void zoomToCellTrigger();
 
   QTreeWidget* WaypointList;
+  QTreeWidget* CellTriggerList = nullptr;
   QSpinBox* WaypointSpin;  // a number with up-down arrows
   QPushButton* ApplyWaypointButton;
   QLabel* WaypointLabel;
@@ -87,6 +92,7 @@ class WaypointsWindow : public QWidget {  // the waypoints and cell triggers win
   void cellRedrawRequested(int cell);
   void mapRedrawRequested();
   void scrollToCellRequested(int cell);
+  void cellTriggerChosen(int index);     // from the list of all cell triggers
   void showTriggerRequested(int index);  // ShowTrigger: the trigger page of Edit Values
   void helpRequested(int topic);
 

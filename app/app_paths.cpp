@@ -1,7 +1,12 @@
 #include "app/app_paths.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <system_error>
+
+#include "model/game_catalogue.h"
 
 namespace brindle {
 namespace {
@@ -14,14 +19,14 @@ std::filesystem::path WithSeparator(std::filesystem::path dir) {
 }  // namespace
 
 bool DirectoryWritable(const std::filesystem::path& dir) {
-  // Only a real write tells: rights, read-only mounts and ACLs all answer here.
-  const std::filesystem::path probe = dir / ".brindlewood-write-probe";
-  {
-    std::ofstream out(probe, std::ios::binary);
-    if (!out) return false;
-  }
-  std::error_code ec;
-  std::filesystem::remove(probe, ec);
+  // Only a real write tells: rights, read-only mounts and ACLs all answer here. The probe is a
+  // new file of a name of its own, so two editors starting at once never share it, and nothing
+  // already there (a pipe of that name) is opened.
+  std::string probe = (dir / ".brindlewood-write-probe-XXXXXX").string();
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(probe.c_str());
   return true;
 }
 
@@ -30,7 +35,10 @@ AppPaths ResolveAppPaths(const std::filesystem::path& programDir,
   AppPaths paths;
   paths.ProgramDir = WithSeparator(programDir);
   paths.WritableDir = paths.ProgramDir;
-  if (!DirectoryWritable(paths.ProgramDir) && !userConfigDir.empty()) {
+  // An installed program never writes into its prefix, even where it may (as root); the
+  // write probe itself would be such a write.
+  const bool keepOut = IsInstalledDataDir(paths.ProgramDir) || !DirectoryWritable(paths.ProgramDir);
+  if (keepOut && !userConfigDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(userConfigDir, ec);
     paths.WritableDir = WithSeparator(userConfigDir);

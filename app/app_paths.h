@@ -1,7 +1,8 @@
 #pragma once
 // Where the editor reads its catalogue and where it may write: the options stay beside init.dat
-// unless that folder is read-only (an installed program), in which case they go to the user's
-// configuration folder. No scenario's state is kept in either: each holds its loaded text.
+// in a build tree; for an installed program (PREFIX/share/brindlewood) or a read-only folder
+// they go to the user's configuration folder. No scenario's state is kept in either: each holds
+// its loaded text.
 
 #include <filesystem>
 
@@ -17,7 +18,7 @@ struct AppPaths {
 };
 
 bool DirectoryWritable(const std::filesystem::path& dir);
-// programDir as found at start; userConfigDir is used only when programDir is read-only.
+// programDir as found at start; userConfigDir is used when programDir is installed or read-only.
 AppPaths ResolveAppPaths(const std::filesystem::path& programDir,
                          const std::filesystem::path& userConfigDir);
 // The options file outside ProgramDir starts as a copy of init.dat, so it holds the option

@@ -1,9 +1,12 @@
 // The editor's entry: `brindlewood [FILE]`.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <cstdio>
 
+#include "app/command_line.h"
 #include "app/startup.h"
+#include "art/art_resources.h"
 #include "model/message_catalogue.h"
 
 namespace {
@@ -23,15 +26,29 @@ class StderrFeedback : public brindle::Feedback {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Read before QApplication, which needs a display: --help answers without one.
+  QStringList rawArguments;
+  for (int i = 0; i < argc; ++i) rawArguments << QString::fromLocal8Bit(argv[i]);
+  const brindle::EditorCommandLine line = brindle::ParseEditorCommandLine(rawArguments);
+  if (line.What != brindle::EditorCommandLine::Action::Start) {
+    const QByteArray text = line.Text.toLocal8Bit();
+    const bool wrong = line.What == brindle::EditorCommandLine::Action::Wrong;
+    std::fputs(text.constData(), wrong ? stderr : stdout);
+    return wrong ? 2 : 0;
+  }
+
   QApplication app(argc, argv);
   QApplication::setApplicationName(brindle::kProgramTitle);
   QApplication::setOrganizationName(brindle::kProgramTitle);
+  // The desktop entry's name, so that the desktop shows the entry's icon for the window.
+  QGuiApplication::setDesktopFileName("org.brindlewood.Brindlewood");
+  brindle::EnsureArtResources();
+  QApplication::setWindowIcon(QIcon(":/art/APPICON.png"));
 
   brindle::StartupInputs inputs;
   inputs.ProgramDir = brindle::FindProgramDir(QCoreApplication::applicationFilePath());
   inputs.UserConfigDir = brindle::UserConfigDir();
-  const QStringList arguments = QCoreApplication::arguments();
-  if (arguments.size() > 1) inputs.OpenAtStart = arguments.at(1).toStdString();
+  if (line.File) inputs.OpenAtStart = line.File->toStdString();
 
   StderrFeedback headless;
   const bool noScreen = QGuiApplication::platformName() == "offscreen";

@@ -1,20 +1,27 @@
 #include "app/main_window.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSlider>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -42,6 +49,8 @@
 #include "mapview/tile_atlas.h"
 #include "missions/statistics_window.h"
 #include "model/message_catalogue.h"
+#include "scenario_io/packed_map.h"
+#include "scenario_io/scenario_header.h"
 #include "scenario_io/scenario_loader.h"
 #include "scenario_io/scenario_writer.h"
 
@@ -108,6 +117,7 @@ MainWindow::MainWindow(EditorContext context, QWidget* parent)
     : QMainWindow(parent), c_(context), references_(ParamReferencesOf(context.Tables)) {
   setWindowTitle(kProgramTitle);
   setAcceptDrops(true);
+  qApp->installEventFilter(this);
   AskSavePath = [this] {
     return RunSaveDialog(this, c_.Model.ScenarioPath, c_.Directories.MissionDir);
   };
@@ -347,6 +357,29 @@ bool MainWindow::event(QEvent* e) {
   return QMainWindow::event(e);
 }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyRelease) return QMainWindow::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  auto* widget = qobject_cast<QWidget*>(watched);
+  const bool mapKey =
+      key->key() == Qt::Key_Delete || key->key() == Qt::Key_W || key->key() == Qt::Key_Z;
+  // The map's own keys come through the map; the others only from this window.
+  if (!mapKey || widget == nullptr || widget == MapView->Canvas || widget->window() != this) {
+    return QMainWindow::eventFilter(watched, event);
+  }
+  QWidget* focus = QApplication::focusWidget();
+  const auto* combo = qobject_cast<QComboBox*>(focus);
+  const bool typing = qobject_cast<QLineEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus) ||
+                      qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus) ||
+                      (combo && combo->isEditable());
+  // With the keyboard on the map, the map has had the key already.
+  if (typing || focus == MapView->Canvas || !MapView->Canvas->OnKeyRelease) {
+    return QMainWindow::eventFilter(watched, event);
+  }
+  MapView->Canvas->OnKeyRelease(key);
+  return true;
+}
+
 bool MainWindow::ScenarioLoaded() const { return MapView->ScenarioLoaded(); }
 
 void MainWindow::ShowHelpTopic(int topic) {
@@ -369,7 +402,50 @@ void MainWindow::openScenario() {
   OpenFile(explorer_->ScenarioPath());
 }
 
+bool MainWindow::RefusedForSize(const std::filesystem::path& path) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return false;
+  if (size == 0) {
+    // An empty file holds no scenario: say which file, and keep what is open.
+    c_.Messages.ShowBox(
+        "Error while loading",
+        path.filename().string() + " is empty: it holds no scenario.\r" + path.string(),
+        kIconStop | kStyleOk);
+    return true;
+  }
+  if (size <= kScenarioSizeLimit) return false;
+  c_.Messages.ShowBox("Error while loading",
+                      path.filename().string() + " is larger than " +
+                          std::to_string(kScenarioSizeLimit >> 20) + " MB",
+                      kIconStop | kStyleOk);
+  return true;
+}
+
+void MainWindow::RememberDiskStamp(const std::filesystem::path& path) {
+  std::error_code ec;
+  DiskStamp stamp{path, std::filesystem::file_size(path, ec), {}};
+  if (!ec) stamp.Time = std::filesystem::last_write_time(path, ec);
+  if (ec) {
+    diskStamp_.reset();
+    return;
+  }
+  diskStamp_ = std::move(stamp);
+}
+
+bool MainWindow::ChangedOnDisk(const std::filesystem::path& path) const {
+  if (!diskStamp_) return false;
+  std::error_code ec;
+  if (!std::filesystem::equivalent(path, diskStamp_->Path, ec) || ec) return false;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return false;
+  const auto time = std::filesystem::last_write_time(path, ec);
+  return !ec && (size != diskStamp_->Size || time != diskStamp_->Time);
+}
+
 bool MainWindow::OpenFile(const std::filesystem::path& path) {
+  // Refused before the unsaved-changes question: the open scenario stays exactly as it is.
+  if (RefusedForSize(path)) return false;
   if (!ConfirmDiscardChanges()) return false;
   if (!OpenScenario(path)) return false;
   EnableEditing();
@@ -377,18 +453,7 @@ bool MainWindow::OpenFile(const std::filesystem::path& path) {
 }
 
 bool MainWindow::OpenScenario(const std::filesystem::path& path) {
-  {
-    // An empty file holds no scenario: say which file, and keep what is open.
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0 &&
-        !ec) {
-      c_.Messages.ShowBox(
-          "Error while loading",
-          path.filename().string() + " is empty: it holds no scenario.\r" + path.string(),
-          kIconStop | kStyleOk);
-      return false;
-    }
-  }
+  if (RefusedForSize(path)) return false;
   BusyCursorOver busy(MapView->Canvas);
   progress_->ShowAsProgress();
   c_.Messages.ShowStage("Start loading...");
@@ -412,8 +477,11 @@ bool MainWindow::OpenScenario(const std::filesystem::path& path) {
   CloseWizards();
   c_.Model = std::move(loaded);
   c_.Model.ScenarioPath = path.string();
+  RememberDiskStamp(path);
   pendingHealth_.reset();
   c_.History.Clear();
+  // The toolbar's choices named the last scenario's records.
+  for (QComboBox* box : {CountryCombo, ActionCombo, TriggerCombo}) box->clear();
   c_.View.SelectedUnit = c_.View.SelectedWaypoint = c_.View.SelectedCellTrigger = -1;
   selectedKept_.reset();
   dragUnit_ = -1;
@@ -453,6 +521,7 @@ void MainWindow::EnableEditing() {
     w->setEnabled(true);
   }
   for (QToolButton* kind : KindButtons) kind->setEnabled(true);
+  if (c_.View.SelectedUnit < 0) ShowPlacementChoices();
   ShowMapDocks(true);
   Start->hide();
 }
@@ -502,6 +571,24 @@ bool MainWindow::SaveTo(const std::filesystem::path& path) {
     const QString chosen = AskSavePath();
     return !chosen.isEmpty() && SaveTo(chosen.toStdString());
   }
+  if (ChangedOnDisk(path)) {
+    const int answer =
+        c_.Messages.ShowBox("File changed",
+                            path.filename().string() +
+                                " has been changed by another program since it was opened here.\r"
+                                "Overwrite it, save under another name, or cancel?",
+                            kIconQuestion | kStyleOverwriteSaveAsCancel);
+    if (answer == kButtonCancel) return false;
+    if (answer == kButtonNo) {
+      const QString chosen = AskSavePath();
+      if (chosen.isEmpty()) return false;
+      const std::filesystem::path other = chosen.toStdString();
+      std::error_code ec;
+      // Save As naming the same file again is an overwrite the user has chosen.
+      if (std::filesystem::equivalent(other, path, ec)) diskStamp_.reset();
+      return SaveTo(other);
+    }
+  }
   std::string error;
   if (!SaveScenario(c_.Model, c_.Tables, path, c_.Messages, &error)) {
     // What failed and why, so the user can choose another place.
@@ -509,6 +596,10 @@ bool MainWindow::SaveTo(const std::filesystem::path& path) {
                         "An error occurred while saving" + (error.empty() ? "" : "\r" + error),
                         kIconStop | kStyleOk);
     return false;
+  }
+  {
+    std::error_code ec;
+    if (std::filesystem::equivalent(path, c_.Model.ScenarioPath, ec)) RememberDiskStamp(path);
   }
   c_.History.MarkSaved();
   UpdateCaption();
@@ -521,6 +612,19 @@ void MainWindow::importMap() {
   if (c_.Messages.ShowCatalogueMessage(39, kIconQuestion | kStyleYesNo) != kButtonYes) return;
   const QString chosen = AskImportPath();
   if (chosen.isEmpty()) return;
+  // Another theater's terrain numbers name other pictures here: asked before it goes on.
+  if (const std::optional<ScenarioHeader> source = ReadScenarioHeaderFile(chosen.toStdString());
+      source && source->Snow != c_.Model.MapInfo.Snow) {
+    const std::string theirs = source->Snow ? "SNOW" : "TEMPERATE";
+    const std::string ours = c_.Model.MapInfo.Snow ? "SNOW" : "TEMPERATE";
+    const std::string text = QFileInfo(chosen).fileName().toStdString() + " is a " + theirs +
+                             " map and this mission is " + ours +
+                             ": its terrain will show with this mission's pictures.\r"
+                             "Import it anyway?";
+    if (c_.Messages.ShowBox("Import Map", text, kIconQuestion | kStyleYesNo) != kButtonYes) {
+      return;
+    }
+  }
   std::string error;
   std::optional<ImportedMap> map =
       ReadImportedMap(chosen.toStdString(), c_.Model, c_.Tables, &error);

@@ -275,6 +275,8 @@ class MainWindow : public QMainWindow {
 
  protected:
   bool event(QEvent* event) override;
+  // Delete, W and Z reach the map from anywhere in this window but a text field.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -323,6 +325,8 @@ class MainWindow : public QMainWindow {
   void ClearSelection();
   void ShowNoSelection();
   void ShowKeptSelection();
+  // The toolbar's owner, order and trigger, filled and enabled for the next placement.
+  void ShowPlacementChoices();
   void UpdateSelectionFrame();
   void EndPlacing();
   void PlaceAtCursor();
@@ -339,6 +343,17 @@ class MainWindow : public QMainWindow {
                 const QKeySequence& shortcut = {});
 
   bool SaveTo(const std::filesystem::path& path);
+  // The open file's size and time as read or last saved here; a save over it asks first when
+  // another program has changed it since.
+  struct DiskStamp {
+    std::filesystem::path Path;
+    std::uintmax_t Size = 0;
+    std::filesystem::file_time_type Time{};
+  };
+  void RememberDiskStamp(const std::filesystem::path& path);
+  bool ChangedOnDisk(const std::filesystem::path& path) const;
+  // A file the loader would refuse for its size: said at once, before anything is touched.
+  bool RefusedForSize(const std::filesystem::path& path);
   void ApplyStep(EditStep step);
   void AfterModelChange();
   void UpdateCaption();
@@ -362,6 +377,7 @@ class MainWindow : public QMainWindow {
   ScenarioManager* manager_ = nullptr;
   QStringList recent_;
   bool quitting_ = false;  // Exit answered Yes: closing asks nothing more
+  std::optional<DiskStamp> diskStamp_;
 
   WaypointsWindow* waypoints_ = nullptr;
   MinimapWindow* minimap_ = nullptr;

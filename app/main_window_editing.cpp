@@ -389,7 +389,12 @@ void MainWindow::mapClicked() { SelectAtCursor(); }
 void MainWindow::showMapMenu() { SelectAtCursor(); }
 
 void MainWindow::SelectAtCursor() {
-  const CellContents at = ContentsAt(c_.Model, c_.View.OccupancyGrid, c_.View.CurrentCell);
+  CellContents at = ContentsAt(c_.Model, c_.View.OccupancyGrid, c_.View.CurrentCell);
+  // The cell trigger of the clicked cell as the model holds it, whatever stands over it.
+  at.CellTrigger = -1;
+  for (int i = 0; i < c_.Model.CellTriggerList.Count(); ++i) {
+    if (c_.Model.CellTriggerList.Items(i).Cell == c_.View.CurrentCell) at.CellTrigger = i;
+  }
   const PopupItems items = PopupItemsFor(at);
   DeleteUnitAction->setEnabled(items.DeleteUnit);
   PropertiesAction->setEnabled(items.Properties);
@@ -413,10 +418,9 @@ void MainWindow::SelectAtCursor() {
     c_.View.SelectedWaypoint = at.Waypoint;
     if (waypoints_) waypoints_->ShowWaypoint(at.Waypoint);
   }
-  if (at.CellTrigger >= 0) {
-    c_.View.SelectedCellTrigger = at.CellTrigger;
-    if (waypoints_) waypoints_->ShowCellTrigger(at.CellTrigger);
-  }
+  // Z and the waypoints window act on this cell's cell trigger, or on none.
+  c_.View.SelectedCellTrigger = at.CellTrigger;
+  if (waypoints_) waypoints_->ShowCellTrigger(at.CellTrigger);
   UpdateSelectionFrame();
 }
 
@@ -557,15 +561,45 @@ void MainWindow::ClearSelection() {
 
 void MainWindow::ShowNoSelection() {
   TypeLabel->setText(kNoSelection);
-  for (QComboBox* box : {ActionCombo, CountryCombo, TriggerCombo}) box->setEnabled(false);
+  ShowPlacementChoices();
   PropertiesButton->setEnabled(false);
 }
 
 void MainWindow::ShowKeptSelection() {
   const KeptEntry* entry = selectedKept_ ? KeptEntryOf(c_.Model, *selectedKept_) : nullptr;
   TypeLabel->setText(entry ? Latin1(entry->Ident) : QString(kNoSelection));
-  for (QComboBox* box : {ActionCombo, CountryCombo, TriggerCombo}) box->setEnabled(false);
+  ShowPlacementChoices();
   PropertiesButton->setEnabled(false);
+}
+
+void MainWindow::ShowPlacementChoices() {
+  if (!ScenarioLoaded()) {
+    for (QComboBox* box : {ActionCombo, CountryCombo, TriggerCombo}) box->setEnabled(false);
+    return;
+  }
+  // With nothing selected the boxes choose owner, order and trigger of the next placed object;
+  // what they show stays chosen, the player's country and Guard to begin with.
+  int house = CountryCombo->currentIndex();
+  if (house < 0) {
+    for (size_t k = 0; k < c_.Tables.BasicTable.size(); ++k) {
+      if (c_.Tables.BasicTable[k].Key != "Player") continue;
+      house = FindInTable(c_.Tables, TableId::House, FindMode::ByIdent, c_.Model.BasicValues[k])
+                  .value_or(0);
+    }
+  }
+  const ParamChoice houses = FillParamChoice(c_.Tables, c_.Model, -1, ParamKind::House, false);
+  FillCombo(CountryCombo, houses.Items, std::clamp(house, 0, kCountryCount - 1));
+  const int action = ActionCombo->currentIndex() >= 0 ? ActionCombo->currentIndex() : 10;
+  const ParamChoice actions = FillParamChoice(c_.Tables, c_.Model, -1, ParamKind::Command, false);
+  FillCombo(ActionCombo, actions.Items, action);
+  const int trigger = TriggerCombo->currentIndex() >= 0 ? TriggerCombo->currentIndex() : 0;
+  std::vector<std::string> triggers{"[None]"};
+  for (std::string& name :
+       FillParamChoice(c_.Tables, c_.Model, -1, ParamKind::Trigger, false).Items) {
+    triggers.push_back(std::move(name));
+  }
+  FillCombo(TriggerCombo, triggers, trigger < static_cast<int>(triggers.size()) ? trigger : 0);
+  for (QComboBox* box : {ActionCombo, CountryCombo, TriggerCombo}) box->setEnabled(true);
 }
 
 void MainWindow::ShowSelectedUnit(int index) {

@@ -294,12 +294,19 @@ void MapTools::newScenario() {
 
 // --- Choosing a tool ---
 
+bool MapTools::TerrainEditableOrSaid() {
+  if (TerrainEditable(w_.c_.Model)) return true;
+  w_.c_.Messages.ShowBox("Terrain", TerrainLockedText(w_.c_.Model), kIconStop | kStyleOk);
+  return false;
+}
+
 void MapTools::ChoosePaintTool(const PaintTool& tool) {
   if (tool.What == PaintTool::Kind::None) {
     EndTool();
     return;
   }
   EndTool();
+  if (!TerrainEditableOrSaid()) return;
   if (w_.PlacingMode()) w_.EndPlacing();
   tool_ = tool;
   mode_ = Mode::Paint;
@@ -626,7 +633,7 @@ void MapTools::copyArea() {
 }
 
 void MapTools::pasteArea() {
-  if (!w_.ScenarioLoaded()) return;
+  if (!w_.ScenarioLoaded() || !TerrainEditableOrSaid()) return;
   EditorContext& c = w_.c_;
   const std::string text = QGuiApplication::clipboard()->text().toLatin1().toStdString();
   const int cell = c.View.CurrentCell;

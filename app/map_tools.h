@@ -92,6 +92,8 @@ class MapTools : public QObject {
   bool KeyUp(QKeyEvent* event);
 
   int CellAt(QPoint at) const;
+  // False, with the box saying why, when the map's terrain may not be edited.
+  bool TerrainEditableOrSaid();
   void SetArea(int fromCell, int toCell);
   void RedrawCells(const std::vector<int>& cells);
   void RedrawMapRect(QRect mapRect);

@@ -1,6 +1,7 @@
 #include "app/qt_feedback.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
 
 #include "app/progress_window.h"
 
@@ -45,6 +46,18 @@ QString DisplayText(std::string_view text) {
 
 int QtFeedback::ShowBox(std::string_view caption, std::string_view text, int style) {
   BoxLook look = LookOfStyle(style);
+  if ((style & 0x0F) == kStyleOverwriteSaveAsCancel) {
+    QMessageBox box(look.Icon, DisplayText(caption), DisplayText(text), QMessageBox::NoButton,
+                    owner_);
+    QAbstractButton* overwrite = box.addButton("Overwrite", QMessageBox::DestructiveRole);
+    QAbstractButton* saveAs = box.addButton("Save As...", QMessageBox::AcceptRole);
+    QAbstractButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(qobject_cast<QPushButton*>(saveAs));
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == overwrite) return kButtonYes;
+    return box.clickedButton() == saveAs ? kButtonNo : kButtonCancel;
+  }
   QMessageBox box(look.Icon, DisplayText(caption), DisplayText(text), look.Buttons, owner_);
   if (look.Buttons & QMessageBox::No) box.setEscapeButton(QMessageBox::No);
   if (look.Buttons & QMessageBox::Cancel) box.setEscapeButton(QMessageBox::Cancel);

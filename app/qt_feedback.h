@@ -15,6 +15,8 @@ class ProgressWindow;
 // Cancel goes back.
 inline constexpr int kStyleYesNoCancel = 0x03;
 inline constexpr int kButtonCancel = 2;
+// Overwrite (answers Yes), Save As (answers No) or Cancel.
+inline constexpr int kStyleOverwriteSaveAsCancel = 0x05;
 
 struct BoxLook {
   QMessageBox::Icon Icon = QMessageBox::NoIcon;

@@ -30,6 +30,18 @@ Editor::~Editor() {
 int Editor::Start(const StartupInputs& inputs) {
   Paths = ResolveAppPaths(inputs.ProgramDir, inputs.UserConfigDir);
   if (!LoadCatalogue(Tables, Paths.CatalogueFile(), *messages_)) return kExitCatalogue;
+  // A user's trigger types (a patched game's actions) join the tables before any window uses
+  // them; a file that cannot be taken is said and left out.
+  if (!inputs.UserConfigDir.empty()) {
+    const std::filesystem::path types = inputs.UserConfigDir / kTriggerTypesFileName;
+    std::error_code ec;
+    std::string error;
+    Tables.ExtraTypesFile = types.string();
+    if (std::filesystem::exists(types, ec) && !LoadTriggerTypeFile(Tables, types, &error)) {
+      messages_->ShowBox("Trigger types", error + "\rThe editor goes on without them.",
+                         kIconInformation | kStyleOk);
+    }
+  }
   if (!PrepareFixedPictures(Art, Pictures, *messages_)) return kExitPictures;
 
   Map = std::make_unique<MainWindow>(

@@ -11,15 +11,23 @@
 //   :/art/CHOOSER1.png .. CHOOSER4.png   chooser icons (vehicles, infantry, ships,
 //                                structures), strips of 31x19
 //   :/art/BASEMARKER.png         12x13
+//   :/art/APPICON.png            the application icon, 64x64 (the window's icon)
 //   :/art/STATUS_MISSING.png     mission check status A (missing essential), 16x16
 //   :/art/STATUS_BROKENLINK.png  mission check status B (broken link), 16x16
 //   :/art/TEMPLATE_CELLS.tsv     per template number the cells its art has (row-major, 1 a
 //                                cell, "-" unknown), from template_shapes.tsv
 //   :/art/LEVEL_INSTALLED.png, :/art/LEVEL_NOTINSTALLED.png   level list icons, 16x16
 
+#include <string_view>
+
 namespace brindle {
 
 // Registers the resources of the static library; call once before loading any picture.
 void EnsureArtResources();
+
+// A theater's pictures decoded (0 temperate, 1 snow; empty for another number), linked into
+// the program as the generator wrote them, read in place: records of name, QImage format,
+// width, height, bytes per line and rows, as tools/artgen's SaveDecoded describes.
+std::string_view DecodedTheaterPictures(int theater);
 
 }  // namespace brindle

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -119,7 +120,8 @@ void InflateCorpusFile(benchmark::State& state, const char* name) {
 }
 
 // Decode and inflate taken in turn, so that both see the same machine state; the time shown is
-// the decode's, the counter "vs_zlib" its share of the inflate's (the target is 0.4 at most).
+// the decode's, the counter "vs_zlib" its share of the inflate's (the goal is 0.25 at most),
+// "memcpy_us" a memcpy of the decoded bytes.
 void DecodeOverInflate(benchmark::State& state, const char* name) {
   Subject subject;
   if (!Prepare(state, name, subject)) return;
@@ -139,6 +141,16 @@ void DecodeOverInflate(benchmark::State& state, const char* name) {
   }
   state.counters["vs_zlib"] =
       std::chrono::duration<double>(decoding) / std::chrono::duration<double>(inflating);
+  // The floor: a memcpy of the decoded bytes, also in turn.
+  std::vector<uint8_t> copy(subject.Decoded.size());
+  const auto c0 = Clock::now();
+  for (int i = 0; i < 1000; ++i) {
+    std::memcpy(copy.data(), subject.Decoded.data(), copy.size());
+    benchmark::DoNotOptimize(copy.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["memcpy_us"] =
+      std::chrono::duration<double, std::micro>(Clock::now() - c0).count() / 1000;
   state.counters["deflated_bytes"] = static_cast<double>(subject.Deflated.size());
 }
 

@@ -4,9 +4,11 @@
 #include <array>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/file_batch.h"
 #include "cli/json_text.h"
 #include "scenario_io/ini_file.h"
 #include "scenario_io/mission_check.h"
@@ -19,19 +21,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr size_t kAnyNumber = static_cast<size_t>(-1);
+
 constexpr std::array<Command, 4> kCommands{{
-    {"info", "FILE", 1, 1, "print a JSON summary of the scenario", RunInfo},
-    {"check", "FILE [--json]", 1, 2,
+    {"info", "FILE... [-j N]", 1, kAnyNumber,
+     "print a JSON summary of each scenario (one object per line for several files)", RunInfo},
+    {"check", "FILE... [--json] [-j N]", 1, kAnyNumber,
      "check the mission as the Errors page does: one line per finding (A: missing essential, "
-     "B: broken link), exit 1 when any, 2 when the file cannot be read",
+     "B: broken link), for several files under each file's name and with a closing count; exit "
+     "1 when any rule fires, 2 when a file cannot be read",
      RunCheck},
     {"roundtrip", "[--repack] IN OUT", 2, 3,
      "load IN and save it to OUT as the editor's save does (--repack: write [MapPack] and "
      "[OverlayPack] from the grids, as after a terrain edit)",
      RunRoundtrip},
-    {"render", "FILE -o OUT.png [--preview] [--filters LIST]", 3, 6,
+    {"render", "FILE... -o OUT [--preview] [--filters LIST] [-j N]", 3, kAnyNumber,
      "draw the map picture as the map view does (LIST: any of units,waypoints,celltriggers,"
-     "terrain, or none; all by default), or with --preview the explorer's 384 by 384 preview",
+     "terrain, or none; all by default), or with --preview the explorer's 384 by 384 preview; "
+     "OUT is the picture, or a folder that gets NAME.png for each FILE",
      RunRender},
 }};
 
@@ -186,15 +193,158 @@ const Command* FindCommand(std::string_view name) {
   return nullptr;
 }
 
-int RunInfo(Context& context, std::span<const std::string> args) {
+void PrintUsage(std::ostream& out) {
+  out << "usage: brindle-cli COMMAND ARGUMENTS\n";
+  for (const Command& command : kCommands) {
+    out << "  brindle-cli " << command.Name << " " << command.Arguments << "\n";
+  }
+  out << "Try 'brindle-cli --help' for more.\n";
+}
+
+namespace {
+
+// The text in lines of at most width characters, each starting with indent spaces.
+std::string Wrapped(std::string_view text, size_t indent, size_t width) {
+  std::string out, line;
+  for (const std::string& word : SplitFields(text, ' ')) {
+    if (!line.empty() && indent + line.size() + 1 + word.size() > width) {
+      out += std::string(indent, ' ') + line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty()) out += std::string(indent, ' ') + line + "\n";
+  return out;
+}
+
+}  // namespace
+
+void PrintHelp(std::ostream& out) {
+  out << "Usage: brindle-cli COMMAND ARGUMENTS\n"
+         "Runs the Brindlewood editor's loader, writer, mission check and renderer on Red Alert\n"
+         "scenario files (.ini, .mpr) without a window, for scripts and tests.\n\n"
+         "Commands:\n";
+  for (const Command& command : kCommands) {
+    out << "  " << command.Name << " " << command.Arguments << "\n"
+        << Wrapped(command.Summary, 6, 88);
+  }
+  out << "\nOptions:\n"
+         "  -j, --jobs N   work on N files side by side (default: the CPUs the program may use);\n"
+         "                 the output keeps the order of the files\n"
+         "  -h, --help     print this help and exit\n"
+         "      --version  print the version and exit\n"
+         "  --             end of the options: every later argument is a file\n\n"
+         "The catalogue init.dat is read from the current folder when it holds one, else from\n"
+         "beside the program, else from ../share/brindlewood/ next to it. Nothing is written but\n"
+         "the files named on the command line.\n\n"
+         "Exit status: 0 on success; 1 when a file cannot be read or written (check: when any\n"
+         "rule fires); 2 for a wrong command line (check: when a file cannot be read). Over\n"
+         "several files the worst of them.\n";
+}
+
+int UsageError(Context& context, std::string_view command, const std::string& message) {
+  context.err << "brindle-cli " << command << ": " << message << "\n";
+  PrintUsage(context.err);
+  return kExitUsage;
+}
+
+namespace {
+
+// -j N, -jN, --jobs N, --jobs=N at args[i]: the arguments taken (0: not this option).
+size_t ParseJobs(std::span<const std::string> args, size_t i, unsigned& threads,
+                 std::string& error) {
+  const std::string& arg = args[i];
+  std::string value;
+  size_t taken = 0;
+  if (arg == "-j" || arg == "--jobs") {
+    if (i + 1 >= args.size()) {
+      error = arg + " needs a number";
+      return 1;
+    }
+    value = args[i + 1];
+    taken = 2;
+  } else if (arg.starts_with("--jobs=")) {
+    value = arg.substr(7);
+    taken = 1;
+  } else if (arg.starts_with("-j")) {
+    value = arg.substr(2);
+    taken = 1;
+  } else {
+    return 0;
+  }
+  const bool digits =
+      !value.empty() && value.size() <= 4 &&
+      std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!digits || std::stoi(value) < 1) {
+    error = "-j takes a number of threads from 1 to 9999, not '" + value + "'";
+  } else {
+    threads = static_cast<unsigned>(std::stoi(value));
+  }
+  return taken;
+}
+
+}  // namespace
+
+std::string ParseFileCommandLine(std::span<const std::string> args, FileCommandLine& line,
+                                 const OptionParser& option) {
+  bool options = true;
+  for (size_t i = 0; i < args.size();) {
+    const std::string& arg = args[i];
+    if (!options || arg.empty() || arg[0] != '-' || arg == "-") {
+      line.Files.push_back(arg);
+      ++i;
+      continue;
+    }
+    if (arg == "--") {
+      options = false;
+      ++i;
+      continue;
+    }
+    std::string error;
+    size_t taken = ParseJobs(args, i, line.Threads, error);
+    if (taken == 0 && option) taken = option(args, i, error);
+    if (!error.empty()) return error;
+    if (taken == 0) return "unknown option '" + arg + "'";
+    i += taken;
+  }
+  if (line.Files.empty()) return "no scenario file given";
+  return {};
+}
+
+int RunOverFiles(Context& context, const FileCommandLine& line,
+                 const std::function<int(Context& file, size_t index)>& work,
+                 const std::function<void(const FileReport& report)>& before) {
+  return ForEachFile(
+      line.Files.size(), line.Threads,
+      [&](size_t i) {
+        std::ostringstream out, err;
+        StderrFeedback feedback(err);
+        Context file{context.catalogue, context.display, feedback, out, err};
+        FileReport report;
+        report.Exit = work(file, i);
+        report.Out = std::move(out).str();
+        report.Err = std::move(err).str();
+        return report;
+      },
+      [&](size_t, const FileReport& report) {
+        if (before) before(report);
+        context.out << report.Out;
+        context.err << report.Err;
+        context.out.flush();
+      });
+}
+
+namespace {
+
+int InfoOf(Context& context, const std::string& file, bool oneLine) {
   auto owned = std::make_unique<Scenario>();
   Scenario& scenario = *owned;
   LoadResult result;
-  if (!LoadScenarioFile(context, args[0], scenario, result)) return kExitFailure;
-  JsonWriter json;
+  if (!LoadScenarioFile(context, file, scenario, result)) return kExitFailure;
+  JsonWriter json(oneLine);
   json.BeginObject();
   json.Key("file");
-  json.FileName(args[0]);
+  json.FileName(file);
   WriteMap(json, scenario);
   WriteCounts(json, scenario);
   WriteBasic(json, context.catalogue, scenario);
@@ -205,20 +355,35 @@ int RunInfo(Context& context, std::span<const std::string> args) {
   return kExitOk;
 }
 
+}  // namespace
+
+int RunInfo(Context& context, std::span<const std::string> args) {
+  FileCommandLine line;
+  if (std::string error = ParseFileCommandLine(args, line, nullptr); !error.empty()) {
+    return UsageError(context, "info", error);
+  }
+  // One file keeps the indented summary; several give one object per line.
+  const bool oneLine = line.Files.size() > 1;
+  return RunOverFiles(
+      context, line, [&](Context& file, size_t i) { return InfoOf(file, line.Files[i], oneLine); });
+}
+
 int RunRoundtrip(Context& context, std::span<const std::string> args) {
   std::vector<std::string> files;
   bool repack = false;
+  bool options = true;
   for (const std::string& arg : args) {
-    if (arg == "--repack") {
+    if (options && arg == "--repack") {
       repack = true;
+    } else if (options && arg == "--") {
+      options = false;
+    } else if (options && arg.size() > 1 && arg[0] == '-') {
+      return UsageError(context, "roundtrip", "unknown option '" + arg + "'");
     } else {
       files.push_back(arg);
     }
   }
-  if (files.size() != 2) {
-    context.err << "brindle-cli: roundtrip takes [--repack] IN OUT\n";
-    return kExitUsage;
-  }
+  if (files.size() != 2) return UsageError(context, "roundtrip", "takes [--repack] IN OUT");
   auto scenario = std::make_unique<Scenario>();
   LoadResult result;
   if (!LoadScenarioFile(context, files[0], *scenario, result)) return kExitFailure;
@@ -238,9 +403,8 @@ namespace {
 
 char StatusLetter(FindingStatus status) { return status == FindingStatus::Missing ? 'A' : 'B'; }
 
-void WriteFindingsJson(std::ostream& out, const Scenario& s,
+void WriteFindingsJson(JsonWriter& json, const Scenario& s,
                        const std::vector<MissionFinding>& findings) {
-  JsonWriter json;
   json.BeginArray();
   for (const MissionFinding& f : findings) {
     json.BeginObject();
@@ -269,30 +433,109 @@ void WriteFindingsJson(std::ostream& out, const Scenario& s,
     json.EndObject();
   }
   json.EndArray();
-  out << json.Text() << "\n";
+}
+
+// How the check of one file printed among several.
+enum class CheckLayout { Single, Listed, JsonSingle, JsonListed };
+
+int CheckOf(Context& context, const std::string& file, CheckLayout layout) {
+  auto scenario = std::make_unique<Scenario>();
+  LoadResult result;
+  if (!LoadScenarioFile(context, file, *scenario, result)) {
+    if (layout == CheckLayout::Listed) {
+      context.out << file << ": unreadable\n";
+    } else if (layout == CheckLayout::JsonListed) {
+      JsonWriter json(true);
+      json.BeginObject();
+      json.Key("file");
+      json.FileName(file);
+      json.Key("result");
+      json.String("unreadable");
+      json.EndObject();
+      context.out << json.Text();
+    }
+    return kExitUnreadable;
+  }
+  std::vector<MissionFinding> findings =
+      CheckMission(*scenario, context.catalogue, scenario->LoadedText);
+  const char* indent = "";
+  switch (layout) {
+    case CheckLayout::JsonSingle:
+    case CheckLayout::JsonListed: {
+      // {"kind": "campaign" or "multiplayer", "findings": [...]}: which rules the check took;
+      // among several files with the file and its result first.
+      const bool listed = layout == CheckLayout::JsonListed;
+      JsonWriter json(listed);
+      json.BeginObject();
+      if (listed) {
+        json.Key("file");
+        json.FileName(file);
+        json.Key("result");
+        json.String(findings.empty() ? "clean" : "findings");
+      }
+      json.Key("kind");
+      json.String(std::string(MissionKindName(MissionKindOf(*scenario))));
+      json.Key("findings");
+      WriteFindingsJson(json, *scenario, findings);
+      json.EndObject();
+      context.out << json.Text() << (listed ? "" : "\n");
+      break;
+    }
+    case CheckLayout::Listed:
+      context.out << file << ": ";
+      if (findings.empty()) {
+        context.out << "clean\n";
+      } else {
+        context.out << findings.size() << (findings.size() == 1 ? " finding\n" : " findings\n");
+      }
+      indent = "  ";
+      [[fallthrough]];
+    case CheckLayout::Single:
+      for (const MissionFinding& f : findings) {
+        context.out << indent << StatusLetter(f.Status) << " " << f.Text << "\n";
+      }
+      break;
+  }
+  return findings.empty() ? kExitOk : kExitFailure;
 }
 
 }  // namespace
 
 int RunCheck(Context& context, std::span<const std::string> args) {
-  bool asJson = args.size() == 2 && args[1] == "--json";
-  if (args.size() == 2 && !asJson) {
-    context.err << "brindle-cli: check takes FILE and an optional --json, not " << args[1] << "\n";
-    return kExitUsage;
+  FileCommandLine line;
+  bool asJson = false;
+  auto option = [&](std::span<const std::string> a, size_t i, std::string&) -> size_t {
+    if (a[i] != "--json") return 0;
+    asJson = true;
+    return 1;
+  };
+  if (std::string error = ParseFileCommandLine(args, line, option); !error.empty()) {
+    return UsageError(context, "check", error);
   }
-  auto scenario = std::make_unique<Scenario>();
-  LoadResult result;
-  if (!LoadScenarioFile(context, args[0], *scenario, result)) return kExitUnreadable;
-  std::vector<MissionFinding> findings =
-      CheckMission(*scenario, context.catalogue, scenario->LoadedText);
+  // One file prints its findings alone, as scripts have read it; several are told under their
+  // names and counted at the end, or as one array of per-file objects.
+  if (line.Files.size() == 1) {
+    return CheckOf(context, line.Files[0], asJson ? CheckLayout::JsonSingle : CheckLayout::Single);
+  }
+  const CheckLayout layout = asJson ? CheckLayout::JsonListed : CheckLayout::Listed;
+  size_t counts[3] = {0, 0, 0};  // clean, with findings, unreadable
+  bool first = true;
+  if (asJson) context.out << "[\n";
+  const int worst = RunOverFiles(
+      context, line, [&](Context& file, size_t i) { return CheckOf(file, line.Files[i], layout); },
+      [&](const FileReport& report) {
+        ++counts[std::min(report.Exit, 2)];
+        if (asJson && !first) context.out << ",\n";
+        first = false;
+      });
   if (asJson) {
-    WriteFindingsJson(context.out, *scenario, findings);
+    context.out << "\n]\n";
   } else {
-    for (const MissionFinding& f : findings) {
-      context.out << StatusLetter(f.Status) << " " << f.Text << "\n";
-    }
+    context.out << line.Files.size() << (line.Files.size() == 1 ? " file: " : " files: ")
+                << counts[0] << " clean, " << counts[1] << " with findings, " << counts[2]
+                << " unreadable\n";
   }
-  return findings.empty() ? kExitOk : kExitFailure;
+  return worst;
 }
 
 }  // namespace brindle::cli

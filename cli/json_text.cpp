@@ -52,6 +52,10 @@ std::string JsonString(std::string_view bytes) { return Quoted(bytes, false); }
 std::string JsonFileName(std::string_view bytes) { return Quoted(bytes, true); }
 
 void JsonWriter::NewLine() {
+  if (oneLine_) {
+    if (!out_.empty() && out_.back() == ',') out_ += ' ';
+    return;
+  }
   out_ += '\n';
   out_.append(static_cast<size_t>(depth_) * 2, ' ');
 }

@@ -13,9 +13,11 @@ std::string JsonString(std::string_view bytes);
 // byte above 0x7F is escaped as Latin-1.
 std::string JsonFileName(std::string_view bytes);
 
-// Builds one JSON value with indentation; keys and values are added in order.
+// Builds one JSON value with indentation, or all on one line; keys and values are added in
+// order.
 class JsonWriter {
  public:
+  explicit JsonWriter(bool oneLine = false) : oneLine_(oneLine) {}
   void BeginObject();
   void EndObject();
   void BeginArray();
@@ -35,6 +37,7 @@ class JsonWriter {
   int depth_ = 0;
   bool first_ = true;
   bool afterKey_ = false;
+  bool oneLine_ = false;
 };
 
 }  // namespace brindle::cli

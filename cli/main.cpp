@@ -1,4 +1,4 @@
-// brindle-cli: batch commands over the editor's core (info, roundtrip, render).
+// brindle-cli: batch commands over the editor's core (info, check, roundtrip, render).
 
 #include <exception>
 #include <iostream>
@@ -12,22 +12,37 @@
 
 namespace {
 
-void PrintUsage(std::ostream& err) {
-  err << "usage: brindle-cli COMMAND ARGUMENTS\n";
-  for (const auto& command : brindle::cli::Commands()) {
-    err << "  brindle-cli " << command.Name << " " << command.Arguments << "\n      "
-        << command.Summary << "\n";
-  }
-}
+bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
 int Run(int argc, char** argv) {
   using namespace brindle::cli;
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && IsHelp(args[0])) {
+    PrintHelp(std::cout);
+    return kExitOk;
+  }
+  if (!args.empty() && args[0] == "--version") {
+    std::cout << "brindle-cli " BRINDLE_VERSION "\n";
+    return kExitOk;
+  }
   const Command* command = args.empty() ? nullptr : FindCommand(args[0]);
-  if (!command || args.size() - 1 < command->MinArguments ||
-      args.size() - 1 > command->MaxArguments) {
-    if (!args.empty() && !command)
+  if (!command) {
+    if (!args.empty() && args[0].starts_with('-')) {
+      std::cerr << "brindle-cli: unknown option '" << args[0] << "'\n";
+    } else if (!args.empty()) {
       std::cerr << "brindle-cli: unknown command '" << args[0] << "'\n";
+    }
+    PrintUsage(std::cerr);
+    return kExitUsage;
+  }
+  // "brindle-cli check --help": the help, unless it comes after "--" as a file's name.
+  for (size_t i = 1; i < args.size() && args[i] != "--"; ++i) {
+    if (IsHelp(args[i])) {
+      PrintHelp(std::cout);
+      return kExitOk;
+    }
+  }
+  if (args.size() - 1 < command->MinArguments || args.size() - 1 > command->MaxArguments) {
     PrintUsage(std::cerr);
     return kExitUsage;
   }

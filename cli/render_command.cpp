@@ -1,7 +1,14 @@
 // brindle-cli render: the map picture or the explorer's preview as a PNG, drawn headless.
+#include <stdlib.h>
+
 #include <QGuiApplication>
+#include <cctype>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <ostream>
+#include <system_error>
+#include <vector>
 
 #include "cli/cli_commands.h"
 #include "mapview/map_export.h"
@@ -12,7 +19,7 @@ namespace brindle::cli {
 namespace {
 
 struct RenderOptions {
-  std::string Input;
+  FileCommandLine Line;
   std::string Output;
   bool Preview = false;
   ViewFilters Filters{true, true, true, true};
@@ -39,35 +46,96 @@ bool ParseFilters(std::string_view list, ViewFilters& filters) {
 
 // An error text, or empty when the arguments are good.
 std::string ParseRenderOptions(std::span<const std::string> args, RenderOptions& o) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    bool hasValue = i + 1 < args.size();
-    if (arg == "-o" && hasValue) {
-      o.Output = args[++i];
-    } else if (arg == "--preview") {
+  auto option = [&](std::span<const std::string> a, size_t i, std::string& error) -> size_t {
+    const std::string& arg = a[i];
+    const bool hasValue = i + 1 < a.size();
+    if (arg == "--preview") {
       o.Preview = true;
-    } else if (arg == "--filters" && hasValue) {
-      if (!ParseFilters(args[++i], o.Filters)) return "unknown filter in '" + args[i] + "'";
-    } else if (!arg.empty() && arg[0] != '-' && o.Input.empty()) {
-      o.Input = arg;
-    } else {
-      return "unexpected argument '" + arg + "'";
+      return 1;
     }
-  }
-  if (o.Input.empty()) return "no scenario file given";
+    if (arg != "-o" && arg != "--filters") return 0;
+    if (!hasValue) {
+      error = arg + " needs a value";
+    } else if (arg == "-o") {
+      o.Output = a[i + 1];
+    } else if (!ParseFilters(a[i + 1], o.Filters)) {
+      error = "unknown filter in '" + a[i + 1] + "'";
+    }
+    return 2;
+  };
+  if (std::string error = ParseFileCommandLine(args, o.Line, option); !error.empty()) return error;
   if (o.Output.empty()) return "no output picture given (-o OUT.png)";
   return {};
 }
 
-// Labels need a GUI application; a command-line tool never opens a window.
-std::unique_ptr<QGuiApplication> HeadlessApplication() {
-  if (QGuiApplication::instance()) return nullptr;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "brindle-cli";
-  static char* argv[] = {name, nullptr};
-  return std::make_unique<QGuiApplication>(argc, argv);
+// Where each input's picture goes: OUT itself for one input, unless OUT is a folder (or ends in
+// a separator); for several, FOLDER/NAME.png. Empty on success, else the reason.
+std::string PicturePaths(const RenderOptions& o, std::vector<std::string>& paths) {
+  namespace fs = std::filesystem;
+  const std::vector<std::string>& inputs = o.Line.Files;
+  std::error_code ec;
+  const bool folder =
+      inputs.size() > 1 || o.Output.ends_with('/') || fs::is_directory(o.Output, ec);
+  if (!folder) {
+    paths = {o.Output};
+    return {};
+  }
+  std::string suffix = fs::path(o.Output).extension().string();
+  for (char& c : suffix) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (inputs.size() > 1 && suffix == ".png" && !fs::is_directory(o.Output, ec)) {
+    return "several files are drawn into a folder, not into the picture " + o.Output;
+  }
+  std::map<std::string, std::string> taken;  // picture name -> input
+  for (const std::string& input : inputs) {
+    const fs::path stem = fs::path(input).stem();
+    if (stem.empty()) return "no picture name for '" + input + "'";
+    const std::string path = (fs::path(o.Output) / stem).string() + ".png";
+    auto [it, added] = taken.emplace(path, input);
+    if (!added) return "'" + it->second + "' and '" + input + "' would both be drawn to " + path;
+    paths.push_back(path);
+  }
+  return {};
 }
+
+// Labels need a GUI application; a command-line tool never opens a window. Qt looks for a
+// display server in the user's runtime folder and warns when XDG_RUNTIME_DIR is unset (as for
+// root in a container): then the program lends it a private empty folder of its own, removed
+// when the application goes.
+class HeadlessApplication {
+ public:
+  HeadlessApplication() {
+    if (QGuiApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+      std::error_code ec;
+      std::string pattern =
+          (std::filesystem::temp_directory_path(ec) / "brindle-cli-XXXXXX").string();
+      if (ec) pattern = "/tmp/brindle-cli-XXXXXX";
+      if (::mkdtemp(pattern.data())) {  // mode 0700, as Qt wants it
+        runtimeDir_ = pattern;
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtimeDir_));
+      }
+    }
+    static int argc = 1;
+    static char name[] = "brindle-cli";
+    static char* argv[] = {name, nullptr};
+    app_ = std::make_unique<QGuiApplication>(argc, argv);
+  }
+  ~HeadlessApplication() {
+    app_.reset();
+    if (!runtimeDir_.empty()) {
+      std::error_code ec;
+      std::filesystem::remove_all(runtimeDir_, ec);
+      qunsetenv("XDG_RUNTIME_DIR");
+    }
+  }
+  HeadlessApplication(const HeadlessApplication&) = delete;
+  HeadlessApplication& operator=(const HeadlessApplication&) = delete;
+
+ private:
+  std::unique_ptr<QGuiApplication> app_;
+  std::string runtimeDir_;
+};
 
 // Written as every file of the program is (WriteFileAtomically: beside the old picture and
 // renamed over it, only over a regular file); empty on success, else the reason. The program's
@@ -84,18 +152,11 @@ std::string WritePng(const QImage& picture, const std::string& path) {
   return error.rfind(named, 0) == 0 ? error.substr(named.size()) : error;
 }
 
-}  // namespace
-
-int RunRender(Context& context, std::span<const std::string> args) {
-  RenderOptions options;
-  if (std::string error = ParseRenderOptions(args, options); !error.empty()) {
-    context.err << "brindle-cli render: " << error << "\n";
-    return kExitUsage;
-  }
-  auto app = HeadlessApplication();
+int RenderOne(Context& context, const RenderOptions& options, const std::string& input,
+              const std::string& output) {
   auto scenario = std::make_unique<Scenario>();
   LoadResult result;
-  if (!LoadScenarioFile(context, options.Input, *scenario, result)) return kExitFailure;
+  if (!LoadScenarioFile(context, input, *scenario, result)) return kExitFailure;
   ResourcePictureSource pictures;
   QImage picture =
       options.Preview
@@ -106,11 +167,36 @@ int RunRender(Context& context, std::span<const std::string> args) {
     context.err << "brindle-cli render: the program's pictures could not be prepared\n";
     return kExitFailure;
   }
-  if (std::string error = WritePng(picture, options.Output); !error.empty()) {
-    context.err << "brindle-cli render: cannot write " << options.Output << ": " << error << "\n";
+  if (std::string error = WritePng(picture, output); !error.empty()) {
+    context.err << "brindle-cli render: cannot write " << output << ": " << error << "\n";
     return kExitFailure;
   }
   return kExitOk;
+}
+
+}  // namespace
+
+int RunRender(Context& context, std::span<const std::string> args) {
+  RenderOptions options;
+  std::vector<std::string> paths;
+  std::string error = ParseRenderOptions(args, options);
+  if (error.empty()) error = PicturePaths(options, paths);
+  if (!error.empty()) return UsageError(context, "render", error);
+  if (paths.size() > 1 || paths[0] != options.Output) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.Output, ec);
+    if (ec && !std::filesystem::is_directory(options.Output)) {
+      context.err << "brindle-cli render: cannot make the folder " << options.Output << ": "
+                  << ec.message() << "\n";
+      return kExitFailure;
+    }
+  }
+  HeadlessApplication app;
+  ResourcePictureSource resources;  // the pictures' resources are registered before any thread
+  FileCommandLine line = options.Line;
+  return RunOverFiles(context, line, [&](Context& file, size_t i) {
+    return RenderOne(file, options, line.Files[i], paths[i]);
+  });
 }
 
 }  // namespace brindle::cli

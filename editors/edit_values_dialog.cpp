@@ -25,6 +25,8 @@
 #include "editors/record_wizard.h"
 #include "mapview/screen_fit.h"
 #include "model/scenario_edits.h"
+#include "model/text_rules.h"
+#include "scenario_io/ini_file.h"
 
 namespace brindle {
 namespace {
@@ -216,8 +218,33 @@ void EditValuesDialog::basicChosen() {
   } else {
     int32_t v = ParamIndexOf(c_, entry.Kind, FindMode::ByIdent, value);
     BasicField->Fill(c_, s_, v, entry.Kind, false);
+    ShowWrittenBasic(entry.Kind, value, v);
   }
   BasicHintLabel->setText(Latin1Text(entry.Help));
+}
+
+void EditValuesDialog::ShowWrittenBasic(ParamKind kind, const std::string& value,
+                                        int32_t position) {
+  QSignalBlocker block(BasicCombo);
+  // The game's word for no music is a choice of its own.
+  if (kind == ParamKind::Music) {
+    BasicCombo->addItem(Latin1Text(kNoTheme));
+    BasicCombo->setItemData(BasicCombo->count() - 1, Latin1Text(kNoTheme), kBasicFileTextRole);
+  }
+  if (EqualsNoCase(ParamFileText(c_, s_, kind, position), value)) return;
+  for (int i = 0; i < BasicCombo->count(); ++i) {
+    const QVariant text = BasicCombo->itemData(i, kBasicFileTextRole);
+    if (text.isValid() && EqualsNoCase(Latin1Bytes(text.toString()), value)) {
+      BasicCombo->setCurrentIndex(i);
+      return;
+    }
+  }
+  // A value the list lacks shows as written, chosen, so that it is seen and not taken for
+  // another.
+  if (value.empty()) return;
+  BasicCombo->addItem(Latin1Text(value));
+  BasicCombo->setItemData(BasicCombo->count() - 1, Latin1Text(value), kBasicFileTextRole);
+  BasicCombo->setCurrentIndex(BasicCombo->count() - 1);
 }
 
 void EditValuesDialog::StoreBasicValue(std::string value) {
@@ -232,7 +259,10 @@ void EditValuesDialog::StoreBasicValue(std::string value) {
 void EditValuesDialog::basicItemChosen(int position) {
   if (position < 0) return;
   const ParamKind kind = c_.BasicTable[static_cast<size_t>(CurrentBasic - 1)].Kind;
-  StoreBasicValue(ParamFileText(c_, s_, kind, position));
+  const QVariant written = BasicCombo->itemData(position, kBasicFileTextRole);
+  std::string value =
+      written.isValid() ? Latin1Bytes(written.toString()) : ParamFileText(c_, s_, kind, position);
+  StoreBasicValue(std::move(value));
 }
 
 void EditValuesDialog::basicEntered() { StoreBasicValue(Latin1Bytes(BasicEdit->text())); }
@@ -258,16 +288,17 @@ QWidget* EditValuesDialog::BuildCountriesPage() {
   auto* page = new QWidget;
   CountryList =
       ReportList(page, {"Country", "Credits", "Tech", "IQ", "BASE"}, {100, 60, 35, 25, 40});
-  CreditsSpin = NumberField(page, 0, 32000, "Money at start of mission");
+  // The loader's ranges: a value above them reopens as 0.
+  CreditsSpin = NumberField(page, 0, kCreditsHigh, "Money at start of mission");
   CreditsSpin->setSingleStep(10);
-  MaxInfantrySpin = NumberField(page, 0, 500);
-  MaxUnitSpin = NumberField(page, 0, 500);
-  MaxStructureSpin = NumberField(page, 0, 500);
-  MaxVesselSpin = NumberField(page, 0, 500);
+  MaxInfantrySpin = NumberField(page, 0, kCountryLimitHigh);
+  MaxUnitSpin = NumberField(page, 0, kCountryLimitHigh);
+  MaxStructureSpin = NumberField(page, 0, kCountryLimitHigh);
+  MaxVesselSpin = NumberField(page, 0, kCountryLimitHigh);
   TechLevelCombo = new QComboBox(page);
-  for (int t = 1; t <= 13; ++t) TechLevelCombo->addItem(QString::number(t));
+  for (int t = 0; t <= kTechLevelHigh; ++t) TechLevelCombo->addItem(QString::number(t));
   IqCombo = new QComboBox(page);
-  for (int q = 0; q <= 5; ++q) IqCombo->addItem(QString::number(q));
+  for (int q = 0; q <= kIQHigh; ++q) IqCombo->addItem(QString::number(q));
   PlayerControlCheck = new QCheckBox("Player controls country", page);
   BaseCheck = new QCheckBox("Player owns BASE Structures", page);
   AllyCombo = new QComboBox(page);
@@ -319,6 +350,39 @@ QWidget* EditValuesDialog::BuildCountriesPage() {
   return page;
 }
 
+namespace {
+
+// A level list of the loader's range; a level outside it shows as an item of its own.
+void ShowLevel(QComboBox& levels, int32_t level) {
+  while (levels.count() > 0 && levels.itemData(levels.count() - 1).isValid()) {
+    levels.removeItem(levels.count() - 1);
+  }
+  if (level >= 0 && level < levels.count()) {
+    levels.setCurrentIndex(level);
+    return;
+  }
+  levels.addItem(QString::number(level), QVariant(level));
+  levels.setCurrentIndex(levels.count() - 1);
+}
+
+}  // namespace
+
+int32_t EditValuesDialog::WrittenCountryNumber(int country, std::string_view key,
+                                               int32_t model) const {
+  const auto section = s_.FileSections.find(c_.HouseTable[static_cast<size_t>(country)].Ident);
+  if (section == s_.FileSections.end()) return model;
+  const auto kept = section->second.Keys.find(std::string(key));
+  if (kept == section->second.Keys.end() || kept->second.Edited) return model;
+  const std::string& line = kept->second.Line;
+  const size_t equals = line.find('=');
+  if (equals == std::string::npos) return model;
+  std::string_view value = std::string_view(line).substr(equals + 1);
+  value = value.substr(0, value.find(';'));
+  const std::optional<int32_t> written = ParseProfileInteger(ProfileValue(value));
+  // Only a number the loader read as something else is shown as written.
+  return written.value_or(model);
+}
+
 void EditValuesDialog::RefreshCountryList() {
   QSignalBlocker block(CountryList);
   CountryList->clear();
@@ -326,9 +390,9 @@ void EditValuesDialog::RefreshCountryList() {
     const CountryValues& d = s_.Countries[static_cast<size_t>(i)];
     auto* row = new QTreeWidgetItem(CountryList);
     row->setText(0, Latin1Text(c_.HouseTable[static_cast<size_t>(i)].Display));
-    row->setText(1, QString::number(d.Credits));
-    row->setText(2, QString::number(d.TechLevel));
-    row->setText(3, QString::number(d.IQ));
+    row->setText(1, QString::number(WrittenCountryNumber(i, "Credits", d.Credits)));
+    row->setText(2, QString::number(WrittenCountryNumber(i, "TechLevel", d.TechLevel)));
+    row->setText(3, QString::number(WrittenCountryNumber(i, "IQ", d.IQ)));
     row->setText(4, i == s_.BaseOwner ? "x" : "-");
   }
   // The country being edited stays marked; its fields are not reloaded.
@@ -340,14 +404,28 @@ void EditValuesDialog::countryChosen() {
   if (!selected.isEmpty()) CurrentCountry = CountryList->indexOfTopLevelItem(selected.front());
   if (CurrentCountry < 0 || CurrentCountry >= kCountryRows) CurrentCountry = 0;
   const CountryValues& d = s_.Countries[static_cast<size_t>(CurrentCountry)];
-  CreditsSpin->setValue(d.Credits);
-  MaxInfantrySpin->setValue(d.MaxInfantry);
-  MaxUnitSpin->setValue(d.MaxUnit);
-  MaxStructureSpin->setValue(d.MaxBuilding);
-  MaxVesselSpin->setValue(d.MaxVessel);
-  // A level outside the lists selects nothing; Store then keeps the country's own.
-  TechLevelCombo->setCurrentIndex(d.TechLevel >= 1 && d.TechLevel <= 13 ? d.TechLevel - 1 : -1);
-  IqCombo->setCurrentIndex(d.IQ <= 5 ? d.IQ : -1);
+  const int32_t written[] = {WrittenCountryNumber(CurrentCountry, "Credits", d.Credits),
+                             WrittenCountryNumber(CurrentCountry, "MaxInfantry", d.MaxInfantry),
+                             WrittenCountryNumber(CurrentCountry, "MaxUnit", d.MaxUnit),
+                             WrittenCountryNumber(CurrentCountry, "MaxBuilding", d.MaxBuilding),
+                             WrittenCountryNumber(CurrentCountry, "MaxVessel", d.MaxVessel),
+                             WrittenCountryNumber(CurrentCountry, "TechLevel", d.TechLevel),
+                             WrittenCountryNumber(CurrentCountry, "IQ", d.IQ)};
+  // A number outside the loader's range shows as the file writes it; the field's range widens
+  // to hold it, and Store keeps it while the field still shows it.
+  QSpinBox* const numbers[] = {CreditsSpin, MaxInfantrySpin, MaxUnitSpin, MaxStructureSpin,
+                               MaxVesselSpin};
+  const int32_t highs[] = {kCreditsHigh, kCountryLimitHigh, kCountryLimitHigh, kCountryLimitHigh,
+                           kCountryLimitHigh};
+  for (size_t i = 0; i < std::size(numbers); ++i) {
+    numbers[i]->setRange(std::min(0, written[i]), std::max(highs[i], written[i]));
+    numbers[i]->setValue(written[i]);
+    shownCountry_[i] = written[i];
+  }
+  ShowLevel(*TechLevelCombo, written[5]);
+  ShowLevel(*IqCombo, written[6]);
+  shownCountry_[5] = written[5];
+  shownCountry_[6] = written[6];
   PlayerControlCheck->setChecked(d.PlayerControl);
   BaseCheck->setChecked(s_.BaseOwner == CurrentCountry);
   AllyCombo->clear();
@@ -369,7 +447,13 @@ void EditValuesDialog::StoreAllies(const char* action) {
 
 void EditValuesDialog::addAlly() {
   if (AllyCombo->currentIndex() < 0) return;
-  AllyList->addItem(AllyCombo->currentText());
+  const QString ally = AllyCombo->currentText();
+  if (!AllyList->findItems(ally, Qt::MatchFixedString).isEmpty()) {
+    feedback_.ShowBox("Add Ally", Latin1Bytes(ally) + " is an ally already.",
+                      kIconInformation | kStyleOk);
+    return;
+  }
+  AllyList->addItem(ally);
   StoreAllies("Add Ally");
 }
 
@@ -383,15 +467,36 @@ void EditValuesDialog::deleteChosen() {
 void EditValuesDialog::applyValues() {
   const CountryValues& before = s_.Countries[static_cast<size_t>(CurrentCountry)];
   CountryValues now = before;
-  now.Credits = static_cast<uint16_t>(CreditsSpin->value());
-  now.MaxInfantry = static_cast<uint16_t>(MaxInfantrySpin->value());
-  now.MaxUnit = static_cast<uint16_t>(MaxUnitSpin->value());
-  now.MaxBuilding = static_cast<uint16_t>(MaxStructureSpin->value());
-  now.MaxVessel = static_cast<uint16_t>(MaxVesselSpin->value());
-  if (TechLevelCombo->currentIndex() >= 0) {
-    now.TechLevel = static_cast<uint8_t>(TechLevelCombo->currentIndex() + 1);
+  // A field still showing what it showed keeps the stored value (and the line as written).
+  const int32_t shown[] = {CreditsSpin->value(),   MaxInfantrySpin->value(),
+                           MaxUnitSpin->value(),   MaxStructureSpin->value(),
+                           MaxVesselSpin->value(), ChosenValue(*TechLevelCombo),
+                           ChosenValue(*IqCombo)};
+  const int32_t highs[] = {kCreditsHigh,
+                           kCountryLimitHigh,
+                           kCountryLimitHigh,
+                           kCountryLimitHigh,
+                           kCountryLimitHigh,
+                           kTechLevelHigh,
+                           kIQHigh};
+  const char* names[] = {"Credits",   "MaxInfantry", "MaxUnit", "MaxBuilding",
+                         "MaxVessel", "TechLevel",   "IQ"};
+  for (size_t i = 0; i < std::size(shown); ++i) {
+    if (shown[i] == shownCountry_[i] || (shown[i] >= 0 && shown[i] <= highs[i])) continue;
+    feedback_.ShowBox("Store Country",
+                      std::string(names[i]) + " must be between 0 and " + std::to_string(highs[i]) +
+                          ": the game reads " + std::to_string(shown[i]) + " as 0.",
+                      kIconInformation | kStyleOk);
+    return;
   }
-  if (IqCombo->currentIndex() >= 0) now.IQ = static_cast<uint8_t>(IqCombo->currentIndex());
+  auto changed = [&](size_t i) { return shown[i] != shownCountry_[i]; };
+  if (changed(0)) now.Credits = static_cast<uint16_t>(shown[0]);
+  if (changed(1)) now.MaxInfantry = static_cast<uint16_t>(shown[1]);
+  if (changed(2)) now.MaxUnit = static_cast<uint16_t>(shown[2]);
+  if (changed(3)) now.MaxBuilding = static_cast<uint16_t>(shown[3]);
+  if (changed(4)) now.MaxVessel = static_cast<uint16_t>(shown[4]);
+  if (changed(5) && shown[5] >= 0) now.TechLevel = static_cast<uint8_t>(shown[5]);
+  if (changed(6) && shown[6] >= 0) now.IQ = static_cast<uint8_t>(shown[6]);
   now.PlayerControl = PlayerControlCheck->isChecked();
 
   EditStep step("Store Country");
@@ -528,7 +633,7 @@ void EditValuesDialog::confirm() {
     if (changed) SetMapValue(s_, step, key, now);
   }
   Hand(std::move(step));
-  feedback_.ShowCatalogueMessage(19, kIconInformation | kStyleOk);
+  // The new rectangle and theater show at once: no save and reload is needed.
   emit mapRedrawRequested();
 }
 

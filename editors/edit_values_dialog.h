@@ -42,6 +42,11 @@ class DescriptionEdit : public QPlainTextEdit {
   void KeepToLimit();
 };
 
+// The game's word for no music ([Basic] Theme).
+inline constexpr const char* kNoTheme = "No theme";
+// The file text a Basic choice's item stands for, where it is not the table's.
+inline constexpr int kBasicFileTextRole = Qt::UserRole + 7;
+
 class EditValuesDialog : public QDialog {  // the Edit Values window
   Q_OBJECT
 
@@ -138,6 +143,12 @@ class EditValuesDialog : public QDialog {  // the Edit Values window
   QWidget* BuildBasicPage();
   void InstallPage(int index, QWidget* page);
   QWidget* BuildCountriesPage();
+  // After the Basic choice is filled: "No theme" among the music, and a value the list lacks as
+  // an item of its own.
+  void ShowWrittenBasic(ParamKind kind, const std::string& value, int32_t position);
+  // The number a country's line holds as written when the loader took it as another (a value
+  // outside its range); else the model's.
+  int32_t WrittenCountryNumber(int country, std::string_view key, int32_t model) const;
   QWidget* BuildMapPage();
   void StoreBasicValue(std::string value);
   void StoreAllies(const char* action);
@@ -146,6 +157,8 @@ class EditValuesDialog : public QDialog {  // the Edit Values window
   Scenario& s_;
   const Catalogue& c_;
   Feedback& feedback_;
+  // What the Countries page's number fields showed when the country was chosen.
+  int32_t shownCountry_[7] = {};
   StepSink steps_;
   bool applyingRectangleRule_ = false;
 };

@@ -14,12 +14,25 @@ std::string Latin1Bytes(const QString& text) {
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
+QString UnknownItemText(int32_t value) { return QStringLiteral("Unknown (%1)").arg(value); }
+
+int32_t ChosenValue(const QComboBox& choice) {
+  const int position = choice.currentIndex();
+  if (position < 0) return -1;
+  const QVariant kept = choice.itemData(position);
+  return kept.isValid() ? kept.toInt() : position;
+}
+
 void ApplyParamChoice(QComboBox& choice, QLineEdit* field, const ParamChoice& prepared) {
   // Filling is not a choice of the user: handlers listen to activated(), and nothing else fires.
   QSignalBlocker blockChoice(&choice);
   choice.clear();
   for (const std::string& item : prepared.Items) choice.addItem(Latin1Text(item));
   choice.setCurrentIndex(prepared.Selected);
+  if (prepared.Unknown) {
+    choice.addItem(UnknownItemText(*prepared.Unknown), QVariant(*prepared.Unknown));
+    choice.setCurrentIndex(choice.count() - 1);
+  }
   choice.setVisible(prepared.ListVisible);
   if (field == nullptr) return;
   QSignalBlocker blockField(field);
@@ -53,6 +66,7 @@ std::optional<int32_t> ParamValueOf(ParamKind kind, const QComboBox& choice,
   }
   const int position = choice.currentIndex();
   if (position < 0) return std::nullopt;
+  if (const QVariant kept = choice.itemData(position); kept.isValid()) return kept.toInt();
   if (kind == ParamKind::Waypoint) {
     // The list holds only the waypoints in use: the item names the number.
     bool ok = false;

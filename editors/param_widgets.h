@@ -27,6 +27,23 @@ using StepSink = std::function<void(EditStep&&)>;
 QString Latin1Text(std::string_view bytes);
 std::string Latin1Bytes(const QString& text);
 
+// The item a choice shows for a stored value its list lacks: "Unknown (40)".
+QString UnknownItemText(int32_t value);
+// The value a choice filled from a list stands for: the kept value of an unknown item, else the
+// chosen position; -1 when nothing is chosen.
+int32_t ChosenValue(const QComboBox& choice);
+
+// A control's read-back at the time it was filled, with the stored value it stood for. While the
+// control reads back the same, the user has not changed it and the stored value is kept exactly
+// (a value the control cannot show, a parameter the kind hides).
+struct KeptField {
+  int32_t Shown = 0;
+  int32_t Stored = 0;
+  bool Set = false;
+  void Remember(int32_t shown, int32_t stored) { *this = {shown, stored, true}; }
+  int32_t Take(int32_t shownNow) const { return Set && shownNow == Shown ? Stored : shownNow; }
+};
+
 // Puts prepared contents into the controls: items, selection and which of the two shows.
 // field may be null for a caller without a number field.
 void ApplyParamChoice(QComboBox& choice, QLineEdit* field, const ParamChoice& prepared);

@@ -53,6 +53,7 @@ void RecordListPage::RefillList() {
   {
     QSignalBlocker block(list_);
     list_->clear();
+    PrepareRows();
     for (int i = 0; i < RecordCount(); ++i) FillRow(*new QTreeWidgetItem(list_), i);
     current_ = -1;
     if (keep >= 0 && keep < RecordCount()) {

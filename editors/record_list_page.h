@@ -43,6 +43,8 @@ class RecordListPage : public QWidget {
 
   virtual int RecordCount() const = 0;
   virtual const std::string& RecordName(int index) const = 0;
+  // Runs once before the rows of a refill, so that FillRow need not scan the scenario per row.
+  virtual void PrepareRows() {}
   virtual void FillRow(QTreeWidgetItem& row, int index) const = 0;
   virtual void ShowChosen() {}
   virtual void OpenWizard(int mode, int index) = 0;

@@ -14,11 +14,21 @@
 #include "editors/editor_links.h"
 #include "mapview/screen_fit.h"
 #include "model/edit_history.h"
+#include "model/text_rules.h"
 
 namespace brindle {
 
 template <class List>
 bool NameIsFree(const List& list, int self, std::string_view name);
+
+// The first record other than self whose name equals name without regard to case; -1 for none.
+template <class List>
+int OtherWithName(const List& list, int self, std::string_view name) {
+  for (int i = 0; i < list.Count(); ++i) {
+    if (i != self && EqualsNoCase(list.Items(i).Name, name)) return i;
+  }
+  return -1;
+}
 
 // Record `index` of `list` into `working` and its position into `current`; a new record (from
 // `fresh`) or a copy (named "Copy", with no text of its own) is to be appended. False when
@@ -101,9 +111,25 @@ std::optional<EditStep> WizardStep(const EditorLinks& links, const RecordEdits<L
   Scenario& s = links.Model;
   const List& list = s.*edits.Records;
   const bool appends = mode != kWizardEdit;
-  if ((!appends && current >= list.Count()) ||
-      !NameIsFree(list, appends ? -1 : current, record.Name)) {
+  if ((!appends && current >= list.Count()) || record.Name.empty()) {
     links.Messages.ShowCatalogueMessage(4, kIconInformation | kStyleOk);
+    return std::nullopt;
+  }
+  // A record keeps its own name, even where another's differs from it only in case (files
+  // hold such pairs); a new or changed name must be free.
+  const bool ownName = !appends && record.Name == list.Items(current).Name;
+  if (!ownName && !NameIsFree(list, appends ? -1 : current, record.Name)) {
+    const int other = OtherWithName(list, appends ? -1 : current, record.Name);
+    const std::string& otherName = list.Items(other).Name;
+    if (otherName == record.Name) {
+      links.Messages.ShowCatalogueMessage(4, kIconInformation | kStyleOk);
+    } else {
+      links.Messages.ShowBox("Name in use",
+                             "The name " + record.Name + " differs from " + otherName +
+                                 " only in case.\rThe game takes both for " + otherName +
+                                 ": choose another name.",
+                             kIconInformation | kStyleOk);
+    }
     return std::nullopt;
   }
   EditStep step(edits.StepNames[mode]);

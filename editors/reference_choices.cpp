@@ -48,6 +48,8 @@ void DescribeReferenceChoice(QComboBox& choice, ParamKind kind, const Catalogue&
     return;
   }
   for (int i = 0; i < choice.count(); ++i) {
+    // The item of a value the list lacks holds that value already and names no record.
+    if (choice.itemData(i).isValid() && !choice.itemData(i, kPlainTextRole).isValid()) continue;
     const QString plain = choice.itemText(i);
     int value = i;
     std::string summary;

@@ -71,14 +71,14 @@ std::optional<std::pair<std::string, std::string>> LineFields(const QString& lin
   return std::make_pair(fields[0], fields[1]);
 }
 
-bool SameTeam(const TeamType& a, const TeamType& b) {
-  return a.Name == b.Name && a.House == b.House && a.Priority == b.Priority &&
-         a.PassValue == b.PassValue && a.Copies == b.Copies && a.Waypoint == b.Waypoint &&
-         a.Trigger == b.Trigger && a.TeamFlags == b.TeamFlags && a.UnitCount == b.UnitCount &&
-         a.ActionCount == b.ActionCount && a.UnitTypes == b.UnitTypes &&
-         a.UnitNumbers == b.UnitNumbers && a.ActionTypes == b.ActionTypes &&
-         a.ActionValues == b.ActionValues;
+QStringList ListTexts(const QListWidget& list) {
+  QStringList texts;
+  for (int i = 0; i < list.count(); ++i) texts << list.item(i)->text();
+  return texts;
 }
+
+// The record's defaulted comparison: no field can be left out of it.
+bool SameTeam(const TeamType& a, const TeamType& b) { return a == b; }
 
 const RecordEdits<TeamTypeRecords, TeamType> kTeamEdits{&Scenario::TeamList,
                                                         SameTeam,
@@ -94,7 +94,7 @@ std::string TeamUnitLine(int32_t number, std::string_view display) {
 
 std::string TeamActionLine(const Catalogue& c, const Scenario& s, int32_t type, int32_t value) {
   if (type < 0 || type >= static_cast<int32_t>(c.TeamActionTable.size())) {
-    return std::to_string(type) + ">" + std::to_string(value);
+    return Latin1Bytes(UnknownItemText(type)) + ">" + std::to_string(value);
   }
   const TeamActionEntry& entry = c.TeamActionTable[static_cast<size_t>(type)];
   return entry.Name + ">" + ParamDisplayText(c, s, entry.Kind, value);
@@ -106,7 +106,9 @@ void ShowTeamDetails(QListWidget& units, QListWidget& actions, const Catalogue& 
   actions.clear();
   for (int i = 1; i <= team.UnitCount && i <= kTeamEntryMax; ++i) {
     const int32_t type = team.UnitTypes[static_cast<size_t>(i)];
-    const std::string display = type >= 0 && type < kObjectTypeCount
+    const std::string& unknown = team.UnitIdents[static_cast<size_t>(i)];
+    const std::string display = !unknown.empty() ? kUnknownUnit + unknown
+                                : type >= 0 && type < kObjectTypeCount
                                     ? c.ObjectTypeTable[static_cast<size_t>(type)].Display
                                     : std::to_string(type);
     units.addItem(Latin1Text(TeamUnitLine(team.UnitNumbers[static_cast<size_t>(i)], display)));
@@ -125,9 +127,16 @@ void ReadTeamLines(TeamType& team, const Catalogue& c, const QListWidget& units,
     if (!fields) continue;
     auto at = static_cast<size_t>(j);
     team.UnitNumbers[at] = ParseNumber(fields->first, 1);
-    int found = FindInTable(c, TableId::ObjectType, FindMode::ByDisplay, fields->second)
-                    .value_or(kObjectTypeCount);
-    team.UnitTypes[at] = ParseBounded(ParamKind::ObjectTypeIndex, std::to_string(found));
+    std::optional<int> found =
+        FindInTable(c, TableId::ObjectType, FindMode::ByDisplay, fields->second);
+    if (found && *found >= kObjectTypeCount) found.reset();
+    team.UnitIdents[at].clear();
+    if (!found && fields->second.rfind(kUnknownUnit, 0) == 0) {
+      team.UnitIdents[at] = fields->second.substr(std::string_view(kUnknownUnit).size());
+      found = -1;  // as the loader takes an ident it does not know
+    }
+    team.UnitTypes[at] =
+        ParseBounded(ParamKind::ObjectTypeIndex, std::to_string(found.value_or(kObjectTypeCount)));
   }
   team.UnitCount = static_cast<uint16_t>(unitLines);
   const int actionLines = std::min(actions.count(), kTeamEntryMax);
@@ -135,8 +144,21 @@ void ReadTeamLines(TeamType& team, const Catalogue& c, const QListWidget& units,
     auto fields = LineFields(actions.item(j - 1)->text());
     if (!fields) continue;
     auto at = static_cast<size_t>(j);
-    int a = FindInTable(c, TableId::TeamAction, FindMode::ByDisplay, fields->first)
-                .value_or(static_cast<int>(c.TeamActionTable.size()));
+    std::optional<int> known =
+        FindInTable(c, TableId::TeamAction, FindMode::ByDisplay, fields->first);
+    if (known && *known >= static_cast<int>(c.TeamActionTable.size())) known.reset();
+    if (!known) {
+      // "Unknown (40)>5": a type the table lacks keeps its number and its value.
+      constexpr std::string_view unknown = "Unknown (";
+      const std::string& text = fields->first;
+      if (text.rfind(unknown, 0) == 0 && text.back() == ')') {
+        team.ActionTypes[at] =
+            ParseNumber(text.substr(unknown.size(), text.size() - unknown.size() - 1), 1);
+        team.ActionValues[at] = ParseNumber(fields->second, 0);
+        continue;
+      }
+    }
+    const int a = known.value_or(static_cast<int>(c.TeamActionTable.size()));
     team.ActionTypes[at] = ParseBounded(ParamKind::TeamActionType, std::to_string(a));
     team.ActionValues[at] =
         ParamIndexOf(c, TeamActionKind(c, a), FindMode::ByDisplay, fields->second);
@@ -261,11 +283,14 @@ void TeamTypeWizard::OpenTeamWizard(int mode, int team) {
 void TeamTypeWizard::LoadTeamWizard() {
   const Catalogue& c = links_.Tables;
   const Scenario& s = links_.Model;
+  NameEdit->setMaxLength(std::max(7, static_cast<int>(working_.Name.size())));
   NameEdit->setText(Latin1Text(working_.Name));
   ::brindle::FillParamChoice(*CountryCombo, nullptr, c, s, working_.House, ParamKind::House, false);
   for (const FlagBox& f : kFlagBoxes) (this->*f.Box)->setChecked(working_.TeamFlags & f.Bit);
   InstancesSpin->setValue(working_.Copies);
   PrioritySpin->setValue(working_.Priority);
+  keptCopies_.Remember(InstancesSpin->value(), working_.Copies);
+  keptPriority_.Remember(PrioritySpin->value(), working_.Priority);
   ::brindle::FillParamChoice(*WaypointCombo, nullptr, c, s, working_.Waypoint, ParamKind::Waypoint,
                              false);
   DescribeReferenceChoice(*WaypointCombo, ParamKind::Waypoint, c, s);
@@ -283,6 +308,18 @@ void TeamTypeWizard::LoadTeamWizard() {
   for (const TeamActionEntry& action : c.TeamActionTable)
     ActionsCombo->addItem(Latin1Text(action.Name));
   ActionsCombo->setCurrentIndex(-1);
+  keptHouse_.Remember(ChosenValue(*CountryCombo), working_.House);
+  keptWaypoint_.Remember(ChosenWaypoint(), working_.Waypoint);
+  keptTrigger_.Remember(ChosenValue(*TriggerCombo), working_.Trigger);
+  loadedUnits_ = ListTexts(*UnitsList);
+  loadedActions_ = ListTexts(*ActionsList);
+}
+
+int32_t TeamTypeWizard::ChosenWaypoint() const {
+  if (WaypointCombo->currentIndex() < 0) return -1;
+  const QVariant kept = WaypointCombo->itemData(WaypointCombo->currentIndex());
+  if (kept.isValid()) return kept.toInt();
+  return ParseNumber(Latin1Bytes(PlainChoiceText(*WaypointCombo)), -1);
 }
 
 void TeamTypeWizard::FillTriggerChoice() {
@@ -351,18 +388,29 @@ void TeamTypeWizard::deleteTeamAction() {
 TeamType TeamTypeWizard::Collected() const {
   TeamType t = working_;
   t.Name = Latin1Bytes(NameEdit->text());
-  t.House = CountryCombo->currentIndex();
+  t.House = keptHouse_.Take(ChosenValue(*CountryCombo));
   t.TeamFlags = 0;
   for (const FlagBox& f : kFlagBoxes) {
     if ((this->*f.Box)->isChecked()) t.TeamFlags = static_cast<uint8_t>(t.TeamFlags | f.Bit);
   }
-  t.Copies = InstancesSpin->value();
-  t.Priority = PrioritySpin->value();
-  t.Waypoint = WaypointCombo->currentIndex() < 0
-                   ? -1
-                   : ParseNumber(Latin1Bytes(PlainChoiceText(*WaypointCombo)), -1);
-  t.Trigger = TriggerCombo->currentIndex();
-  ReadTeamLines(t, links_.Tables, *UnitsList, *ActionsList);
+  t.Copies = keptCopies_.Take(InstancesSpin->value());
+  t.Priority = keptPriority_.Take(PrioritySpin->value());
+  t.Waypoint = keptWaypoint_.Take(ChosenWaypoint());
+  t.Trigger = keptTrigger_.Take(ChosenValue(*TriggerCombo));
+  // Lists the user left as they were keep the stored entries exactly.
+  TeamType read = t;
+  ReadTeamLines(read, links_.Tables, *UnitsList, *ActionsList);
+  if (ListTexts(*UnitsList) != loadedUnits_) {
+    t.UnitCount = read.UnitCount;
+    t.UnitTypes = read.UnitTypes;
+    t.UnitNumbers = read.UnitNumbers;
+    t.UnitIdents = read.UnitIdents;
+  }
+  if (ListTexts(*ActionsList) != loadedActions_) {
+    t.ActionCount = read.ActionCount;
+    t.ActionTypes = read.ActionTypes;
+    t.ActionValues = read.ActionValues;
+  }
   return t;
 }
 
@@ -421,6 +469,8 @@ TeamListPage::TeamListPage(EditorLinks links, TeamTypeWizard& wizard, QWidget* p
   RefreshTeamList();
 }
 
+void TeamListPage::PrepareRows() { linkCounts_ = TeamReferenceCounts(links_.Model, links_.Tables); }
+
 void TeamListPage::FillRow(QTreeWidgetItem& row, int index) const {
   const Scenario& s = links_.Model;
   const Catalogue& c = links_.Tables;
@@ -438,7 +488,9 @@ void TeamListPage::FillRow(QTreeWidgetItem& row, int index) const {
   }
   row.setText(3, trigger);
   row.setText(4, QString::number(t.Copies));
-  row.setText(5, QString::number(TeamReferenceCount(s, c, index)));
+  const bool counted = index < static_cast<int>(linkCounts_.size());
+  row.setText(5, QString::number(counted ? linkCounts_[static_cast<size_t>(index)]
+                                         : TeamReferenceCount(s, c, index)));
   row.setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
 }
 

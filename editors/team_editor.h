@@ -20,6 +20,8 @@ namespace brindle {
 
 // The unit line "3>Light Tank" and the action line "Attack Waypoint...>5" of the lists.
 std::string TeamUnitLine(int32_t number, std::string_view display);
+// How a team's unit the catalogue lacks is shown: "Unknown unit 2VRL".
+inline constexpr const char* kUnknownUnit = "Unknown unit ";
 std::string TeamActionLine(const Catalogue& c, const Scenario& s, int32_t type, int32_t value);
 
 // ShowTeamDetails: the unit and action lines of team type `team` in the two lists.
@@ -89,6 +91,7 @@ class TeamTypeWizard : public QDialog {  // the TeamType Wizard
   void LoadTeamWizard();
   void FillTriggerChoice();
   TeamType Collected() const;
+  int32_t ChosenWaypoint() const;
   void closeEvent(QCloseEvent* event) override;
   void reject() override { cancel(); }
 
@@ -96,6 +99,9 @@ class TeamTypeWizard : public QDialog {  // the TeamType Wizard
   int mode_ = kWizardEdit;
   int current_ = -1;
   TeamType working_;
+  // The controls as filled from working_: unchanged, they give back the stored values exactly.
+  KeptField keptHouse_, keptWaypoint_, keptTrigger_, keptCopies_, keptPriority_;
+  QStringList loadedUnits_, loadedActions_;
 };
 
 // The team type list (TeamListView) with its filter, the chosen team's units and actions and the
@@ -128,6 +134,7 @@ class TeamListPage : public RecordListPage {
   const std::string& RecordName(int index) const override {
     return links_.Model.TeamList.Items(index).Name;
   }
+  void PrepareRows() override;
   void FillRow(QTreeWidgetItem& row, int index) const override;
   void ShowChosen() override;
   void OpenWizard(int mode, int index) override { wizard_.OpenTeamWizard(mode, index); }
@@ -136,6 +143,7 @@ class TeamListPage : public RecordListPage {
   void DeleteRecord(EditStep& step, int index) override;
 
   TeamTypeWizard& wizard_;
+  std::vector<int> linkCounts_;  // the Links column of every row, counted in one pass
 };
 
 }  // namespace brindle

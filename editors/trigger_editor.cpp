@@ -19,11 +19,20 @@ namespace {
 constexpr int kTriggerHelpTopic = 13;
 const std::vector<int> kTriggerColumnWidths{50, 35, 90, 110, 100, 100, 100, 40};
 
-// The position a list shows, -1 when nothing is chosen.
-int32_t PositionOf(const QComboBox* box) { return box->currentIndex(); }
+// The value a list shows, -1 when nothing is chosen.
+int32_t PositionOf(const QComboBox* box) { return ChosenValue(*box); }
 
+// A fixed list: a stored value it lacks shows as an item of its own.
 void SelectPosition(QComboBox* box, int32_t position) {
-  box->setCurrentIndex(position >= 0 && position < box->count() ? position : -1);
+  for (int i = box->count() - 1; i >= 0 && box->itemData(i).isValid(); --i) box->removeItem(i);
+  if (position >= 0 && position < box->count()) {
+    box->setCurrentIndex(position);
+  } else if (position == -1) {
+    box->setCurrentIndex(-1);
+  } else {
+    box->addItem(UnknownItemText(position), QVariant(position));
+    box->setCurrentIndex(box->count() - 1);
+  }
 }
 
 // Stored parameter n (0-based) of an event or an action.
@@ -32,18 +41,8 @@ int32_t& ActionParam(TriggerAction& a, int n) {
   return n == 0 ? a.Param1 : n == 1 ? a.Param2 : a.Param3;
 }
 
-bool SameEvent(const TriggerEvent& a, const TriggerEvent& b) {
-  return a.Type == b.Type && a.Param1 == b.Param1 && a.Param2 == b.Param2;
-}
-bool SameAction(const TriggerAction& a, const TriggerAction& b) {
-  return a.Type == b.Type && a.Param1 == b.Param1 && a.Param2 == b.Param2 && a.Param3 == b.Param3;
-}
-bool SameTrigger(const Trigger& a, const Trigger& b) {
-  return a.Name == b.Name && a.RepeatKind == b.RepeatKind && a.House == b.House &&
-         a.Activation == b.Activation && a.ActionsToFire == b.ActionsToFire &&
-         SameEvent(a.Event1, b.Event1) && SameEvent(a.Event2, b.Event2) &&
-         SameAction(a.Action1, b.Action1) && SameAction(a.Action2, b.Action2);
-}
+// The record's defaulted comparison: no field can be left out of it.
+bool SameTrigger(const Trigger& a, const Trigger& b) { return a == b; }
 
 // The entry of a table whose name equals the chosen text exactly, first match; -1 for none.
 template <class Table>
@@ -211,6 +210,8 @@ void TriggerWizardDialog::OpenTriggerWizard(int mode, int trigger) {
 void TriggerWizardDialog::LoadTriggerWizard() {
   const Catalogue& c = links_.Tables;
   const Scenario& s = links_.Model;
+  // A longer name the file holds is shown whole, not cut by the field.
+  NameEdit->setMaxLength(std::max(7, static_cast<int>(working_.Name.size())));
   NameEdit->setText(Latin1Text(working_.Name));
   ::brindle::FillParamChoice(*CountryCombo, nullptr, c, s, working_.House, ParamKind::House, false);
   SelectPosition(RepeatableCombo, working_.RepeatKind);
@@ -232,6 +233,35 @@ void TriggerWizardDialog::LoadTriggerWizard() {
   for (QComboBox* box :
        {CountryCombo, FirstEventCombo, SecondEventCombo, FirstActionCombo, SecondActionCombo})
     WidenPopup(*box);
+  keptHouse_.Remember(PositionOf(CountryCombo), working_.House);
+  keptRepeat_.Remember(PositionOf(RepeatableCombo), working_.RepeatKind);
+  keptActivation_.Remember(PositionOf(WhenToActivateCombo), working_.Activation);
+  keptActions_.Remember(PositionOf(ActionsToActivateCombo), working_.ActionsToFire);
+  keptTypes_[0].Remember(PositionOf(FirstEventCombo), working_.Event1.Type);
+  keptTypes_[1].Remember(PositionOf(SecondEventCombo), working_.Event2.Type);
+  keptTypes_[2].Remember(PositionOf(FirstActionCombo), working_.Action1.Type);
+  keptTypes_[3].Remember(PositionOf(SecondActionCombo), working_.Action2.Type);
+  for (int e = 0; e < 2; ++e) {
+    for (int j = 0; j < 2; ++j) {
+      ParamRow& row = EventParams[e][j];
+      row.LoadedKind = row.Kind;
+      row.Kept.Remember(ParamRowValue(*row.Field, row.Kind),
+                        EventParam(e == 0 ? working_.Event1 : working_.Event2, j));
+    }
+  }
+  for (int a = 0; a < 2; ++a) {
+    for (int j = 0; j < 3; ++j) {
+      ParamRow& row = ActionParams[a][j];
+      row.LoadedKind = row.Kind;
+      row.Kept.Remember(ParamRowValue(*row.Field, row.Kind),
+                        ActionParam(a == 0 ? working_.Action1 : working_.Action2, j));
+    }
+  }
+}
+
+int32_t TriggerWizardDialog::RowValue(const ParamRow& row) const {
+  const int32_t shown = ParamRowValue(*row.Field, row.Kind);
+  return row.Kind == row.LoadedKind ? row.Kept.Take(shown) : shown;
 }
 
 void TriggerWizardDialog::FillRow(ParamRow& row, ParamKind kind, int32_t value) {
@@ -275,21 +305,21 @@ void TriggerWizardDialog::actionsToActivateChosen() {
 Trigger TriggerWizardDialog::Collected() const {
   Trigger t = working_;
   t.Name = Latin1Bytes(NameEdit->text());
-  t.House = PositionOf(CountryCombo);
-  t.RepeatKind = PositionOf(RepeatableCombo);
-  t.Activation = PositionOf(WhenToActivateCombo);
-  t.ActionsToFire = PositionOf(ActionsToActivateCombo);
-  t.Event1.Type = PositionOf(FirstEventCombo);
-  t.Event2.Type = PositionOf(SecondEventCombo);
+  t.House = keptHouse_.Take(PositionOf(CountryCombo));
+  t.RepeatKind = keptRepeat_.Take(PositionOf(RepeatableCombo));
+  t.Activation = keptActivation_.Take(PositionOf(WhenToActivateCombo));
+  t.ActionsToFire = keptActions_.Take(PositionOf(ActionsToActivateCombo));
+  t.Event1.Type = keptTypes_[0].Take(PositionOf(FirstEventCombo));
+  t.Event2.Type = keptTypes_[1].Take(PositionOf(SecondEventCombo));
   for (int j = 0; j < 2; ++j) {
-    EventParam(t.Event1, j) = ParamRowValue(*EventParams[0][j].Field, EventParams[0][j].Kind);
-    EventParam(t.Event2, j) = ParamRowValue(*EventParams[1][j].Field, EventParams[1][j].Kind);
+    EventParam(t.Event1, j) = RowValue(EventParams[0][j]);
+    EventParam(t.Event2, j) = RowValue(EventParams[1][j]);
   }
-  t.Action1.Type = PositionOf(FirstActionCombo);
-  t.Action2.Type = PositionOf(SecondActionCombo);
+  t.Action1.Type = keptTypes_[2].Take(PositionOf(FirstActionCombo));
+  t.Action2.Type = keptTypes_[3].Take(PositionOf(SecondActionCombo));
   for (int j = 0; j < 3; ++j) {
-    ActionParam(t.Action1, j) = ParamRowValue(*ActionParams[0][j].Field, ActionParams[0][j].Kind);
-    ActionParam(t.Action2, j) = ParamRowValue(*ActionParams[1][j].Field, ActionParams[1][j].Kind);
+    ActionParam(t.Action1, j) = RowValue(ActionParams[0][j]);
+    ActionParam(t.Action2, j) = RowValue(ActionParams[1][j]);
   }
   return t;
 }
@@ -349,6 +379,10 @@ TriggerListPage::TriggerListPage(EditorLinks links, TriggerWizardDialog& wizard,
   RefreshTriggerList();
 }
 
+void TriggerListPage::PrepareRows() {
+  linkCounts_ = TriggerReferenceCounts(links_.Model, links_.Tables);
+}
+
 void TriggerListPage::FillRow(QTreeWidgetItem& row, int index) const {
   const Scenario& s = links_.Model;
   const Catalogue& c = links_.Tables;
@@ -362,7 +396,9 @@ void TriggerListPage::FillRow(QTreeWidgetItem& row, int index) const {
   row.setText(4, TypeName(c.EventTypeTable, t.Event2.Type));
   row.setText(5, TypeName(c.ActionTypeTable, t.Action1.Type));
   row.setText(6, TypeName(c.ActionTypeTable, t.Action2.Type));
-  row.setText(7, QString::number(TriggerReferenceCount(s, c, index)));
+  const bool counted = index < static_cast<int>(linkCounts_.size());
+  row.setText(7, QString::number(counted ? linkCounts_[static_cast<size_t>(index)]
+                                         : TriggerReferenceCount(s, c, index)));
   row.setTextAlignment(7, Qt::AlignRight | Qt::AlignVCenter);
 }
 

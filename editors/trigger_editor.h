@@ -59,6 +59,8 @@ class TriggerWizardDialog : public QDialog {  // the Trigger Wizard
     QLabel* Caption = nullptr;    // E1Param1 ... A2Param3
     ParamField* Field = nullptr;  // a choice list or a number field ...
     ParamKind Kind = ParamKind::None;
+    ParamKind LoadedKind = ParamKind::None;
+    KeptField Kept;  // what the row showed for the stored value when the wizard opened
     int Number = 1;  // 1 to 3, for the caption of an unused parameter
   };
 
@@ -87,6 +89,8 @@ class TriggerWizardDialog : public QDialog {  // the Trigger Wizard
   void ShowActionParams(int action);
   void FillRow(ParamRow& row, ParamKind kind, int32_t value);
   Trigger Collected() const;
+  // A row's value: the stored one while the row shows what it showed when the wizard opened.
+  int32_t RowValue(const ParamRow& row) const;
   void closeEvent(QCloseEvent* event) override;
   void reject() override { cancel(); }
 
@@ -94,6 +98,9 @@ class TriggerWizardDialog : public QDialog {  // the Trigger Wizard
   int mode_ = kWizardEdit;
   int current_ = -1;  // where the trigger is or will be appended
   Trigger working_;   // the stored values the rows show until OK
+  // The choices as filled from working_: unchanged, they give back the stored values exactly.
+  KeptField keptHouse_, keptRepeat_, keptActivation_, keptActions_;
+  KeptField keptTypes_[4];  // Event1, Event2, Action1, Action2
 };
 
 // The trigger list (TriggerListView) with its filter and buttons, for the "Triggers" page.
@@ -128,6 +135,7 @@ class TriggerListPage : public RecordListPage {
   const std::string& RecordName(int index) const override {
     return links_.Model.TriggerList.Items(index).Name;
   }
+  void PrepareRows() override;
   void FillRow(QTreeWidgetItem& row, int index) const override;
   void OpenWizard(int mode, int index) override { wizard_.OpenTriggerWizard(mode, index); }
   void CloseWizard() override;
@@ -135,6 +143,7 @@ class TriggerListPage : public RecordListPage {
   void DeleteRecord(EditStep& step, int index) override;
 
   TriggerWizardDialog& wizard_;
+  std::vector<int> linkCounts_;  // the Links column of every row, counted in one pass
 };
 
 template <class List>

@@ -293,7 +293,12 @@ void WaypointsWindow::RefreshFromModel() {
 }
 
 void WaypointsWindow::ShowCellTrigger(int index) {
-  if (index < 0 || index >= s_.CellTriggerList.Count()) return;
+  if (index < 0 || index >= s_.CellTriggerList.Count()) {
+    // The clicked cell holds none: nothing here may change another cell's record.
+    view_.SelectedCellTrigger = -1;
+    ApplyCellTriggerButton->setEnabled(false);
+    return;
+  }
   view_.SelectedCellTrigger = index;
   FillTriggerChoice();
   const CellTrigger& ct = s_.CellTriggerList.Items(index);
@@ -336,14 +341,18 @@ void WaypointsWindow::applyWaypoint() {
   emit mapRedrawRequested();
 }
 
-void WaypointsWindow::cellTriggerNumberChanged() { ApplyCellTriggerButton->setEnabled(true); }
+void WaypointsWindow::cellTriggerNumberChanged() {
+  // A cell trigger without a trigger is not written: Store waits for the trigger.
+  ApplyCellTriggerButton->setEnabled(HasSelectedCellTrigger() &&
+                                     CellTriggerCombo->currentIndex() >= 0);
+}
 
 bool WaypointsWindow::HasSelectedCellTrigger() const {
   return view_.SelectedCellTrigger >= 0 && view_.SelectedCellTrigger < s_.CellTriggerList.Count();
 }
 
 void WaypointsWindow::applyCellTrigger() {
-  if (!HasSelectedCellTrigger()) return;
+  if (!HasSelectedCellTrigger() || CellTriggerCombo->currentIndex() < 0) return;
   CellTrigger record = s_.CellTriggerList.Items(view_.SelectedCellTrigger);
   record.Cell = static_cast<int16_t>(CellTriggerSpin->value());
   record.Trigger = static_cast<int16_t>(CellTriggerCombo->currentIndex());

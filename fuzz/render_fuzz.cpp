@@ -22,6 +22,7 @@
 #include "mapview/map_zoom.h"
 #include "mapview/picture_buffer.h"
 #include "mapview/tile_atlas.h"
+#include "scenario_io/packed_map.h"
 #include "scenario_io/scenario_loader.h"
 
 using namespace brindle;
@@ -183,7 +184,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ClearScenario(*scenario);
   const Catalogue& catalogue = fuzz::ShippedCatalogue();
   if (!LoadScenario(*scenario, catalogue, dir / "in.ini", feedback).FileRead) {
-    fuzz::Fail("a regular file could not be read");
+    // Text that looks like UTF-16 or UTF-32 is refused by design; nothing else is.
+    const std::string_view text(reinterpret_cast<const char*>(data), textSize);
+    if (WideTextKind(text).empty()) fuzz::Fail("a regular file could not be read");
+    return 0;
   }
   const Scenario& s = *scenario;
   const PreparedArt& art = Art();

@@ -77,7 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::QuietFeedback feedback;
   ClearScenario(*scenario);
   LoadResult first = LoadScenario(*scenario, fuzz::ShippedCatalogue(), dir / "in.ini", feedback);
-  if (!first.FileRead) fuzz::Fail("a regular file could not be read: " + first.Error);
+  if (!first.FileRead) {
+    // Text that looks like UTF-16 or UTF-32 is refused by design; nothing else is.
+    if (WideTextKind(input).empty()) fuzz::Fail("a regular file could not be read: " + first.Error);
+    return 0;
+  }
   std::string error;
   if (!SaveScenario(*scenario, fuzz::ShippedCatalogue(), dir / "out.ini", feedback, &error)) {
     // The writer refuses references past the end of the trigger list; nothing else.

@@ -205,6 +205,8 @@ class Paster {
       const std::vector<std::string> cells = Words(value("T" + std::to_string(r)).value_or(""));
       const std::vector<std::string> overlays = Words(value("O" + std::to_string(r)).value_or(""));
       for (int col = 0; col < width && column_ + col < kGridColumns; ++col) {
+        // Outside the map rectangle nothing changes, as for everything else pasted.
+        if (!Target(std::to_string(r * kGridColumns + col))) continue;
         const int cell = (row_ + r) * kGridColumns + column_ + col;
         const auto i = static_cast<size_t>(cell);
         CellChange change{cell, s_.CellGrid[i], s_.OverlayGrid[i]};
@@ -216,8 +218,7 @@ class Paster {
                             static_cast<uint16_t>(ParseNumber(parts[1], 0) & 0xFF)};
           }
         }
-        if (static_cast<size_t>(col) < overlays.size() &&
-            Target(std::to_string(r * kGridColumns + col))) {
+        if (static_cast<size_t>(col) < overlays.size()) {
           const int code = ParseNumber(overlays[static_cast<size_t>(col)], -1);
           change.Overlay = static_cast<int16_t>(code >= 0 && code <= kWallOverlay ? code : -1);
         }

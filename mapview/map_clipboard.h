@@ -42,10 +42,10 @@ struct PasteResult {
   int LeftOut = 0;         // those whose cell was taken, outside the map, or unknown here
 };
 
-// Pastes with the area's top-left at cell, everything into one step. Templates go wherever the
-// grid reaches, overlays and everything else only inside the map rectangle. An object is left
-// out when its cell is taken, a waypoint when its number is in use or its cell has one, a cell
-// trigger when its cell has one or its trigger is not in this scenario; an object whose
+// Pastes with the area's top-left at cell, everything into one step, and only inside the map
+// rectangle: templates, overlays and everything else; every cell outside stays as it was. An object
+// is left out when its cell is taken, a waypoint when its number is in use or its cell has one, a
+// cell trigger when its cell has one or its trigger is not in this scenario; an object whose
 // trigger this scenario lacks comes without it.
 PasteResult PasteArea(Scenario& s, EditStep& step, const Catalogue& c,
                       const TerrainFootprints& footprints, std::string_view text, int cell);

@@ -1,6 +1,8 @@
 #include "mapview/map_export.h"
 
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #include "mapview/map_renderer.h"
 #include "mapview/map_view.h"
@@ -14,7 +16,7 @@ QImage RenderMapPicture(const Scenario& scenario, const Catalogue& catalogue,
                         const DisplayOptions& options) {
   if (!art.Of(TheaterOf(scenario.MapInfo)).Ready) return {};
   MapViewState state;
-  ResizeMapPicture(state, scenario, kButtonFace);
+  ResizeMapPictureForFullRedraw(state, scenario);
   DrawFullMap(state.MapPicture, MapScene{scenario, catalogue, art, filters, options});
   return state.MapPicture;
 }
@@ -22,8 +24,18 @@ QImage RenderMapPicture(const Scenario& scenario, const Catalogue& catalogue,
 QImage RenderMapPicture(const Scenario& scenario, const Catalogue& catalogue,
                         PictureSource& pictures, Feedback& feedback, const ViewFilters& filters,
                         const DisplayOptions& options) {
+  // The labels' font loads on another core while this one prepares the art.
+  std::thread fonts;
+  try {
+    fonts = std::thread(WarmLabelFont);
+  } catch (const std::system_error&) {
+    // no thread: the redraw loads the font itself
+  }
   PreparedArt art;
-  if (!EnsureTheaterArt(art, TheaterOf(scenario.MapInfo), catalogue, pictures, feedback)) return {};
+  const bool ready =
+      EnsureTheaterArt(art, TheaterOf(scenario.MapInfo), catalogue, pictures, feedback);
+  if (fonts.joinable()) fonts.join();
+  if (!ready) return {};
   return RenderMapPicture(scenario, catalogue, art, filters, options);
 }
 

@@ -686,4 +686,12 @@ QPoint SubPositionShift(int subPosition) {
   }
 }
 
+void WarmLabelFont() {
+  if (qGuiApp == nullptr) return;  // fonts need the application
+  QImage scratch(16, 16, QImage::Format_RGB32);
+  QPainter painter(&scratch);
+  painter.setFont(LabelFont());
+  painter.drawText(QRect(0, 0, 16, 16), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("0"));
+}
+
 }  // namespace brindle

@@ -24,7 +24,7 @@ struct MapScene {
   const Catalogue& Tables;
   const PreparedArt& Art;
   ViewFilters Filters;
-  DisplayOptions Options;
+  DisplayOptions Options{};
 };
 
 // The theater pictures a scene is drawn with.
@@ -56,5 +56,9 @@ void DrawMapObject(QImage& target, const MapScene& scene, const MapObject& objec
 
 // Offset of an infantry sub-position: centre and the four corners.
 QPoint SubPositionShift(int subPosition);
+
+// Loads the labels' font by drawing one label out of sight, on any thread: the font database's
+// first use costs milliseconds, which a caller can spend beside other work before a redraw.
+void WarmLabelFont();
 
 }  // namespace brindle

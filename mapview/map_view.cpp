@@ -6,10 +6,14 @@
 
 namespace brindle {
 
-void ResizeMapPicture(MapViewState& state, const Scenario& scenario, QColor buttonFace) {
+void ResizeMapPictureForFullRedraw(MapViewState& state, const Scenario& scenario) {
   const int width = std::max<int>(scenario.MapInfo.Width, 1) * kCellPixels + kCellPixels;
   const int height = std::max<int>(scenario.MapInfo.Height, 1) * kCellPixels + kCellPixels;
   state.MapPicture = NewAlignedPicture(QSize(width, height));
+}
+
+void ResizeMapPicture(MapViewState& state, const Scenario& scenario, QColor buttonFace) {
+  ResizeMapPictureForFullRedraw(state, scenario);
   state.MapPicture.fill(buttonFace);
 }
 
@@ -26,7 +30,8 @@ void RedrawView(MapViewState& state, const Scenario& scenario, const Catalogue& 
 
 void RefreshView(MapViewState& state, const Scenario& scenario, const Catalogue& catalogue,
                  const PreparedArt& art, QColor buttonFace) {
-  state.MapPicture.fill(buttonFace);
+  // A full redraw writes every pixel, so a fill first would only cost a pass over the picture.
+  (void)buttonFace;
   RedrawView(state, scenario, catalogue, art, -1);
 }
 

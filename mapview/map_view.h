@@ -14,6 +14,9 @@ inline const QColor kButtonFace{240, 240, 240};
 
 // After a load: MapPicture sized to the map rectangle plus one cell, filled with buttonFace.
 void ResizeMapPicture(MapViewState& state, const Scenario& scenario, QColor buttonFace);
+// The same picture left unfilled, for a full redraw that writes every pixel anyway: the fill
+// would only fault its pages in once more.
+void ResizeMapPictureForFullRedraw(MapViewState& state, const Scenario& scenario);
 
 // The scene the view draws: the scenario with the view's filters.
 inline MapScene ViewScene(const MapViewState& state, const Scenario& scenario,
@@ -26,7 +29,7 @@ inline MapScene ViewScene(const MapViewState& state, const Scenario& scenario,
 void RedrawView(MapViewState& state, const Scenario& scenario, const Catalogue& catalogue,
                 const PreparedArt& art, int clipCell = -1);
 
-// Refresh: MapPicture filled with buttonFace, then a full redraw.
+// Refresh: a full redraw of MapPicture, which writes every pixel (buttonFace is not needed).
 void RefreshView(MapViewState& state, const Scenario& scenario, const Catalogue& catalogue,
                  const PreparedArt& art, QColor buttonFace);
 

@@ -1,7 +1,8 @@
 #pragma once
 // PNG files written by the program itself. A map picture is tens of megabytes of pixels: Qt's
 // writer spends most of its time choosing row filters and deflates on one core, so this one
-// leaves rows unfiltered and deflates bands of rows side by side at zlib's fastest level.
+// leaves rows unfiltered and deflates bands of rows side by side with a fast encoder of its
+// own (greedy matches, fixed codes).
 // The file stays lossless and is the same byte for byte whatever the number of threads.
 
 #include <QByteArray>

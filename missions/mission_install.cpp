@@ -74,12 +74,6 @@ bool ReadOptionalFile(const fs::path& path, std::string& text, std::string* erro
   return false;
 }
 
-void RemoveEverySection(IniFile& ini, std::string_view name, bool* changed) {
-  while (ini.RemoveSection(name)) {
-    if (changed) *changed = true;
-  }
-}
-
 bool DeleteAll(const std::vector<fs::path>& files, std::string* error) {
   for (const fs::path& file : files) {
     std::error_code ec;
@@ -113,22 +107,65 @@ bool Unusable(const fs::path& gameDir, std::string* error) {
 
 }  // namespace
 
+std::string MissionIniSectionName(std::string_view levelFile) {
+  std::string name(levelFile);
+  for (char& ch : name) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
+  return name;
+}
+
+namespace {
+
+// The text without every section of that name (in any letter case), each from its header line
+// to the next header; every other byte stays as it was.
+std::string WithoutSection(std::string_view text, std::string_view name, bool* changed) {
+  std::string out;
+  out.reserve(text.size());
+  bool inSection = false;
+  size_t kept = 0;  // start of the bytes not yet copied
+  ForEachLine(text, [&](std::string_view line) {
+    const size_t start = static_cast<size_t>(line.data() - text.data());
+    std::optional<std::string_view> header = IniHeaderName(line);
+    if (!header) return;
+    if (!inSection) out.append(text.substr(kept, start - kept));
+    inSection = EqualsNoCase(*header, name);
+    if (inSection && changed) *changed = true;
+    kept = start;
+  });
+  if (!inSection) out.append(text.substr(kept));
+  return out;
+}
+
+// The line end the file uses, CR LF for a file that has none yet.
+std::string_view LineEndOf(std::string_view text) {
+  const size_t lf = text.find('\n');
+  if (lf == std::string_view::npos) return "\r\n";
+  return lf > 0 && text[lf - 1] == '\r' ? "\r\n" : "\n";
+}
+
+}  // namespace
+
 std::string MissionIniWith(std::string_view existing, std::string_view levelFile,
                            const InstructionLines& lines) {
-  IniFile ini = IniFile::Parse(existing);
-  RemoveEverySection(ini, levelFile, nullptr);
+  // Appended after the file's last line and nothing else, so that taking the section out again
+  // gives the file back.
+  std::string text = WithoutSection(existing, levelFile, nullptr);
+  const std::string_view end = LineEndOf(existing);
+  if (!text.empty() && text.back() != '\n' && text.back() != '\r') text += end;
+  text += "[" + MissionIniSectionName(levelFile) + "]";
+  text += end;
   for (int n = 1; n <= kBriefingCount; ++n) {
-    ini.WriteKey(levelFile, std::to_string(n), lines[static_cast<size_t>(n - 1)]);
+    text += std::to_string(n) + "=" + lines[static_cast<size_t>(n - 1)];
+    text += end;
   }
-  return ini.Text();
+  return text;
 }
 
 std::string MissionIniWithout(std::string_view existing, std::string_view levelFile,
                               bool* changed) {
   if (changed) *changed = false;
-  IniFile ini = IniFile::Parse(existing);
-  RemoveEverySection(ini, levelFile, changed);
-  return ini.Text();
+  return WithoutSection(existing, levelFile, changed);
 }
 
 std::string TutorialIniText(const Catalogue& c, const Scenario& s) {
@@ -189,7 +226,10 @@ bool UninstallLevel(const fs::path& gameDir, const LevelEntry& level, std::strin
   if (!ReadOptionalFile(missionIni.front(), existing, error)) return false;
   bool changed = false;
   std::string text = MissionIniWithout(existing, levelFile, &changed);
-  return !changed || WriteFileAtomically(missionIni.front(), text, error);
+  if (!changed) return true;
+  // A file that held nothing else was made by the install: it goes with the section.
+  if (text.empty()) return DeleteAll({missionIni.front()}, error);
+  return WriteFileAtomically(missionIni.front(), text, error);
 }
 
 bool UninstallAllLevels(const fs::path& gameDir, const Catalogue& c, std::string* error) {

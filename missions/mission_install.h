@@ -44,11 +44,16 @@ inline constexpr size_t kBriefingTextMax = 60;
 using InstructionLines = std::array<std::string, kBriefingCount>;  // lines 1..6 at 0..5
 InstructionLines InstructionsOf(const Scenario& s);
 
-// "Mission.ini" with the level's section written afresh (every copy of it erased, keys "1" to
-// "6" appended, empty lines included); the file's other lines stay as they were.
+// The level's section in "Mission.ini" as the game looks it up: the file name in upper case
+// ("SCG06EA.ini" -> "SCG06EA.INI"), since the game's section names are case-sensitive.
+std::string MissionIniSectionName(std::string_view levelFile);
+// "Mission.ini" with the level's section written afresh (every copy of it, in any letter case,
+// erased; the section appended after the last line, keys "1" to "6", empty lines included, in
+// the file's line ends); every other byte of the file stays as it was.
 std::string MissionIniWith(std::string_view existing, std::string_view levelFile,
                            const InstructionLines& lines);
-// "Mission.ini" without the level's section; changed says whether it had one.
+// "Mission.ini" without the level's section, every other byte as it was; changed says whether
+// it had one.
 std::string MissionIniWithout(std::string_view existing, std::string_view levelFile, bool* changed);
 // The one section "Tutorial": the 65 standard texts under "1" to "65", then custom briefing n
 // under 65 + n.
@@ -67,7 +72,8 @@ bool GameDirUsable(const std::filesystem::path& gameDir);
 bool InstallMission(const std::filesystem::path& gameDir, const LevelEntry& level,
                     std::string_view scenarioText, const InstructionLines* lines,
                     std::string* error);
-// Deletes the level's file (a missing one is no error) and its section of "Mission.ini".
+// Deletes the level's file (a missing one is no error) and its section of "Mission.ini"; a
+// Mission.ini left with nothing at all is deleted, as the install made it.
 bool UninstallLevel(const std::filesystem::path& gameDir, const LevelEntry& level,
                     std::string* error);
 // Deletes the files of every level; "Mission.ini" stays as it is.

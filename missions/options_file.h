@@ -15,7 +15,7 @@ struct ProgramOptions {
   std::string GameDir;  // ends in a separator unless empty
   std::string MissionDir;
   std::string RulesEditorPath;
-  DisplayOptions Display;
+  DisplayOptions Display{};
   bool operator==(const ProgramOptions&) const = default;
 };
 

@@ -265,7 +265,12 @@ void ScenarioManager::Prepare() {
   FillLevelList();
   FillBriefingList();
   for (int tag = 1; tag <= kBriefingCount; ++tag) {
-    InstructionEdits[tag - 1]->setText(Latin1(links_.Model.Briefings[tag]));
+    // A line the file holds longer than a typed line may be is shown whole: the field would
+    // cut it, and closing the window would then store the cut line.
+    const QString line = Latin1(links_.Model.Briefings[tag]);
+    InstructionEdits[tag - 1]->setMaxLength(
+        std::max(static_cast<int>(kInstructionLineMax), static_cast<int>(line.size())));
+    InstructionEdits[tag - 1]->setText(line);
   }
   // Also when no line changed: the preview belongs to this scenario's lines.
   if (PreviewCheck->isChecked()) PreviewInstructions();

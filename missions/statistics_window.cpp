@@ -174,6 +174,16 @@ QWidget* StatisticsWindow::BuildEnergyPage() {
       PowerList);
 }
 
+QString TriggerTypesText(const Catalogue& c) {
+  if (!c.ExtraTypesRead) {
+    if (c.ExtraTypesFile.empty()) return QStringLiteral("the shipped ones only");
+    return QStringLiteral("the shipped ones only; a file %1 would add more")
+        .arg(QString::fromStdString(c.ExtraTypesFile));
+  }
+  return QString::fromStdString(c.ExtraTypesFile) +
+         QStringLiteral(" (%1 events, %2 actions added)").arg(c.ExtraEvents).arg(c.ExtraActions);
+}
+
 QWidget* StatisticsWindow::BuildOptionsPage() {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
@@ -228,6 +238,12 @@ QWidget* StatisticsWindow::BuildOptionsPage() {
   grid->addWidget(WaypointColourCombo, r + 3, 1, 1, 2);
   grid->addWidget(new QLabel("CellTrigger's color:"), r + 4, 0);
   grid->addWidget(CellTriggerColourCombo, r + 4, 1, 1, 2);
+  TriggerTypesLabel = new QLabel(TriggerTypesText(links_.Tables));
+  TriggerTypesLabel->setObjectName("TriggerTypesLabel");
+  TriggerTypesLabel->setWordWrap(true);
+  TriggerTypesLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  grid->addWidget(new QLabel("Trigger types:"), r + 5, 0);
+  grid->addWidget(TriggerTypesLabel, r + 5, 1, 1, 2);
   layout->addSpacing(6);
   layout->addLayout(grid);
   layout->addStretch();
@@ -250,10 +266,14 @@ QWidget* StatisticsWindow::BuildErrorsPage() {
   ErrorList->setToolTip("Double-click a row to go to what it names");
   connect(ErrorList, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem* item) { errorActivated(item); });
-  return ExplainedListPage(
+  QWidget* page = ExplainedListPage(
       "Here you find the problems the mission check has found, identical ones in one row. "
       "Double-click a row to go to what it names.",
       ErrorList);
+  CheckKindLabel = new QLabel;
+  CheckKindLabel->setObjectName("CheckKindLabel");
+  page->layout()->addWidget(CheckKindLabel);
+  return page;
 }
 
 bool StatisticsWindow::Loaded() const { return !links_.ScenarioLoaded || links_.ScenarioLoaded(); }
@@ -323,8 +343,13 @@ void StatisticsWindow::FillEnergy() {
 
 void StatisticsWindow::CheckMission() {
   findings_.clear();
-  if (Loaded())
+  CheckKindLabel->clear();
+  if (Loaded()) {
     findings_ = brindle::CheckMission(links_.Model, links_.Tables, links_.Model.LoadedText);
+    CheckKindLabel->setText(MissionKindOf(links_.Model) == MissionKind::Multiplayer
+                                ? "Checked as a multiplayer map: [Basic] names no Player"
+                                : "Checked as a single-player mission");
+  }
   FillFindingRows(*ErrorList, findings_, links_.Model, {missingIcon_, brokenLinkIcon_});
   ErrorList->expandAll();
   ErrorList->setColumnWidth(0, 50);

@@ -46,6 +46,9 @@ struct StatisticsLinks {
 
 inline constexpr const char* kWaypoint98Unset = "NOT SET! (Waypoint 98=-1)";
 
+// What the Options page says of the trigger types: the file read at start and what it added.
+QString TriggerTypesText(const Catalogue& catalogue);
+
 class StatisticsWindow : public QDialog {  // the "Statistics and Options" window
   Q_OBJECT
 
@@ -78,6 +81,7 @@ class StatisticsWindow : public QDialog {  // the "Statistics and Options" windo
   QLabel* BaseCountLabel = nullptr;
   QLabel* StartPointLabel = nullptr;
   QTreeWidget* PowerList = nullptr;
+  QLabel* TriggerTypesLabel = nullptr;  // the user's trigger types file, when one was read
   QLineEdit* GameFolderEdit = nullptr;
   QLineEdit* RulesEditorEdit = nullptr;
   QLineEdit* MissionFolderEdit = nullptr;
@@ -90,6 +94,7 @@ class StatisticsWindow : public QDialog {  // the "Statistics and Options" windo
   ColourChooser* CellTriggerColourCombo = nullptr;
   QPushButton* SaveOptionsButton = nullptr;
   QTreeWidget* ErrorList = nullptr;
+  QLabel* CheckKindLabel = nullptr;  // which rules the check took: campaign or multiplayer
   QPushButton* CloseButton = nullptr;
 
  private:

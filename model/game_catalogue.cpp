@@ -255,7 +255,7 @@ std::vector<std::string> ChoiceItems(const Catalogue& c, const Scenario& s,
     case ChoiceList::Empty:
       break;
     case ChoiceList::Table:
-      for (int i = 0; i < TableSize(*row.Table); ++i) {
+      for (int i = 0; i < TableSize(c, *row.Table); ++i) {
         out.push_back(TableTextAt(c, *row.Table, Column::Display, i));
       }
       break;
@@ -327,6 +327,12 @@ int32_t ParseNumber(std::string_view text, int32_t defaultValue) {
   if (v < -64000) return v + 65536;
   if (v < -1) return v + 256;
   return v;
+}
+
+int TableSize(const Catalogue& c, TableId table) {
+  if (table == TableId::EventType) return static_cast<int>(c.EventTypeTable.size());
+  if (table == TableId::ActionType) return static_cast<int>(c.ActionTypeTable.size());
+  return TableSize(table);
 }
 
 int TableSize(TableId table) {
@@ -442,9 +448,12 @@ ParamChoice FillParamChoice(const Catalogue& c, const Scenario& s, int32_t value
     // Only some waypoints are listed, so the value names an item, not a position.
     auto it = std::find(choice.Items.begin(), choice.Items.end(), std::to_string(value));
     if (it != choice.Items.end()) choice.Selected = static_cast<int>(it - choice.Items.begin());
-    return choice;
+  } else if (value >= 0 && value < static_cast<int32_t>(choice.Items.size())) {
+    choice.Selected = value;
   }
-  if (value >= 0 && value < static_cast<int32_t>(choice.Items.size())) choice.Selected = value;
+  const bool listed = row.List != ChoiceList::Hidden && row.List != ChoiceList::NumberField &&
+                      row.List != ChoiceList::Empty;
+  if (listed && choice.Selected < 0 && value != -1) choice.Unknown = value;
   return choice;
 }
 

@@ -129,8 +129,14 @@ struct Catalogue {
   std::array<GraphicsEntry, 256> GraphicsTable;
   std::array<TeamActionEntry, 17> TeamActionTable;
   std::array<LevelEntry, 45> LevelTable;
-  std::array<EventTypeEntry, 33> EventTypeTable;
-  std::array<ActionTypeEntry, 37> ActionTypeTable;
+  // The shipped types first (33 events, 37 actions); a user's trigger types file may add more.
+  std::vector<EventTypeEntry> EventTypeTable = std::vector<EventTypeEntry>(33);
+  std::vector<ActionTypeEntry> ActionTypeTable = std::vector<ActionTypeEntry>(37);
+  // Where the trigger types file is looked for at start, whether it was read and what it added.
+  std::string ExtraTypesFile;
+  bool ExtraTypesRead = false;
+  int ExtraEvents = 0;
+  int ExtraActions = 0;
   std::array<NamePair, 26> TerrainTable;
   std::array<NamePair, 24> CommandTable;
   std::array<NamePair, 102> VideoTable;
@@ -144,8 +150,12 @@ inline const std::string& ParamKindLabel(const Catalogue& catalogue, ParamKind k
 }
 
 // The folder holding "init.dat": the current directory when it has one, else the folder of the
-// executable. Ends in the platform's separator.
+// executable when it has one, else PREFIX/share/brindlewood for an executable in PREFIX/bin
+// when that has one, else the executable's folder. Ends in the platform's separator.
 std::filesystem::path ProgramDirFor(const std::filesystem::path& executable);
+// True for an installed program's data folder (PREFIX/share/brindlewood), which the program
+// never writes into.
+bool IsInstalledDataDir(const std::filesystem::path& dir);
 
 std::vector<std::string> SplitFields(std::string_view text, char separator);
 int32_t ParseNumber(std::string_view text, int32_t defaultValue);
@@ -175,6 +185,8 @@ enum class FindMode { ByIdent, ByDisplay, ByKindNumber };
 std::optional<int> FindInTable(const Catalogue& catalogue, TableId table, FindMode mode,
                                std::string_view text, int kind = 0);
 int TableSize(TableId table);
+// The size of the catalogue's table as it is, with the types a user's file added.
+int TableSize(const Catalogue& catalogue, TableId table);
 
 uint8_t GraphicsIndexOf(const Catalogue& catalogue, uint16_t templateNumber);
 
@@ -188,6 +200,9 @@ struct ParamChoice {
   std::string NumberText;
   std::vector<std::string> Items;
   int Selected = -1;  // -1 nothing selected
+  // A stored value the list has no item for (and that is not -1, "nothing"): shown as an item
+  // of its own so that it is seen and kept.
+  std::optional<int32_t> Unknown;
 };
 ParamChoice FillParamChoice(const Catalogue& catalogue, const Scenario& scenario, int32_t value,
                             ParamKind kind, bool useNumberField);

@@ -519,6 +519,8 @@ void ImportPackedMap(Scenario& s, EditStep& step, ImportedMap map) {
     std::swap(t.ImportedOverlayPack, m.OverlayPack);
     std::swap(t.MapPackBytes, m.MapPackBytes);
     std::swap(t.OverlayPackBytes, m.OverlayPackBytes);
+    std::swap(t.MapPackUndecoded, m.MapPackUndecoded);
+    std::swap(t.OverlayPackUndecoded, m.OverlayPackUndecoded);
   };
   // One shared copy holds whichever state is not in the scenario.
   auto other = std::make_shared<ImportedMap>(std::move(map));

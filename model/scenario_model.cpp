@@ -42,6 +42,19 @@ void ResetCountry(Scenario& s, int country) {
   c.IQ = 5;
 }
 
+bool TerrainEditable(const Scenario& s) { return !s.MapPackUndecoded && !s.OverlayPackUndecoded; }
+
+std::string TerrainLockedText(const Scenario& s) {
+  if (TerrainEditable(s)) return {};
+  std::string sections = s.MapPackUndecoded && s.OverlayPackUndecoded
+                             ? "[MapPack] and [OverlayPack]"
+                         : s.MapPackUndecoded ? "[MapPack]"
+                                              : "[OverlayPack]";
+  return "The packed map of this scenario (" + sections +
+         ") could not be read, so its terrain cannot be edited. It is kept and saved exactly as "
+         "it was read.";
+}
+
 void ClearScenario(Scenario& s) {
   DeleteAllUnits(s);
   DeleteAllTeams(s);

@@ -30,6 +30,7 @@ constexpr int kBasicValueCount = 24;
 struct KeyLine {
   std::string Line;  // the line as read; empty when the file lacked it
   bool Edited = false;
+  bool operator==(const KeyLine&) const = default;
 };
 
 // An entry of an object section the model cannot hold (unknown country or type, objects past
@@ -100,6 +101,12 @@ struct PixelOrigin {
   int32_t Y = 0;
 };
 
+// The ranges the loader takes for a country's numbers; a value outside them reads as 0.
+inline constexpr int32_t kCreditsHigh = 30000;
+inline constexpr int32_t kCountryLimitHigh = 500;  // MaxUnit, MaxInfantry, MaxVessel, MaxBuilding
+inline constexpr int32_t kTechLevelHigh = 20;
+inline constexpr int32_t kIQHigh = 10;
+
 struct CountryValues {
   uint16_t Credits = 0;
   uint16_t MaxUnit = 0;
@@ -137,7 +144,7 @@ struct CellTrigger {  // one cell trigger
 struct TerrainObject {       // one terrain object
   uint16_t TerrainType = 0;  // TerrainTable index, 26 = not in the table
   uint16_t Cell = 0;
-  std::string Ident;  // the type as written, so a type the table lacks is saved as it was
+  std::string Ident{};  // the type as written, so a type the table lacks is saved as it was
 };
 
 constexpr int kTeamEntryMax = 30;
@@ -158,13 +165,18 @@ struct TeamType {  // one team type
   std::array<int32_t, kTeamEntryMax + 1> ActionTypes{};
   std::array<int32_t, kTeamEntryMax + 1> UnitNumbers{};
   std::array<int32_t, kTeamEntryMax + 1> ActionValues{};
+  // A unit ident the catalogue lacks, as the file spells it; empty for a listed type.
+  std::array<std::string, kTeamEntryMax + 1> UnitIdents{};
   KeyLine FileText;
+  // Every field: a field added later is compared without anyone remembering it.
+  bool operator==(const TeamType&) const = default;
 };
 
 struct TriggerEvent {
   int32_t Type = 0;
   int32_t Param1 = -1;
   int32_t Param2 = -1;
+  bool operator==(const TriggerEvent&) const = default;
 };
 
 struct TriggerAction {
@@ -172,6 +184,7 @@ struct TriggerAction {
   int32_t Param1 = -1;
   int32_t Param2 = -1;
   int32_t Param3 = -1;
+  bool operator==(const TriggerAction&) const = default;
 };
 
 struct Trigger {  // one trigger
@@ -185,6 +198,8 @@ struct Trigger {  // one trigger
   TriggerAction Action1;
   TriggerAction Action2;
   KeyLine FileText;
+  // Every field: a field added later is compared without anyone remembering it.
+  bool operator==(const Trigger&) const = default;
 };
 
 // A growable ordered list that owns its records; a record's position is its identity.
@@ -233,7 +248,8 @@ struct ImportedMap {
   OverlayGridArray OverlayGrid{};
   PackedSectionLines MapPack;
   PackedSectionLines OverlayPack;
-  std::vector<uint8_t> MapPackBytes, OverlayPackBytes;  // decoded, as Scenario keeps them
+  std::vector<uint8_t> MapPackBytes, OverlayPackBytes;          // decoded, as Scenario keeps them
+  bool MapPackUndecoded = false, OverlayPackUndecoded = false;  // as Scenario keeps them
 };
 
 // The Scenario Explorer's preview: the map of a file being browsed, apart from the open scenario.
@@ -273,6 +289,10 @@ struct Scenario {
   // The packed sections' decoded bytes as read; the writer keeps those of unedited cells.
   std::vector<uint8_t> MapPackBytes, OverlayPackBytes;
   bool TerrainListEdited = false;  // set by terrain edits: [TERRAIN] is written from the list
+  // A packed section the file holds that did not decode: its grid is empty here, so the section
+  // is saved as read, never encoded from the grid, and terrain editing is refused.
+  bool MapPackUndecoded = false;
+  bool OverlayPackUndecoded = false;
   // The file's text as it was loaded, held by this scenario alone: the writer starts from it, so
   // two open scenarios never see each other's file. Empty for a new scenario.
   std::string LoadedText;
@@ -298,6 +318,11 @@ void DeleteAllTriggers(Scenario& s);
 void DeleteAllTerrain(Scenario& s);
 
 void ResetCountry(Scenario& s, int country);
+
+// Whether the terrain (templates and overlays) may be edited: not while a packed section did
+// not decode. TerrainLockedText says why, for the user; empty when editing is allowed.
+bool TerrainEditable(const Scenario& s);
+std::string TerrainLockedText(const Scenario& s);
 // Empties the placed objects, teams, triggers and cell triggers and resets the countries;
 // grids, map info, waypoints, briefings and terrain objects are replaced by the loader.
 void ClearScenario(Scenario& s);

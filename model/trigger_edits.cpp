@@ -1,6 +1,8 @@
 #include "model/trigger_edits.h"
 
+#include <algorithm>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/scenario_edits.h"
@@ -98,7 +100,94 @@ int KeptEntriesNaming(const Scenario& s, std::string_view name) {
   return count;
 }
 
+// Adds one to counts[value] for every parameter of that kind naming a record in range.
+void CountTriggerParams(const Scenario& s, const Catalogue& c, ParamKind kind,
+                        std::vector<int>& counts) {
+  auto check = [&](bool isEvent, int type, int parameter, int32_t value) {
+    if (value < 0 || value >= static_cast<int32_t>(counts.size())) return;
+    if (TriggerParamKind(c, isEvent, type, parameter) == kind) ++counts[static_cast<size_t>(value)];
+  };
+  for (int i = 0; i < s.TriggerList.Count(); ++i) {
+    const Trigger& t = s.TriggerList.Items(i);
+    for (const TriggerEvent* e : {&t.Event1, &t.Event2}) {
+      check(true, e->Type, 1, e->Param1);
+      check(true, e->Type, 2, e->Param2);
+    }
+    for (const TriggerAction* a : {&t.Action1, &t.Action2}) {
+      check(false, a->Type, 1, a->Param1);
+      check(false, a->Type, 2, a->Param2);
+      check(false, a->Type, 3, a->Param3);
+    }
+  }
+}
+
+void CountTeamActions(const Scenario& s, const Catalogue& c, ParamKind kind,
+                      std::vector<int>& counts) {
+  for (int i = 0; i < s.TeamList.Count(); ++i) {
+    const TeamType& team = s.TeamList.Items(i);
+    for (int j = 1; j <= team.ActionCount && j <= kTeamEntryMax; ++j) {
+      auto at = static_cast<size_t>(j);
+      const int32_t value = team.ActionValues[at];
+      if (value < 0 || value >= static_cast<int32_t>(counts.size())) continue;
+      if (TeamActionKind(c, team.ActionTypes[at]) == kind) ++counts[static_cast<size_t>(value)];
+    }
+  }
+}
+
+// The trigger name field of a kept line, trimmed and in lower case; empty when it has none.
+std::string KeptTriggerName(const std::string& line, int field) {
+  size_t eq = line.find('=');
+  if (eq == std::string::npos) return {};
+  std::string value = line.substr(eq + 1);
+  value = value.substr(0, value.find(';'));
+  std::vector<std::string> fields = SplitFields(value, ',');
+  if (static_cast<int>(fields.size()) <= field) return {};
+  std::string_view f = fields[static_cast<size_t>(field)];
+  while (!f.empty() && (f.front() == ' ' || f.front() == '\t')) f.remove_prefix(1);
+  while (!f.empty() && (f.back() == ' ' || f.back() == '\t')) f.remove_suffix(1);
+  return LowerAscii(f);
+}
+
 }  // namespace
+
+std::vector<int> TriggerReferenceCounts(const Scenario& s, const Catalogue& c) {
+  std::vector<int> counts(static_cast<size_t>(std::max(0, s.TriggerList.Count())), 0);
+  auto add = [&counts](int value) {
+    if (value >= 0 && value < static_cast<int>(counts.size())) ++counts[static_cast<size_t>(value)];
+  };
+  for (int i = 0; i < s.UnitList.Count(); ++i) add(s.UnitList.Items(i).Trigger);
+  for (int i = 0; i < s.CellTriggerList.Count(); ++i) add(s.CellTriggerList.Items(i).Trigger);
+  for (int i = 0; i < s.TeamList.Count(); ++i) add(s.TeamList.Items(i).Trigger);
+  CountTriggerParams(s, c, ParamKind::Trigger, counts);
+  CountTeamActions(s, c, ParamKind::Trigger, counts);
+  // Kept lines name triggers by name, without regard to case: each names every trigger so
+  // spelled.
+  std::unordered_map<std::string, std::vector<int>> byName;
+  for (int i = 0; i < s.TriggerList.Count(); ++i) {
+    const std::string& name = s.TriggerList.Items(i).Name;
+    if (name.empty() || EqualsNoCase(name, "None")) continue;
+    byName[LowerAscii(name)].push_back(i);
+  }
+  if (byName.empty()) return counts;
+  for (const std::string& section : KeptObjectSections()) {
+    const int field = KeptTriggerField(section);
+    auto it = s.FileSections.find(section);
+    if (field < 0 || it == s.FileSections.end()) continue;
+    for (const KeptEntry& e : it->second.KeptEntries) {
+      auto named = byName.find(KeptTriggerName(e.Line, field));
+      if (named == byName.end()) continue;
+      for (int position : named->second) ++counts[static_cast<size_t>(position)];
+    }
+  }
+  return counts;
+}
+
+std::vector<int> TeamReferenceCounts(const Scenario& s, const Catalogue& c) {
+  std::vector<int> counts(static_cast<size_t>(std::max(0, s.TeamList.Count())), 0);
+  CountTriggerParams(s, c, ParamKind::TeamType, counts);
+  CountTeamActions(s, c, ParamKind::TeamType, counts);
+  return counts;
+}
 
 ParamKind TriggerParamKind(const Catalogue& c, bool isEvent, int type, int parameter) {
   if (type < 0) return ParamKind::None;

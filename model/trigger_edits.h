@@ -3,6 +3,8 @@
 // included (the core's deletions fix records and trigger parameters), and counting those
 // references so the user sees what a deletion clears.
 
+#include <vector>
+
 #include "model/edit_history.h"
 #include "model/game_catalogue.h"
 #include "model/scenario_model.h"
@@ -18,6 +20,9 @@ void DeleteTeamEverywhere(Scenario& s, EditStep& step, const Catalogue& c, int p
 // How many references name the trigger or team type at position (each field counts once).
 int TriggerReferenceCount(const Scenario& s, const Catalogue& c, int position);
 int TeamReferenceCount(const Scenario& s, const Catalogue& c, int position);
+// The same counts for every trigger or team type at once, in one pass over the scenario.
+std::vector<int> TriggerReferenceCounts(const Scenario& s, const Catalogue& c);
+std::vector<int> TeamReferenceCounts(const Scenario& s, const Catalogue& c);
 
 // The parameter kind of parameter 1..3 of an event or action type; None outside the tables.
 ParamKind TriggerParamKind(const Catalogue& c, bool isEvent, int type, int parameter);

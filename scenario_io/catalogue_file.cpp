@@ -215,6 +215,96 @@ bool LoadCatalogue(Catalogue& catalogue, const std::filesystem::path& initDat, F
   return ok;
 }
 
+namespace {
+
+// One section's lines as (number, fields); false with the reason for a malformed line.
+bool ReadTypeLines(const IniFile& ini, const char* section, size_t fields, size_t shipped,
+                   std::vector<std::pair<int, std::vector<ParamKind>>>& kinds,
+                   std::vector<std::string>& names, std::string* error) {
+  for (const std::string& key : ini.KeyList(section)) {
+    const std::string where = std::string("[") + section + "] " + key + ": ";
+    const std::optional<int32_t> number = ParseInteger(key);
+    if (!number || *number < static_cast<int32_t>(shipped) || *number > kTriggerTypeMax) {
+      *error = where + "the number must be from " + std::to_string(shipped) + " to " +
+               std::to_string(kTriggerTypeMax) + " (the shipped types cannot be changed)";
+      return false;
+    }
+    std::vector<std::string> f = SplitFields(ini.ReadText(section, key, ""), '*');
+    if (f.size() != fields || f[0].empty()) {
+      *error = where + "expected a name and " + std::to_string(fields - 1) +
+               " parameter kinds separated by *";
+      return false;
+    }
+    std::vector<ParamKind> parameterKinds;
+    for (size_t i = 1; i < f.size(); ++i) {
+      const std::optional<int32_t> kindNumber = ParseInteger(f[i]);
+      const std::optional<ParamKind> kind =
+          kindNumber ? ParamKindFromNumber(*kindNumber) : std::nullopt;
+      if (!kind) {
+        *error = where + "\"" + f[i] + "\" is no parameter kind";
+        return false;
+      }
+      parameterKinds.push_back(*kind);
+    }
+    kinds.emplace_back(*number, std::move(parameterKinds));
+    names.push_back(f[0]);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool LoadTriggerTypeFile(Catalogue& catalogue, const std::filesystem::path& file,
+                         std::string* error) {
+  std::string ignored;
+  if (error == nullptr) error = &ignored;
+  constexpr uintmax_t kSizeLimit = 1u << 20;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec) ||
+      std::filesystem::file_size(file, ec) > kSizeLimit) {
+    *error = file.string() + ": not a readable file of at most 1 MB";
+    return false;
+  }
+  std::optional<IniFile> ini = IniFile::Load(file, nullptr);
+  if (!ini) {
+    *error = file.string() + ": cannot be read";
+    return false;
+  }
+  std::vector<std::pair<int, std::vector<ParamKind>>> events, actions;
+  std::vector<std::string> eventNames, actionNames;
+  if (!ReadTypeLines(*ini, "TriggerEvents", 3, catalogue.EventTypeTable.size(), events, eventNames,
+                     error) ||
+      !ReadTypeLines(*ini, "TriggerActions", 4, catalogue.ActionTypeTable.size(), actions,
+                     actionNames, error)) {
+    *error = file.string() + ": " + *error;
+    return false;
+  }
+  auto grow = [](auto& table, int number) {
+    using Entry = typename std::decay_t<decltype(table)>::value_type;
+    while (static_cast<int>(table.size()) <= number) {
+      Entry gap;
+      gap.Name = "Unknown (" + std::to_string(table.size()) + ")";
+      table.push_back(std::move(gap));
+    }
+  };
+  for (size_t i = 0; i < events.size(); ++i) {
+    const auto& [number, kinds] = events[i];
+    grow(catalogue.EventTypeTable, number);
+    catalogue.EventTypeTable[static_cast<size_t>(number)] = {eventNames[i], kinds[0], kinds[1]};
+  }
+  for (size_t i = 0; i < actions.size(); ++i) {
+    const auto& [number, kinds] = actions[i];
+    grow(catalogue.ActionTypeTable, number);
+    catalogue.ActionTypeTable[static_cast<size_t>(number)] = {actionNames[i], kinds[0], kinds[1],
+                                                              kinds[2]};
+  }
+  catalogue.ExtraTypesFile = file.string();
+  catalogue.ExtraTypesRead = true;
+  catalogue.ExtraEvents = static_cast<int>(events.size());
+  catalogue.ExtraActions = static_cast<int>(actions.size());
+  return true;
+}
+
 DisplayOptions ReadDisplayOptions(const std::filesystem::path& optionsFile) {
   DisplayOptions o;
   std::optional<IniFile> ini = IniFile::Load(optionsFile, nullptr);
@@ -233,16 +323,24 @@ std::filesystem::path ProgramDirFor(const std::filesystem::path& executable) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::path current = fs::current_path(ec);
-  fs::path dir;
-  if (!ec && fs::is_regular_file(current / "init.dat", ec)) {
-    dir = current;
-  } else {
-    // argv[0] may be a bare name found on PATH; the kernel knows the real file.
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) exe = fs::weakly_canonical(fs::absolute(executable, ec), ec);
-    dir = exe.parent_path();
+  if (!ec && fs::is_regular_file(current / "init.dat", ec)) return current / "";
+  // argv[0] may be a bare name found on PATH; the kernel knows the real file.
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) exe = fs::weakly_canonical(fs::absolute(executable, ec), ec);
+  const fs::path dir = exe.parent_path();
+  // A build tree has init.dat beside the executable; an installed program has it in
+  // PREFIX/share/brindlewood beside PREFIX/bin.
+  if (!fs::is_regular_file(dir / "init.dat", ec)) {
+    const fs::path installed = dir.parent_path() / "share" / "brindlewood";
+    if (fs::is_regular_file(installed / "init.dat", ec)) return installed / "";
   }
   return dir / "";  // trailing separator
+}
+
+bool IsInstalledDataDir(const std::filesystem::path& dir) {
+  std::filesystem::path d = dir.lexically_normal();
+  if (d.filename().empty()) d = d.parent_path();
+  return d.filename() == "brindlewood" && d.parent_path().filename() == "share";
 }
 
 }  // namespace brindle

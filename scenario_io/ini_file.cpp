@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -95,6 +96,11 @@ IniFile IniFile::ParseBorrowed(std::string_view text) {
 }
 
 void IniFile::ParseLines(std::string_view text) {
+  // A UTF-8 byte order mark is no part of the first line; the text written keeps it.
+  if (text.starts_with(kUtf8Mark)) {
+    utf8Mark_ = true;
+    text.remove_prefix(kUtf8Mark.size());
+  }
   // Two passes: the first counts, so that every vector is allocated once at its final size.
   std::vector<size_t> counts{0};  // lines of the preamble, then of each section
   ForEachLine(text, [&](std::string_view line) {
@@ -257,7 +263,7 @@ bool IniFile::RemoveSection(std::string_view section) {
 }
 
 size_t IniFile::TextSize() const {
-  size_t size = 0;
+  size_t size = utf8Mark_ ? kUtf8Mark.size() : 0;
   for (std::string_view line : preamble_) size += line.size() + 2;
   for (const auto& section : sections_) {
     if (section.Removed) continue;
@@ -272,6 +278,7 @@ void IniFile::AppendText(std::string& out) const {
     out += line;
     out += "\r\n";
   };
+  if (utf8Mark_) out += kUtf8Mark;
   for (std::string_view line : preamble_) append(line);
   for (const auto& section : sections_) {
     if (section.Removed) continue;
@@ -442,7 +449,7 @@ bool WriteFileAtomically(const fs::path& requested, std::string_view data, std::
     }
   }
   RemoveStaleTemporaries(folder);
-  static unsigned sequence = 0;
+  static std::atomic<unsigned> sequence{0};  // brindle-cli writes from several threads
   // Short whatever the file's name, so that a name near the system's limit can still be saved.
   Temporary temp(folder / (std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
                            std::to_string(++sequence) + ".tmp"));

@@ -19,6 +19,9 @@
 
 namespace brindle {
 
+// The UTF-8 byte order mark: read past, and written again where the text began with it.
+inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
 struct IniSection {
   std::string Name;                     // text between "[" and "]", blanks removed
   std::string Header;                   // the header line as written
@@ -124,6 +127,7 @@ class IniFile {
   // Shared by copies: neither is changed once parsed, and lines made by edits only add to it.
   std::shared_ptr<const std::string> text_;
   std::shared_ptr<std::deque<std::string>> made_;
+  bool utf8Mark_ = false;                   // the text began with a UTF-8 byte order mark
   std::vector<std::string_view> preamble_;  // lines before the first section
   std::vector<IniSection> sections_;
   std::vector<NameEntry> names_;  // one for each name, in any letter case

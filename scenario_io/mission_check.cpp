@@ -2,10 +2,12 @@
 
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 #include "model/scenario_edits.h"
 #include "model/text_rules.h"
 #include "scenario_io/ini_file.h"
+#include "scenario_io/packed_map.h"
 #include "scenario_io/scenario_format.h"
 #include "scenario_io/scenario_writer.h"
 #include "scenario_io/section_group.h"
@@ -38,22 +40,50 @@ bool AnyTrigger(const Scenario& s, int actionType) {
   return false;
 }
 
-// The essentials of a mission, in the order the Errors page has always listed them.
+bool InsideMap(const MapSettings& m, int cell) {
+  if (cell < 0 || cell >= kGridCells - 1) return false;
+  int x = cell % kGridColumns, y = cell / kGridColumns;
+  return x >= m.X && x < m.X + m.Width && y >= m.Y && y < m.Y + m.Height;
+}
+
+// The essentials of a mission, in the order the Errors page has always listed them. Rules 2, 3,
+// 5 and 6 are a campaign mission's; a multiplayer map has its start waypoints checked instead.
 void CheckEssentials(Context& x) {
   const Scenario& s = x.s;
+  const bool campaign = MissionKindOf(s) == MissionKind::Campaign;
   if (s.UnitList.Count() == 0) x.Add("no-units", FindingStatus::Missing, "Not Units added");
   int player = PlayerCountry(s, x.c);
-  if (player >= 0 && s.Countries[static_cast<size_t>(player)].Credits == 0) {
+  if (campaign && player >= 0 && s.Countries[static_cast<size_t>(player)].Credits == 0) {
     x.Add("no-credits", FindingStatus::Missing, "Player is out of credits");
   }
-  if (s.Waypoints[98] == -1) {
+  if (campaign && s.Waypoints[98] == -1) {
     x.Add("no-start", FindingStatus::Missing, "Waypoint 98 not set");
   }
   if (s.MapInfo.Width > 125 && s.MapInfo.Height > 125) {
     x.Add("fullsize", FindingStatus::Missing, "Fullsize Maps only available with Mission-CD 2");
   }
-  if (!AnyTrigger(s, 1)) x.Add("no-win", FindingStatus::Missing, "No Win-Trigger added");
-  if (!AnyTrigger(s, 2)) x.Add("no-lose", FindingStatus::Missing, "No Lose-Trigger added");
+  if (campaign && !AnyTrigger(s, 1)) {
+    x.Add("no-win", FindingStatus::Missing, "No Win-Trigger added");
+  }
+  if (campaign && !AnyTrigger(s, 2)) {
+    x.Add("no-lose", FindingStatus::Missing, "No Lose-Trigger added");
+  }
+  if (campaign) return;
+  int starts = 0;
+  for (int n = 0; n < kStartWaypoints; ++n) starts += s.Waypoints[static_cast<size_t>(n)] >= 0;
+  if (starts < 2) {
+    x.Add("mp-starts", FindingStatus::Missing,
+          "Multiplayer map with " + std::to_string(starts) +
+              " of the start waypoints 0 to 7 set; it needs at least two");
+  }
+  for (int n = 0; n < kStartWaypoints; ++n) {
+    const int cell = s.Waypoints[static_cast<size_t>(n)];
+    if (cell < 0 || InsideMap(s.MapInfo, cell)) continue;
+    x.Add("mp-start-outside", FindingStatus::BrokenLink,
+          "Start waypoint " + std::to_string(n) +
+              " outside the map rectangle at cell: " + std::to_string(cell))
+        .Cell = cell;
+  }
 }
 
 void CheckTriggerLinks(Context& x) {
@@ -76,12 +106,6 @@ void CheckTriggerLinks(Context& x) {
   }
 }
 
-bool InsideMap(const MapSettings& m, int cell) {
-  if (cell < 0 || cell >= kGridCells - 1) return false;
-  int x = cell % kGridColumns, y = cell / kGridColumns;
-  return x >= m.X && x < m.X + m.Width && y >= m.Y && y < m.Y + m.Height;
-}
-
 void CheckOutsideMap(Context& x) {
   const Scenario& s = x.s;
   auto outside = [&](const std::string& what, int cell) {
@@ -95,7 +119,9 @@ void CheckOutsideMap(Context& x) {
       outside("Object", u.Cell);
     }
   }
-  for (int n = 0; n < kWaypointCount; ++n) {
+  // A multiplayer map's start waypoints have their own rule.
+  const int first = MissionKindOf(s) == MissionKind::Multiplayer ? kStartWaypoints : 0;
+  for (int n = first; n < kWaypointCount; ++n) {
     int cell = s.Waypoints[static_cast<size_t>(n)];
     if (cell >= 0 && !InsideMap(s.MapInfo, cell)) outside("Waypoint " + std::to_string(n), cell);
   }
@@ -193,6 +219,32 @@ void CheckMissingNames(Context& x) {
   }
 }
 
+// The game links a name to the first record whose name equals it without regard to case, so a
+// second record of such a name is never reached.
+template <typename Records, typename Mark>
+void CheckNameCase(Context& x, const Records& records, const char* what, Mark mark) {
+  std::unordered_map<std::string, int> first;
+  for (int i = 0; i < records.Count(); ++i) {
+    const std::string& name = records.Items(i).Name;
+    auto [it, added] = first.try_emplace(LowerAscii(name), i);
+    if (added) continue;
+    const std::string& earlier = records.Items(it->second).Name;
+    const std::string text =
+        earlier == name
+            ? std::string("Two ") + what + " are named " + name +
+                  "; the game links every reference to the first"
+            : std::string(what) + " " + earlier + " and " + name +
+                  " differ only in letter case; the game links every reference to " + earlier;
+    mark(x.Add("name-case", FindingStatus::BrokenLink, text), i);
+  }
+}
+
+void CheckNameCases(Context& x) {
+  CheckNameCase(x, x.s.TriggerList, "triggers",
+                [](MissionFinding& f, int i) { f.TriggerIndex = i; });
+  CheckNameCase(x, x.s.TeamList, "team types", [](MissionFinding& f, int i) { f.TeamIndex = i; });
+}
+
 void CheckKeptEntries(Context& x) {
   for (const std::string& section : KeptObjectSections()) {
     auto it = x.s.FileSections.find(section);
@@ -207,10 +259,39 @@ void CheckKeptEntries(Context& x) {
   }
 }
 
+// The bytes of a packed section's blocks, headers included, as the saved text holds them: what
+// the game stages before it unpacks them.
+size_t PackedBlockBytes(std::string_view text, std::string_view header, int blocks) {
+  std::string packed;
+  if (!ReadPackedText(text, header, packed)) return 0;
+  std::vector<uint8_t> bytes(kPackedBytesSize);
+  Base64ToBytes(packed, bytes);
+  const size_t decoded = std::min(bytes.size(), packed.size() / 4 * 3);
+  size_t at = 0;
+  for (int k = 0; k < blocks && at + 4 <= decoded; ++k) at += 4 + (bytes[at] | bytes[at + 1] << 8);
+  return std::min(at, decoded);
+}
+
+void CheckPackedSizes(Context& x, std::string_view saved) {
+  const std::pair<std::string_view, int> sections[] = {{"[MapPack]", kMapPackBlocks},
+                                                       {"[OverlayPack]", kOverlayPackBlocks}};
+  for (const auto& [header, blocks] : sections) {
+    const size_t bytes = PackedBlockBytes(saved, header, blocks);
+    if (bytes <= kGamePackedLimit) continue;
+    const std::string name(header.substr(1, header.size() - 2));
+    x.Add("packed-size", FindingStatus::BrokenLink,
+          "Packed section " + std::string(header) + " holds " + std::to_string(bytes) +
+              " bytes, more than the " + std::to_string(kGamePackedLimit) +
+              " the game reads: the terrain does not compress enough")
+        .Section = name;
+  }
+}
+
 void CheckLineLengths(Context& x) {
   if (x.levelText.empty()) return;
   std::optional<std::string> text = ScenarioText(x.s, x.c, x.levelText, nullptr);
   if (!text) return;  // a broken trigger reference, reported above
+  CheckPackedSizes(x, *text);
   IniFile saved = IniFile::ParseOwned(std::move(*text));
   for (const IniSection& section : saved.Sections()) {
     for (std::string_view line : section.Lines) {
@@ -280,6 +361,21 @@ void CheckRepeatedSections(Context& x) {
 
 }  // namespace
 
+MissionKind MissionKindOf(const Scenario& s) {
+  // As loaded: the file's [Basic] had no Player line with a value, and no edit has set one. A
+  // scenario made in the editor writes its Player.
+  auto basic = s.FileSections.find(std::string(kBasicSection));
+  if (basic == s.FileSections.end()) return MissionKind::Campaign;
+  auto player = basic->second.Keys.find("Player");
+  if (player == basic->second.Keys.end()) return MissionKind::Campaign;
+  const KeyLine& line = player->second;
+  return !line.Edited && line.Line.empty() ? MissionKind::Multiplayer : MissionKind::Campaign;
+}
+
+std::string_view MissionKindName(MissionKind kind) {
+  return kind == MissionKind::Multiplayer ? "multiplayer" : "campaign";
+}
+
 int PlayerCountry(const Scenario& s, const Catalogue& c) {
   std::optional<int> index = FindInTable(c, TableId::House, FindMode::ByIdent, s.BasicValues[7]);
   if (!index || *index >= kCountryCount || s.BasicValues[7].empty()) return -1;
@@ -310,6 +406,7 @@ std::vector<MissionFinding> CheckMission(const Scenario& s, const Catalogue& c,
   CheckTriggerLinks(x);
   CheckOutsideMap(x);
   CheckMissingNames(x);
+  CheckNameCases(x);
   CheckKeptEntries(x);
   CheckLineLengths(x);
   CheckCountryLimits(x);

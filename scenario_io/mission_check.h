@@ -25,8 +25,18 @@ struct MissionFinding {
   int Cell = -1;          // the cell it concerns, -1 for none
   int TriggerIndex = -1;  // the trigger it concerns, -1 for none
   int TeamIndex = -1;     // the team type it concerns, -1 for none
-  std::string Section;    // the file section it concerns, empty for none
+  std::string Section{};  // the file section it concerns, empty for none
 };
+
+// A scenario whose [Basic] names no Player is a multiplayer map: the game chooses its players
+// and its winner, so the campaign's rules of credits, start point and win and lose triggers do
+// not apply to it, and its start waypoints 0 to 7 are checked instead.
+enum class MissionKind { Campaign, Multiplayer };
+MissionKind MissionKindOf(const Scenario& s);
+// "campaign" or "multiplayer", as brindle-cli's JSON output names the kind.
+std::string_view MissionKindName(MissionKind kind);
+// The start waypoints of a multiplayer map, one for each player.
+inline constexpr int kStartWaypoints = 8;
 
 // The findings in the order of the rules. levelText is the copy of the file as loaded (the text
 // a save starts from); the checks of saved lines and repeated sections need it and are left out
@@ -36,6 +46,8 @@ std::vector<MissionFinding> CheckMission(const Scenario& s, const Catalogue& c,
 
 // The game reads lines of at most this many characters.
 constexpr size_t kGameLineLimit = 127;
+// and at most this many bytes of a packed section's blocks (its staging buffer).
+constexpr size_t kGamePackedLimit = 32000;
 
 // Power of the placed objects per country, in HouseTable order: a type's power below -1 counts
 // as usage (shown positive), any other as production.

@@ -29,7 +29,7 @@ constexpr std::string_view kOverlayPackHeader = "[OverlayPack]";
 constexpr std::string_view kErrorCaption = "Error while decompression";
 constexpr int kFolderMessage = 9;
 
-constexpr std::array<std::pair<int, std::string_view>, 12> kResultTexts{{
+constexpr std::array<std::pair<int, std::string_view>, 13> kResultTexts{{
     {kPackedOk, ""},
     {kPackedFileNotFound, "File not found"},
     {kPackedPathNotFound, "Directory does not exist"},
@@ -42,6 +42,9 @@ constexpr std::array<std::pair<int, std::string_view>, 12> kResultTexts{{
     {kPackedNoOverlayPack, "Section [OverlayPack] not found"},
     {kPackedMapPackCorrupt, "Error while decompression (MapPack with Format80)"},
     {kPackedOverlayPackCorrupt, "Error while decompression (OverlayPack with Format80)"},
+    {kPackedWideText,
+     "The file is Unicode text (UTF-16 or UTF-32), not a scenario's 8-bit text.\rSave it as "
+     "ANSI (Windows-1252) text and open it again."},
 }};
 constexpr size_t kIconOffset = 2 * kMapCells;
 
@@ -61,6 +64,31 @@ std::string_view TrimBlanks(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
+// The end of the line from p on, with the loader's rule (ForEachLine): LF, CR LF and a lone CR
+// each end a line, so CR CR LF ends a line and an empty one, as LF CR does. Returns where the
+// line's text ends and sets next to where the next line begins.
+const char* LineEnd(const char* p, const char* end, const char*& next) {
+  const char* newline = static_cast<const char*>(std::memchr(p, '\n', end - p));
+  const char* stop = newline ? newline : end;
+  const char* cr = static_cast<const char*>(std::memchr(p, '\r', stop - p));
+  if (cr) {
+    next = cr + 1 == newline ? newline + 1 : cr + 1;
+    return cr;
+  }
+  next = newline ? newline + 1 : end;
+  return stop;
+}
+
+size_t LineEnd(std::string_view text, size_t at, size_t& next) {
+  const char* begin = text.data();
+  const char* after = nullptr;
+  const char* stop = LineEnd(begin + at, begin + text.size(), after);
+  next = static_cast<size_t>(after - begin);
+  return static_cast<size_t>(stop - begin);
+}
+
+bool IsLineBreak(char ch) { return ch == '\n' || ch == '\r'; }
+
 // A line the game keeps as an entry: a key and a value around "=", once the comment is cut off.
 bool IsEntryLine(std::string_view line) {
   line = line.substr(0, line.find(';'));
@@ -73,16 +101,15 @@ bool IsEntryLine(std::string_view line) {
 // takes for a header; end receives that line's offset (or the text's size).
 bool SectionHoldsEntry(std::string_view text, size_t start, size_t& end) {
   for (size_t at = start; at < text.size();) {
-    size_t lineEnd = text.find('\n', at);
-    if (lineEnd == std::string_view::npos) lineEnd = text.size();
+    size_t next = 0;
+    const size_t lineEnd = LineEnd(text, at, next);
     std::string_view line = TrimBlanks(text.substr(at, lineEnd - at));
-    if (!line.empty() && line.back() == '\r') line = TrimBlanks(line.substr(0, line.size() - 1));
     if (!line.empty() && line.front() == '[') {
       end = at;
       return false;
     }
     if (IsEntryLine(line)) return true;
-    at = lineEnd + 1;
+    at = next;
   }
   end = text.size();
   return false;
@@ -103,14 +130,13 @@ std::array<size_t, N> ChosenSectionStarts(std::string_view text,
     // Only a "[" with nothing but spaces before it on its line can begin a header.
     size_t lineStart = at;
     while (lineStart > 0 && text[lineStart - 1] == ' ') --lineStart;
-    if (lineStart > 0 && text[lineStart - 1] != '\n') continue;
+    if (lineStart > 0 && !IsLineBreak(text[lineStart - 1])) continue;
     for (size_t k = 0; k < N; ++k) {
       if (chosen[k] != npos || !text.substr(at).starts_with(headers[k])) continue;
-      size_t lineEnd = text.find('\n', at);
-      std::string_view line = text.substr(lineStart, std::min(lineEnd, text.size()) - lineStart);
-      if (lineEnd != npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+      size_t next = 0;
+      const size_t lineEnd = LineEnd(text, at, next);
+      std::string_view line = text.substr(lineStart, lineEnd - lineStart);
       if (!IsHeaderLine(line, headers[k])) break;
-      size_t next = lineEnd == npos ? text.size() : lineEnd + 1;
       if (first[k] == npos) first[k] = next;
       size_t end = next;
       if (SectionHoldsEntry(text, next, end)) {
@@ -126,20 +152,18 @@ std::array<size_t, N> ChosenSectionStarts(std::string_view text,
   return chosen;
 }
 
-// Joins the section's data lines from offset start on, up to the next line that begins with
-// "[", into out (kPackedTextSize characters at most); returns the count. Of each line the value
-// after its first "=" is taken (the whole line without one), every further "=" read as "A".
+// Joins the section's data lines from offset start on (lines ended as the loader ends them), up
+// to the next line that begins with "[", into out (kPackedTextSize characters at most); returns the
+// count. Of each line the value after its first "=" is taken (the whole line without one), every
+// further "=" read as "A".
 size_t JoinDataLines(std::string_view fileText, size_t start, char* out) {
   const char* p = fileText.data() + start;
   const char* const end = fileText.data() + fileText.size();
   size_t size = 0;
   while (p < end) {
-    const char* newline = static_cast<const char*>(std::memchr(p, '\n', end - p));
-    const char* lineEnd = newline ? newline : end;
-    const char* next = newline ? newline + 1 : end;
+    const char* next = nullptr;
+    const char* lineEnd = LineEnd(p, end, next);
     if (lineEnd > p && *p == '[') break;
-    // Only a line that has its LF loses a CR before it.
-    if (newline && lineEnd > p && lineEnd[-1] == '\r') --lineEnd;
     if (lineEnd > p && size < kPackedTextSize) {
       const char* equals = static_cast<const char*>(std::memchr(p, '=', lineEnd - p));
       const char* value = equals ? equals + 1 : p;
@@ -786,12 +810,49 @@ int ReadScenarioText(const std::filesystem::path& path, std::string& text, std::
       done += static_cast<size_t>(n);
     }
     text.resize(done);
+    if (std::string kind = WideTextKind(text); !kind.empty()) {
+      reason = "is " + kind + " text; a scenario is 8-bit text (save it as ANSI, Windows-1252)";
+      text = std::string();
+      return kPackedWideText;
+    }
     return kPackedOk;
   } catch (const std::bad_alloc&) {
     text = std::string();
     reason = "not enough memory";
     return kPackedOutOfMemory;
   }
+}
+
+std::string WideTextKind(std::string_view text) {
+  auto starts = [&](std::string_view mark) { return text.starts_with(mark); };
+  using namespace std::string_view_literals;
+  // UTF-32's marks first: the little-endian one begins with UTF-16's.
+  if (starts("\xFF\xFE\0\0"sv)) return "UTF-32 (little-endian)";
+  if (starts("\0\0\xFE\xFF"sv)) return "UTF-32 (big-endian)";
+  if (starts("\xFF\xFE"sv)) return "UTF-16 (little-endian)";
+  if (starts("\xFE\xFF"sv)) return "UTF-16 (big-endian)";
+  // Without a mark: the NULs of the first characters, in the places ASCII leaves them. A few
+  // NULs in 8-bit text (damaged values) never make such a pattern.
+  const size_t sample = std::min<size_t>(text.size(), 256) / 4 * 4;
+  if (sample < 8) return {};
+  std::array<size_t, 4> nuls{};
+  for (size_t i = 0; i < sample; ++i) nuls[i % 4] += text[i] == '\0';
+  const size_t units = sample / 4;  // per place
+  auto mostly = [&](size_t n) { return n * 10 >= units * 9; };
+  auto hardly = [&](size_t n) { return n * 10 <= units; };
+  if (mostly(nuls[1]) && mostly(nuls[2]) && mostly(nuls[3]) && hardly(nuls[0])) {
+    return "UTF-32 (little-endian)";
+  }
+  if (mostly(nuls[0]) && mostly(nuls[1]) && mostly(nuls[2]) && hardly(nuls[3])) {
+    return "UTF-32 (big-endian)";
+  }
+  if (mostly(nuls[1]) && mostly(nuls[3]) && hardly(nuls[0]) && hardly(nuls[2])) {
+    return "UTF-16 (little-endian)";
+  }
+  if (mostly(nuls[0]) && mostly(nuls[2]) && hardly(nuls[1]) && hardly(nuls[3])) {
+    return "UTF-16 (big-endian)";
+  }
+  return {};
 }
 
 std::string_view DecodeResultText(int code) {
@@ -803,6 +864,8 @@ std::string_view DecodeResultText(int code) {
 
 int DecodePackedText(std::string_view fileText, const Catalogue& catalogue, CellGridArray& cells,
                      OverlayGridArray& overlays, PackedMapBytes* asRead) {
+  // A UTF-8 byte order mark is no part of the first line.
+  if (fileText.starts_with("\xEF\xBB\xBF")) fileText.remove_prefix(3);
   try {
     if (asRead) *asRead = {};
     Buffers& b = WorkingBuffers();

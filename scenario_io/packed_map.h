@@ -30,6 +30,7 @@ enum PackedResult : int {
   kPackedNoOverlayPack = 31,
   kPackedMapPackCorrupt = 34,
   kPackedOverlayPackCorrupt = 35,
+  kPackedWideText = 40,       // UTF-16 or UTF-32 text, which no scenario is
   kPackedUnknownOsError = 1,  // any other system error: shown as "Unbekannter Fehler"
 };
 
@@ -45,6 +46,10 @@ constexpr int kOverlayPackBlocks = 2;
 constexpr size_t kBlockOutputSize = kMapPackBlocks * kPackedBlockSize;
 constexpr int kMapCells = 16384;
 
+// "UTF-16 (little-endian)" and the like when the text is UTF-16 or UTF-32, told by a byte order
+// mark or by the NUL bytes of its first characters; empty for 8-bit text.
+std::string WideTextKind(std::string_view text);
+
 // The text shown for a result code; empty for success.
 std::string_view DecodeResultText(int code);
 
@@ -52,7 +57,7 @@ std::string_view DecodeResultText(int code);
 // the folder checked to tell a missing file from a missing folder).
 int ReadScenarioText(const std::filesystem::path& path, std::string& text);
 // As above, with the reason in words. Only a regular file is read, and at most limit bytes
-// (kPackedOutOfMemory beyond).
+// (kPackedOutOfMemory beyond); text in UTF-16 or UTF-32 is refused (kPackedWideText).
 inline constexpr uintmax_t kScenarioSizeLimit = 64u << 20;
 int ReadScenarioText(const std::filesystem::path& path, std::string& text, std::string& reason,
                      uintmax_t limit = kScenarioSizeLimit);

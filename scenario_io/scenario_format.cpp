@@ -117,7 +117,9 @@ std::string TeamValueText(const Catalogue& c, const TeamType& t) {
   int units = std::min<int>(t.UnitCount, kTeamEntryMax);
   f.push_back(Number(units));
   for (int k = 1; k <= units; ++k) {
-    f.push_back(IdentAt(c.ObjectTypeTable, t.UnitTypes[k]) + ":" + Number(t.UnitNumbers[k]));
+    const std::string& unknown = t.UnitIdents[static_cast<size_t>(k)];
+    f.push_back((unknown.empty() ? IdentAt(c.ObjectTypeTable, t.UnitTypes[k]) : unknown) + ":" +
+                Number(t.UnitNumbers[k]));
   }
   int actions = std::min<int>(t.ActionCount, kTeamEntryMax);
   f.push_back(Number(actions));

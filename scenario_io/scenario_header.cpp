@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "model/text_rules.h"
+#include "scenario_io/section_group.h"
 
 namespace brindle {
 
@@ -21,16 +22,29 @@ std::string TheaterInWords(const std::string& theater) {
 }
 
 std::optional<ScenarioHeader> ReadScenarioHeaderValues(const IniFile& ini) {
-  if (ini.ReadInteger("Basic", "NewINIFormat", 0) == 0) return std::nullopt;
+  // As the loader reads them (the game's rules): a comment cut off, a line without a value none,
+  // so that every file the editor loads can also be opened here.
+  const SectionGroup basic(ini, "Basic");
+  const SectionGroup map(ini, "Map");
+  auto text = [](const SectionGroup& group, std::string_view key, std::string_view fallback) {
+    const SectionGroup::Line* line = group.Find(key);
+    if (!line) return std::string(fallback);
+    std::string_view raw = line->Value();
+    return ProfileValue(raw.substr(0, raw.find(';')));
+  };
+  auto number = [&](const SectionGroup& group, std::string_view key) {
+    return ParseProfileInteger(text(group, key, "0")).value_or(0);
+  };
+  if (number(basic, "NewINIFormat") == 0) return std::nullopt;
   ScenarioHeader header;
-  header.Width = ini.ReadInteger("Map", "Width", 0);
-  header.Height = ini.ReadInteger("Map", "Height", 0);
-  header.X = static_cast<uint16_t>(ini.ReadInteger("Map", "x", 0));
-  header.Y = static_cast<uint16_t>(ini.ReadInteger("Map", "y", 0));
+  header.Width = number(map, "Width");
+  header.Height = number(map, "Height");
+  header.X = static_cast<uint16_t>(number(map, "x"));
+  header.Y = static_cast<uint16_t>(number(map, "y"));
   header.RectWidth = static_cast<uint16_t>(header.Width);
   header.RectHeight = static_cast<uint16_t>(header.Height);
-  header.Name = ini.ReadText("Basic", "Name", "[None]");
-  const std::string theater = ini.ReadText("Map", "Theater", "[Unknown]");
+  header.Name = text(basic, "Name", "[None]");
+  const std::string theater = text(map, "Theater", "[Unknown]");
   header.Theater = TheaterInWords(theater);
   header.Snow = EqualsNoCase(theater, "Snow");
   return header;

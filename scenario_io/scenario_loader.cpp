@@ -1,8 +1,6 @@
 #include "scenario_io/scenario_loader.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "scenario_io/name_index.h"
 #include "scenario_io/packed_map.h"
@@ -239,13 +237,13 @@ void ReadCountry(Scenario& s, const IniFile& ini, const std::string& ident, Coun
   auto number = [&](std::string_view key, int32_t fallback, int32_t high) {
     return RangeOrMin(IntegerOf(group.Find(key), fallback), 0, high);
   };
-  d.Credits = static_cast<uint16_t>(number("Credits", 0, 30000));
-  d.MaxUnit = static_cast<uint16_t>(number("MaxUnit", 150, 500));
-  d.MaxInfantry = static_cast<uint16_t>(number("MaxInfantry", 150, 500));
-  d.MaxVessel = static_cast<uint16_t>(number("MaxVessel", 50, 500));
-  d.MaxBuilding = static_cast<uint16_t>(number("MaxBuilding", 150, 500));
-  d.TechLevel = static_cast<uint8_t>(number("TechLevel", 1, 20));
-  d.IQ = static_cast<uint8_t>(number("IQ", 0, 10));
+  d.Credits = static_cast<uint16_t>(number("Credits", 0, kCreditsHigh));
+  d.MaxUnit = static_cast<uint16_t>(number("MaxUnit", 150, kCountryLimitHigh));
+  d.MaxInfantry = static_cast<uint16_t>(number("MaxInfantry", 150, kCountryLimitHigh));
+  d.MaxVessel = static_cast<uint16_t>(number("MaxVessel", 50, kCountryLimitHigh));
+  d.MaxBuilding = static_cast<uint16_t>(number("MaxBuilding", 150, kCountryLimitHigh));
+  d.TechLevel = static_cast<uint8_t>(number("TechLevel", 1, kTechLevelHigh));
+  d.IQ = static_cast<uint8_t>(number("IQ", 0, kIQHigh));
   d.Allies = TextOf(group.Find("Allies"), "");
   d.PlayerControl = IsGameTrue(TextOf(group.Find("PlayerControl"), "no"));
   FileSection& kept = s.FileSections[ident];
@@ -277,7 +275,10 @@ void ReadTeamEntries(TeamType& t, const std::vector<std::string>& f, const Catal
   for (int k = 1; k <= units && k <= kTeamEntryMax && 7u + k < f.size(); ++k, ++stored) {
     std::vector<std::string> entry = SplitFields(f[7u + k], ':');
     std::string_view type = entry.empty() ? std::string_view() : std::string_view(entry[0]);
-    t.UnitTypes[k] = BoundedIndex(ParamKind::ObjectTypeIndex, LookUp(c, TableId::ObjectType, type));
+    const std::optional<int> known = LookUp(c, TableId::ObjectType, type);
+    t.UnitTypes[k] = BoundedIndex(ParamKind::ObjectTypeIndex, known);
+    // Kept as read, so that an edit of the team writes it back and not another type.
+    t.UnitIdents[k] = known ? std::string() : std::string(type);
     t.UnitNumbers[k] = entry.size() > 1 ? ParseNumber(entry[1], 0) : 0;
   }
   t.UnitCount = static_cast<uint16_t>(stored);
@@ -433,6 +434,17 @@ void DecodeMap(Scenario& s, const Catalogue& c, const std::string& text, int rea
   s.OverlayPackBytes = std::move(asRead.Overlay);
 }
 
+}  // namespace
+
+void MarkUndecodedSections(Scenario& s, const IniFile& ini, int decodeResult) {
+  const bool mapDecoded = decodeResult == kPackedOk || decodeResult == kPackedNoOverlayPack ||
+                          decodeResult == kPackedOverlayPackCorrupt;
+  s.MapPackUndecoded = !mapDecoded && ini.HasSection("MapPack");
+  s.OverlayPackUndecoded = decodeResult != kPackedOk && ini.HasSection("OverlayPack");
+}
+
+namespace {
+
 void ReadCountries(Scenario& s, const Catalogue& c, const IniFile& ini) {
   for (int i = 0; i < kCountryCount; ++i) {
     const std::string& ident = c.HouseTable[static_cast<size_t>(i)].Ident;
@@ -549,6 +561,7 @@ LoadResult LoadScenario(Scenario& s, const Catalogue& c, const fs::path& path, F
   DecodeMap(s, c, text, readResult, result);
   {
     const IniFile ini = IniFile::ParseBorrowed(text);
+    MarkUndecodedSections(s, ini, result.PackedMap);
     ReadSections(s, c, ini, feedback);
   }
   // The writer reads any line ends, so the text is kept exactly as read.
@@ -567,25 +580,19 @@ void ShowLoadFailures(const LoadResult& result, const fs::path& path, Feedback& 
 
 bool CopyTextFile(const fs::path& source, const fs::path& destination, int mode,
                   Feedback& feedback) {
-  std::string text, error;
+  std::string text, error, existing;
   int code = 0;
-  std::ofstream out;
-  if (ReadScenarioFile(source, text, code, error)) {
-    auto flags = std::ios::binary | (mode == kCopyAppend ? std::ios::app : std::ios::trunc);
-    out.open(destination, flags);
-  }
-  if (!out.is_open()) {
-    ShowCopyError(feedback);
-    return false;
-  }
-  std::string copy = IniFile::ParseOwned(std::move(text)).Text();
-  out.write(copy.data(), static_cast<std::streamsize>(copy.size()));
-  out.flush();
-  if (!out) {
-    ShowCopyError(feedback);
-    return false;
-  }
-  return true;
+  std::error_code ec;
+  // Written as every file of the program is, whole or not at all and only over a regular file;
+  // appending reads the destination first.
+  bool copied =
+      ReadScenarioFile(source, text, code, error) &&
+      (mode != kCopyAppend || !fs::exists(destination, ec) ||
+       ReadScenarioFile(destination, existing, code, error, 2 * kScenarioSizeLimit + 2)) &&
+      WriteFileAtomically(destination, existing + IniFile::ParseOwned(std::move(text)).Text(),
+                          &error);
+  if (!copied) ShowCopyError(feedback);
+  return copied;
 }
 
 }  // namespace brindle

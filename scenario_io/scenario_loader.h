@@ -34,6 +34,10 @@ LoadResult LoadScenario(Scenario& s, const Catalogue& c, const std::filesystem::
 void ShowLoadFailures(const LoadResult& result, const std::filesystem::path& path,
                       Feedback& feedback);
 
+// Sets the scenario's marks of packed sections the file holds (in any letter case) that the
+// decode with that result did not read.
+void MarkUndecodedSections(Scenario& s, const IniFile& ini, int decodeResult);
+
 // Position of the first trigger whose name equals name without regard to case, or -1.
 int TriggerIndexOf(const Scenario& s, std::string_view name);
 

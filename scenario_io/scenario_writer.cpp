@@ -384,6 +384,7 @@ std::string ReplacePackedSections(std::string_view text, const PackedSectionLine
     }
   }
   std::string out;
+  if (text.starts_with(kUtf8Mark)) out += kUtf8Mark;
   AppendLines(out, target.Preamble());
   for (const IniSection& section : target.Sections()) {
     if (section.Removed) continue;
@@ -460,10 +461,13 @@ std::optional<std::string> ScenarioTextWith(const Scenario& s, const Catalogue& 
     if (error) *error = broken;
     return std::nullopt;
   }
-  PackedSectionLines mapPack = PackedLinesToWrite(s.ImportedMapPack, s.CellGridEdited,
-                                                  [&] { return EncodeMapPackLines(s, c); });
-  PackedSectionLines overlayPack = PackedLinesToWrite(s.ImportedOverlayPack, s.OverlayGridEdited,
-                                                      [&] { return EncodeOverlayPackLines(s); });
+  // A section that did not decode is never written from its (empty) grid.
+  PackedSectionLines mapPack =
+      PackedLinesToWrite(s.ImportedMapPack, s.CellGridEdited && !s.MapPackUndecoded,
+                         [&] { return EncodeMapPackLines(s, c); });
+  PackedSectionLines overlayPack =
+      PackedLinesToWrite(s.ImportedOverlayPack, s.OverlayGridEdited && !s.OverlayPackUndecoded,
+                         [&] { return EncodeOverlayPackLines(s); });
   std::string text =
       !mapPack.Present && !overlayPack.Present
           ? BuildText(s, c, levelText, progress)
@@ -519,21 +523,25 @@ std::optional<ImportedMap> ReadImportedMap(const fs::path& chosen, const Scenari
   for (MapCell& cell : map.CellGrid) cell.Template = 255;
   map.OverlayGrid.fill(-1);
   PackedMapBytes asRead;
-  if (DecodePackedText(text, c, map.CellGrid, map.OverlayGrid, &asRead) == kPackedOk) {
-    ConnectWalls(map.OverlayGrid);
-  }
+  const int decoded = DecodePackedText(text, c, map.CellGrid, map.OverlayGrid, &asRead);
+  if (decoded == kPackedOk) ConnectWalls(map.OverlayGrid);
   map.MapPackBytes = std::move(asRead.Map);
   map.OverlayPackBytes = std::move(asRead.Overlay);
+  map.MapPackUndecoded = map.MapPack.Present && decoded != kPackedOk &&
+                         decoded != kPackedNoOverlayPack && decoded != kPackedOverlayPackCorrupt;
+  map.OverlayPackUndecoded = map.OverlayPack.Present && decoded != kPackedOk;
   // A section the chosen file lacks stays as the scenario has it.
   if (!map.MapPack.Present) {
     map.CellGrid = current.CellGrid;
     map.MapPack = current.ImportedMapPack;
     map.MapPackBytes = current.MapPackBytes;
+    map.MapPackUndecoded = current.MapPackUndecoded;
   }
   if (!map.OverlayPack.Present) {
     map.OverlayGrid = current.OverlayGrid;
     map.OverlayPack = current.ImportedOverlayPack;
     map.OverlayPackBytes = current.OverlayPackBytes;
+    map.OverlayPackUndecoded = current.OverlayPackUndecoded;
   }
   return map;
 }

@@ -10,7 +10,8 @@ seconds="${1:-30}"
 # -O1 with line tables only: reports still name file and line, and the build takes half the time.
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
-  -DBRINDLE_FUZZ=ON -DBRINDLE_TESTS=ON -DBRINDLE_BENCH=OFF >/dev/null
+  -DBRINDLE_FUZZ=ON -DBRINDLE_TESTS=ON -DBRINDLE_BENCH=OFF \
+  ${BRINDLE_WERROR:+-DBRINDLE_WERROR="$BRINDLE_WERROR"} >/dev/null
 cmake --build "$build" -j"$(nproc)"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

@@ -82,5 +82,47 @@ void BM_ScrollStepRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollStepRepaint)->Unit(benchmark::kMicrosecond);
 
+// A mission of count triggers, each destroying the one before it, one cell trigger and one
+// team type each: the lists of Edit Values count every reference when the file opens.
+std::filesystem::path ManyTriggersFile(const std::filesystem::path& dir, int count) {
+  const std::filesystem::path file = dir / ("triggers-" + std::to_string(count) + ".ini");
+  if (std::filesystem::exists(file)) return file;
+  std::ostringstream text;
+  text << "[Basic]\r\nName=Many triggers\r\nPlayer=Greece\r\n"
+       << "[Map]\r\nTheater=TEMPERATE\r\nX=1\r\nY=1\r\nWidth=126\r\nHeight=126\r\n"
+       << "[Trigs]\r\n";
+  for (int i = 0; i < count; ++i) {
+    // Action 12 destroys the trigger its second parameter names.
+    text << "t" << i << "=0,2,0,0,0,-1,0,0,-1,0,12,-1," << (i > 0 ? i - 1 : 0)
+         << ",-1,0,-1,-1,-1\r\n";
+  }
+  text << "[CellTriggers]\r\n";
+  for (int i = 0; i < count && i < 128 * 128; ++i) text << i << "=t" << i << "\r\n";
+  std::ofstream(file, std::ios::binary) << text.str();
+  return file;
+}
+
+// Opening with 1, 10 and 100 times the triggers: a linear open grows about as the count.
+void BM_OpenManyTriggers(benchmark::State& state) {
+  Session& s = TheSession();
+  if (!s.App) {
+    state.SkipWithError("no editor");
+    return;
+  }
+  const int count = static_cast<int>(state.range(0));
+  const std::filesystem::path file = ManyTriggersFile(s.Dir, count);
+  for (auto _ : state) {
+    s.App->Map->OpenFile(file);
+    QCoreApplication::processEvents();
+  }
+  state.SetLabel(std::to_string(count) + " triggers");
+}
+BENCHMARK(BM_OpenManyTriggers)
+    ->Arg(200)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 }  // namespace
 }  // namespace brindle

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/startup.h"
 #include "model/feedback.h"
@@ -21,6 +22,16 @@ class QuietFeedback : public Feedback {
   void ShowStage(std::string_view) override {}
   void SetProgress(int) override {}
 };
+
+struct EditorSession;
+
+// Every session alive; EndSessions closes their editors while the application still exists
+// (the sessions themselves are statics, which outlive main's QApplication).
+inline std::vector<EditorSession*>& LiveSessions() {
+  static std::vector<EditorSession*> sessions;
+  return sessions;
+}
+void EndSessions();
 
 // The editor started in a program folder of its own holding the shipped init.dat; App is null
 // when start-up failed. The folder goes with the session.
@@ -41,8 +52,14 @@ struct EditorSession {
     inputs.UserConfigDir = Dir / "config";
     inputs.CanAsk = false;  // nobody answers the directory options
     if (App->Start(inputs) != 0) App.reset();
+    LiveSessions().push_back(this);
   }
   ~EditorSession() {
+    End();
+    std::erase(LiveSessions(), this);
+  }
+  // The windows go before the application object does; the folder with them.
+  void End() {
     App.reset();
     std::error_code ec;
     std::filesystem::remove_all(Dir, ec);
@@ -50,5 +67,9 @@ struct EditorSession {
   EditorSession(const EditorSession&) = delete;
   EditorSession& operator=(const EditorSession&) = delete;
 };
+
+inline void EndSessions() {
+  for (EditorSession* session : LiveSessions()) session->End();
+}
 
 }  // namespace brindle::bench

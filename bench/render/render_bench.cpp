@@ -13,8 +13,10 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -271,6 +273,50 @@ void BM_FullRedrawLargestCorpusFile(benchmark::State& state) {
   FullRedrawInto(state, *TheWorld().Largest);
 }
 BENCHMARK(BM_FullRedrawLargestCorpusFile)->Apply(PictureAndThreads);
+
+// The one-thread full redraw of the largest file beside a memcpy and a memset of its picture,
+// taken in turn in one loop so all three see the same machine; the time is the redraw's, the
+// counters its multiple of the memcpy and of the memset (the goal is 1.6 memcpy at most).
+void BM_FullRedrawOverMemcpyLargestCorpusFile(benchmark::State& state) {
+  World& world = TheWorld();
+  if (!world.Largest) {
+    state.SkipWithError("no corpus or no generated art");
+    return;
+  }
+  const Scenario& s = *world.Largest;
+  PlacedPicture target(s, -1), copy(s, -1);
+  QImage& picture = target.Picture();
+  const size_t bytes = static_cast<size_t>(picture.sizeInBytes());
+  std::memset(copy.Picture().bits(), 0, bytes);  // first touch outside the timing
+  const MapScene scene{s, world.Tables, world.Art, {true, true, true, true}};
+  RebuildOccupancy(world.State.OccupancyGrid, s, world.Tables);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration redrawing{}, copying{}, setting{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    DrawFullMap(picture, scene, 1);
+    benchmark::DoNotOptimize(picture.constBits());
+    const auto t1 = Clock::now();
+    std::memcpy(copy.Picture().bits(), picture.constBits(), bytes);
+    benchmark::DoNotOptimize(copy.Picture().constBits());
+    const auto t2 = Clock::now();
+    std::memset(copy.Picture().bits(), 0x5a, bytes);
+    benchmark::DoNotOptimize(copy.Picture().constBits());
+    const auto t3 = Clock::now();
+    redrawing += t1 - t0;
+    copying += t2 - t1;
+    setting += t3 - t2;
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+  }
+  const auto ms = [&](Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count() /
+           static_cast<double>(state.iterations());
+  };
+  state.counters["memcpy_ms"] = ms(copying);
+  state.counters["memset_ms"] = ms(setting);
+  state.counters["vs_memcpy"] = ms(redrawing) / ms(copying);
+}
+BENCHMARK(BM_FullRedrawOverMemcpyLargestCorpusFile)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same map with every object layer filtered out: templates, overlays and border only.
 void BM_FullRedrawWithoutObjects(benchmark::State& state) {

@@ -23,7 +23,9 @@ namespace brindle::test {
 class EditorFeedback : public ScriptedFeedback {
  public:
   int ShowBox(std::string_view caption, std::string_view text, int style) override {
-    if ((style & 0x0F) != kStyleYesNoCancel) return ScriptedFeedback::ShowBox(caption, text, style);
+    if ((style & 0x0F) != kStyleYesNoCancel && (style & 0x0F) != kStyleOverwriteSaveAsCancel) {
+      return ScriptedFeedback::ShowBox(caption, text, style);
+    }
     Boxes.push_back({0, std::string(caption), std::string(text), style});
     if (Answers.empty()) return kButtonCancel;
     const int answer = Answers.front();

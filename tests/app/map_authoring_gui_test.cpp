@@ -183,6 +183,26 @@ TEST_F(MapAuthoring, StampsNearTheGridEdgeAreCutThereAndAreOneStepEach) {
   for (int i = 0; i < kGridCells; ++i) ASSERT_EQ(Model().CellGrid[i].Template, before[i].Template);
 }
 
+// A map whose packed terrain does not decode cannot be painted or pasted on: the box says why,
+// no tool is taken, and the save keeps the packed lines as read.
+TEST_F(MapAuthoring, TerrainOfAMapThatDoesNotDecodeIsNotEdited) {
+  const std::filesystem::path file = dir / "broken.ini";
+  const std::string packed = "[MapPack]\r\n1=MHUAIIFB\r\n\r\n";  // a block claiming 30000 bytes
+  WriteFileBytes(file, "[Basic]\r\nName=Broken\r\n[Map]\r\nWidth=40\r\nHeight=30\r\n\r\n" + packed);
+  feedback.Boxes.clear();
+  ASSERT_TRUE(Map().OpenFile(file));
+  ASSERT_FALSE(TerrainEditable(Model()));
+  feedback.Boxes.clear();
+  Tools().ChoosePaintTool(Template(1));
+  ASSERT_EQ(feedback.Boxes.size(), 1u);
+  EXPECT_EQ(feedback.Boxes[0].Text, TerrainLockedText(Model()));
+  EXPECT_EQ(Tools().CurrentMode(), MapTools::Mode::Objects);
+  QGuiApplication::clipboard()->setText("not an area");
+  Tools().pasteArea();
+  EXPECT_EQ(feedback.Boxes.size(), 2u);
+  EXPECT_NE(Save("kept.ini").find(packed), std::string::npos);
+}
+
 TEST_F(MapAuthoring, ADragIsOneStrokeAndOneUndoStepWhateverItStamps) {
   NewScenario(2, 2, 40, 30);
   const std::string saved = Save("before.ini");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -96,6 +97,16 @@ TEST(AppPaths, ReadOnlyProgramFolderWritesToTheUserFolder) {
   }
 }
 
+// The write probe is a file of its own: a pipe where the old probe's name was is not opened (the
+// start would wait on it for ever), and the folder is left as it was.
+TEST(AppPaths, TheWriteProbeOpensNothingThatIsThere) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / ".brindlewood-write-probe").c_str(), 0600), 0);
+  EXPECT_TRUE(DirectoryWritable(dir.Path()));
+  EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{".brindlewood-write-probe"});
+  EXPECT_FALSE(DirectoryWritable(dir / "absent"));
+}
+
 TEST(AppPaths, TheUserOptionsStartAsACopyOfInitDat) {
   TempDir dir;
   std::filesystem::create_directories(dir / "prog");
@@ -107,6 +118,31 @@ TEST(AppPaths, TheUserOptionsStartAsACopyOfInitDat) {
   WriteFileBytes(dir / "config" / "init.dat", "[DIR]\r\nRA=/games/\r\n");
   ASSERT_TRUE(PrepareOptionsFile(paths));  // an existing copy is the user's: it stays
   EXPECT_EQ(ReadFileBytes(dir / "config" / "init.dat"), "[DIR]\r\nRA=/games/\r\n");
+}
+
+// PREFIX/share/brindlewood is the installed program's: even when the user may write there (root
+// may), the options go to the user's folder and nothing, not even a write probe, lands there.
+TEST(AppPaths, AnInstalledProgramNeverWritesIntoItsPrefix) {
+  TempDir dir;
+  const auto data = dir / "prefix" / "share" / "brindlewood";
+  std::filesystem::create_directories(data);
+  WriteFileBytes(data / "init.dat", "[DIR]\r\nRA=\r\n");
+  for (const std::filesystem::path& program : {data, data / ""}) {
+    const AppPaths paths = ResolveAppPaths(program, dir / "config");
+    EXPECT_TRUE(paths.OptionsApart());
+    EXPECT_EQ(paths.OptionsFile(), dir / "config" / "init.dat");
+    EXPECT_EQ(paths.CatalogueFile(), data / "init.dat");
+    ASSERT_TRUE(PrepareOptionsFile(paths));
+  }
+  EXPECT_EQ(ReadFileBytes(dir / "config" / "init.dat"), "[DIR]\r\nRA=\r\n");
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(data)) ++entries;
+  EXPECT_EQ(entries, 1u);
+  // Only that layout counts as installed.
+  for (const char* other : {"/usr/share/brindlewood-maps", "/opt/brindlewood", "/share"}) {
+    EXPECT_FALSE(IsInstalledDataDir(other)) << other;
+  }
+  EXPECT_TRUE(IsInstalledDataDir("/usr/local/share/brindlewood/"));
 }
 
 // One editor of two started from one program folder: it opens BRINDLE_CHILD_INPUT, says so in

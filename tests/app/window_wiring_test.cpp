@@ -285,8 +285,8 @@ TEST_F(EditorTest, StoringASmallerRectangleResizesAndRedrawsTheMap) {
   EditMapRectangle(Map(), editor->Model, feedback);
   EXPECT_GT(Map().MapView->RedrawCount(), redraws);
   EXPECT_EQ(editor->View.MapPicture.width(), (editor->Model.MapInfo.Width + 1) * 24);
-  ASSERT_FALSE(feedback.Boxes.empty());
-  EXPECT_EQ(feedback.Boxes.back().Number, 19);
+  EXPECT_EQ(editor->View.MapPicture.height(), (editor->Model.MapInfo.Height + 1) * 24);
+  for (const ShownBox& box : feedback.Boxes) EXPECT_NE(box.Number, 19) << "no save and reload";
 }
 
 // --- The trigger button, F5, F9 and the Scenario Manager ---

@@ -4,9 +4,11 @@
 
 #include <QColor>
 #include <QImage>
+#include <QXmlStreamReader>
 #include <fstream>
 #include <string>
 
+#include "app_icon.h"
 #include "art_inputs.h"
 #include "object_art.h"
 #include "paint_kit.h"
@@ -210,6 +212,46 @@ TEST(Labels, AreCutToTheWidthAndKeepTheirOutline) {
   }
   // E, I, N, S, T: 10 + 9 + 10 + 7 + 7 pixels of the 3x5 glyphs.
   EXPECT_EQ(ink, 43);
+}
+
+// The icon at every size the theme installs: the plate fills the square, the rounded corners
+// stay transparent, and the map's colours come through even at 16 pixels.
+TEST(AppIcon, EverySizeShowsThePlateWithClearCorners) {
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    SCOPED_TRACE(size);
+    const QImage icon = DrawAppIcon(size);
+    ASSERT_EQ(icon.size(), QSize(size, size));
+    EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(icon.pixel(size - 1, size - 1)), 0);
+    EXPECT_EQ(qAlpha(icon.pixel(size / 2, size / 2)), 255);
+    bool blue = false, green = false;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const QRgb p = icon.pixel(x, y);
+        blue = blue || (qBlue(p) > 150 && qRed(p) < 90);
+        green = green || (qGreen(p) > 130 && qRed(p) < 120 && qBlue(p) < 90);
+      }
+    }
+    EXPECT_TRUE(blue && green);
+  }
+}
+
+// The SVG is one well-formed document of 256 by 256 units whose map is clipped to its corners.
+TEST(AppIcon, SvgIsWellFormed) {
+  QXmlStreamReader xml(AppIconSvg());
+  int elements = 0;
+  bool clipped = false;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    if (++elements == 1) {
+      EXPECT_EQ(xml.name(), QLatin1String("svg"));
+      EXPECT_EQ(xml.attributes().value("viewBox"), QLatin1String("0 0 256 256"));
+    }
+    clipped = clipped || xml.attributes().value("clip-path") == QLatin1String("url(#map)");
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_GT(elements, 20);
+  EXPECT_TRUE(clipped);
 }
 
 }  // namespace

@@ -6,11 +6,17 @@
 #include <sys/wait.h>
 
 #include <QImage>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
+#include <thread>
 
+#include "cli/file_batch.h"
 #include "cli/json_text.h"
+#include "model/game_catalogue.h"
 #include "model/scenario_model.h"
 #include "scenario_io/scenario_loader.h"
 #include "scenario_io/scenario_writer.h"
@@ -93,7 +99,9 @@ TEST_F(Cli, CheckPrintsOneLinePerFindingAndExitsByThem) {
   WriteFileBytes(dir / "small.ini", kSmallScenario);
   CliRun run = RunCli(dir.Path(), {"check", "small.ini"});
   EXPECT_EQ(run.Exit, 1) << run.Err;
-  EXPECT_NE(run.Out.find("A Waypoint 98 not set\n"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("A Multiplayer map with 0 of the start waypoints 0 to 7 set"),
+            std::string::npos)
+      << run.Out;
   EXPECT_NE(run.Out.find("B Entry of [UNITS] the editor cannot hold, kept as written: "
                          "1=Atlantis,1TNK,256,601,0,Guard,None\n"),
             std::string::npos)
@@ -103,6 +111,9 @@ TEST_F(Cli, CheckPrintsOneLinePerFindingAndExitsByThem) {
   EXPECT_NE(json.Out.find("\"rule\": \"kept-entry\""), std::string::npos) << json.Out;
   EXPECT_NE(json.Out.find("\"cell\": 601"), std::string::npos) << json.Out;
   EXPECT_NE(json.Out.find("\"section\": \"UNITS\""), std::string::npos) << json.Out;
+  // No Player in [Basic]: the check took it for a multiplayer map, and says so.
+  EXPECT_NE(json.Out.find("\"kind\": \"multiplayer\""), std::string::npos) << json.Out;
+  EXPECT_EQ(json.Out.find("Waypoint 98"), std::string::npos) << json.Out;
 
   const std::string good =
       "[Basic]\nPlayer=Greece\n[Map]\nX=1\nY=1\nWidth=100\nHeight=50\n[Greece]\nCredits=10\n"
@@ -112,6 +123,10 @@ TEST_F(Cli, CheckPrintsOneLinePerFindingAndExitsByThem) {
   run = RunCli(dir.Path(), {"check", "good.ini"});
   EXPECT_EQ(run.Exit, 0) << run.Out << run.Err;
   EXPECT_EQ(run.Out, "");
+  json = RunCli(dir.Path(), {"check", "good.ini", "--json"});
+  EXPECT_EQ(json.Exit, 0);
+  EXPECT_NE(json.Out.find("\"kind\": \"campaign\""), std::string::npos) << json.Out;
+  EXPECT_NE(json.Out.find("\"findings\": []"), std::string::npos) << json.Out;
   run = RunCli(dir.Path(), {"check", "absent.ini"});
   EXPECT_EQ(run.Exit, 2);
   EXPECT_NE(run.Err.find("cannot read"), std::string::npos);
@@ -233,7 +248,9 @@ TEST_F(Cli, WritersRefuseWhatIsNoRegularFile) {
   }
   EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
   EXPECT_TRUE(fs::is_symlink(dir / "to-pipe"));
-  if (targets.size() > 2) EXPECT_TRUE(fs::is_character_file(dir / "null"));
+  if (targets.size() > 2) {
+    EXPECT_TRUE(fs::is_character_file(dir / "null"));
+  }
 }
 
 }  // namespace
@@ -281,6 +298,230 @@ TEST_F(Cli, RenderPreviewIsFramedAndBadArgumentsFail) {
   CliRun unwritable = RunCli(dir.Path(), {"render", "small.ini", "-o", "gone/x.png"});
   EXPECT_EQ(unwritable.Exit, 1);
   EXPECT_NE(unwritable.Err.find("cannot write gone/x.png"), std::string::npos) << unwritable.Err;
+}
+
+}  // namespace
+}  // namespace brindle::test
+
+namespace brindle::test {
+namespace {
+
+const char* kCleanScenario =
+    "[Basic]\nPlayer=Greece\n[Map]\nX=1\nY=1\nWidth=100\nHeight=50\n[Greece]\nCredits=10\n"
+    "[Waypoints]\n98=200\n[Trigs]\nwin=0,1,0,0,1,-1,-1,0,-1,-1,1,-1,-1,-1,2,-1,-1,-1\n"
+    "[UNITS]\n0=Greece,1TNK,256,300,0,Guard,None\n";
+
+TEST_F(Cli, HelpAndVersionGoToStandardOutput) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"-h"}, {"check", "--help"}, {"render", "-h"}}) {
+    CliRun run = RunCli(dir.Path(), args);
+    EXPECT_EQ(run.Exit, 0) << args[0];
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Out.rfind("Usage: brindle-cli COMMAND", 0), 0u) << run.Out;
+    EXPECT_NE(run.Out.find("-j, --jobs N"), std::string::npos);
+  }
+  CliRun version = RunCli(dir.Path(), {"--version"});
+  EXPECT_EQ(version.Exit, 0);
+  EXPECT_EQ(version.Err, "");
+  EXPECT_EQ(version.Out, "brindle-cli " BRINDLE_VERSION "\n");
+  // After "--" it is a file's name, not a wish for help.
+  EXPECT_EQ(RunCli(dir.Path(), {"check", "--", "--help"}).Exit, 2);
+}
+
+TEST_F(Cli, UnknownOptionsShowTheUsageAndExitWithTwo) {
+  WriteFileBytes(dir / "good.ini", kCleanScenario);
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--frobnicate"}, "brindle-cli: unknown option '--frobnicate'"},
+      {{"info", "good.ini", "--frobnicate"}, "brindle-cli info: unknown option '--frobnicate'"},
+      {{"check", "-x", "good.ini"}, "brindle-cli check: unknown option '-x'"},
+      {{"check", "good.ini", "-j", "0"}, "-j takes a number"},
+      {{"check", "good.ini", "-j"}, "-j needs a number"},
+      {{"info", "--jobs=two", "good.ini"}, "-j takes a number"},
+      {{"render", "good.ini", "-o", "x.png", "--zoom", "2"}, "unknown option '--zoom'"},
+      {{"roundtrip", "--fast", "good.ini", "out.ini"}, "brindle-cli roundtrip: unknown option"},
+  };
+  for (const Case& c : cases) {
+    CliRun run = RunCli(dir.Path(), c.args);
+    EXPECT_EQ(run.Exit, 2) << c.message;
+    EXPECT_NE(run.Err.find(c.message), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("usage: brindle-cli"), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Out, "");
+  }
+}
+
+TEST_F(Cli, CheckOfManyFilesTellsEachUnderItsNameAndCountsThem) {
+  WriteFileBytes(dir / "good.ini", kCleanScenario);
+  WriteFileBytes(dir / "small.ini", kSmallScenario);
+  struct Case {
+    std::vector<std::string> files;
+    int exit;
+    const char* summary;
+  };
+  const Case cases[] = {
+      {{"good.ini", "good.ini"}, 0, "2 files: 2 clean, 0 with findings, 0 unreadable\n"},
+      {{"good.ini", "small.ini"}, 1, "2 files: 1 clean, 1 with findings, 0 unreadable\n"},
+      {{"absent.ini", "small.ini", "good.ini"},
+       2,
+       "3 files: 1 clean, 1 with findings, 1 unreadable\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"check"};
+    args.insert(args.end(), c.files.begin(), c.files.end());
+    CliRun run = RunCli(dir.Path(), args);
+    EXPECT_EQ(run.Exit, c.exit) << c.summary;
+    ASSERT_GE(run.Out.size(), std::string(c.summary).size());
+    EXPECT_EQ(run.Out.substr(run.Out.size() - std::string(c.summary).size()), c.summary) << run.Out;
+  }
+  CliRun run = RunCli(dir.Path(), {"check", "absent.ini", "small.ini", "good.ini"});
+  EXPECT_EQ(run.Out.rfind("absent.ini: unreadable\nsmall.ini: ", 0), 0u) << run.Out;
+  // The count heads the file's findings, one indented line each.
+  const size_t head = run.Out.find('\n', run.Out.find("small.ini: "));
+  const size_t count = std::stoul(run.Out.substr(run.Out.find("small.ini: ") + 11));
+  const size_t end = run.Out.find("\ngood.ini: ");
+  ASSERT_NE(end, std::string::npos) << run.Out;
+  const std::string findings = run.Out.substr(head + 1, end - head);
+  EXPECT_EQ(static_cast<size_t>(std::count(findings.begin(), findings.end(), '\n')), count);
+  EXPECT_EQ(findings.rfind("  A ", 0), 0u) << findings;
+  EXPECT_NE(run.Out.find("\n  B Entry of [UNITS]"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("\ngood.ini: clean\n3 files:"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Err.find("cannot read absent.ini"), std::string::npos) << run.Err;
+}
+
+TEST_F(Cli, CheckOfManyFilesAsJsonIsOneArrayOfFiles) {
+  WriteFileBytes(dir / "good.ini", kCleanScenario);
+  WriteFileBytes(dir / "small.ini", kSmallScenario);
+  CliRun run = RunCli(dir.Path(), {"check", "--json", "small.ini", "absent.ini", "good.ini"});
+  EXPECT_EQ(run.Exit, 2);
+  const std::string expectedStart = "[\n{\"file\": \"small.ini\", \"result\": \"findings\", ";
+  EXPECT_EQ(run.Out.rfind(expectedStart, 0), 0u) << run.Out;
+  EXPECT_NE(run.Out.find("\"rule\": \"kept-entry\""), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("},\n{\"file\": \"absent.ini\", \"result\": \"unreadable\"},\n"
+                         "{\"file\": \"good.ini\", \"result\": \"clean\", \"kind\": \"campaign\", "
+                         "\"findings\": []}\n]\n"),
+            std::string::npos)
+      << run.Out;
+}
+
+// Files finish in any order on many threads; what each prints comes out in the order given.
+TEST_F(Cli, ManyFilesKeepTheirOrderOnAnyNumberOfThreads) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 24; ++i) {
+    names.push_back("map" + std::to_string(i) + ".ini");
+    // Every third one is larger, so that it finishes late.
+    std::string text = i % 3 == 0 ? kSmallScenario : kCleanScenario;
+    if (i % 3 == 0) {
+      text += "[Custom]\n";
+      for (int k = 0; k < 20000; ++k) text += "key" + std::to_string(k) + "=value\n";
+    }
+    WriteFileBytes(dir / names.back(), text);
+  }
+  std::string expected;
+  for (const char* threads : {"1", "3", "8"}) {
+    std::vector<std::string> args = {"info", "-j", threads};
+    args.insert(args.end(), names.begin(), names.end());
+    CliRun run = RunCli(dir.Path(), args);
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    std::vector<std::string> lines = SplitFields(run.Out, '\n');
+    ASSERT_EQ(lines.size(), names.size()) << run.Out;
+    for (size_t i = 0; i < names.size(); ++i) {
+      EXPECT_EQ(lines[i].rfind("{\"file\": \"" + names[i] + "\", \"theater\": {", 0), 0u)
+          << lines[i];
+    }
+    if (expected.empty()) expected = run.Out;
+    EXPECT_EQ(run.Out, expected) << threads;
+  }
+}
+
+TEST_F(Cli, InfoOfManyFilesExitsWithTheWorst) {
+  WriteFileBytes(dir / "good.ini", kCleanScenario);
+  CliRun run = RunCli(dir.Path(), {"info", "good.ini", "absent.ini", "good.ini"});
+  EXPECT_EQ(run.Exit, 1);
+  std::vector<std::string> lines = SplitFields(run.Out, '\n');
+  ASSERT_EQ(lines.size(), 2u) << run.Out;
+  EXPECT_EQ(lines[0], lines[1]);
+  EXPECT_EQ(run.Out.back(), '\n');
+  EXPECT_NE(run.Err.find("cannot read absent.ini"), std::string::npos) << run.Err;
+}
+
+TEST_F(Cli, RenderOfManyFilesFillsAFolder) {
+  WriteFileBytes(dir / "one.ini", kRenderScenario);
+  fs::create_directory(dir / "sub");
+  WriteFileBytes(dir / "sub" / "two.mpr", kRenderScenario);
+  CliRun run = RunCli(dir.Path(), {"render", "one.ini", "sub/two.mpr", "-o", "pictures", "-j2"});
+  ASSERT_EQ(run.Exit, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  for (const char* name : {"pictures/one.png", "pictures/two.png"}) {
+    QImage picture(QString::fromStdString((dir / name).string()));
+    EXPECT_EQ(picture.size(), QSize(30 * 24 + 24, 20 * 24 + 24)) << name;
+  }
+  // One input and an existing folder: the picture goes into it.
+  ASSERT_EQ(RunCli(dir.Path(), {"render", "one.ini", "--preview", "-o", "sub"}).Exit, 0);
+  EXPECT_EQ(QImage(QString::fromStdString((dir / "sub/one.png").string())).size(), QSize(384, 384));
+
+  // Two inputs of one name would overwrite each other's picture.
+  WriteFileBytes(dir / "sub" / "one.ini", kRenderScenario);
+  CliRun same = RunCli(dir.Path(), {"render", "one.ini", "sub/one.ini", "-o", "again"});
+  EXPECT_EQ(same.Exit, 2);
+  EXPECT_NE(same.Err.find("would both be drawn to again/one.png"), std::string::npos) << same.Err;
+  EXPECT_FALSE(fs::exists(dir / "again"));
+  CliRun picture = RunCli(dir.Path(), {"render", "one.ini", "sub/two.mpr", "-o", "both.png"});
+  EXPECT_EQ(picture.Exit, 2);
+  EXPECT_NE(picture.Err.find("drawn into a folder"), std::string::npos) << picture.Err;
+  EXPECT_FALSE(fs::exists(dir / "both.png"));
+  // A file that cannot be read fails on its own; the others are drawn.
+  CliRun partly = RunCli(dir.Path(), {"render", "absent.ini", "one.ini", "-o", "partly"});
+  EXPECT_EQ(partly.Exit, 1);
+  EXPECT_TRUE(fs::exists(dir / "partly/one.png"));
+}
+
+// Qt warns on stderr when XDG_RUNTIME_DIR is unset; the program lends it a folder of its own
+// and takes it away again.
+TEST_F(Cli, QuietOnSuccessWithoutARuntimeFolder) {
+  WriteFileBytes(dir / "small.ini", kRenderScenario);
+  fs::create_directory(dir / "tmp");
+  const std::string env = "env -u XDG_RUNTIME_DIR TMPDIR=" + Quoted((dir / "tmp").string());
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"render", "small.ini", "-o", "out.png"},
+        {"info", "small.ini"},
+        {"check", "small.ini", "small.ini"}}) {
+    CliRun run = RunCli(dir.Path(), args, env);
+    EXPECT_LE(run.Exit, 1) << args[0];
+    EXPECT_EQ(run.Err, "") << args[0];
+  }
+  EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+}
+
+// The worker pool keeps the order and the worst code whatever the threads finish first.
+TEST(ForEachFile, HandsReportsOnInOrderWithTheWorstCode) {
+  for (unsigned threads : {1u, 2u, 7u, 0u}) {
+    std::vector<size_t> order;
+    const int worst = cli::ForEachFile(
+        20, threads,
+        [](size_t i) {
+          // Early files take longest, so that later ones are done first.
+          std::this_thread::sleep_for(std::chrono::milliseconds(i < 4 ? 30 : 1));
+          if (i == 13) throw std::runtime_error("out of luck");
+          return cli::FileReport{std::to_string(i), "", i == 5 ? 2 : i % 2 == 0 ? 0 : 1};
+        },
+        [&](size_t i, const cli::FileReport& report) {
+          order.push_back(i);
+          if (i == 13) {
+            EXPECT_EQ(report.Err, "brindle-cli: out of luck\n");
+            EXPECT_EQ(report.Exit, 1);
+          } else {
+            EXPECT_EQ(report.Out, std::to_string(i));
+          }
+        });
+    EXPECT_EQ(worst, 2) << threads;
+    ASSERT_EQ(order.size(), 20u);
+    for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], i);
+  }
+  EXPECT_EQ(cli::ForEachFile(0, 4, nullptr, nullptr), 0);
+  EXPECT_GE(cli::UsableCpus(), 1u);
 }
 
 }  // namespace

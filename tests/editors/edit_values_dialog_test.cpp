@@ -67,7 +67,7 @@ class EditValues : public EditorWindows {
   std::unique_ptr<EditValuesDialog> form;
 };
 
-TEST_F(EditValues, RectangleRuleHoldsForBothPairsAndStoreIsOneStepWithMessage19) {
+TEST_F(EditValues, RectangleRuleHoldsForBothPairsAndStoreIsOneStepShownAtOnce) {
   QSignalSpy redraws(form.get(), &EditValuesDialog::mapRedrawRequested);
   form->MapXSpin->setValue(100);
   form->MapWidthSpin->setValue(30);
@@ -86,10 +86,8 @@ TEST_F(EditValues, RectangleRuleHoldsForBothPairsAndStoreIsOneStepWithMessage19)
   EXPECT_EQ(S().MapInfo.Height, 7);
   EXPECT_TRUE(S().MapInfo.Snow);
   EXPECT_EQ(stepNames, std::vector<std::string>{"Store Map"});
-  ASSERT_EQ(feedback.Boxes.size(), 1u);
-  EXPECT_EQ(feedback.Boxes[0].Number, 19);
-  EXPECT_EQ(feedback.Boxes[0].Text, "Now you should save the Mission and reload it");
-  EXPECT_EQ(feedback.Boxes[0].Style, kIconInformation | kStyleOk);
+  // The map is drawn again at once; the box asking for a save and reload is gone.
+  EXPECT_TRUE(feedback.Boxes.empty());
   EXPECT_EQ(redraws.count(), 1);
 }
 
@@ -102,7 +100,7 @@ TEST_F(EditValues, ShowingTheWindowLoadsTheRectangleAndTheater) {
   EXPECT_TRUE(form->Green->isChecked());
 }
 
-TEST_F(EditValues, AllyAddedTwiceIsListedAndStoredTwiceAndDeletingTheLastLeavesNone) {
+TEST_F(EditValues, AllyAlreadyListedIsRefusedAndDeletingTheLastLeavesNone) {
   const int ussr = HouseNamed("USSR");
   SelectCountry(ussr);
   ASSERT_EQ(form->AllyList->count(), 1);
@@ -110,19 +108,21 @@ TEST_F(EditValues, AllyAddedTwiceIsListedAndStoredTwiceAndDeletingTheLastLeavesN
   form->AllyCombo->setCurrentIndex(england);
   form->addAlly();
   form->addAlly();
-  EXPECT_EQ(form->AllyList->count(), 3);
-  EXPECT_EQ(S().Countries[static_cast<size_t>(ussr)].Allies, "USSR,England,England");
-  EXPECT_EQ(stepNames, (std::vector<std::string>{"Add Ally", "Add Ally"}));
+  EXPECT_EQ(form->AllyList->count(), 2);
+  EXPECT_EQ(S().Countries[static_cast<size_t>(ussr)].Allies, "USSR,England");
+  EXPECT_EQ(stepNames, (std::vector<std::string>{"Add Ally"}));
+  ASSERT_EQ(feedback.Boxes.size(), 1u);
+  EXPECT_EQ(feedback.Boxes[0].Text, "England is an ally already.");
 
   form->deleteChosen();  // nothing selected: nothing happens
-  EXPECT_EQ(stepNames.size(), 2u);
+  EXPECT_EQ(stepNames.size(), 1u);
   while (form->AllyList->count() > 0) {
     form->AllyList->item(0)->setSelected(true);
     form->deleteChosen();
   }
   EXPECT_EQ(S().Countries[static_cast<size_t>(ussr)].Allies, "");
   EXPECT_EQ(stepNames.back(), "Delete Ally");
-  EXPECT_EQ(stepNames.size(), 5u);
+  EXPECT_EQ(stepNames.size(), 3u);
 }
 
 TEST_F(EditValues, AlliesNamedNowhereAreShownAndKeptAsWritten) {
@@ -156,11 +156,11 @@ TEST_F(EditValues, StoreWritesTheCountrysFieldsAsOneStep) {
   const int greece = HouseNamed("Greece");
   SelectCountry(greece);
   EXPECT_EQ(form->CreditsSpin->value(), 100);
-  EXPECT_EQ(form->TechLevelCombo->currentIndex(), 4);
-  EXPECT_EQ(form->IqCombo->currentIndex(), 2);
+  EXPECT_EQ(ChosenValue(*form->TechLevelCombo), 5);
+  EXPECT_EQ(ChosenValue(*form->IqCombo), 2);
   form->CreditsSpin->setValue(450);
   form->MaxVesselSpin->setValue(12);
-  form->TechLevelCombo->setCurrentIndex(12);
+  form->TechLevelCombo->setCurrentIndex(13);
   form->IqCombo->setCurrentIndex(0);
   form->PlayerControlCheck->setChecked(false);
   form->applyValues();
@@ -176,17 +176,79 @@ TEST_F(EditValues, StoreWritesTheCountrysFieldsAsOneStep) {
   EXPECT_EQ(form->CountryList->topLevelItem(greece)->text(2), "13");
 }
 
-TEST_F(EditValues, CountryLimitsAreThoseOfThePage) {
-  EXPECT_EQ(form->CreditsSpin->maximum(), 32000);
+// Each number of the Countries page offers exactly what the loader takes: its highest value
+// reopens as itself, one more reopens as 0.
+struct CountryRangeCase {
+  const char* Key;
+  int High;
+};
+
+TEST_F(EditValues, CountryRangesAreTheLoaders) {
   EXPECT_EQ(form->CreditsSpin->singleStep(), 10);
-  for (QSpinBox* v :
-       {form->MaxInfantrySpin, form->MaxUnitSpin, form->MaxStructureSpin, form->MaxVesselSpin}) {
-    EXPECT_EQ(v->minimum(), 0);
-    EXPECT_EQ(v->maximum(), 500);
-  }
-  EXPECT_EQ(form->TechLevelCombo->count(), 13);
-  EXPECT_EQ(form->IqCombo->count(), 6);
   EXPECT_EQ(form->AllyCombo->count(), kCountryCount);
+  const CountryRangeCase cases[] = {{"Credits", form->CreditsSpin->maximum()},
+                                    {"MaxInfantry", form->MaxInfantrySpin->maximum()},
+                                    {"MaxUnit", form->MaxUnitSpin->maximum()},
+                                    {"MaxBuilding", form->MaxStructureSpin->maximum()},
+                                    {"MaxVessel", form->MaxVesselSpin->maximum()},
+                                    {"TechLevel", form->TechLevelCombo->count() - 1},
+                                    {"IQ", form->IqCombo->count() - 1}};
+  for (QSpinBox* v : {form->CreditsSpin, form->MaxInfantrySpin, form->MaxUnitSpin,
+                      form->MaxStructureSpin, form->MaxVesselSpin}) {
+    EXPECT_EQ(v->minimum(), 0);
+  }
+  for (int level = 0; level < form->TechLevelCombo->count(); ++level) {
+    EXPECT_EQ(form->TechLevelCombo->itemText(level), QString::number(level));
+  }
+  for (int level = 0; level < form->IqCombo->count(); ++level) {
+    EXPECT_EQ(form->IqCombo->itemText(level), QString::number(level));
+  }
+  for (const CountryRangeCase& k : cases) {
+    SCOPED_TRACE(k.Key);
+    for (const int written : {0, k.High, k.High + 1}) {
+      Load(std::string("[Map]\nX=1\nY=1\nWidth=20\nHeight=20\n[Greece]\n") + k.Key + "=" +
+           std::to_string(written) + "\n");
+      const CountryValues& d = S().Countries[static_cast<size_t>(HouseNamed("Greece"))];
+      const int read = std::string_view(k.Key) == "Credits"       ? d.Credits
+                       : std::string_view(k.Key) == "MaxInfantry" ? d.MaxInfantry
+                       : std::string_view(k.Key) == "MaxUnit"     ? d.MaxUnit
+                       : std::string_view(k.Key) == "MaxBuilding" ? d.MaxBuilding
+                       : std::string_view(k.Key) == "MaxVessel"   ? d.MaxVessel
+                       : std::string_view(k.Key) == "TechLevel"   ? d.TechLevel
+                                                                  : d.IQ;
+      EXPECT_EQ(read, written <= k.High ? written : 0) << written;
+    }
+  }
+}
+
+TEST_F(EditValues, AValueOutsideTheLoadersRangeShowsAsWrittenAndIsKept) {
+  Load(
+      "[Map]\nX=1\nY=1\nWidth=20\nHeight=20\n[Greece]\nCredits=100000\nTechLevel=25\n"
+      "IQ=3\n");
+  const std::string before = Save("before.ini");
+  form = std::make_unique<EditValuesDialog>(S(), catalogue, feedback, Sink());
+  form->RefreshCountryList();
+  const int greece = HouseNamed("Greece");
+  SelectCountry(greece);
+  EXPECT_EQ(form->CreditsSpin->value(), 100000);
+  EXPECT_EQ(form->TechLevelCombo->currentText(), "25");
+  EXPECT_EQ(form->CountryList->topLevelItem(greece)->text(1), "100000");
+  form->applyValues();
+  EXPECT_TRUE(stepNames.empty()) << "Store without a change";
+  // Another field changed: the credits stay as written.
+  form->IqCombo->setCurrentIndex(4);
+  form->applyValues();
+  EXPECT_EQ(stepNames, std::vector<std::string>{"Store Country"});
+  const std::string after = Save("after.ini");
+  EXPECT_NE(after.find("Credits=100000"), std::string::npos);
+  EXPECT_NE(after.find("TechLevel=25"), std::string::npos);
+  EXPECT_NE(after.find("IQ=4"), std::string::npos);
+  // A typed value the loader would read as 0 is refused with a box saying so.
+  form->CreditsSpin->setValue(50000);
+  form->applyValues();
+  EXPECT_EQ(stepNames.size(), 1u);
+  ASSERT_EQ(feedback.Boxes.size(), 1u);
+  EXPECT_NE(feedback.Boxes[0].Text.find("30000"), std::string::npos) << feedback.Boxes[0].Text;
 }
 
 // How the Basic page offers each kind of property the shipped catalogue uses.
@@ -213,10 +275,13 @@ TEST_P(BasicValueChoice, OffersTheKindsListAndStoresItsFileText) {
   const std::string before = S().BasicValues[static_cast<size_t>(index)];
   if (c.ListShown) {
     EXPECT_EQ(form->BasicCombo->count(), c.Items);
-    // The current value is the chosen item.
+    // The current value is the chosen item, also where the table lacks it ("No theme").
     const ParamKind kind = catalogue.BasicTable[static_cast<size_t>(index)].Kind;
-    EXPECT_EQ(form->BasicCombo->currentIndex(),
-              ParamIndexOf(catalogue, kind, FindMode::ByIdent, before));
+    const int at = form->BasicCombo->currentIndex();
+    const QVariant written = form->BasicCombo->itemData(at, kBasicFileTextRole);
+    const std::string chosen = written.isValid() ? Latin1Bytes(written.toString())
+                                                 : ParamFileText(catalogue, S(), kind, at);
+    EXPECT_TRUE(EqualsNoCase(chosen, before)) << chosen << " for " << before;
     form->basicItemChosen(c.Choose);
   } else {
     EXPECT_EQ(form->BasicEdit->text().toStdString(), before);
@@ -241,7 +306,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](const Catalogue&) { return std::string("not checked"); }},
                       BasicCase{"Intro", true, 102, 1, "",
                                 [](const Catalogue& c) { return c.VideoTable[1].Ident; }},
-                      BasicCase{"Theme", true, 31, 2, "",
+                      // The music and the game's "No theme".
+                      BasicCase{"Theme", true, 32, 2, "",
                                 [](const Catalogue& c) { return c.MusicTable[2].Ident; }},
                       BasicCase{"Player", true, 20, 2, "",
                                 [](const Catalogue& c) { return c.HouseTable[2].Ident; }},
@@ -266,8 +332,11 @@ TEST_F(EditValues, BriefingKindStoresTheTextItself) {
   withBriefing.BasicTable[static_cast<size_t>(name)].Kind = ParamKind::BriefingText;
   EditValuesDialog briefed(S(), withBriefing, feedback, Sink());
   briefed.BasicList->setCurrentItem(briefed.BasicList->topLevelItem(name));
-  ASSERT_EQ(briefed.BasicCombo->count(), 1 + 65 + S().CustomBriefingCount);
+  // The name is no briefing text: it shows as written, an item of its own after them.
+  ASSERT_EQ(briefed.BasicCombo->count(), 1 + 65 + S().CustomBriefingCount + 1);
   EXPECT_EQ(briefed.BasicCombo->itemText(0), "[NO TEXT]");
+  EXPECT_EQ(Latin1Bytes(briefed.BasicCombo->itemText(briefed.BasicCombo->count() - 1)),
+            S().BasicValues[static_cast<size_t>(name)]);
   briefed.basicItemChosen(5);
   EXPECT_EQ(S().BasicValues[static_cast<size_t>(name)], catalogue.TutorialTexts[4]);
 }

@@ -33,10 +33,12 @@ TEST_F(ParamWidgets, ShowsWhatTheCatalogueSaysForEachControlKind) {
       {ParamKind::None, 0, true, false, false, 0, -1},
       {ParamKind::Number, 42, true, false, true, 0, -1},
       {ParamKind::House, 2, true, true, true, 20, 2},
-      {ParamKind::House, 25, false, true, false, 20, -1},
+      // A value the list lacks is an item of its own, chosen.
+      {ParamKind::House, 25, false, true, false, 21, 20},
       {ParamKind::OneToFifteen, 4, false, true, false, 15, 4},
       {ParamKind::Waypoint, 7, true, true, true, 2, 1},
-      {ParamKind::Waypoint, 5, true, true, true, 2, -1},
+      {ParamKind::Waypoint, 5, true, true, true, 3, 2},
+      {ParamKind::House, -1, false, true, false, 20, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.Kind));
@@ -48,6 +50,21 @@ TEST_F(ParamWidgets, ShowsWhatTheCatalogueSaysForEachControlKind) {
   }
   field.Fill(catalogue, scenario, 42, ParamKind::Number, true);
   EXPECT_EQ(field.Field()->text(), "42");
+}
+
+TEST_F(ParamWidgets, AValueTheListLacksShowsAsUnknownAndReadsBackAsStored) {
+  for (const auto& [kind, value] : {std::pair{ParamKind::House, 25},
+                                    {ParamKind::Waypoint, 5},
+                                    {ParamKind::EventType, 40},
+                                    {ParamKind::ActionType, 43}}) {
+    SCOPED_TRACE(value);
+    field.Fill(catalogue, scenario, value, kind, false);
+    EXPECT_EQ(field.Choice()->currentText(), QString("Unknown (%1)").arg(value));
+    EXPECT_EQ(field.Value(kind), value);
+    EXPECT_EQ(ChosenValue(*field.Choice()), value);
+    field.Choice()->setCurrentIndex(0);
+    EXPECT_NE(field.Value(kind), value) << "another item chosen reads as that item";
+  }
 }
 
 TEST_F(ParamWidgets, ReadsTheFieldFirstThenThePositionAndForWaypointsTheNumberShown) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor_test_fixture.h"
+#include "scenario_io/scenario_format.h"
 
 namespace brindle::test {
 namespace {
@@ -217,7 +218,14 @@ TEST_F(TeamEditor, NameCheckRefusesTakenNamesWhateverTheirCase) {
     wizard.OpenTeamWizard(kWizardNew, -1);
     wizard.NameEdit->setText(typed);
     wizard.confirm();
-    EXPECT_EQ(MessageNumbers(), accepted ? std::vector<int>{} : std::vector<int>{4});
+    // Another's name in another case: a box naming that team type instead of message 4.
+    const bool caseOnly = std::string_view(typed) == "LOOSE";
+    EXPECT_EQ(MessageNumbers(), accepted   ? std::vector<int>{}
+                                : caseOnly ? std::vector<int>{0}
+                                           : std::vector<int>{4});
+    if (caseOnly && !feedback.Boxes.empty()) {
+      EXPECT_NE(feedback.Boxes[0].Text.find("loose"), std::string::npos) << feedback.Boxes[0].Text;
+    }
     EXPECT_EQ(wizard.isVisible(), !accepted);
   }
   EXPECT_EQ(s.TeamList.Count(), 3);
@@ -241,6 +249,78 @@ TEST_F(TeamEditor, DeletingATeamTypeRenumbersTriggerParametersAfterMessage5) {
   history.Undo(s);
   EXPECT_EQ(s.TeamList.Items(1).Name, "loose");
   EXPECT_EQ(s.TriggerList.Items(1).Action1.Param1, 2);
+}
+
+}  // namespace
+}  // namespace brindle::test
+
+namespace brindle::test {
+namespace {
+
+TEST_F(TeamEditor, UnitsAndActionsTheCatalogueLacksAreShownAndKept) {
+  TeamType& t = s.TeamList.Items(1);
+  t.House = 30;
+  t.Copies = 60;    // above the field's range
+  t.Waypoint = 44;  // not in use
+  t.UnitCount = 2;
+  t.UnitTypes[1] = 1;
+  t.UnitIdents[1] = "2VRL";
+  t.UnitNumbers[1] = 3;
+  t.UnitTypes[2] = 0;
+  t.UnitNumbers[2] = 1;
+  t.ActionCount = 2;
+  t.ActionTypes[1] = 40;
+  t.ActionValues[1] = 5;
+  t.ActionTypes[2] = TeamAction(c.TeamActionTable[0].Name);
+  t.ActionValues[2] = 0;
+  const TeamType before = t;
+  wizard.OpenTeamWizard(kWizardEdit, 1);
+  EXPECT_EQ(wizard.CountryCombo->currentText(), "Unknown (30)");
+  EXPECT_EQ(wizard.WaypointCombo->currentText(), "Unknown (44)");
+  EXPECT_EQ(wizard.UnitsList->item(0)->text(), "3>Unknown unit 2VRL");
+  EXPECT_EQ(wizard.ActionsList->item(0)->text(), "Unknown (40)>5");
+  wizard.confirm();
+  EXPECT_TRUE(stepNames.empty()) << "OK without a change stores nothing";
+
+  // A changed name and a unit added: the unknown unit and action stay as read.
+  wizard.OpenTeamWizard(kWizardEdit, 1);
+  wizard.NameEdit->setText("loose2");
+  Choose(wizard.UnitsCombo, c.ObjectTypeTable[0].Display);
+  wizard.addTeamUnit();
+  wizard.confirm();
+  const TeamType& after = s.TeamList.Items(1);
+  EXPECT_EQ(after.Name, "loose2");
+  EXPECT_EQ(after.House, 30);
+  EXPECT_EQ(after.Copies, 60);
+  EXPECT_EQ(after.Waypoint, 44);
+  ASSERT_EQ(after.UnitCount, 3);
+  EXPECT_EQ(after.UnitIdents[1], "2VRL");
+  EXPECT_EQ(after.UnitNumbers[1], 3);
+  EXPECT_TRUE(after.UnitIdents[3].empty());
+  EXPECT_EQ(after.ActionCount, 2);
+  EXPECT_EQ(after.ActionTypes[1], 40);
+  EXPECT_EQ(after.ActionValues[1], 5);
+  EXPECT_EQ(after.ActionTypes, before.ActionTypes);
+  EXPECT_EQ(after.ActionValues, before.ActionValues);
+
+  // The line written for it names the ident as read.
+  const std::string line = TeamValueText(c, after);
+  EXPECT_NE(line.find(",2VRL:3,"), std::string::npos) << line;
+  EXPECT_NE(line.find(",40:5"), std::string::npos) << line;
+}
+
+TEST_F(TeamEditor, EditedActionListReadsUnknownLinesBack) {
+  TeamType& t = s.TeamList.Items(1);
+  t.ActionCount = 1;
+  t.ActionTypes[1] = 40;
+  t.ActionValues[1] = 5;
+  wizard.OpenTeamWizard(kWizardEdit, 1);
+  AddAction(c.TeamActionTable[0].Name, QString());
+  wizard.confirm();
+  const TeamType& after = s.TeamList.Items(1);
+  ASSERT_EQ(after.ActionCount, 2);
+  EXPECT_EQ(after.ActionTypes[1], 40);
+  EXPECT_EQ(after.ActionValues[1], 5);
 }
 
 }  // namespace

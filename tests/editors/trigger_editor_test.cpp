@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "editor_test_fixture.h"
+#include "model/trigger_edits.h"
+#include "scenario_io/catalogue_file.h"
+#include "scenario_io/scenario_format.h"
 
 namespace brindle::test {
 namespace {
@@ -57,7 +60,7 @@ TEST_F(TriggerEditor, ParameterRowsFollowTheKindsOfTheChosenType) {
       {true, "Build Building Type...", 2, 2, "Structure type:", true, false, structures, 2, ""},
       {false, "Text Trigger (ID num)...", 3, 1, "Briefing text:", true, false, 66, 1, ""},
       {false, "Add 1-time special weapon...", 3, 0, "Special weapon:", true, false, 8, 0, ""},
-      {false, "Play music theme...", 3, 40, "Music:", true, false, 31, -1, ""},
+      {false, "Play music theme...", 3, 40, "Music:", true, false, 32, 31, "Unknown (40)"},
   };
   for (const RowCase& k : cases) {
     SCOPED_TRACE(std::string(k.Type) + " parameter " + std::to_string(k.Parameter));
@@ -78,10 +81,16 @@ TEST_F(TriggerEditor, ParameterRowsFollowTheKindsOfTheChosenType) {
     EXPECT_EQ(Shown(row.Field->Choice()), k.List);
     QLineEdit* number = row.Field->Field();
     EXPECT_EQ(Shown(number) && !k.List, k.Number);
-    if (k.Items >= 0) EXPECT_EQ(row.Field->Choice()->count(), k.Items);
-    if (k.List) EXPECT_EQ(row.Field->Choice()->currentIndex(), k.Selected);
+    if (k.Items >= 0) {
+      EXPECT_EQ(row.Field->Choice()->count(), k.Items);
+    }
+    if (k.List) {
+      EXPECT_EQ(row.Field->Choice()->currentIndex(), k.Selected);
+    }
     const QString shown = k.List ? row.Field->Choice()->currentText() : number->text();
-    if (*k.ShownPrefix) EXPECT_TRUE(shown.startsWith(k.ShownPrefix)) << shown.toStdString();
+    if (*k.ShownPrefix) {
+      EXPECT_TRUE(shown.startsWith(k.ShownPrefix)) << shown.toStdString();
+    }
     wizard.cancel();
   }
   EXPECT_TRUE(stepNames.empty());
@@ -131,7 +140,7 @@ TEST_F(TriggerEditor, OkStoresEachKindAsItsRowHoldsIt) {
   wizard.confirm();
   const Trigger& stored = s.TriggerList.Items(0);
   EXPECT_EQ(stored.Action1.Param3, 98);  // the waypoint number shown, not the position
-  EXPECT_EQ(stored.Event1.Param1, -1);   // kind 0
+  EXPECT_EQ(stored.Event1.Param1, 7);    // kind 0: hidden, so kept as stored
   EXPECT_EQ(stored.Event1.Param2, 4);    // a list position
   EXPECT_EQ(stored.Event2.Param2, -1);   // a typed number
   EXPECT_EQ(stored.Action1.Param1, -1);
@@ -143,6 +152,27 @@ TEST_F(TriggerEditor, OkStoresEachKindAsItsRowHoldsIt) {
   wizard.EventParams[1][1].Field->Field()->setText("lots");
   wizard.confirm();
   EXPECT_EQ(s.TriggerList.Items(0).Event2.Param2, 0);  // text that is no integer
+}
+
+// An edit of nothing but the second action is an edit: OK stores it as a step.
+TEST_F(TriggerEditor, AnEditOfOnlyTheSecondActionStoresAStep) {
+  Trigger& t = s.TriggerList.Items(0);
+  t.Action1 = {Action("Drop Zone Flare (waypoint)..."), -1, -1, 0};
+  t.Action2 = {Action("Drop Zone Flare (waypoint)..."), -1, -1, 0};
+  t.ActionsToFire = 1;
+  const Trigger before = t;
+  wizard.OpenTriggerWizard(kWizardEdit, 0);
+  wizard.confirm();
+  EXPECT_TRUE(stepNames.empty()) << "OK without a change stores nothing";
+  wizard.OpenTriggerWizard(kWizardEdit, 0);
+  QComboBox* waypoint = wizard.ActionParams[1][2].Field->Choice();
+  waypoint->setCurrentIndex(waypoint->findText("5", Qt::MatchStartsWith));
+  wizard.confirm();
+  EXPECT_EQ(stepNames, std::vector<std::string>{"Edit Trigger"});
+  const Trigger& stored = s.TriggerList.Items(0);
+  EXPECT_EQ(stored.Action2.Param3, 5);
+  EXPECT_EQ(stored.Action1, before.Action1);
+  EXPECT_EQ(stored.Event1, before.Event1);
 }
 
 TEST_F(TriggerEditor, WithAction1OnlyTheSecondChoicesHideButKeepTheirValues) {
@@ -169,13 +199,25 @@ struct NameCase {
   int Mode;
   const char* Typed;
   bool Accepted;
+  const char* Other = nullptr;  // the record whose name differs only in case, named in the box
 };
+
+// Refused names: message 4 for an empty or another's exact name, else a box naming the other.
+std::vector<int> RefusalNumbers(const NameCase& k) {
+  if (k.Accepted) return {};
+  return {k.Other ? 0 : 4};
+}
 
 TEST_F(TriggerEditor, NameCheckRefusesEmptyAndTakenNamesWhateverTheirCase) {
   const NameCase cases[] = {
-      {kWizardNew, "", false},      {kWizardNew, "alpha", false}, {kWizardNew, "ALPHA", false},
-      {kWizardNew, "gamma", true},  {kWizardEdit, "alpha", true}, {kWizardEdit, "Beta", false},
-      {kWizardEdit, "Alpha", true}, {kWizardCopy, "beta", false},
+      {kWizardNew, "", false},
+      {kWizardNew, "alpha", false},
+      {kWizardNew, "ALPHA", false, "alpha"},
+      {kWizardNew, "gamma", true},
+      {kWizardEdit, "alpha", true},
+      {kWizardEdit, "Beta", false, "beta"},
+      {kWizardEdit, "Alpha", true},
+      {kWizardCopy, "beta", false},
   };
   for (const NameCase& k : cases) {
     SCOPED_TRACE(std::to_string(k.Mode) + " '" + k.Typed + "'");
@@ -190,7 +232,10 @@ TEST_F(TriggerEditor, NameCheckRefusesEmptyAndTakenNamesWhateverTheirCase) {
     wizard.NameEdit->setText(k.Typed);
     wizard.confirm();
     EXPECT_EQ(wizard.isVisible(), !k.Accepted);
-    EXPECT_EQ(MessageNumbers(), k.Accepted ? std::vector<int>{} : std::vector<int>{4});
+    EXPECT_EQ(MessageNumbers(), RefusalNumbers(k));
+    if (k.Other && !feedback.Boxes.empty()) {
+      EXPECT_NE(feedback.Boxes[0].Text.find(k.Other), std::string::npos) << feedback.Boxes[0].Text;
+    }
     const int expected = k.Accepted && k.Mode != kWizardEdit ? 3 : 2;
     EXPECT_EQ(s.TriggerList.Count(), expected);
     wizard.cancel();
@@ -323,6 +368,184 @@ TEST_F(TriggerEditor, FilterShowsTheNamesHoldingItsTextAndTheListItsColumns) {
   EXPECT_EQ(row->text(3).toStdString(), c.EventTypeTable[0].Name);
   EXPECT_EQ(row->text(5).toStdString(), c.ActionTypeTable[0].Name);
   EXPECT_EQ(page.TriggerListView->columnWidth(3), 110);
+}
+
+}  // namespace
+}  // namespace brindle::test
+
+namespace brindle::test {
+namespace {
+
+bool SameStored(const Trigger& a, const Trigger& b) {
+  return a.Name == b.Name && TriggerValueText(a) == TriggerValueText(b);
+}
+
+// A trigger whose types and owner the catalogue does not list, and a hidden parameter set.
+Trigger UnknownTrigger(const Catalogue& c) {
+  Trigger t = NamedTrigger("patched");
+  t.House = 25;
+  t.RepeatKind = 7;
+  t.Activation = 9;
+  t.Event1 = {static_cast<int32_t>(c.EventTypeTable.size()) + 8, 3, 77};
+  t.Action1 = {40, 2, -300, 87};
+  t.Action2 = {static_cast<int32_t>(c.ActionTypeTable.size()) + 3, 5, 6, 7};
+  t.ActionsToFire = 1;
+  return t;
+}
+
+TEST_F(TriggerEditor, ValuesTheCatalogueLacksShowAsUnknownItemsAndOkKeepsThem) {
+  const Trigger before = UnknownTrigger(c);
+  s.TriggerList.Items(0) = before;
+  wizard.OpenTriggerWizard(kWizardEdit, 0);
+  EXPECT_EQ(wizard.CountryCombo->currentText(), "Unknown (25)");
+  EXPECT_EQ(wizard.RepeatableCombo->currentText(), "Unknown (7)");
+  EXPECT_EQ(wizard.WhenToActivateCombo->currentText(), "Unknown (9)");
+  EXPECT_EQ(wizard.FirstEventCombo->currentText(), QString("Unknown (%1)").arg(before.Event1.Type));
+  EXPECT_EQ(wizard.FirstActionCombo->currentText(), "Unknown (40)");
+  wizard.confirm();
+  EXPECT_TRUE(stepNames.empty()) << "OK without a change stores nothing";
+  EXPECT_TRUE(SameStored(s.TriggerList.Items(0), before))
+      << TriggerValueText(s.TriggerList.Items(0));
+
+  // Another field changed: the unknown ones stay as read.
+  wizard.OpenTriggerWizard(kWizardEdit, 0);
+  wizard.NameEdit->setText("patch2");
+  wizard.confirm();
+  Trigger expected = before;
+  expected.Name = "patch2";
+  EXPECT_TRUE(SameStored(s.TriggerList.Items(0), expected))
+      << TriggerValueText(s.TriggerList.Items(0));
+  EXPECT_EQ(stepNames, std::vector<std::string>{"Edit Trigger"});
+}
+
+TEST_F(TriggerEditor, ChangingTheTypeTakesTheNewKindsValues) {
+  s.TriggerList.Items(0) = UnknownTrigger(c);
+  wizard.OpenTriggerWizard(kWizardEdit, 0);
+  wizard.FirstActionCombo->setCurrentIndex(Action("Destroy Trigger..."));
+  wizard.firstActionChosen();
+  wizard.confirm();
+  const TriggerAction& a = s.TriggerList.Items(0).Action1;
+  EXPECT_EQ(a.Type, Action("Destroy Trigger..."));
+  EXPECT_EQ(a.Param1, -1) << "a parameter the new type hides is no longer stored";
+}
+
+TEST_F(TriggerEditor, OwnNameIsKeptBesideAnotherThatDiffersOnlyInCase) {
+  s.TriggerList.Items(0).Name = "man1";
+  s.TriggerList.Items(1).Name = "mAn1";
+  for (int own : {0, 1}) {
+    feedback.Boxes.clear();
+    wizard.OpenTriggerWizard(kWizardEdit, own);
+    wizard.RepeatableCombo->setCurrentIndex(2);
+    wizard.confirm();
+    EXPECT_TRUE(feedback.Boxes.empty()) << feedback.Boxes.front().Text;
+    EXPECT_FALSE(wizard.isVisible());
+  }
+  EXPECT_EQ(stepNames.size(), 2u);
+}
+
+}  // namespace
+}  // namespace brindle::test
+
+namespace brindle::test {
+namespace {
+
+std::filesystem::path ExampleTriggerTypes() {
+  return ShippedInitDat().parent_path() / "trigger-types.example.ini";
+}
+
+TEST(TriggerTypeFile, TheShippedExampleAddsThePatchedActions) {
+  Catalogue c = ShippedCatalogue();
+  const size_t shipped = c.ActionTypeTable.size();
+  std::string error;
+  ASSERT_TRUE(LoadTriggerTypeFile(c, ExampleTriggerTypes(), &error)) << error;
+  ASSERT_EQ(c.ActionTypeTable.size(), 44u);
+  EXPECT_EQ(c.EventTypeTable.size(), ShippedCatalogue().EventTypeTable.size());
+  EXPECT_EQ(c.ExtraActions, 4);
+  EXPECT_TRUE(c.ExtraTypesRead);
+  for (size_t gap = shipped; gap < 40; ++gap) {
+    EXPECT_EQ(c.ActionTypeTable[gap].Name, "Unknown (" + std::to_string(gap) + ")");
+    EXPECT_EQ(c.ActionTypeTable[gap].Param1Kind, ParamKind::None);
+  }
+  struct Added {
+    int Number;
+    ParamKind Kinds[3];
+  };
+  const Added added[] = {{40, {ParamKind::House, ParamKind::Number, ParamKind::None}},
+                         {41, {ParamKind::None, ParamKind::None, ParamKind::VehicleType}},
+                         {42, {ParamKind::None, ParamKind::None, ParamKind::InfantryType}},
+                         {43, {ParamKind::None, ParamKind::None, ParamKind::StructureType}}};
+  for (const Added& a : added) {
+    for (int p = 0; p < 3; ++p) {
+      EXPECT_EQ(TriggerParamKind(c, false, a.Number, p + 1), a.Kinds[p]) << a.Number << " " << p;
+    }
+  }
+  // The choice of action types lists them by name.
+  const ParamChoice types = FillParamChoice(c, Scenario(), 43, ParamKind::ActionType, false);
+  ASSERT_EQ(types.Items.size(), 44u);
+  EXPECT_EQ(types.Selected, 43);
+  EXPECT_EQ(types.Items[40], "Give credits...");
+}
+
+TEST(TriggerTypeFile, AMalformedFileIsRefusedWithItsReasonAndChangesNothing) {
+  TempDir dir;
+  const std::pair<const char*, const char*> cases[] = {
+      {"[TriggerActions]\n12=Redefined*0*0*0\n", "from 37"},
+      {"[TriggerActions]\n256=Too far*0*0*0\n", "to 255"},
+      {"[TriggerActions]\n40=Two kinds*0*0\n", "parameter kinds"},
+      {"[TriggerActions]\n40=Bad kind*0*99*0\n", "\"99\" is no parameter kind"},
+      {"[TriggerEvents]\nforty=Not a number*0*0\n", "from 33"},
+  };
+  for (const auto& [text, reason] : cases) {
+    SCOPED_TRACE(text);
+    WriteFileBytes(dir / "types.ini", text);
+    Catalogue c = ShippedCatalogue();
+    std::string error;
+    EXPECT_FALSE(LoadTriggerTypeFile(c, dir / "types.ini", &error));
+    EXPECT_NE(error.find(reason), std::string::npos) << error;
+    EXPECT_EQ(c.ActionTypeTable.size(), ShippedCatalogue().ActionTypeTable.size());
+    EXPECT_EQ(c.EventTypeTable.size(), ShippedCatalogue().EventTypeTable.size());
+    EXPECT_FALSE(c.ExtraTypesRead);
+  }
+  Catalogue c = ShippedCatalogue();
+  std::string error;
+  EXPECT_FALSE(LoadTriggerTypeFile(c, dir / "missing.ini", &error));
+}
+
+class ExtendedTriggerEditor : public TriggerEditor {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(LoadTriggerTypeFile(c, ExampleTriggerTypes(), &error)) << error;
+    TriggerEditor::SetUp();
+  }
+};
+
+TEST_F(ExtendedTriggerEditor, TheWizardOffersAddedActionsWithTypedPickers) {
+  Trigger& t = s.TriggerList.Items(0);
+  t.Action1 = {40, 3, -500, -1};
+  t.ActionsToFire = 1;
+  t.Action2 = {43, -1, -1, 2};
+  wizard.OpenTriggerWizard(kWizardEdit, 0);
+  EXPECT_EQ(wizard.FirstActionCombo->currentText(), "Give credits...");
+  EXPECT_EQ(wizard.SecondActionCombo->currentText(), "Add structure to sidebar...");
+  const TriggerWizardDialog::ParamRow& country = wizard.ActionParams[0][0];
+  EXPECT_EQ(country.Caption->text(), "Country:");
+  EXPECT_EQ(country.Field->Choice()->currentIndex(), 3);
+  const TriggerWizardDialog::ParamRow& amount = wizard.ActionParams[0][1];
+  EXPECT_EQ(amount.Field->Field()->text(), "-500");
+  const TriggerWizardDialog::ParamRow& structure = wizard.ActionParams[1][2];
+  EXPECT_EQ(structure.Caption->text(), "Structure type:");
+  EXPECT_EQ(structure.Field->Choice()->currentIndex(), 2);
+  wizard.confirm();
+  EXPECT_TRUE(stepNames.empty()) << "OK without a change";
+
+  wizard.OpenTriggerWizard(kWizardEdit, 0);
+  wizard.ActionParams[0][1].Field->Field()->setText("-200");
+  wizard.confirm();
+  EXPECT_EQ(s.TriggerList.Items(0).Action1.Param2, -200);
+  EXPECT_EQ(s.TriggerList.Items(0).Action1.Param1, 3);
+  EXPECT_EQ(s.TriggerList.Items(0).Action2.Param3, 2);
+  EXPECT_EQ(page.TriggerListView->topLevelItem(0)->text(5).toStdString(), "Give credits...");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor_test_fixture.h"
+#include "scenario_io/scenario_loader.h"
 
 namespace brindle::test {
 namespace {
@@ -31,6 +32,11 @@ TEST_F(TriggerEdits, ReferenceCountsTakeEveryKindOfReference) {
   EXPECT_EQ(TriggerReferenceCount(s, c, 2), 0);  // no such trigger
   EXPECT_EQ(TeamReferenceCount(s, c, 0), 1);     // team b's first action
   EXPECT_EQ(TeamReferenceCount(s, c, 1), 2);     // t0's action 2, team b's second action
+  // Counted in one pass, every record at once: the same numbers.
+  s.TriggerList.Add(NamedTrigger("T0"));  // spelled like t0 but for case: both are named
+  EXPECT_EQ(TriggerReferenceCounts(s, c), (std::vector<int>{1, 2, 1}));
+  EXPECT_EQ(TeamReferenceCounts(s, c), (std::vector<int>{1, 2}));
+  s.TriggerList.Delete(2);
 
   EditStep step;
   DeleteTeamEverywhere(s, step, c, 0);
@@ -42,6 +48,31 @@ TEST_F(TriggerEdits, ReferenceCountsTakeEveryKindOfReference) {
   EXPECT_EQ(s.TeamList.Count(), 2);
   EXPECT_EQ(s.TeamList.Items(1).ActionValues[2], 1);
   EXPECT_EQ(s.TriggerList.Items(0).Action2.Param1, 1);
+}
+
+// On every corpus file the one pass counts what the count per record counts.
+TEST(TriggerReferenceCounts, EqualTheCountOfEachRecordOnTheCorpus) {
+  const Catalogue& c = ShippedCatalogue();
+  ScriptedFeedback feedback;
+  auto s = std::make_unique<Scenario>();
+  int files = 0;
+  for (const auto& file : CorpusFiles()) {
+    SCOPED_TRACE(file.filename().string());
+    ClearScenario(*s);
+    if (!LoadScenario(*s, c, file, feedback).FileRead) continue;
+    ++files;
+    const std::vector<int> triggers = TriggerReferenceCounts(*s, c);
+    ASSERT_EQ(static_cast<int>(triggers.size()), s->TriggerList.Count());
+    for (int i = 0; i < s->TriggerList.Count(); ++i) {
+      ASSERT_EQ(triggers[static_cast<size_t>(i)], TriggerReferenceCount(*s, c, i)) << i;
+    }
+    const std::vector<int> teams = TeamReferenceCounts(*s, c);
+    ASSERT_EQ(static_cast<int>(teams.size()), s->TeamList.Count());
+    for (int i = 0; i < s->TeamList.Count(); ++i) {
+      ASSERT_EQ(teams[static_cast<size_t>(i)], TeamReferenceCount(*s, c, i)) << i;
+    }
+  }
+  if (files == 0) GTEST_SKIP() << "corpus folder absent";
 }
 
 }  // namespace

@@ -133,6 +133,42 @@ TEST(MapClipboard, PastesIntoAnotherScenarioAndLeavesOutWhatIsTaken) {
   EXPECT_FALSE(t.TerrainListEdited);
 }
 
+// An area pasted across each edge of the map rectangle (map X=1, Y=1, 40 by 40) changes the
+// cells inside it and leaves every cell outside as it was, templates and overlays alike.
+TEST(MapClipboard, APasteStraddlingTheMapRectangleLeavesEveryCellOutsideAsItWas) {
+  Opened source(ScenarioText(kSourceObjects), "source.ini");
+  PaintSource(*source.model);
+  const std::string text = CopyArea(*source.model, test::ShippedCatalogue(), kArea);
+  // The area is 5 by 3; its top-left at each place puts part of it outside one edge or two.
+  const int corners[] = {CellOf(38, 20), CellOf(20, 39), CellOf(0, 20),
+                         CellOf(20, 0),  CellOf(0, 0),   CellOf(38, 39)};
+  for (int at : corners) {
+    SCOPED_TRACE(at);
+    Opened target(ScenarioText(""), "target.ini");
+    Scenario& t = *target.model;
+    const CellGridArray cells = t.CellGrid;
+    const OverlayGridArray overlays = t.OverlayGrid;
+    EditStep step("Paste");
+    ASSERT_TRUE(PasteArea(t, step, test::ShippedCatalogue(), OneCellFootprints(), text, at).Read);
+    const MapSettings& m = t.MapInfo;
+    int changedInside = 0;
+    for (int cell = 0; cell < kGridCells; ++cell) {
+      const int column = cell % kCols, row = cell / kCols;
+      const bool inside =
+          column >= m.X && column < m.X + m.Width && row >= m.Y && row < m.Y + m.Height;
+      const auto i = static_cast<size_t>(cell);
+      const bool same = t.CellGrid[i].Template == cells[i].Template &&
+                        t.CellGrid[i].Icon == cells[i].Icon && t.OverlayGrid[i] == overlays[i];
+      if (!inside) {
+        ASSERT_TRUE(same) << "cell " << cell << " outside the map changed";
+      } else {
+        changedInside += !same;
+      }
+    }
+    EXPECT_GT(changedInside, 0) << "the part inside is pasted";
+  }
+}
+
 TEST(MapClipboard, TextWithoutAnAreaChangesNothing) {
   Opened target(ScenarioText(""), "target.ini");
   EditStep step;

@@ -241,7 +241,9 @@ TEST(KindAndNumber, EachKindStartsAtItsOffset) {
     const KindAndNumber kn = KindAndNumberOf(index);
     EXPECT_EQ(kn.Kind, kind) << index;
     EXPECT_EQ(kn.Number, number) << index;
-    if (kind > 0) EXPECT_EQ(ChooserTypeIndex(kind, number), index);
+    if (kind > 0) {
+      EXPECT_EQ(ChooserTypeIndex(kind, number), index);
+    }
   }
 }
 

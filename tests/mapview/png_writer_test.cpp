@@ -121,6 +121,41 @@ INSTANTIATE_TEST_SUITE_P(
                       PngCase{{64, 40}, QImage::Format_ARGB32_Premultiplied, 0, 1},
                       PngCase{{3048, 400}, QImage::Format_RGB32, 0, 0}));  // default bands
 
+// Repeats the encoder codes as matches of every kind: the longest (one colour), overlapping
+// ones three bytes back (a repeated pixel), one row back, and stripes just inside and outside
+// the window.
+TEST(PngWriter, RepeatsOfEveryDistanceReadBackPixelForPixel) {
+  struct Pattern {
+    const char* Name;
+    QSize Size;
+    QRgb (*Pixel)(int x, int y);
+  };
+  const Pattern patterns[] = {
+      {"one colour", {900, 300}, [](int, int) { return qRgb(12, 200, 7); }},
+      {"pixel runs", {333, 200}, [](int x, int) { return qRgb(x / 7 % 256, 3, 250); }},
+      {"rows alike", {640, 120}, [](int x, int y) { return qRgb(x * 37 % 256, x % 13, y / 40); }},
+      // Each pixel of a period unique: a repeat lies 32766 bytes back, inside the window, or
+      // 32769 bytes back, just outside it.
+      {"period inside",
+       {11000, 3},
+       [](int x, int y) { return qRgb(x % 10922 & 255, x % 10922 >> 8, y); }},
+      {"period outside",
+       {11000, 3},
+       [](int x, int y) { return qRgb(x % 10923 & 255, x % 10923 >> 8, y); }},
+  };
+  for (const Pattern& p : patterns) {
+    QImage source(p.Size, QImage::Format_RGB32);
+    for (int y = 0; y < p.Size.height(); ++y) {
+      for (int x = 0; x < p.Size.width(); ++x) source.setPixel(x, y, p.Pixel(x, y));
+    }
+    for (int bandRows : {0, 1, 5}) {
+      const QImage read = ReadPng(EncodePng(source, {bandRows, 2}));
+      ASSERT_EQ(read.size(), p.Size) << p.Name;
+      EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), source) << p.Name << " " << bandRows;
+    }
+  }
+}
+
 TEST(PngWriter, SameBytesWhateverTheNumberOfThreads) {
   const QImage source = NoisePicture({200, 150}, QImage::Format_RGB32, 5);
   const QByteArray one = EncodePng(source, {7, 1});

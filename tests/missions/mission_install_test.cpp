@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "scenario_io/ini_file.h"
 #include "support/test_support.h"
 
@@ -103,6 +105,43 @@ TEST(MissionIni, LevelSectionIsWrittenAfreshAndOthersStay) {
   EXPECT_FALSE(changed);
 }
 
+// The game looks the instructions up by the level's file name in upper case (section names are
+// case-sensitive to it); the other bytes of the file stay exactly as they were, line ends and
+// all, so that removing the section gives the file back.
+TEST(MissionIni, TheSectionIsNamedAsTheGameLooksItUpAndTheRestStaysByteForByte) {
+  const InstructionLines lines = {"One", "", "", "", "", "Six"};
+  struct Case {
+    const char* name;
+    std::string existing;
+  };
+  const Case cases[] = {
+      {"none", ""},
+      {"LF ends, no blank line at the end", "[SCU01EA.INI]\n1=Other\n"},
+      {"CR LF ends, a blank line at the end", "; mine\r\n[X.INI]\r\n1=y\r\n\r\n"},
+      {"the last line without a line end", "[X.INI]\r\n1=y"},
+      {"another level's section", "[A.INI]\r\n1=a\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string with = MissionIniWith(c.existing, "SCG01EA.ini", lines);
+    EXPECT_NE(with.find("[SCG01EA.INI]"), std::string::npos) << with;
+    EXPECT_EQ(with.find("[SCG01EA.ini]"), std::string::npos) << with;
+    EXPECT_EQ(IniFile::Parse(with).ReadText("SCG01EA.INI", "6", ""), "Six");
+    bool changed = false;
+    const std::string without = MissionIniWithout(with, "SCG01EA.ini", &changed);
+    EXPECT_TRUE(changed);
+    if (c.existing.empty() || c.existing.back() == '\n') {
+      EXPECT_EQ(without, c.existing);
+    } else {
+      EXPECT_EQ(without, c.existing + "\r\n");  // the line end the section needed stays
+    }
+  }
+  // An old copy under the editor's former spelling goes when the level is installed again.
+  const std::string old = "[SCG01EA.ini]\r\n1=old\r\n[B.INI]\r\n1=b\r\n";
+  const std::string with = MissionIniWith(old, "SCG01EA.ini", lines);
+  EXPECT_EQ(with, "[B.INI]\r\n1=b\r\n[SCG01EA.INI]\r\n1=One\r\n2=\r\n3=\r\n4=\r\n5=\r\n6=Six\r\n");
+}
+
 class GameDirTest : public ::testing::Test {
  protected:
   TempDir game;
@@ -166,6 +205,34 @@ TEST_F(GameDirTest, UninstallRemovesTheLevelAndOnlyItsSection) {
   EXPECT_TRUE(fs::exists(game / "SCG01EA.ini"));
   // A level that is not installed is no error.
   EXPECT_TRUE(UninstallLevel(game.Path(), level, &error)) << error;
+}
+
+// Install then uninstall gives the game's folder back byte for byte: no Mission.ini when there
+// was none, and one without a blank line at its end keeps it so.
+TEST_F(GameDirTest, InstallThenUninstallLeavesTheFolderAsItWas) {
+  auto snapshot = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(game.Path())) {
+      files[fs::relative(entry.path(), game.Path()).string()] =
+          entry.is_regular_file() ? ReadFileBytes(entry.path()) : "<folder>";
+    }
+    return files;
+  };
+  const InstructionLines lines = {"a", "b", "", "", "", ""};
+  const std::vector<std::string> before = {"", "[SCG01EA.INI]\n1=Theirs\n",
+                                           "[SCG01EA.INI]\r\n1=Theirs\r\n\r\n"};
+  for (const std::string& missionIni : before) {
+    SCOPED_TRACE(missionIni);
+    for (const auto& entry : fs::directory_iterator(game.Path())) fs::remove_all(entry.path());
+    WriteFileBytes(game / "ra95.exe", "game");
+    fs::create_directory(game / "movies");
+    if (!missionIni.empty()) WriteFileBytes(game / "Mission.ini", missionIni);
+    const auto was = snapshot();
+    ASSERT_TRUE(InstallMission(game.Path(), level, "[Basic]\r\n", &lines, &error)) << error;
+    EXPECT_NE(snapshot(), was);
+    ASSERT_TRUE(UninstallLevel(game.Path(), level, &error)) << error;
+    EXPECT_EQ(snapshot(), was);
+  }
 }
 
 TEST_F(GameDirTest, UninstallAllRemovesEveryLevelFileButNotMissionIni) {

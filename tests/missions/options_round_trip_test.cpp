@@ -44,8 +44,8 @@ class OptionsFileTest : public ::testing::Test {
 
 TEST_F(OptionsFileTest, WrittenOptionsReadBackAsTheyWere) {
   const ProgramOptions cases[] = {
-      {"/games/ra/", "/home/me/maps", "/usr/bin/rules-editor", false, true, 0x00FF00, 0xFF0000},
-      {"C:\\Westwood\\RA\\", "D:\\Maps", "C:\\Tools\\RulesEd.exe", true, false, 0, 0xFFFFFF},
+      {"/games/ra/", "/home/me/maps", "/usr/bin/rules-editor", {false, true, 0x00FF00, 0xFF0000}},
+      {"C:\\Westwood\\RA\\", "D:\\Maps", "C:\\Tools\\RulesEd.exe", {true, false, 0, 0xFFFFFF}},
   };
   const std::string before = ReadFileBytes(initDat);
   for (const ProgramOptions& options : cases) {

@@ -220,10 +220,7 @@ TEST_F(StatisticsTest, OptionsPageShowsAndSavesTheOptions) {
   options = {DirectoryWithSeparator(game.Path().string()),
              maps.Path().string(),
              "/bin/true",
-             false,
-             true,
-             0x00FFFF,
-             0x123456};
+             {false, true, 0x00FFFF, 0x123456}};
   StatisticsWindow& w = Window();
   EXPECT_EQ(w.GameFolderEdit->text().toStdString(), options.GameDir);
   EXPECT_FALSE(w.MapOnMinimapCheck->isChecked());
@@ -249,7 +246,7 @@ TEST_F(StatisticsTest, OptionsPageShowsAndSavesTheOptions) {
 }
 
 TEST_F(StatisticsTest, SaveReportsMissingDirectoriesAndSavesAllTheSame) {
-  options = {"/no/such/game/", "/no/such/maps", "", true, true, 0xFFFFFF, 0x80};
+  options = {"/no/such/game/", "/no/such/maps", "", {true, true, 0xFFFFFF, 0x80}};
   Window().saveOptions();
   std::vector<int> numbers;
   for (const auto& box : feedback.Boxes) numbers.push_back(box.Number);
@@ -308,6 +305,27 @@ std::vector<std::string> CliFindings(const fs::path& file) {
   std::vector<std::string> lines;
   ForEachLine(out, [&](std::string_view line) { lines.emplace_back(line); });
   return lines;
+}
+
+// The Errors page says which rules the check took: a map loaded without a Player in [Basic] is
+// checked as a multiplayer map, without the campaign's rules.
+TEST_F(StatisticsTest, ErrorsPageShowsTheKindOfMapChecked) {
+  s.UnitList.Add(Structure(StructureTypes(c).front(), 1, 200));
+  EXPECT_EQ(Window().CheckKindLabel->text().toStdString(), "Checked as a single-player mission");
+  const std::vector<std::string> campaignRows = ErrorRows();
+  EXPECT_NE(std::find(campaignRows.begin(), campaignRows.end(), "A Waypoint 98 not set"),
+            campaignRows.end());
+  s.FileSections["Basic"].Keys["Player"] = KeyLine{};  // as loaded from a file without one
+  EXPECT_EQ(Window().CheckKindLabel->text().toStdString(),
+            "Checked as a multiplayer map: [Basic] names no Player");
+  const std::vector<std::string> rows = ErrorRows();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0],
+            "A Multiplayer map with 0 of the start waypoints 0 to 7 set; it needs at least two");
+  for (const char* campaign : {"A Waypoint 98 not set", "A No Win-Trigger added",
+                               "A No Loose-Trigger added", "A Player is out of credits"}) {
+    EXPECT_EQ(std::find(rows.begin(), rows.end(), campaign), rows.end()) << campaign;
+  }
 }
 
 TEST_F(StatisticsTest, ErrorsPageMatchesTheCommandLineCheckOnCorpusFiles) {

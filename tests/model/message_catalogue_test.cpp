@@ -59,7 +59,9 @@ TEST(MessageCatalogue, EveryNumberHasItsExactTextAndOthersAreEmpty) {
     numbered.insert(m.Number);
   }
   for (int number = 0; number <= 255; ++number) {
-    if (!numbered.count(number)) EXPECT_EQ(CatalogueMessageText(number), "") << number;
+    if (!numbered.count(number)) {
+      EXPECT_EQ(CatalogueMessageText(number), "") << number;
+    }
   }
 }
 

@@ -17,6 +17,7 @@
 #include "scenario_io/file_layer.h"
 #include "scenario_io/ini_file.h"
 #include "scenario_io/packed_map.h"
+#include "scenario_io/packed_map_encoder.h"
 #include "scenario_io/scenario_loader.h"
 #include "scenario_io/scenario_writer.h"
 #include "scenario_io/section_group.h"
@@ -131,6 +132,20 @@ std::string Scenario20MB() {
   return text;
 }
 
+// A map of water and ore, packed as the writer packs it, every line ended by lineEnd.
+std::string PackedMapWithLineEnds(const std::string& lineEnd) {
+  std::vector<uint8_t> map(kBlockOutputSize), overlay(kMapCells, 0xFF);
+  for (size_t i = 0; i < map.size(); ++i) map[i] = static_cast<uint8_t>(i % 7 == 0 ? i : 1);
+  for (size_t i = 0; i < overlay.size(); i += 5) overlay[i] = 6;
+  std::string text = "[Basic]" + lineEnd + "Name=Ends" + lineEnd;
+  for (auto [header, bytes] :
+       {std::pair{"[MapPack]", &map}, std::pair{"[OverlayPack]", &overlay}}) {
+    text += header + lineEnd;
+    for (const std::string& line : Base64Lines(PackPayloadBlocks(*bytes))) text += line + lineEnd;
+  }
+  return text;
+}
+
 std::vector<InputCase> InputCases() {
   using namespace std::string_literals;
   auto none = [](const Scenario&, const LoadResult&) {};
@@ -225,6 +240,33 @@ std::vector<InputCase> InputCases() {
        [](const Scenario& s, const LoadResult&) {
          ASSERT_EQ(s.UnitList.Count(), 1);
          EXPECT_EQ(s.UnitList.Items(0).Cell, 4000);
+       }},
+      {"a packed map of bytes that do not compress",
+       [] {
+         std::mt19937 random(2024);
+         std::vector<uint8_t> map(kBlockOutputSize), overlay(kMapCells);
+         for (auto& b : map) b = static_cast<uint8_t>(random());
+         for (auto& b : overlay) b = static_cast<uint8_t>(random());
+         std::string text = "[MapPack]\n";
+         for (const std::string& line : Base64Lines(PackPayloadBlocks(map))) text += line + "\n";
+         text += "[OverlayPack]\n";
+         for (const std::string& line : Base64Lines(PackPayloadBlocks(overlay))) {
+           text += line + "\n";
+         }
+         return text;
+       },
+       [](const Scenario& s, const LoadResult& r) {
+         EXPECT_EQ(r.PackedMap, kPackedOk);
+         EXPECT_FALSE(s.MapPackUndecoded);
+       }},
+      {"packed lines ending in CR CR LF", [] { return PackedMapWithLineEnds("\r\r\n"); },
+       [](const Scenario&, const LoadResult& r) { EXPECT_EQ(r.PackedMap, kPackedOk); }},
+      {"packed lines ending in LF CR", [] { return PackedMapWithLineEnds("\n\r"); },
+       [](const Scenario&, const LoadResult& r) { EXPECT_EQ(r.PackedMap, kPackedOk); }},
+      {"packed lines ending in a lone CR", [] { return PackedMapWithLineEnds("\r"); },
+       [](const Scenario& s, const LoadResult& r) {
+         EXPECT_EQ(r.PackedMap, kPackedOk);
+         EXPECT_FALSE(s.MapPackUndecoded);
        }},
       {"keys repeated thousands of times",
        [] {
@@ -335,6 +377,13 @@ TEST_F(Hostile, FailedSavesLeaveTheDestinationAsItWas) {
          return d / "fifo.ini";
        },
        "not a regular file"},
+      {"a link to a FIFO",
+       [](const TempDir& d) {
+         ::mkfifo((d / "fifo").c_str(), 0600);
+         fs::create_symlink(d / "fifo", d / "link.ini");
+         return d / "link.ini";
+       },
+       "not a regular file"},
       {"a folder that does not exist", [](const TempDir& d) { return d / "gone" / "x.ini"; },
        "does not exist"},
       {"a disk that fills up",
@@ -362,16 +411,85 @@ TEST_F(Hostile, FailedSavesLeaveTheDestinationAsItWas) {
     EXPECT_EQ(::lstat(path.c_str(), &after) == 0, existed);
     if (existed) {
       EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
-      if (S_ISREG(before.st_mode)) EXPECT_EQ(ReadFileBytes(path), bytes);
+      if (S_ISREG(before.st_mode)) {
+        EXPECT_EQ(ReadFileBytes(path), bytes);
+      }
     }
-    // Nothing but the destination is left in its folder.
+    // Nothing but what was there before (the destination, a link's target) is left.
     size_t entries = 0;
     if (fs::is_directory(path.parent_path())) {
       for ([[maybe_unused]] const auto& e : fs::directory_iterator(path.parent_path())) ++entries;
     }
-    EXPECT_EQ(entries, existed ? 1u : 0u);
-    if (existed) fs::permissions(path, fs::perms::owner_all);
+    EXPECT_EQ(entries, !existed ? 0u : fs::is_symlink(path) ? 2u : 1u);
+    if (existed && !fs::is_symlink(path)) fs::permissions(path, fs::perms::owner_all);
   }
+}
+
+// Text in UTF-16 or UTF-32, with a byte order mark or without (told by its NUL bytes), is
+// refused in words and nothing of it is taken for a scenario; a UTF-8 byte order mark is read
+// past and kept by the save.
+TEST_F(Hostile, WideTextIsRefusedAndAUtf8MarkIsKept) {
+  const std::string plain = "[Basic]\r\nName=Wide\r\n[Map]\r\nWidth=40\r\n";
+  auto wide = [&](int width, bool bigEndian, bool mark) {
+    std::string out;
+    auto put = [&](uint32_t code) {
+      for (int i = 0; i < width; ++i) {
+        const int shift = 8 * (bigEndian ? width - 1 - i : i);
+        out += static_cast<char>((code >> shift) & 0xFF);
+      }
+    };
+    if (mark) put(0xFEFF);
+    for (char ch : plain) put(static_cast<uint8_t>(ch));
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* kind;
+  };
+  const Case cases[] = {
+      {"UTF-16 LE with its mark", wide(2, false, true), "UTF-16"},
+      {"UTF-16 BE with its mark", wide(2, true, true), "UTF-16"},
+      {"UTF-16 LE without a mark", wide(2, false, false), "UTF-16"},
+      {"UTF-16 BE without a mark", wide(2, true, false), "UTF-16"},
+      {"UTF-32 LE with its mark", wide(4, false, true), "UTF-32"},
+      {"UTF-32 BE with its mark", wide(4, true, true), "UTF-32"},
+      {"UTF-32 LE without a mark", wide(4, false, false), "UTF-32"},
+      {"UTF-32 BE without a mark", wide(4, true, false), "UTF-32"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadResult result = Load(c.text);
+    EXPECT_FALSE(result.FileRead);
+    EXPECT_NE(result.Error.find(c.kind), std::string::npos) << result.Error;
+    EXPECT_TRUE(scenario->LoadedText.empty());
+    feedback.Boxes.clear();
+    ShowLoadFailures(result, dir / "in.ini", feedback);
+    ASSERT_FALSE(feedback.Boxes.empty());
+    EXPECT_NE(feedback.Boxes[0].Text.find("UTF-16 or UTF-32"), std::string::npos)
+        << feedback.Boxes[0].Text;
+  }
+  LoadResult marked = Load("\xEF\xBB\xBF" + plain);
+  ASSERT_TRUE(marked.FileRead) << marked.Error;
+  EXPECT_EQ(scenario->MapInfo.Width, 40);
+  for (size_t k = 0; k < catalogue.BasicTable.size(); ++k) {
+    if (catalogue.BasicTable[k].Key == "Name") {
+      EXPECT_EQ(scenario->BasicValues[k], "Wide");
+    }
+  }
+  std::string error;
+  ASSERT_TRUE(Save(dir / "out.ini", error)) << error;
+  const std::string saved = ReadFileBytes(dir / "out.ini");
+  EXPECT_EQ(saved.rfind("\xEF\xBB\xBF", 0), 0u);
+  EXPECT_EQ(saved.find("\xEF\xBB\xBF", 1), std::string::npos);
+  EXPECT_EQ(LoadFile(dir / "out.ini").FileRead, true);
+  EXPECT_EQ(scenario->MapInfo.Width, 40);
+  // Also when the packed sections are written anew.
+  scenario->CellGridEdited = scenario->OverlayGridEdited = true;
+  ASSERT_TRUE(Save(dir / "repacked.ini", error)) << error;
+  const std::string repacked = ReadFileBytes(dir / "repacked.ini");
+  EXPECT_EQ(repacked.rfind("\xEF\xBB\xBF[", 0), 0u) << repacked.substr(0, 40);
+  EXPECT_EQ(repacked.find("\xEF\xBB\xBF", 1), std::string::npos);
 }
 
 // A file near the read limit with LF ends grows by its CR LF ends when saved: whatever the save

@@ -305,8 +305,9 @@ TEST(SectionGroup, NumberedKeysAndTheirFirstLines) {
     ASSERT_NE(found, nullptr) << c.text;
     EXPECT_EQ(found->Text(), c.expected) << c.text;
     for (const SectionGroup::Line& line : group.Lines()) {
-      if (line.IsKey() && EqualsNoCase(line.Key(), c.key))
+      if (line.IsKey() && EqualsNoCase(line.Key(), c.key)) {
         EXPECT_EQ(&group.FirstOf(line), found) << c.text << " " << line.Text();
+      }
     }
   }
   // Without any lookup, a repeat after the run still finds its first line.
@@ -518,7 +519,9 @@ TEST(WriteFileAtomically, KeepsOwnerAndGroup) {
   const fs::path path = dir / "owned.ini";
   test::WriteFileBytes(path, "old");
   // Root can hand the file to another user first; a user's own file must simply stay his.
-  if (::geteuid() == 0) ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+  }
   struct stat before {};
   ASSERT_EQ(::stat(path.c_str(), &before), 0);
   std::string error;

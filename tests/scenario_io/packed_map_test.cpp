@@ -336,7 +336,11 @@ std::vector<SectionCase> DataLineCases() {
       {"NoFinalNewline", h + "1=ab\n2=cd", true, "abcd"},
       {"SemicolonKept", h + "1=ab;cd\n", true, "ab;cd"},
       {"SpacesKept", h + "1= ab \n", true, " ab "},
-      {"LoneCrKept", h + "1=a\rb\n", true, "a\rb"},
+      // The line ends the loader takes: LF, CR LF and a lone CR each end a line.
+      {"LoneCrEndsALine", h + "1=a\rb\n", true, "ab"},
+      {"CrCrLfEndsALineAndAnEmptyOne", h + "1=ab\r\r\n2=cd\r\r\n", true, "abcd"},
+      {"LfCrEndsALineAndAnEmptyOne", h + "1=ab\n\r2=cd\n\r[Basic]\n\r3=ef\n", true, "abcd"},
+      {"OnlyLoneCrs", "[Basic]\rx=1\r[MapPack]\r1=ab\r2=cd\r[Basic]\r3=ef", true, "abcd"},
       {"NulAndHighBytesKept", h + Raw("1=a\0b\xE9\n"), true, Raw("a\0b\xE9")},
   };
 }

@@ -29,11 +29,18 @@ TEST(ScenarioHeader, ReadsTheExplorersValues) {
        "Name: [None]", "Theater: desert", 65535, 0, 0, 0},
       {"[Basic]\nNewINIFormat=3\n[Map]\n", true, "Mapsize: Width=0, Height=0", "Name: [None]",
        "Theater: [Unknown]", 0, 0, 0, 0},
+      // Values read as the loader reads them: a comment cut off, a line without a value none.
+      {"[Basic]\nNewINIFormat=3 ; note\nName=Dawn ; working title\n[Map]\nWidth=\nWidth=50 ;x\n"
+       "Theater=snow;cold\n",
+       true, "Mapsize: Width=50, Height=0", "Name: Dawn", "Theater: Very cold (Snow)", 0, 0, 50, 0},
+      {"[Basic]\nNewINIFormat=\nNewINIFormat=3\n", true, "Mapsize: Width=0, Height=0",
+       "Name: [None]", "Theater: [Unknown]", 0, 0, 0, 0},
       // No scenario the editor opens.
       {"[Basic]\nNewINIFormat=0\nName=Old\n[Map]\nWidth=50\n", false, "", "", "", 0, 0, 0, 0},
       {"[Basic]\nName=Old\n", false, "", "", "", 0, 0, 0, 0},
       {"just some text\nwithout sections\n", false, "", "", "", 0, 0, 0, 0},
       {"[Basic]\nNewINIFormat=yes\n", false, "", "", "", 0, 0, 0, 0},
+      {"[Basic]\nNewINIFormat=0 ; 3 later\n", false, "", "", "", 0, 0, 0, 0},
   };
   for (const HeaderCase& c : cases) {
     std::optional<ScenarioHeader> header = ReadScenarioHeaderValues(IniFile::Parse(c.text));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -578,7 +579,13 @@ TEST(ScenarioLoader, CopyTextFileReplacesAppendsAndReportsFailure) {
   EXPECT_TRUE(feedback.Boxes.empty());
   EXPECT_FALSE(CopyTextFile(dir / "none.txt", dir / "c.txt", kCopyReplace, feedback));
   EXPECT_FALSE(CopyTextFile(dir / "a.txt", dir.Path(), kCopyReplace, feedback));
-  ASSERT_EQ(feedback.Boxes.size(), 2u);
+  // What is no regular file is not written into, whichever the mode.
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  for (int mode : {kCopyReplace, kCopyAppend}) {
+    EXPECT_FALSE(CopyTextFile(dir / "a.txt", dir / "pipe", mode, feedback));
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe"));
+  ASSERT_EQ(feedback.Boxes.size(), 4u);
   EXPECT_EQ(feedback.Boxes[0].Caption, "Error while loading");
   EXPECT_EQ(feedback.Boxes[0].Text, "Error");
   EXPECT_FALSE(std::filesystem::exists(dir / "c.txt"));

@@ -5,6 +5,7 @@
 #include "model/terrain_edits.h"
 #include "scenario_fixture.h"
 #include "scenario_io/packed_map.h"
+#include "scenario_io/packed_map_encoder.h"
 #include "scenario_io/scenario_format.h"
 
 namespace brindle::test {
@@ -418,6 +419,89 @@ TEST_F(ScenarioWriter, ImportMapIsAnUndoableEdit) {
   EXPECT_EQ(SectionLines(text, "Keep"), Lines{"a=1"});
   step.Undo(S());
   EXPECT_EQ(Save(), before);
+}
+
+// A packed section that does not decode has empty grids in the model: it is saved as read even
+// after a terrain edit, never encoded from those grids, and terrain editing is refused.
+TEST_F(ScenarioWriter, APackedSectionThatDoesNotDecodeIsSavedAsRead) {
+  auto section = [](std::string_view header, const std::vector<std::string>& lines) {
+    std::string text = std::string(header) + "\n";
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+  };
+  const std::vector<uint8_t> broken{0x30, 0x75, 0x00, 0x20, 0x81, 0x41};  // claims 30000 bytes
+  const Lines good = Base64Lines(PackPayloadBlocks(std::vector<uint8_t>(kBlockOutputSize, 0)));
+  const Lines goodOverlay = Base64Lines(PackPayloadBlocks(std::vector<uint8_t>(kMapCells, 0xFF)));
+  const Lines bad = Base64Lines(broken);
+  // An "=" or a NUL inside the first block's header.
+  Lines withEquals = good;
+  withEquals[0].insert(4, "=");
+  Lines withNul = good;
+  withNul[0][3] = '\0';
+  struct Case {
+    const char* name;
+    Lines map, overlay;
+    bool mapKept, overlayKept;
+  };
+  const Case cases[] = {
+      {"map block broken", bad, goodOverlay, true, true},
+      {"overlay block broken", good, bad, false, true},
+      {"an = inside the map's data", withEquals, goodOverlay, true, true},
+      {"a NUL inside the map's data", withNul, goodOverlay, true, true},
+      {"both decode", good, goodOverlay, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load("[Basic]\nName=x\n" + section("[MapPack]", c.map) + section("[OverlayPack]", c.overlay));
+    EXPECT_EQ(S().MapPackUndecoded, c.mapKept);
+    EXPECT_EQ(S().OverlayPackUndecoded, c.overlayKept);
+    EXPECT_EQ(TerrainEditable(S()), !c.mapKept && !c.overlayKept);
+    EXPECT_EQ(TerrainLockedText(S()).empty(), TerrainEditable(S()));
+    // A terrain edit reaching the model all the same, as brindle-cli roundtrip --repack does.
+    EditStep step;
+    const int cell = S().MapInfo.Y * kGridColumns + S().MapInfo.X;
+    SetCells(S(), step, {{cell, {3, 1}, 2}});
+    const std::string saved = Save();
+    EXPECT_EQ(SectionLines(saved, "MapPack") == c.map, c.mapKept);
+    EXPECT_EQ(SectionLines(saved, "OverlayPack") == c.overlay, c.overlayKept);
+  }
+  EXPECT_NE(TerrainLockedText(*[&] {
+              Load("[MapPack]\n" + bad[0] + "\n");
+              return scenario.get();
+            }())
+                .find("MapPack"),
+            std::string::npos);
+}
+
+// An imported map that does not decode is as one loaded: kept as read, its terrain not editable;
+// undoing the import gives the decoded map back.
+TEST_F(ScenarioWriter, AnImportedMapThatDoesNotDecodeIsKeptAsRead) {
+  auto section = [](std::string_view header, const Lines& lines) {
+    std::string text = std::string(header) + "\n";
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+  };
+  const Lines good = Base64Lines(PackPayloadBlocks(std::vector<uint8_t>(kBlockOutputSize, 0)));
+  const Lines goodOverlay = Base64Lines(PackPayloadBlocks(std::vector<uint8_t>(kMapCells, 0xFF)));
+  const Lines bad = Base64Lines(std::vector<uint8_t>{0x30, 0x75, 0x00, 0x20, 0x81, 0x41});
+  Load("[Basic]\nName=x\n" + section("[MapPack]", good) + section("[OverlayPack]", goodOverlay));
+  ASSERT_TRUE(TerrainEditable(S()));
+  WriteFileBytes(dir / "other.mpr", section("[MapPack]", bad));
+  std::string error;
+  std::optional<ImportedMap> map = ReadImportedMap(dir / "other.mpr", S(), catalogue, &error);
+  ASSERT_TRUE(map) << error;
+  EditStep step;
+  ImportPackedMap(S(), step, std::move(*map));
+  EXPECT_TRUE(S().MapPackUndecoded);
+  EXPECT_FALSE(S().OverlayPackUndecoded) << "the overlay stays the scenario's";
+  EXPECT_FALSE(TerrainEditable(S()));
+  EditStep paint;
+  SetCells(S(), paint, {{S().MapInfo.Y * kGridColumns + S().MapInfo.X, {3, 1}, -1}});
+  EXPECT_EQ(SectionLines(Save(), "MapPack"), bad);
+  paint.Undo(S());
+  step.Undo(S());
+  EXPECT_FALSE(S().MapPackUndecoded);
+  EXPECT_TRUE(TerrainEditable(S()));
 }
 
 // Edited grids are written by the encoder into the copy the game reads; unedited ones keep

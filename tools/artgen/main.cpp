@@ -3,6 +3,9 @@
 //   artgen --templates template_data.tsv --shapes template_shapes.tsv
 //          --catalogue init.dat --out DIR [--sheet FILE]
 // The catalogue supplies the [Graphics] section (the picture names) and the object names.
+//   artgen --icons DIR NAME
+// writes the application icon into DIR in the hicolor theme's layout: scalable/apps/NAME.svg and
+// SIZExSIZE/apps/NAME.png.
 
 #include <QDir>
 #include <QFile>
@@ -10,11 +13,13 @@
 #include <QPainter>
 #include <QTextStream>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "app_icon.h"
 #include "art_inputs.h"
 #include "misc_art.h"
 #include "object_art.h"
@@ -42,6 +47,19 @@ bool ParseOptions(int argc, char** argv, Options& o) {
   return argc % 2 == 1 && !o.Templates.empty() && !o.Catalogue.empty() && !o.Out.empty();
 }
 
+// A picture whose every pixel is opaque is the same bytes as RGB32, which the program then
+// uses without converting it.
+QImage::Format OpaqueAs32(const QImage& picture) {
+  if (picture.format() != QImage::Format_ARGB32) return picture.format();
+  for (int y = 0; y < picture.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    for (int x = 0; x < picture.width(); ++x) {
+      if (qAlpha(row[x]) != 255) return picture.format();
+    }
+  }
+  return QImage::Format_RGB32;
+}
+
 class Writer {
  public:
   explicit Writer(QString root) : root_(std::move(root)) {}
@@ -65,6 +83,46 @@ class Writer {
     }
     if (std::find(aliases_.begin(), aliases_.end(), alias) == aliases_.end())
       aliases_.push_back(alias);
+    return true;
+  }
+  // The folder's pictures once more, decoded, in one file the program links in as it is (not a
+  // resource, which would be compressed) and reads without decoding: per picture a record of
+  // the name (upper case, no suffix) and the QImage format, width, height and bytes per line
+  // as Qt's PNG reader gives them (RGB32 where every pixel is opaque), then the rows. Little
+  // endian, every record and every pixel block on a 16-byte boundary.
+  bool SaveDecoded(const QString& path, const QString& folder) {
+    QByteArray bundle("BWPICT01");
+    const auto pad = [&bundle] {
+      while (bundle.size() % 16 != 0) bundle.append('\0');
+    };
+    const auto put32 = [&bundle](uint32_t v) {
+      for (int i = 0; i < 4; ++i) bundle.append(static_cast<char>(v >> (8 * i)));
+    };
+    pad();
+    for (const QString& a : aliases_) {
+      if (!a.startsWith(folder) || !a.endsWith(".png") || a.indexOf('/', folder.size()) >= 0) {
+        continue;
+      }
+      const QImage decoded(root_ + "/" + a);
+      if (decoded.isNull() || decoded.depth() != 32) continue;  // left to the PNG
+      const QByteArray name =
+          a.mid(folder.size(), a.size() - folder.size() - 4).toUpper().toLatin1();
+      put32(static_cast<uint32_t>(name.size()));
+      bundle.append(name);
+      pad();
+      put32(static_cast<uint32_t>(OpaqueAs32(decoded)));
+      put32(static_cast<uint32_t>(decoded.width()));
+      put32(static_cast<uint32_t>(decoded.height()));
+      put32(static_cast<uint32_t>(decoded.bytesPerLine()));
+      bundle.append(reinterpret_cast<const char*>(decoded.constBits()), decoded.sizeInBytes());
+      pad();
+    }
+    QFile file(root_ + "/" + path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bundle) != bundle.size()) {
+      std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(file.fileName()));
+      return false;
+    }
     return true;
   }
   bool WriteQrc(const QString& path) const {
@@ -100,7 +158,8 @@ bool WriteTheater(const art::ArtInputs& in, const art::Palette& pal, Writer& w) 
     ok = w.Save(dir + art::ListOf(list).Name + ".png", art::DrawUnitList(list, in)) && ok;
   }
   ok = w.Save(dir + "TREELIST.png", art::DrawTreeList(in, pal)) && ok;
-  return w.Save(dir + "OVERLAYLIST.png", art::DrawOverlayList()) && ok;
+  ok = w.Save(dir + "OVERLAYLIST.png", art::DrawOverlayList()) && ok;
+  return ok && w.SaveDecoded(pal.Theater + "_decoded.bin", dir);
 }
 
 bool WriteCommon(const art::ArtInputs& in, Writer& w) {
@@ -109,6 +168,7 @@ bool WriteCommon(const art::ArtInputs& in, Writer& w) {
     ok = w.Save(QString("art/CHOOSER%1.png").arg(kind), art::DrawChooser(kind, in)) && ok;
   }
   ok = w.Save("art/BASEMARKER.png", art::DrawBaseMarker()) && ok;
+  ok = w.Save("art/APPICON.png", art::DrawAppIcon(64)) && ok;
   ok = w.Save("art/STATUS_MISSING.png", art::DrawStatusMissing()) && ok;
   ok = w.Save("art/STATUS_BROKENLINK.png", art::DrawStatusBrokenLink()) && ok;
   ok = w.Save("art/LEVEL_INSTALLED.png", art::DrawLevelInstalled()) && ok;
@@ -159,7 +219,24 @@ QImage ContactSheet(const art::ArtInputs& in) {
 
 }  // namespace
 
+// The icon at the sizes desktops ask for, and as SVG.
+int WriteIcons(const QString& dir, const QString& name) {
+  const QString svgPath = dir + "/scalable/apps/" + name + ".svg";
+  QDir().mkpath(QFileInfo(svgPath).path());
+  QFile svg(svgPath);
+  const QByteArray text = art::AppIconSvg();
+  bool ok = svg.open(QIODevice::WriteOnly | QIODevice::Truncate) && svg.write(text) == text.size();
+  svg.close();
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    const QString path = QString("%1/%2x%2/apps/%3.png").arg(dir).arg(size).arg(name);
+    ok = QDir().mkpath(QFileInfo(path).path()) && art::DrawAppIcon(size).save(path, "PNG") && ok;
+  }
+  if (!ok) std::fprintf(stderr, "artgen: cannot write the icons into %s\n", qPrintable(dir));
+  return ok ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--icons") return WriteIcons(argv[2], argv[3]);
   Options o;
   if (!ParseOptions(argc, argv, o)) {
     std::fprintf(stderr,

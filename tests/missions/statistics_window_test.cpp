@@ -323,7 +323,7 @@ TEST_F(StatisticsTest, ErrorsPageShowsTheKindOfMapChecked) {
   EXPECT_EQ(rows[0],
             "A Multiplayer map with 0 of the start waypoints 0 to 7 set; it needs at least two");
   for (const char* campaign : {"A Waypoint 98 not set", "A No Win-Trigger added",
-                               "A No Loose-Trigger added", "A Player is out of credits"}) {
+                               "A No Lose-Trigger added", "A Player is out of credits"}) {
     EXPECT_EQ(std::find(rows.begin(), rows.end(), campaign), rows.end()) << campaign;
   }
 }

@@ -332,7 +332,7 @@ TEST(MissionCheckCorpus, EveryFileIsCheckedAndFindingsPointInsideTheGrid) {
       // No campaign rule on a map without a Player.
       if (multiplayer) {
         for (const char* text : {"Player is out of credits", "Waypoint 98 not set",
-                                 "No Win-Trigger added", "No Loose-Trigger added"}) {
+                                 "No Win-Trigger added", "No Lose-Trigger added"}) {
           EXPECT_NE(f.Text, text) << file;
         }
       }

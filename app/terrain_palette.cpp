@@ -218,6 +218,13 @@ TerrainPalette::TerrainPalette(const Catalogue& catalogue, QWidget* parent)
   connect(TemplateList, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem* item) { templateChosen(item); });
   connect(BrushButton, &QToolButton::clicked, this, &TerrainPalette::brushChosen);
+  // Another size takes effect at once for the brush, ore and gems in the hand.
+  connect(SizeGroup, &QButtonGroup::idClicked, this, [this] {
+    if (tool_.What == PaintTool::Kind::Brush) brushChosen();
+    if (tool_.What == PaintTool::Kind::Overlay && tool_.Overlay != OverlayKind::Wall) {
+      overlayChosen();
+    }
+  });
   connect(FillButton, &QToolButton::clicked, this, &TerrainPalette::fillChosen);
   connect(OverlayGroup, &QButtonGroup::idClicked, this, [this](int id) {
     tool_.Overlay = static_cast<OverlayKind>(id);
@@ -338,6 +345,8 @@ void TerrainPalette::overlayChosen() {
   const int id =
       OverlayGroup->checkedId() >= 0 ? OverlayGroup->checkedId() : static_cast<int>(tool_.Overlay);
   tool.Overlay = id == 1 ? OverlayKind::Gems : id == 2 ? OverlayKind::Wall : OverlayKind::Ore;
+  // Ore and gems are laid at the brush's size.
+  tool.BrushSize = SizeGroup->checkedId() > 0 ? SizeGroup->checkedId() : 1;
   Choose(tool);
 }
 

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <QAbstractSpinBox>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -28,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include "app/help_window.h"
+#include "app/map_tool_bar.h"
 #include "app/map_tools.h"
 #include "app/map_view_widget.h"
 #include "app/minimap_window.h"
@@ -131,6 +133,7 @@ MainWindow::MainWindow(EditorContext context, QWidget* parent)
   BuildPopupMenu();
   ConnectMapArea();
   Tools = new MapTools(*this);
+  BuildMapToolBar();
   Start = new StartPage(MapView);
   Start->NewScenario = [this] { Tools->newScenario(); };
   Start->OpenScenario = [this] { openScenario(); };
@@ -524,6 +527,7 @@ void MainWindow::EnableEditing() {
   if (c_.View.SelectedUnit < 0) ShowPlacementChoices();
   ShowMapDocks(true);
   Start->hide();
+  for (QAction* a : ToolsBar->Group()->actions()) a->setEnabled(true);
 }
 
 void MainWindow::UpdateStartNotice() {

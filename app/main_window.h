@@ -53,6 +53,8 @@ class MapTools;
 class ScenarioExplorer;
 class ProblemList;
 class StartPage;
+class MapToolBar;
+enum class MapToolId;
 class HelpWindow;
 class StatisticsWindow;
 class TeamListPage;
@@ -245,8 +247,14 @@ class MainWindow : public QMainWindow {
   QDockWidget* MinimapDock = nullptr;
   QDockWidget* WaypointsDock = nullptr;
   ProblemList* Problems = nullptr;
-  QAction* Problems1 = nullptr;  // View > Problems
-  StartPage* Start = nullptr;    // over the map area while nothing is open
+  QAction* Problems1 = nullptr;    // View > Problems
+  StartPage* Start = nullptr;      // over the map area while nothing is open
+  MapToolBar* ToolsBar = nullptr;  // the tool in the hand, one checked at a time
+  // Takes the tool the tool bar offers, as its button or key does.
+  void ChooseTool(MapToolId tool);
+  // Which tool is in the hand now.
+  MapToolId CurrentTool() const;
+  void SyncToolBar();
   // Every dock of the window, in the order the View menu lists them.
   QList<QDockWidget*> Docks() const;
   // Stores the window's geometry and (once a map has been shown) the docks' layout.
@@ -313,6 +321,7 @@ class MainWindow : public QMainWindow {
   void RevealValues(int page);
   // The minimap, waypoints and problem docks, then the stored layout of every dock.
   void BuildDocks();
+  void BuildMapToolBar();
   // With nothing open the docks hide; a map brings back the ones the user had shown.
   void ShowMapDocks(bool show);
   void ScrollViewToCell(int cell);

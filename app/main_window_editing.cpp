@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/brush_preview.h"
 #include "app/main_window.h"
 #include "app/map_view_widget.h"
 #include "app/minimap_window.h"
@@ -311,7 +312,16 @@ void MainWindow::mapPointerMoved(int px, int py) {
   if (placing_) {
     const CursorRestore wipe = RestoreCursorArea(c_.View, c_.Model, previousCell, previousPointer_);
     MapView->Canvas->update(QRect(wipe.Target, wipe.Source.size()));
-    MapView->SetPlacementCursor(CursorRectAt(px, py));
+    // The object as it would stand, faint; red where it would be refused.
+    const int type = ChooserTypeIndex(chooserKind_, chosenItem_);
+    QImage picture = ObjectTypePicture(c_.Tables, c_.Art.Of(TheaterOf(c_.Model.MapInfo)), type);
+    const QRect cursor = CursorRectAt(px, py);
+    if (picture.isNull()) picture = BlankPreview(cursor.size());
+    const CellContents there = ContentsAt(c_.Model, c_.View.OccupancyGrid, cell);
+    const bool taken = chooserKind_ != kKindInfantry && there.Unit >= 0;
+    MapView->SetPreviewPicture(
+        picture, taken || !GroundRefusal(c_.Model, c_.Tables, chooserKind_, cell).empty());
+    MapView->SetPlacementCursor(cursor);
   }
   if (pressed_ == Qt::LeftButton && dragUnit_ >= 0 && cell != dragFromCell_) dragging_ = true;
   if (dragging_) DrawDragCursor(px, py);
@@ -445,6 +455,7 @@ void MainWindow::chooseKind(int kind) {
     MapView->Canvas->unsetCursor();
   }
   FillUnitChooser(kind);
+  SyncToolBar();
 }
 
 void MainWindow::FillUnitChooser(int kind) {
@@ -487,6 +498,7 @@ void MainWindow::objectChosen() {
   c_.View.RedrawRegion = FootprintOf(c_.Tables, ChooserTypeIndex(chooserKind_, chosenItem_));
   placing_ = true;
   MapView->Canvas->setCursor(Qt::CrossCursor);
+  SyncToolBar();
 }
 
 ToolbarChoice MainWindow::CurrentChoice() const {
@@ -546,8 +558,10 @@ void MainWindow::EndPlacing() {
   const CursorRestore wipe = RestoreCursorArea(c_.View, c_.Model, c_.View.CurrentCell, pointer_);
   MapView->Canvas->update(QRect(wipe.Target, wipe.Source.size()));
   MapView->SetPlacementCursor({});
+  MapView->ClearPreview();
   ClearSelection();
   MapView->PresentView();
+  SyncToolBar();
 }
 
 void MainWindow::ClearSelection() {

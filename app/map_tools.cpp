@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/brush_preview.h"
 #include "app/main_window.h"
 #include "app/map_view_widget.h"
 #include "app/minimap_window.h"
@@ -305,37 +306,54 @@ void MapTools::ChoosePaintTool(const PaintTool& tool) {
     EndTool();
     return;
   }
-  EndTool();
-  if (!TerrainEditableOrSaid()) return;
+  PutDown();
+  if (!TerrainEditableOrSaid()) {
+    EndTool();
+    return;
+  }
   if (w_.PlacingMode()) w_.EndPlacing();
   tool_ = tool;
   mode_ = Mode::Paint;
   w_.MapView->Canvas->setCursor(Qt::CrossCursor);
+  if (ToolChanged) ToolChanged();
 }
 
 void MapTools::ChooseTerrainObject(int type) {
   if (type < 0 || type >= static_cast<int>(w_.c_.Tables.TerrainTable.size())) return;
-  EndTool();
+  PutDown();
+  Palette->ShowNoTool();
   if (w_.PlacingMode()) w_.EndPlacing();
   terrainType_ = type;
   mode_ = Mode::PlaceTerrain;
   TerrainChoiceList->setCurrentRow(type);
   w_.MapView->Canvas->setCursor(Qt::CrossCursor);
+  if (ToolChanged) ToolChanged();
 }
 
 void MapTools::ChooseAreaSelection() {
-  EndTool();
+  PutDown();
+  Palette->ShowNoTool();
   if (w_.PlacingMode()) w_.EndPlacing();
   mode_ = Mode::SelectArea;
   SelectAreaButton->setChecked(true);
   w_.MapView->Canvas->setCursor(Qt::CrossCursor);
+  if (ToolChanged) ToolChanged();
 }
 
 void MapTools::EndTool() {
+  const bool held = mode_ != Mode::Objects;
+  PutDown();
+  // No palette button stays pressed once its tool is down.
+  Palette->ShowNoTool();
+  if (held && ToolChanged) ToolChanged();
+}
+
+void MapTools::PutDown() {
   FinishStroke();
   if (mode_ == Mode::Objects) return;
   mode_ = Mode::Objects;
   w_.MapView->SetPlacementCursor({});
+  w_.MapView->ClearPreview();
   w_.MapView->Canvas->unsetCursor();
   TerrainChoiceList->clearSelection();
   SelectAreaButton->setChecked(false);
@@ -468,24 +486,41 @@ bool MapTools::KeyUp(QKeyEvent* e) {
 }
 
 void MapTools::ShowToolCursor(QPoint at) {
+  EditorContext& c = w_.c_;
   const QPoint corner = SnapToCell(at.x(), at.y());
+  const Theater theater = TheaterOf(c.Model.MapInfo);
   QSize cells(1, 1);
   QPoint shift(0, 0);
+  QImage picture;
+  const bool sized = tool_.What == PaintTool::Kind::Brush ||
+                     (tool_.What == PaintTool::Kind::Overlay && tool_.Overlay != OverlayKind::Wall);
   if (mode_ == Mode::Paint && tool_.What == PaintTool::Kind::Template) {
     const TemplateSize size = Sizes()[tool_.Template];
     cells = QSize(size.Width, size.Height);
-  } else if (mode_ == Mode::Paint && tool_.What == PaintTool::Kind::Brush) {
+  } else if (mode_ == Mode::Paint && sized) {
     const int half = std::clamp(tool_.BrushSize, 1, 5) / 2;
     cells = QSize(2 * half + 1, 2 * half + 1);
     shift = QPoint(-half, -half) * kCellPixels;
   } else if (mode_ == Mode::PlaceTerrain) {
     const TerrainFootprint& fp = FootprintOfTerrain(Footprints(), terrainType_);
     cells = QSize(fp.Width, fp.Height);
+    picture = StripPicture(c.Art.Of(theater).ObjectImageLists[kTreeListNumber], terrainType_);
   } else if (mode_ == Mode::SelectArea) {
     w_.MapView->SetPlacementCursor({});
+    w_.MapView->ClearPreview();
     return;
   }
-  w_.MapView->SetPlacementCursor(QRect(corner + shift, cells * kCellPixels));
+  if (mode_ == Mode::Paint) picture = PaintToolPicture(tool_, c.Tables, c.Pictures, theater);
+  const QRect cursor(corner + shift, cells * kCellPixels);
+  // Red where the tool would put nothing down: any of its cells outside the map rectangle.
+  const int cell = CellAt(at);
+  const int column = cell % kGridColumns + shift.x() / kCellPixels;
+  const int row = cell / kGridColumns + shift.y() / kCellPixels;
+  const MapSettings& m = c.Model.MapInfo;
+  const bool refused = column < m.X || row < m.Y || column + cells.width() > m.X + m.Width ||
+                       row + cells.height() > m.Y + m.Height;
+  w_.MapView->SetPreviewPicture(picture.isNull() ? BlankPreview(cursor.size()) : picture, refused);
+  w_.MapView->SetPlacementCursor(cursor);
 }
 
 // --- Painting ---

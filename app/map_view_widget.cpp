@@ -75,6 +75,11 @@ void MapCanvas::mouseMoveEvent(QMouseEvent* event) { Forward(OnMouseMove, event)
 
 void MapCanvas::mouseReleaseEvent(QMouseEvent* event) { Forward(OnMouseRelease, event); }
 
+void MapCanvas::leaveEvent(QEvent* event) {
+  if (OnLeave) OnLeave();
+  QWidget::leaveEvent(event);
+}
+
 void MapCanvas::keyReleaseEvent(QKeyEvent* event) {
   if (OnKeyRelease) OnKeyRelease(event);
   if (!event->isAccepted()) QWidget::keyReleaseEvent(event);
@@ -95,6 +100,11 @@ MapViewWidget::MapViewWidget(MapViewState& state, const Scenario& scenario,
   Canvas->setFocusPolicy(Qt::ClickFocus);
   Canvas->OnPaint = [this](const QRect& exposed) { paintCanvas(exposed); };
   Canvas->OnWheel = [this](QWheelEvent* e) { Wheel(e); };
+  Canvas->OnLeave = [this] {
+    ClearPreview();
+    SetPlacementCursor({});
+    if (PointerLeft) PointerLeft();
+  };
   // Keys and the middle button move the view before any tool sees them.
   Canvas->installEventFilter(this);
 
@@ -193,11 +203,27 @@ void MapViewWidget::SetAreaSelection(const QRect& mapRect) {
   if (!area_.isEmpty()) Canvas->update(ToScreen(ToView(area_)).adjusted(-1, -1, 1, 1));
 }
 
+void MapViewWidget::SetPreviewPicture(const QImage& picture, bool refused) {
+  if (picture.isNull() && preview_.isNull()) return;
+  const QRect before =
+      ToScreen(QRect(cursor_.topLeft(), preview_.size().expandedTo(cursor_.size())));
+  preview_ = picture;
+  refused_ = refused;
+  if (!cursor_.isEmpty()) Canvas->update(before);
+  if (!cursor_.isEmpty() && !preview_.isNull()) {
+    Canvas->update(ToScreen(QRect(cursor_.topLeft(), preview_.size().expandedTo(cursor_.size()))));
+  }
+}
+
 void MapViewWidget::SetPlacementCursor(const QRect& kartePRect) {
   if (kartePRect == cursor_) return;
-  if (!cursor_.isEmpty()) Canvas->update(ToScreen(cursor_));
+  // The preview's picture may reach past the cursor (a structure's bib, a tall tree).
+  const QSize reach = preview_.size();
+  if (!cursor_.isEmpty())
+    Canvas->update(ToScreen(QRect(cursor_.topLeft(), reach.expandedTo(cursor_.size()))));
   cursor_ = kartePRect;
-  if (!cursor_.isEmpty()) Canvas->update(ToScreen(cursor_));
+  if (!cursor_.isEmpty())
+    Canvas->update(ToScreen(QRect(cursor_.topLeft(), reach.expandedTo(cursor_.size()))));
 }
 
 void MapViewWidget::SetZoom(int percent, QPoint pointer) {
@@ -291,6 +317,20 @@ void MapViewWidget::PaintShown(QPainter& painter) const {
     painter.drawRect(area);
   }
   if (cursor_.isEmpty()) return;
+  if (!preview_.isNull()) {
+    // What the tool would put down, faint over the map, red where it would be refused.
+    const QRect at = ToScreen(QRect(cursor_.topLeft(), preview_.size()));
+    painter.save();
+    painter.setOpacity(0.5);
+    painter.drawImage(at, preview_);
+    painter.setOpacity(1.0);
+    if (refused_) painter.fillRect(ToScreen(cursor_), QColor(230, 30, 30, 110));
+    painter.setPen(QPen(refused_ ? QColor(200, 0, 0) : QColor(255, 255, 255, 160), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(ToScreen(cursor_).adjusted(0, 0, -1, -1));
+    painter.restore();
+    return;
+  }
   // The AND-NOT mix needs a picture to mix into: the cursor's piece of what is shown.
   const QRect cursor = ToScreen(cursor_);
   QImage piece(cursor.size(), QImage::Format_RGB32);

@@ -42,6 +42,7 @@ class MapCanvas : public QWidget {
   std::function<void(QWheelEvent*)> OnWheel;
   std::function<void(QMouseEvent*)> OnMousePress, OnMouseMove, OnMouseRelease;
   std::function<void(QKeyEvent*)> OnKeyRelease;
+  std::function<void()> OnLeave;  // the pointer left the map
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -50,6 +51,7 @@ class MapCanvas : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   void Forward(const std::function<void(QMouseEvent*)>& handler, QMouseEvent* event);
@@ -78,6 +80,14 @@ class MapViewWidget : public QWidget {
   void SetPlacementCursor(const QRect& kartePRect);
   QRect SelectionFrame() const { return frame_; }
   QRect PlacementCursor() const { return cursor_; }
+  // What the tool would put down, drawn at half opacity from the placement cursor's corner
+  // instead of darkening it; red-tinted where it cannot be placed. A null picture: none.
+  void SetPreviewPicture(const QImage& picture, bool refused);
+  void ClearPreview() { SetPreviewPicture({}, false); }
+  bool HasPreview() const { return !preview_.isNull(); }
+  bool PreviewRefused() const { return refused_; }
+  // The pointer left the map: the cursor's trace goes.
+  std::function<void()> PointerLeft;
   // A MapPicture rectangle in the handlers' units (Canvas pixels at 100 %), and one of those
   // where Canvas shows it at the zoom.
   QRect ToView(const QRect& mapRect) const;
@@ -155,6 +165,8 @@ class MapViewWidget : public QWidget {
   int zoom_ = 100;
   QImage zoomed_;
   bool panning_ = false;
+  QImage preview_;
+  bool refused_ = false;
   QPoint panFrom_;
   ScrollOffset panOffset_;
 

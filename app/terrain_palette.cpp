@@ -324,6 +324,16 @@ void TerrainPalette::templateChosen(QTreeWidgetItem* item) {
   Choose(tool);
 }
 
+void TerrainPalette::ShowNoTool() {
+  tool_ = {};
+  BrushButton->setChecked(false);
+  FillButton->setChecked(false);
+  OverlayGroup->setExclusive(false);
+  for (int id = 0; id < 3; ++id) OverlayGroup->button(id)->setChecked(false);
+  OverlayGroup->setExclusive(true);
+  TemplateList->clearSelection();
+}
+
 void TerrainPalette::brushChosen() {
   PaintTool tool;
   tool.What = PaintTool::Kind::Brush;

@@ -57,6 +57,8 @@ class TerrainPalette : public QDockWidget {
 
   // Handlers, callable from tests.
   void templateChosen(QTreeWidgetItem* item);
+  // The tool was put down elsewhere: no button stays pressed.
+  void ShowNoTool();
   void brushChosen();
   void fillChosen();
   void overlayChosen();

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QActionGroup>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
@@ -13,6 +15,7 @@
 #include <QToolButton>
 
 #include "app/editor_fixture.h"
+#include "app/map_tool_bar.h"
 #include "app/map_tools.h"
 #include "app/terrain_palette.h"
 #include "app/unit_chooser.h"
@@ -521,6 +524,85 @@ TEST_F(MapAuthoring, AMissionMadeFromNothingLoadsAndDecodesAsItWasMade) {
   EXPECT_EQ(loaded.Waypoints[0], Cell(10, 20));
   EXPECT_EQ(loaded.MapInfo.X, 4);
   EXPECT_EQ(loaded.MapInfo.Width, 32);
+}
+
+// The tool in the hand: one checked button of the tool bar, whatever chose it.
+TEST_F(MapAuthoring, OneToolIsShownActiveWhateverChoseIt) {
+  MapToolBar& bar = *Map().ToolsBar;
+  EXPECT_FALSE(bar.ActionOf(MapToolId::Paint)->isEnabled()) << "nothing open";
+  NewScenario(1, 1, 40, 30);
+  auto checked = [&] {
+    int n = 0;
+    for (QAction* a : bar.Group()->actions()) n += a->isChecked();
+    return n;
+  };
+  const struct {
+    MapToolId Tool;
+    MapTools::Mode Mode;
+  } cases[] = {{MapToolId::Paint, MapTools::Mode::Paint},
+               {MapToolId::Fill, MapTools::Mode::Paint},
+               {MapToolId::TerrainObjects, MapTools::Mode::PlaceTerrain},
+               {MapToolId::Area, MapTools::Mode::SelectArea},
+               {MapToolId::PlaceObject, MapTools::Mode::Objects},
+               {MapToolId::Select, MapTools::Mode::Objects}};
+  for (const auto& c : cases) {
+    bar.ActionOf(c.Tool)->trigger();
+    EXPECT_EQ(checked(), 1);
+    EXPECT_EQ(bar.Active(), c.Tool);
+    EXPECT_EQ(Tools().CurrentMode(), c.Mode);
+    EXPECT_EQ(Map().PlacingMode(), c.Tool == MapToolId::PlaceObject);
+    EXPECT_TRUE(
+        bar.ActionOf(c.Tool)->toolTip().contains(bar.ActionOf(c.Tool)->shortcut().toString()));
+  }
+  // The palette's wall, then a tree: the wall's button does not stay pressed.
+  TerrainPalette& palette = *Tools().Palette;
+  palette.OverlayGroup->button(2)->click();
+  EXPECT_EQ(bar.Active(), MapToolId::Paint);
+  Tools().ChooseTerrainObject(0);
+  EXPECT_EQ(bar.Active(), MapToolId::TerrainObjects);
+  EXPECT_FALSE(palette.OverlayGroup->button(2)->isChecked());
+  EXPECT_FALSE(palette.BrushButton->isChecked());
+  // A right click puts the tool down: Select is the one shown.
+  Hover(Cell(5, 5));
+  QTest::mouseClick(Canvas(), Qt::RightButton, {}, At(Cell(5, 5)));
+  EXPECT_EQ(bar.Active(), MapToolId::Select);
+  EXPECT_EQ(checked(), 1);
+}
+
+TEST_F(MapAuthoring, TheBrushPreviewShowsWhatItPaintsAndGoesWhenThePointerLeaves) {
+  NewScenario(1, 1, 40, 30);
+  TerrainPalette& palette = *Tools().Palette;
+  palette.GroundGroup->button(1)->setChecked(true);  // water
+  palette.SizeGroup->button(3)->click();
+  palette.brushChosen();
+  Hover(Cell(10, 10));
+  ASSERT_TRUE(View().HasPreview());
+  EXPECT_FALSE(View().PreviewRefused());
+  EXPECT_EQ(View().PlacementCursor().size(), QSize(72, 72));
+  const QImage shown = View().ShownPicture();
+  const QColor middle(shown.pixel(At(Cell(10, 10))));
+  // Half water over the grass: bluer than the grass, which still shows.
+  EXPECT_GT(middle.blue(), QColor(editor->View.MapPicture.pixel(
+                                      CellToPixel(Model(), Cell(10, 10), false) + QPoint(12, 12)))
+                               .blue());
+  EXPECT_EQ(Model().CellGrid[static_cast<size_t>(Cell(10, 10))].Template,
+            static_cast<uint16_t>(kClearTemplate))
+      << "a preview paints nothing";
+  // At the map's edge the brush would reach outside: red.
+  Hover(Cell(1, 10));
+  EXPECT_TRUE(View().PreviewRefused());
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(Canvas(), &leave);
+  EXPECT_FALSE(View().HasPreview());
+  EXPECT_TRUE(View().PlacementCursor().isEmpty());
+  const QImage after = View().ShownPicture();
+  EXPECT_EQ(
+      after.pixel(At(Cell(10, 10))),
+      editor->View.MapPicture.pixel(CellToPixel(Model(), Cell(10, 10), false) + QPoint(12, 12)));
+  // Ore takes the brush's size too.
+  palette.OverlayGroup->button(0)->click();
+  Hover(Cell(10, 10));
+  EXPECT_EQ(View().PlacementCursor().size(), QSize(72, 72));
 }
 
 }  // namespace

@@ -106,22 +106,46 @@ TEST_F(MapEditingGui, FiveInfantryShareACellWithTheirSubPositions) {
   EXPECT_EQ(Units(), 4);
 }
 
-TEST_F(MapEditingGui, ThePlacementCursorDarkensTheFootprintUnderThePointer) {
+TEST_F(MapEditingGui, TheObjectShowsFaintWhereItWouldStandAndGoesWithThePointer) {
   Choose(kKindStructure, kWarFactory);  // 72 by 48
   Move(Cell(8, 9));
   const QRect cursor = Map().MapView->PlacementCursor();
   EXPECT_EQ(cursor.size(), QSize(72, 48));
+  ASSERT_TRUE(Map().MapView->HasPreview());
+  EXPECT_FALSE(Map().MapView->PreviewRefused());
   const QImage shown = Map().MapView->ShownPicture();
-  const QRgb map = View().MapPicture.pixel(CellToPixel(Model(), Cell(9, 10), false));
-  const QRgb inside = shown.pixel(cursor.topLeft() + QPoint(24, 24));
-  const QRgb face = Canvas()->palette().color(QPalette::Button).rgb();
-  EXPECT_EQ(inside,
-            qRgb(qRed(map) & ~qRed(face), qGreen(map) & ~qGreen(face), qBlue(map) & ~qBlue(face)));
-  EXPECT_EQ(shown.pixel(cursor.topLeft() + QPoint(71, 0)),
-            View().MapPicture.pixel(CellToPixel(Model(), Cell(8, 9), false) + QPoint(71, 0)));
-  QTest::mouseClick(Canvas(), Qt::RightButton, {}, At(Cell(8, 9)));
+  // Inside, the map shows through the half-opaque picture; right of it the map is untouched.
+  int differing = 0;
+  for (int y = 0; y < 48; y += 4) {
+    for (int x = 0; x < 72; x += 4) {
+      const QPoint p = cursor.topLeft() + QPoint(x, y);
+      const QPoint m = CellToPixel(Model(), Cell(8, 9), false) + QPoint(x, y);
+      differing += shown.pixel(p) != View().MapPicture.pixel(m);
+    }
+  }
+  EXPECT_GT(differing, 50);
+  const QPoint right = cursor.topLeft() + QPoint(72 + 30, 10);
+  EXPECT_EQ(shown.pixel(right),
+            View().MapPicture.pixel(CellToPixel(Model(), Cell(8, 9), false) + QPoint(72 + 30, 10)));
+  // Placed there, a second one would be refused: its preview turns red.
+  Click(Cell(8, 9));
+  Move(Cell(9, 9));
+  Move(Cell(8, 9));
+  EXPECT_TRUE(Map().MapView->PreviewRefused());
+  const QImage refused = Map().MapView->ShownPicture();
+  const QColor tinted(refused.pixel(cursor.topLeft() + QPoint(30, 20)));
+  EXPECT_GT(tinted.red(), tinted.green());
+  // The pointer leaves the map: the trace goes.
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(Canvas(), &leave);
+  EXPECT_TRUE(Map().MapView->PlacementCursor().isEmpty());
+  EXPECT_FALSE(Map().MapView->HasPreview());
+  Move(Cell(12, 12));
+  EXPECT_TRUE(Map().MapView->HasPreview());
+  QTest::mouseClick(Canvas(), Qt::RightButton, {}, At(Cell(12, 12)));
   EXPECT_FALSE(Map().PlacingMode());
   EXPECT_TRUE(Map().MapView->PlacementCursor().isEmpty());
+  EXPECT_FALSE(Map().MapView->HasPreview());
 }
 
 TEST_F(MapEditingGui, StatusBarDescribesTheCellUnderThePointer) {

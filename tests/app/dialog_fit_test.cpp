@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTest>
 #include <QWindow>
 
 #include "app/editor_fixture.h"
@@ -166,6 +167,27 @@ TEST_F(EditorTest, TheWizardsStayAboveEditValues) {
   }
   m.TriggerWizard()->cancel();
   m.TeamWizard()->cancel();
+  m.Values()->hide();
+}
+
+TEST_F(EditorTest, EnterPressesOkInTheWizards) {
+  const auto file = SmallCorpusFile();
+  if (file.empty()) GTEST_SKIP() << "corpus folder absent";
+  ASSERT_TRUE(Open(file));
+  MainWindow& m = Map();
+  m.Values()->show();
+  const int triggers = editor->Model.TriggerList.Count();
+  m.TriggerWizard()->OpenTriggerWizard(kWizardNew, -1);
+  m.TriggerWizard()->NameEdit->setText("entr");
+  QTest::keyClick(m.TriggerWizard()->NameEdit, Qt::Key_Return);
+  EXPECT_FALSE(m.TriggerWizard()->isVisible());
+  EXPECT_EQ(editor->Model.TriggerList.Count(), triggers + 1);
+  const int teams = editor->Model.TeamList.Count();
+  m.TeamWizard()->OpenTeamWizard(kWizardNew, -1);
+  m.TeamWizard()->NameEdit->setText("entr");
+  QTest::keyClick(m.TeamWizard()->NameEdit, Qt::Key_Return);
+  EXPECT_FALSE(m.TeamWizard()->isVisible());
+  EXPECT_EQ(editor->Model.TeamList.Count(), teams + 1);
   m.Values()->hide();
 }
 

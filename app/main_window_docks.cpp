@@ -6,6 +6,8 @@
 #include <QDockWidget>
 #include <QListWidget>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -22,6 +24,21 @@
 
 namespace brindle {
 namespace {
+
+// A dock's contents as tall as they like, and as short as a few lines when the room is short.
+class DockScroll : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override {
+    return widget() ? widget()->sizeHint() + QSize(2 * frameWidth(), 2 * frameWidth())
+                    : QScrollArea::sizeHint();
+  }
+  QSize minimumSizeHint() const override {
+    const QSize inner = widget() ? widget()->minimumSizeHint() : QSize();
+    return QSize(inner.width() + verticalScrollBar()->sizeHint().width(),
+                 2 * fontMetrics().height());
+  }
+};
 
 void PutInDock(QDockWidget& dock, QWidget* inner, const char* name) {
   dock.setObjectName(name);
@@ -68,6 +85,18 @@ void MainWindow::BuildDocks() {
   Problems1->setStatusTip("Show the mission check's problems, kept current while you edit");
   Problems1->setShortcut(QKeySequence("Ctrl+F9"));
   ViewMenu->insertAction(StatisticsAction, Problems1);
+
+  // Each dock's contents scroll when its share of the column is short, so the docks beside the
+  // map never make the main window taller than the screen.
+  for (QDockWidget* d : Docks()) {
+    if (d == MinimapDock || qobject_cast<QScrollArea*>(d->widget())) continue;
+    QWidget* body = d->widget();
+    auto* scroll = new DockScroll(d);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(body);
+    d->setWidget(scroll);
+  }
 
   RestoreDockLayout(*this);
   // Nothing is open yet: what the layout shows waits for the first map.

@@ -143,9 +143,13 @@ TEST_P(DialogFit, EveryWindowFitsTheSmallScreen) {
   // The main window itself: its tool rows and the status bar.
   EXPECT_LE(m.minimumSizeHint().width(), kSmallScreen.width());
   m.showNormal();
+  // Every dock shown: their column still leaves the window no taller than the screen.
+  for (QDockWidget* d : m.Docks()) d->show();
   m.resize(kSmallScreen);
   QApplication::processEvents();
   EXPECT_LE(m.width(), kSmallScreen.width());
+  EXPECT_LE(m.height(), kSmallScreen.height());
+  EXPECT_LE(m.minimumSizeHint().height(), kSmallScreen.height());
   for (const std::string& problem : Clipped(m)) ADD_FAILURE() << "main window: " << problem;
 }
 

@@ -59,8 +59,8 @@ TEST_F(WindowLayout, EveryToolWindowIsADockOfTheMainWindowWithATitle) {
     EXPECT_TRUE(d->features() & QDockWidget::DockWidgetClosable);
     EXPECT_TRUE(d->features() & QDockWidget::DockWidgetMovable);
   }
-  EXPECT_EQ(m.Minimap()->parentWidget()->parentWidget(), m.MinimapDock);
-  EXPECT_EQ(m.Waypoints()->parentWidget(), m.WaypointsDock);
+  EXPECT_TRUE(m.MinimapDock->isAncestorOf(m.Minimap()));
+  EXPECT_TRUE(m.WaypointsDock->isAncestorOf(m.Waypoints()));
 }
 
 TEST_F(WindowLayout, NothingOpenShowsNoDockAndAMapBringsTheMinimap) {

@@ -59,7 +59,7 @@
 namespace brindle {
 namespace {
 
-constexpr std::array<int, 6> kStatusWidths{60, 150, 100, 100, 100, 50};
+constexpr std::array<int, 6> kStatusWidths{60, 150, 90, 90, 90, 0};
 
 QString FileNameOf(const std::string& path) {
   return QString::fromStdString(std::filesystem::path(path).filename().string());

@@ -222,21 +222,22 @@ void MainWindow::ConnectMapArea() {
 
 void MainWindow::ConnectWaypointsWindow() {
   WaypointsWindow* w = waypoints_;
-  auto drawSquare = [this](int cell, ShapeKind shape, std::string label) {
-    RebuildOccupancy(c_.View.OccupancyGrid, c_.Model, c_.Tables);
-    MapObject mark{cell, shape, false, std::move(label), 0, 0, 0};
-    DrawMapObject(c_.View.MapPicture, ViewScene(c_.View, c_.Model, c_.Tables, c_.Art), mark);
-    MapView->PresentArea(
-        QRect(CellToPixel(c_.Model, cell, false), QSize(kCellPixels, kCellPixels)));
+  // A mark's square and its label reach past its cell: the area around it is drawn again, in
+  // the order of a full redraw, so objects and trees over it stay whole.
+  auto redrawMark = [this](int cell) {
+    if (cell < 0 || cell >= kGridCells) return;
+    const int column = cell % kGridColumns;
+    const int row = cell / kGridColumns;
+    const int corner =
+        (row > 0 ? row - 1 : row) * kGridColumns + (column > 0 ? column - 1 : column);
+    RedrawFootprint(corner, {6 * kCellPixels, 4 * kCellPixels});
   };
-  connect(w, &WaypointsWindow::waypointAdded, this, [drawSquare](int number, int cell) {
-    drawSquare(cell, ShapeKind::WaypointSquare, std::to_string(number));
-  });
+  connect(w, &WaypointsWindow::waypointAdded, this,
+          [redrawMark](int, int cell) { redrawMark(cell); });
   connect(w, &WaypointsWindow::cellTriggerAdded, this,
-          [drawSquare](int, int cell) { drawSquare(cell, ShapeKind::CellTriggerSquare, {}); });
-  connect(w, &WaypointsWindow::cellRedrawRequested, this, [this](int cell) {
-    RedrawFootprint(cell, {kCellPixels, kCellPixels});
-  });
+          [redrawMark](int, int cell) { redrawMark(cell); });
+  connect(w, &WaypointsWindow::cellRedrawRequested, this,
+          [redrawMark](int cell) { redrawMark(cell); });
   connect(w, &WaypointsWindow::mapRedrawRequested, this, [this] {
     if (ScenarioLoaded()) MapView->RedrawMap(-1);
   });
@@ -538,9 +539,8 @@ void MainWindow::PlaceAtCursor() {
   } else {
     RebuildOccupancy(c_.View.OccupancyGrid, c_.Model, c_.Tables);
     if (type.ImageList > 0 && type.ImageIndex > 0) {
-      const MapObject object{cell,           ShapeKind::Picture, unit.IsBase, {}, unit.SubPosition,
-                             type.ImageList, type.ImageIndex - 1};
-      DrawMapObject(c_.View.MapPicture, ViewScene(c_.View, c_.Model, c_.Tables, c_.Art), object);
+      DrawMapObject(c_.View.MapPicture, ViewScene(c_.View, c_.Model, c_.Tables, c_.Art),
+                    DrawingOfUnit(c_.Tables, unit));
     }
   }
   ShowSelectedUnit(*placed);
@@ -720,8 +720,12 @@ void MainWindow::editProperties() {
   const int result = RunProperties ? RunProperties(*properties_) : properties_->exec();
   if (result != QDialog::Accepted) return;
   const ObjectPropertiesDialog::Choice choice = properties_->Chosen();
+  // The eight buttons show a facing between them as the nearest: the facing as stored stays
+  // while the user has not chosen another button.
+  const int shownButton = DirectionButtonOf(c_.Model.UnitList.Items(index).Direction);
+  const int button = choice.DirectionButton == shownButton ? 0 : choice.DirectionButton;
   EditStep step("Properties");
-  StoreProperties(c_.Model, step, index, choice.Repair, choice.DirectionButton, choice.Base);
+  StoreProperties(c_.Model, step, index, choice.Repair, button, choice.Base);
   if (step.Empty()) return;
   RecordStep(std::move(step));
   const PlacedObject& unit = c_.Model.UnitList.Items(index);

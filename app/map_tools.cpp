@@ -30,6 +30,7 @@
 #include "mapview/map_zoom.h"
 #include "mapview/tile_atlas.h"
 #include "model/message_catalogue.h"
+#include "model/smudge_edits.h"
 #include "model/terrain_edits.h"
 
 namespace brindle {
@@ -156,6 +157,8 @@ void MapTools::BuildDocks() {
   TerrainChoiceList->setToolTip("Terrain object to place; right click on the map ends placing");
   column->addWidget(SelectAreaButton);
   column->addWidget(TerrainChoiceList, 1);
+  BuildSmudgeChoice(body);
+  column->addWidget(SmudgeChoice);
   TerrainDock->setWidget(body);
   w_.addDockWidget(Qt::RightDockWidgetArea, TerrainDock);
   TerrainDock->hide();
@@ -173,7 +176,8 @@ void MapTools::BuildDocks() {
 void MapTools::BuildStatusFields() {
   ClipboardLabel = new QLabel(w_.Status);
   ClipboardLabel->setObjectName("ClipboardLabel");
-  ClipboardLabel->setMinimumWidth(160);
+  // As wide as its words: an 800-pixel window has room for the whole status bar.
+  ClipboardLabel->setMinimumWidth(0);
   ZoomCombo = new QComboBox(w_.Status);
   ZoomCombo->setObjectName("ZoomCombo");
   ZoomCombo->setToolTip("Zoom (Ctrl+wheel, Ctrl++ and Ctrl+-)");
@@ -356,6 +360,10 @@ void MapTools::PutDown() {
   w_.MapView->ClearPreview();
   w_.MapView->Canvas->unsetCursor();
   TerrainChoiceList->clearSelection();
+  if (SmudgeChoice != nullptr) {
+    const QSignalBlocker block(SmudgeChoice);
+    SmudgeChoice->setCurrentIndex(0);
+  }
   SelectAreaButton->setChecked(false);
 }
 
@@ -388,6 +396,7 @@ bool MapTools::Press(QMouseEvent* e) {
       return true;
     case Mode::PlaceTerrain:
     case Mode::SelectArea:
+    case Mode::Smudge:
       w_.mapPointerMoved(at.x(), at.y());
       return true;
     case Mode::Objects:
@@ -456,6 +465,10 @@ bool MapTools::Release(QMouseEvent* e) {
       if (left) PlaceTerrainAt(cell);
       if (right) EndTool();
       return true;
+    case Mode::Smudge:
+      if (left) ApplySmudgeAt(cell);
+      if (right) EndTool();
+      return true;
     case Mode::SelectArea:
       if (right) EndTool();
       return true;
@@ -505,6 +518,9 @@ void MapTools::ShowToolCursor(QPoint at) {
     const TerrainFootprint& fp = FootprintOfTerrain(Footprints(), terrainType_);
     cells = QSize(fp.Width, fp.Height);
     picture = StripPicture(c.Art.Of(theater).ObjectImageLists[kTreeListNumber], terrainType_);
+  } else if (mode_ == Mode::Smudge && smudgeChoice_ >= 0 && smudgeChoice_ < kSmudgeTypeCount) {
+    const SmudgeType& type = SmudgeTypes()[static_cast<size_t>(smudgeChoice_)];
+    cells = QSize(type.Width, type.Height);
   } else if (mode_ == Mode::SelectArea) {
     w_.MapView->SetPlacementCursor({});
     w_.MapView->ClearPreview();

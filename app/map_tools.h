@@ -38,7 +38,7 @@ class MapTools : public QObject {
   // Adds its menu items, docks and status fields to the window and takes the map area's events.
   explicit MapTools(MainWindow& window);
 
-  enum class Mode { Objects, Paint, PlaceTerrain, SelectArea };
+  enum class Mode { Objects, Paint, PlaceTerrain, SelectArea, Smudge };
   Mode CurrentMode() const { return mode_; }
 
   // File > New Scenario...: unsaved changes asked first, then the dialog (tests answer it).
@@ -50,6 +50,10 @@ class MapTools : public QObject {
   // The tools, as the palette, the terrain object list and the area button choose them.
   void ChoosePaintTool(const PaintTool& tool);
   void ChooseTerrainObject(int type);
+  // A smudge type 0..14 to place with the left button, or kDeleteSmudges to delete the smudge
+  // under it; each click one step.
+  void ChooseSmudge(int choice);
+  static constexpr int kDeleteSmudges = 15;
   void ChooseAreaSelection();
   // Back to placing and selecting objects; a stroke under way ends as one step.
   void EndTool();
@@ -67,6 +71,7 @@ class MapTools : public QObject {
   TerrainPalette* Palette = nullptr;
   QDockWidget* TerrainDock = nullptr;  // terrain objects and the area selection
   QListWidget* TerrainChoiceList = nullptr;
+  QComboBox* SmudgeChoice = nullptr;  // craters, scorch marks, bibs; deleting them
   QToolButton* SelectAreaButton = nullptr;
   QAction* NewScenarioAction = nullptr;
   QAction* TerrainPaletteAction = nullptr;
@@ -107,6 +112,8 @@ class MapTools : public QObject {
   QRect TerrainFrame(int index) const;
   void SelectTerrain(int index);
   void PlaceTerrainAt(int cell);
+  void ApplySmudgeAt(int cell);
+  void BuildSmudgeChoice(QWidget* parent);
   void MoveSelectedTerrain(int cell);
   void DeleteSelectedTerrain();
   void ShowZoom(int percent);
@@ -115,6 +122,7 @@ class MapTools : public QObject {
   Mode mode_ = Mode::Objects;
   PaintTool tool_;
   int terrainType_ = -1;
+  int smudgeChoice_ = -1;
   std::optional<PaintStroke> stroke_;
   std::array<std::optional<TemplateSizeTable>, 2> sizes_;
   std::array<std::optional<TerrainFootprints>, 2> footprints_;

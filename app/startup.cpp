@@ -3,6 +3,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#include "app/game_graphics.h"
 #include "app/main_window.h"
 #include "app/map_view_widget.h"
 #include "app/progress_window.h"
@@ -65,6 +66,7 @@ int Editor::Start(const StartupInputs& inputs) {
   ReadDirectories(Paths.OptionsFile(), Paths.ProgramDir, Directories, *messages_);
   // What is missing is said on the start page, with a button to the Options page.
   Map->UpdateStartNotice();
+  InstallGameGraphics(*this);
   Progress = std::make_unique<ProgressWindow>();
   Progress->SetBackground(Art.Background);
   if (ownFeedback_) ownFeedback_->SetProgressWindow(Progress.get());

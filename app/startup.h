@@ -50,7 +50,7 @@ class Editor {
   Scenario Model;
   MapViewState View;
   PreparedArt Art;
-  ResourcePictureSource Pictures;
+  SwitchablePictures Pictures;  // the built-in pictures or the installed game's
   EditHistory History;
   GameDirectories Directories;
   std::unique_ptr<ProgressWindow> Progress;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "cli/file_batch.h"
 #include "cli/json_text.h"
+#include "gamedata/game_files.h"
 #include "scenario_io/ini_file.h"
 #include "scenario_io/mission_check.h"
 #include "scenario_io/packed_map.h"
@@ -24,8 +26,10 @@ namespace fs = std::filesystem;
 constexpr size_t kAnyNumber = static_cast<size_t>(-1);
 
 constexpr std::array<Command, 4> kCommands{{
-    {"info", "FILE... [-j N]", 1, kAnyNumber,
-     "print a JSON summary of each scenario (one object per line for several files)", RunInfo},
+    {"info", "FILE... [-j N] [--game-dir DIR]", 1, kAnyNumber,
+     "print a JSON summary of each scenario (one object per line for several files); "
+     "--game-dir adds the archives of the game installed in DIR and how many names each holds",
+     RunInfo},
     {"check", "FILE... [--json] [-j N]", 1, kAnyNumber,
      "check the mission as the Errors page does: one line per finding (A: missing essential, "
      "B: broken link), for several files under each file's name and with a closing count; exit "
@@ -35,10 +39,11 @@ constexpr std::array<Command, 4> kCommands{{
      "load IN and save it to OUT as the editor's save does (--repack: write [MapPack] and "
      "[OverlayPack] from the grids, as after a terrain edit)",
      RunRoundtrip},
-    {"render", "FILE... -o OUT [--preview] [--filters LIST] [-j N]", 3, kAnyNumber,
+    {"render", "FILE... -o OUT [--preview] [--filters LIST] [-j N] [--game-dir DIR]", 3, kAnyNumber,
      "draw the map picture as the map view does (LIST: any of units,waypoints,celltriggers,"
      "terrain, or none; all by default), or with --preview the explorer's 384 by 384 preview; "
-     "OUT is the picture, or a folder that gets NAME.png for each FILE",
+     "OUT is the picture, or a folder that gets NAME.png for each FILE; --game-dir draws with "
+     "the pictures of the game installed in DIR",
      RunRender},
 }};
 
@@ -336,7 +341,40 @@ int RunOverFiles(Context& context, const FileCommandLine& line,
 
 namespace {
 
-int InfoOf(Context& context, const std::string& file, bool oneLine) {
+// The archives mounted from a game folder, in the order they were, and what was left out.
+void WriteGameArchives(JsonWriter& json, const gamedata::GameFiles& game) {
+  json.Key("game");
+  json.BeginObject();
+  json.Key("folder");
+  json.FileName(game.Folder().string());
+  json.Key("archives");
+  json.BeginArray();
+  for (const gamedata::MountedArchive& archive : game.Archives()) {
+    json.BeginObject();
+    json.Key("name");
+    json.String(archive.Name);
+    json.Key("inside");
+    if (archive.Parent.empty()) {
+      json.Null();
+    } else {
+      json.String(archive.Parent);
+    }
+    json.Key("encrypted");
+    json.Bool(archive.Archive.Encrypted);
+    json.Key("names");
+    json.Number(static_cast<long long>(archive.Archive.Entries.size()));
+    json.EndObject();
+  }
+  json.EndArray();
+  json.Key("problems");
+  json.BeginArray();
+  for (const std::string& problem : game.Problems()) json.String(problem);
+  json.EndArray();
+  json.EndObject();
+}
+
+int InfoOf(Context& context, const std::string& file, bool oneLine,
+           const gamedata::GameFiles* game) {
   auto owned = std::make_unique<Scenario>();
   Scenario& scenario = *owned;
   LoadResult result;
@@ -350,6 +388,7 @@ int InfoOf(Context& context, const std::string& file, bool oneLine) {
   WriteBasic(json, context.catalogue, scenario);
   WritePacked(json, result.PackedMap);
   WriteKeptLines(json, scenario);
+  if (game != nullptr) WriteGameArchives(json, *game);
   json.EndObject();
   context.out << json.Text() << "\n";
   return kExitOk;
@@ -359,13 +398,33 @@ int InfoOf(Context& context, const std::string& file, bool oneLine) {
 
 int RunInfo(Context& context, std::span<const std::string> args) {
   FileCommandLine line;
-  if (std::string error = ParseFileCommandLine(args, line, nullptr); !error.empty()) {
+  std::optional<std::string> gameDir;
+  auto option = [&](std::span<const std::string> a, size_t i, std::string& error) -> size_t {
+    if (a[i] != "--game-dir") return 0;
+    if (i + 1 >= a.size()) {
+      error = "--game-dir needs a value";
+      return 1;
+    }
+    gameDir = a[i + 1];
+    return 2;
+  };
+  if (std::string error = ParseFileCommandLine(args, line, option); !error.empty()) {
     return UsageError(context, "info", error);
+  }
+  std::optional<gamedata::GameFiles> game;
+  if (gameDir) {
+    auto mounted = gamedata::GameFiles::Mount(*gameDir);
+    if (!mounted) {
+      context.err << "brindle-cli info: " << mounted.Error() << "\n";
+      return kExitFailure;
+    }
+    game = std::move(*mounted);
   }
   // One file keeps the indented summary; several give one object per line.
   const bool oneLine = line.Files.size() > 1;
-  return RunOverFiles(
-      context, line, [&](Context& file, size_t i) { return InfoOf(file, line.Files[i], oneLine); });
+  return RunOverFiles(context, line, [&](Context& file, size_t i) {
+    return InfoOf(file, line.Files[i], oneLine, game ? &*game : nullptr);
+  });
 }
 
 int RunRoundtrip(Context& context, std::span<const std::string> args) {

@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <system_error>
 #include <vector>
 
 #include "cli/cli_commands.h"
+#include "gamedata/game_files.h"
 #include "mapview/map_export.h"
 #include "mapview/png_writer.h"
 #include "scenario_io/ini_file.h"
@@ -23,6 +25,7 @@ struct RenderOptions {
   std::string Output;
   bool Preview = false;
   ViewFilters Filters{true, true, true, true};
+  std::string GameDir;  // the installed game whose pictures are drawn; empty: our own
 };
 
 bool ParseFilters(std::string_view list, ViewFilters& filters) {
@@ -53,9 +56,11 @@ std::string ParseRenderOptions(std::span<const std::string> args, RenderOptions&
       o.Preview = true;
       return 1;
     }
-    if (arg != "-o" && arg != "--filters") return 0;
+    if (arg != "-o" && arg != "--filters" && arg != "--game-dir") return 0;
     if (!hasValue) {
       error = arg + " needs a value";
+    } else if (arg == "--game-dir") {
+      o.GameDir = a[i + 1];
     } else if (arg == "-o") {
       o.Output = a[i + 1];
     } else if (!ParseFilters(a[i + 1], o.Filters)) {
@@ -153,11 +158,14 @@ std::string WritePng(const QImage& picture, const std::string& path) {
 }
 
 int RenderOne(Context& context, const RenderOptions& options, const std::string& input,
-              const std::string& output) {
+              const std::string& output, const std::shared_ptr<const gamedata::GameFiles>& game) {
   auto scenario = std::make_unique<Scenario>();
   LoadResult result;
   if (!LoadScenarioFile(context, input, *scenario, result)) return kExitFailure;
-  ResourcePictureSource pictures;
+  ResourcePictureSource ownArt;
+  std::optional<GamePictureSource> gameArt;
+  if (game) gameArt.emplace(game, context.catalogue, ownArt);
+  PictureSource& pictures = gameArt ? static_cast<PictureSource&>(*gameArt) : ownArt;
   QImage picture =
       options.Preview
           ? RenderPreviewPicture(*scenario, context.catalogue, pictures, context.feedback)
@@ -193,9 +201,21 @@ int RunRender(Context& context, std::span<const std::string> args) {
   }
   HeadlessApplication app;
   ResourcePictureSource resources;  // the pictures' resources are registered before any thread
+  std::shared_ptr<const gamedata::GameFiles> game;
+  if (!options.GameDir.empty()) {
+    std::string reason;
+    auto source =
+        GamePictureSource::FromFolder(options.GameDir, context.catalogue, resources, &reason);
+    if (!source) {
+      context.err << "brindle-cli render: no game graphics in " << options.GameDir << ": " << reason
+                  << "\n";
+      return kExitFailure;
+    }
+    game = source->SharedFiles();
+  }
   FileCommandLine line = options.Line;
   return RunOverFiles(context, line, [&](Context& file, size_t i) {
-    return RenderOne(file, options, line.Files[i], paths[i]);
+    return RenderOne(file, options, line.Files[i], paths[i], game);
   });
 }
 

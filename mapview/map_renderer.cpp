@@ -15,8 +15,11 @@
 #include <utility>
 #include <vector>
 
+#include "mapview/game_templates.h"
+#include "mapview/interior_pictures.h"
 #include "mapview/map_geometry.h"
 #include "mapview/tile_atlas.h"
+#include "model/smudge_edits.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -114,14 +117,34 @@ QColor ShapeColour(const DisplayOptions& options, ShapeKind shape) {
     case ShapeKind::CellTriggerSquare:
       return ColourFromWindows(options.CellTriggerColour);
     case ShapeKind::Picture:
+    case ShapeKind::Smudge:
       break;
   }
   return Qt::black;
 }
 
-void DrawPicture(Canvas& canvas, QPoint at, int listNumber, int pictureNumber) {
+// The list a picture is drawn from: the owner's colour for what a house owns.
+const PictureStrip& PictureList(const TheaterArt& art, int listNumber, int owner) {
+  if (owner >= 0 && listNumber <= kOwnerListCount) {
+    return art.OwnerLists[static_cast<size_t>(RemapColourOfHouse(owner))]
+                         [static_cast<size_t>(listNumber - 1)];
+  }
+  return art.ObjectImageLists[static_cast<size_t>(listNumber)];
+}
+
+void DrawPicture(Canvas& canvas, QPoint at, const MapObject& object) {
+  const int listNumber = object.ListNumber;
+  int pictureNumber = object.PictureNumber;
   if (listNumber < 1 || listNumber > kImageListCount) return;
-  const PictureStrip& list = canvas.Art().ObjectImageLists[static_cast<size_t>(listNumber)];
+  const PictureStrip* chosen = &PictureList(canvas.Art(), listNumber, object.Owner);
+  if (object.Owner >= 0 && object.Type >= 0) {
+    const auto facings = canvas.Art().Facings.find(object.Type);
+    if (facings != canvas.Art().Facings.end()) {
+      chosen = &facings->second[static_cast<size_t>(RemapColourOfHouse(object.Owner))];
+      pictureNumber = FacingPicture(object.Direction, chosen->Count);
+    }
+  }
+  const PictureStrip& list = *chosen;
   if (pictureNumber < 0 || pictureNumber >= list.Count) return;
   canvas.Painter().drawImage(at, list.Strip,
                              QRect(pictureNumber * list.Width, 0, list.Width, list.Height));
@@ -134,6 +157,18 @@ void DrawLabel(QPainter& painter, QPoint at, const std::string& label, QColor co
                    QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size())));
 }
 
+const QImage* SmudgePicture(const TheaterArt& art, int type) {
+  if (type < 0 || type >= static_cast<int>(art.SmudgePictures.size())) return nullptr;
+  const QImage& picture = art.SmudgePictures[static_cast<size_t>(type)];
+  return picture.isNull() ? nullptr : &picture;
+}
+
+void DrawSmudge(Canvas& canvas, QPoint at, int type) {
+  if (const QImage* picture = SmudgePicture(canvas.Art(), type)) {
+    canvas.Painter().drawImage(at, *picture);
+  }
+}
+
 void DrawObjectOn(Canvas& canvas, const MapObject& object) {
   QPoint at = CellToPixel(canvas.Scene().Model, object.Cell, false);
   if (!canvas.Keeps(at)) return;  // the anchor corner decides, before the sub-position shift
@@ -142,7 +177,7 @@ void DrawObjectOn(Canvas& canvas, const MapObject& object) {
   const QColor colour = ShapeColour(canvas.Scene().Options, object.Shape);
   switch (object.Shape) {
     case ShapeKind::Picture:
-      DrawPicture(canvas, at, object.ListNumber, object.PictureNumber);
+      DrawPicture(canvas, at, object);
       break;
     case ShapeKind::CellTriggerSquare:
       OutlineSquare(painter, at.x() + 3, at.y() + 3, at.x() + 21, at.y() + 21, colour);
@@ -150,9 +185,60 @@ void DrawObjectOn(Canvas& canvas, const MapObject& object) {
     case ShapeKind::WaypointSquare:
       OutlineSquare(painter, at.x() + 2, at.y() + 2, at.x() + 22, at.y() + 22, colour);
       break;
+    case ShapeKind::Smudge:
+      DrawSmudge(canvas, at, object.PictureNumber);
+      break;
   }
   if (object.WithBaseMarker) painter.drawImage(at + QPoint(4, 4), canvas.Scene().Art.BaseMarker);
   DrawLabel(painter, at, object.Label, colour);
+}
+
+// Ore and gems of the game's art show how many of the eight cells around them hold ore or
+// gems; every other overlay keeps its picture.
+int OverlayPictureByNeighbours(const OverlayGridArray& overlays, int cell, int value) {
+  if (value != 0 && value != 1) return value;
+  const int column = cell % kGridColumns;
+  int count = 0;
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int next = cell + dy * kGridColumns + dx;
+      if ((dx == 0 && dy == 0) || next < 0 || next >= kGridCells || column + dx < 0 ||
+          column + dx >= kGridColumns) {
+        continue;
+      }
+      const int neighbour = overlays[static_cast<size_t>(next)];
+      if (neighbour == 0 || neighbour == 1) ++count;
+    }
+  }
+  return (value == 0 ? kOreByNeighbours : kGemsByNeighbours) + count;
+}
+
+// Craters, scorch marks and bibs lie on the ground under the overlays; shown with the terrain
+// objects. A type the game does not know is not drawn.
+template <typename Visit>
+void VisitSmudges(const MapScene& scene, Visit&& visit) {
+  if (!scene.Filters.Terrain) return;
+  for (const SmudgeMark& mark : scene.Model.Smudges) {
+    const std::optional<int> type = SmudgeTypeOf(mark.Ident);
+    if (!type || mark.Cell >= kGridCells) continue;
+    visit(MapObject{mark.Cell, ShapeKind::Smudge, false, {}, 0, 0, *type});
+  }
+}
+
+// The overlay byte as the file stores it tells the wall's type, which the grid leaves out.
+int GameOverlayPicture(const Scenario& model, const OverlayGridArray& overlays, int cell,
+                       int value) {
+  constexpr int kWallCode = 5;
+  constexpr int kPackedCells = kGridColumns * kGridColumns;
+  if (value < kWallCode || value >= kWallCode + 16) {
+    return OverlayPictureByNeighbours(overlays, cell, value);
+  }
+  if (cell >= kPackedCells || model.OverlayPackBytes.size() < static_cast<size_t>(kPackedCells)) {
+    return value;
+  }
+  const int stored = model.OverlayPackBytes[static_cast<size_t>(cell)];
+  const int type = stored <= 4 ? stored : stored == 23 ? 5 : -1;  // FENC is 23
+  return type < 0 ? value : kWallsByType + 16 * type + (value - kWallCode);
 }
 
 // The object layers as the redraw draws them: each visit gets the objects of one layer in
@@ -160,10 +246,14 @@ void DrawObjectOn(Canvas& canvas, const MapObject& object) {
 template <typename Visit>
 void VisitOverlays(const MapScene& scene, Visit&& visit) {
   const OverlayGridArray& overlays = scene.Model.OverlayGrid;
+  const bool byNeighbours =
+      SceneArt(scene).ObjectImageLists[kOverlayList].Count >= kExtendedOverlayPictures;
   for (int cell = 0; cell < kGridCells; ++cell) {
     const int value = overlays[static_cast<size_t>(cell)];
     if (value < 0) continue;
-    visit(MapObject{cell, ShapeKind::Picture, false, {}, 0, kOverlayList, value});
+    const int picture =
+        byNeighbours ? GameOverlayPicture(scene.Model, overlays, cell, value) : value;
+    visit(MapObject{cell, ShapeKind::Picture, false, {}, 0, kOverlayList, picture});
   }
 }
 
@@ -175,13 +265,7 @@ void VisitUnits(const MapScene& scene, Visit&& visit) {
     if (unit.UnitType >= kObjectTypeCount) continue;
     const ObjectType& type = scene.Tables.ObjectTypeTable[unit.UnitType];
     if (type.ImageList == 0 || type.ImageIndex == 0) continue;
-    visit(MapObject{unit.Cell,
-                    ShapeKind::Picture,
-                    unit.IsBase,
-                    {},
-                    unit.SubPosition,
-                    type.ImageList,
-                    type.ImageIndex - 1});
+    visit(DrawingOfUnit(scene.Tables, unit));
   }
 }
 
@@ -435,6 +519,42 @@ void DrawTemplateCell(Canvas& canvas, int cell, int t, int icon) {
              kCellPixels, kCellPixels);
 }
 
+// Interior maps: every cell's ground from the interior pictures by the template number and
+// icon as the file stores them (the catalogue names the outdoor templates only); the clear
+// ground, 0, 255 and 65535, by the cell's position as the game picks it.
+void DrawInteriorGround(Canvas& canvas) {
+  const Scenario& model = canvas.Scene().Model;
+  const std::vector<QImage>& pictures = canvas.Art().InteriorTemplates;
+  // [MapPack] holds the 128 by 128 cells' numbers, then their icons.
+  constexpr int kPackedCells = kGridColumns * kGridColumns;
+  constexpr size_t kIconOffset = 2 * kPackedCells;
+  if (!model.MapInfo.Interior || pictures.empty() ||
+      model.MapPackBytes.size() < kIconOffset + kPackedCells) {
+    return;
+  }
+  const std::vector<uint8_t>& bytes = model.MapPackBytes;
+  const int top = canvas.Top();
+  const int bottom = top + canvas.Target().height();
+  for (int cell = 0; cell < kPackedCells; ++cell) {
+    const QPoint at = CellToPixel(model, cell, false);
+    if (at.y() + kCellPixels <= top || at.y() >= bottom || !canvas.Keeps(at)) continue;
+    int number =
+        bytes[2 * static_cast<size_t>(cell)] | (bytes[2 * static_cast<size_t>(cell) + 1] << 8);
+    int icon = bytes[kIconOffset + static_cast<size_t>(cell)];
+    if (number == 0xFFFF || number == 0 || number == 255) {
+      number = 0;
+      icon = (cell % kGridColumns & 3) | ((cell / kGridColumns & 3) << 2);
+    }
+    if (number >= static_cast<int>(pictures.size())) continue;
+    const QImage& picture = pictures[static_cast<size_t>(number)];
+    const GameTemplate& type = GameTemplates()[static_cast<size_t>(number)];
+    QPoint tile;
+    if (!InteriorTile(picture, type.Width, type.Height, icon, tile)) continue;
+    CopyOpaque(canvas.Target(), at.x(), at.y() - top, picture, tile.x(), tile.y(), kCellPixels,
+               kCellPixels);
+  }
+}
+
 void DrawTerrainLayer(Canvas& canvas) {
   const CellGridArray& grid = canvas.Scene().Model.CellGrid;
   for (int cell = 0; cell < kGridCells; ++cell) {
@@ -484,6 +604,11 @@ QRect DrawingArea(const Canvas& canvas, const Drawing& drawing) {
   if (!canvas.Keeps(anchor)) return {};
   const QPoint at = anchor + SubPositionShift(drawing.Kept != nullptr ? 0 : object.SubPosition);
   QSize size(kCellPixels, kCellPixels);
+  if (drawing.Kept == nullptr && object.Shape == ShapeKind::Smudge) {
+    if (const QImage* picture = SmudgePicture(canvas.Art(), object.PictureNumber)) {
+      size = picture->size();
+    }
+  }
   if (drawing.Kept == nullptr && object.Shape == ShapeKind::Picture && object.ListNumber >= 1 &&
       object.ListNumber <= kImageListCount) {
     const PictureStrip& list =
@@ -513,6 +638,7 @@ struct LayerDrawings {
 
 LayerDrawings CollectDrawings(const MapScene& scene) {
   LayerDrawings layers;
+  VisitSmudges(scene, [&](MapObject object) { layers.Overlays.push_back({std::move(object)}); });
   VisitOverlays(scene, [&](MapObject object) { layers.Overlays.push_back({std::move(object)}); });
   VisitObjectLayers(
       scene, [&](MapObject object) { layers.Objects.push_back({std::move(object)}); },
@@ -525,6 +651,7 @@ LayerDrawings CollectDrawings(const MapScene& scene) {
 void DrawLayers(Canvas& canvas) {
   if (canvas.Clip() == -1) PaintBackground(canvas);
   DrawTerrainLayer(canvas);
+  DrawInteriorGround(canvas);
   const LayerDrawings layers = CollectDrawings(canvas.Scene());
   for (const Drawing& drawing : layers.Overlays) Draw(canvas, drawing);
   if (canvas.Clip() == -1) DrawBlackBorder(canvas);
@@ -630,6 +757,7 @@ void DrawFullInBands(Canvas& whole, int threads) {
                 target.format());
     Canvas canvas(rows, scene, -1, {}, top);
     PaintGroundInRows(canvas, plan.Stream);
+    DrawInteriorGround(canvas);
     const Band& band = bands[static_cast<size_t>(b)];
     for (const Drawing* drawing : band.Overlays) Draw(canvas, *drawing);
     DrawBlackBorder(canvas);
@@ -662,13 +790,81 @@ void DrawFullMap(QImage& target, const MapScene& scene, int threads) {
 
 void DrawMapRegion(QImage& target, const MapScene& scene, int clipCell, RegionSize region) {
   if (clipCell == -1) return;  // -1 names no cell: an empty region
-  Canvas canvas(target, scene, clipCell, region);
-  if (canvas.Drawable()) DrawLayers(canvas);
+  Canvas whole(target, scene, -1, {});
+  if (!whole.Drawable()) return;
+  // The region's pixels become those of a full redraw: the rows of whole cells it touches are
+  // drawn as a full redraw draws them (their ground, every drawing reaching into them, such as
+  // an object anchored outside the region or a tree above it, and the black border), and only
+  // the region is taken from them, so nothing outside it changes and no object is cut at its
+  // edge.
+  const QPoint corner = CellToPixel(scene.Model, clipCell, false);
+  const QRect area = QRect(corner, QSize(region.Width, region.Height)) & target.rect();
+  if (area.isEmpty()) return;
+  const int top = area.top() / kCellPixels * kCellPixels;
+  const int bottom = std::min((area.bottom() / kCellPixels + 1) * kCellPixels, target.height());
+  const auto copyArea = [&](const QImage& from, int fromTop) {
+    const int bytes = area.width() * (target.depth() / 8);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      std::memcpy(target.scanLine(y) + area.left() * (target.depth() / 8),
+                  from.constScanLine(y - fromTop) + area.left() * (target.depth() / 8),
+                  static_cast<size_t>(bytes));
+    }
+  };
+  if (!GroundInRowsFits(whole)) {
+    // The ground cannot be drawn in rows: all of a copy, as one pass, and the region from it.
+    QImage full = target.copy();
+    Canvas canvas(full, scene, -1, {});
+    DrawLayers(canvas);
+    copyArea(full, 0);
+    return;
+  }
+  const bool wholeRows = area.left() == 0 && area.width() == target.width() && area.top() == top &&
+                         area.bottom() + 1 == bottom;
+  QImage scratch;
+  QImage rows;
+  if (wholeRows) {
+    rows = QImage(target.bits() + top * target.bytesPerLine(), target.width(), bottom - top,
+                  target.bytesPerLine(), target.format());
+  } else {
+    scratch = QImage(target.width(), bottom - top, target.format());
+    rows = QImage(scratch.bits(), scratch.width(), scratch.height(), scratch.bytesPerLine(),
+                  scratch.format());
+  }
+  Canvas canvas(rows, scene, -1, {}, top);
+  PaintGroundInRows(canvas, false);
+  DrawInteriorGround(canvas);
+  const LayerDrawings layers = CollectDrawings(scene);
+  const auto reaches = [&](const Drawing& drawing) {
+    const QRect bounds = DrawingBounds(whole, drawing);
+    return !bounds.isEmpty() && bounds.bottom() >= top && bounds.top() < bottom;
+  };
+  for (const Drawing& drawing : layers.Overlays) {
+    if (reaches(drawing)) Draw(canvas, drawing);
+  }
+  DrawBlackBorder(canvas);
+  for (const Drawing& drawing : layers.Objects) {
+    if (reaches(drawing)) Draw(canvas, drawing);
+  }
+  canvas.EndPainting();
+  if (!wholeRows) copyArea(scratch, top);
 }
 
 void DrawMapObject(QImage& target, const MapScene& scene, const MapObject& object) {
   Canvas canvas(target, scene, -1, {});
   if (canvas.Drawable()) DrawObjectOn(canvas, object);
+}
+
+MapObject DrawingOfUnit(const Catalogue& tables, const PlacedObject& unit) {
+  MapObject object{unit.Cell, ShapeKind::Picture, unit.IsBase, {}, unit.SubPosition, 0, 0};
+  object.Owner = unit.House;
+  object.Direction = unit.Direction;
+  if (unit.UnitType >= kObjectTypeCount) return object;
+  object.Type = unit.UnitType;
+  const ObjectType& type = tables.ObjectTypeTable[unit.UnitType];
+  if (type.ImageList == 0 || type.ImageIndex == 0) return object;
+  object.ListNumber = type.ImageList;
+  object.PictureNumber = type.ImageIndex - 1;
+  return object;
 }
 
 QPoint SubPositionShift(int subPosition) {

@@ -16,7 +16,7 @@
 
 namespace brindle {
 
-enum class ShapeKind { Picture, CellTriggerSquare, WaypointSquare };
+enum class ShapeKind { Picture, CellTriggerSquare, WaypointSquare, Smudge };
 
 // What a drawing reads. The pictures used are those of the scenario's theater.
 struct MapScene {
@@ -46,10 +46,17 @@ struct MapObject {
   ShapeKind Shape = ShapeKind::Picture;
   bool WithBaseMarker = false;
   std::string Label;
-  int SubPosition = 0;  // 1..4 shift an infantry to a corner
-  int ListNumber = 0;   // picture list 1..7, for ShapeKind::Picture
-  int PictureNumber = 0;
+  int SubPosition = 0;    // 1..4 shift an infantry to a corner
+  int ListNumber = 0;     // picture list 1..7, for ShapeKind::Picture
+  int PictureNumber = 0;  // for ShapeKind::Smudge the smudge type
+  int Owner = -1;         // house number: lists 1..5 are drawn in its colour; -1 as the list has it
+  int Type = -1;          // object type, for pictures by facing where the art has them
+  int Direction = 0;
 };
+
+// A placed object as the map draws it (picture, base marker, corner, owner); Picture with list
+// 0 when its type has no picture.
+MapObject DrawingOfUnit(const Catalogue& tables, const PlacedObject& unit);
 // Squares and labels take the display options' colour of their kind: WaypointColour for a
 // waypoint square, CellTriggerColour for a cell-trigger square.
 void DrawMapObject(QImage& target, const MapScene& scene, const MapObject& object);

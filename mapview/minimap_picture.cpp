@@ -4,6 +4,7 @@
 
 #include "mapview/map_editing.h"
 #include "mapview/map_view_state.h"
+#include "mapview/owner_colours.h"
 
 namespace brindle {
 
@@ -36,7 +37,7 @@ QImage PaintMinimapPicture(const QImage& minimap, const Scenario& s, bool showUn
       const int x = u.Cell % kGridColumns - s.MapInfo.X;
       const int y = u.Cell / kGridColumns - s.MapInfo.Y;
       if (u.House >= kCountryCount || !shown.rect().contains(x, y)) continue;
-      shown.setPixel(x, y, ColourFromWindows(kHouseColours[u.House]).rgb());
+      shown.setPixel(x, y, RemapDisplayColour(RemapColourOfHouse(u.House)));
     }
   }
   const QRect view = MinimapViewRect(offset, kartePSize);

@@ -5,9 +5,11 @@
 #include <QImage>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "mapview/occupancy.h"
+#include "mapview/owner_colours.h"
 #include "mapview/picture_source.h"
 #include "model/scenario_model.h"
 
@@ -42,7 +44,20 @@ struct TheaterArt {
   QImage BackgroundTile;                                             // "GrSchnee", 96 by 96, RGB32
   std::array<PictureStrip, kImageListCount + 1> ObjectImageLists{};  // 1..7 used
   std::vector<QRgb> OverlayPreviewColours;  // per overlay picture; alpha 0 = nothing to show
+  OwnerImageLists OwnerLists;               // lists 1..5 once per house colour
+  // Where the pictures have them (the game's): per object type and house colour a strip of
+  // its pictures by facing, north first, counter-clockwise (32 for vehicles, 8 for infantry).
+  std::map<int, std::array<PictureStrip, kRemapColourCount>> Facings;
+  // Craters, scorch marks and bibs by smudge type (CR1..BIB3), each its box at 24 pixels a
+  // cell, ARGB32 premultiplied.
+  std::array<QImage, 15> SmudgePictures;
+  // The interior theater's ground by template number 0..400 (null: no interior art), kept with
+  // the temperate pictures that interior maps draw their objects with; see interior_pictures.h.
+  std::vector<QImage> InteriorTemplates;
 };
+
+// The picture of a facing strip for a placed direction (0 north, 64 east, ...).
+int FacingPicture(int direction, int facings);
 
 // Owned by the application and read by every drawing; a theater is prepared when a scenario
 // of it is first shown (EnsureTheaterArt), so Ready tells whether it can be drawn yet.

@@ -6,6 +6,11 @@
 #include <cstring>
 #include <string>
 
+#include "mapview/game_templates.h"
+#include "mapview/interior_pictures.h"
+#include "mapview/smudge_pictures.h"
+#include "model/smudge_edits.h"
+
 namespace brindle {
 namespace {
 
@@ -124,7 +129,79 @@ bool LoadImageLists(TheaterArt& art, Theater theater, PictureSource& pictures) {
   return true;
 }
 
+// The source's own colouring when it has one (the game's remap), else the plain list recoloured.
+void PrepareOwnerLists(TheaterArt& art, Theater theater, PictureSource& pictures) {
+  for (int c = 0; c < kRemapColourCount; ++c) {
+    for (int n = 1; n <= kOwnerListCount; ++n) {
+      const PictureStrip& plain = art.ObjectImageLists[static_cast<size_t>(n)];
+      PictureStrip owned = plain;
+      const auto colour = static_cast<RemapColour>(c);
+      const QImage own =
+          pictures.LoadOwned(theater, kImageListNames[static_cast<size_t>(n)], colour);
+      owned.Strip = own.size() == plain.Strip.size()
+                        ? own.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                        : RecolourForOwner(plain.Strip, colour);
+      art.OwnerLists[static_cast<size_t>(c)][static_cast<size_t>(n - 1)] = std::move(owned);
+    }
+  }
+}
+
+// The pictures by facing the source has, for every type of lists 1..5 and every house colour.
+void PrepareFacings(TheaterArt& art, Theater theater, const Catalogue& catalogue,
+                    PictureSource& pictures) {
+  for (int type = 0; type < static_cast<int>(catalogue.ObjectTypeTable.size()); ++type) {
+    const ObjectType& object = catalogue.ObjectTypeTable[static_cast<size_t>(type)];
+    if (object.ImageList < 1 || object.ImageList > kOwnerListCount) continue;
+    const PictureSize size = ImageListPictureSize(object.ImageList);
+    std::array<PictureStrip, kRemapColourCount> strips;
+    bool complete = true;
+    for (int c = 0; c < kRemapColourCount && complete; ++c) {
+      const QImage strip = pictures.LoadFacings(theater, type, static_cast<RemapColour>(c));
+      complete = !strip.isNull() && strip.height() == size.Height && strip.width() >= size.Width &&
+                 strip.width() % size.Width == 0;
+      if (complete) {
+        strips[static_cast<size_t>(c)] = {strip, size.Width, size.Height,
+                                          strip.width() / size.Width};
+      }
+    }
+    if (complete) art.Facings.emplace(type, std::move(strips));
+  }
+}
+
+// The source's smudges where it has them, the generated ones otherwise.
+void PrepareSmudges(TheaterArt& art, Theater theater, PictureSource& pictures) {
+  for (int t = 0; t < kSmudgeTypeCount; ++t) {
+    const SmudgeType& kind = SmudgeTypes()[static_cast<size_t>(t)];
+    QImage picture = pictures.LoadSmudge(theater, kind.Ident);
+    if (picture.size() != QSize(kind.Width * kCellPixels, kind.Height * kCellPixels)) {
+      picture = GeneratedSmudge(t);
+    }
+    art.SmudgePictures[static_cast<size_t>(t)] =
+        picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  }
+}
+
+// Interior maps draw their objects with the temperate pictures and their ground from these.
+void PrepareInterior(TheaterArt& art, PictureSource& pictures) {
+  art.InteriorTemplates.assign(kGameTemplateCount, QImage());
+  for (int n = 0; n < kGameTemplateCount; ++n) {
+    const GameTemplate& t = GameTemplates()[static_cast<size_t>(n)];
+    if (n != 0 && ((t.Theaters & kInInterior) == 0 || t.Width == 0)) continue;
+    QImage picture = pictures.LoadInterior(n);
+    if (picture.isNull()) picture = GeneratedInteriorTemplate(n);
+    art.InteriorTemplates[static_cast<size_t>(n)] = picture.convertToFormat(QImage::Format_RGB32);
+  }
+}
+
 }  // namespace
+
+int FacingPicture(int direction, int facings) {
+  if (facings <= 0) return 0;
+  // The facing nearest the direction, clockwise from north; the pictures turn the other way.
+  const int step = 256 / facings;
+  const int clockwise = ((direction & 0xFF) + step / 2) / step % facings;
+  return (facings - clockwise) % facings;
+}
 
 void CopyOpaque(QImage& target, int x, int y, const QImage& source, int sx, int sy, int w, int h) {
   const int left = std::max({0, -x, -sx});
@@ -148,6 +225,10 @@ bool BuildTheaterArt(TheaterArt& art, Theater theater, const Catalogue& catalogu
   art.BackgroundTile = Opaque(background);
   if (!PackTemplates(art, theater, catalogue, pictures)) return false;
   if (!LoadImageLists(art, theater, pictures)) return false;
+  PrepareOwnerLists(art, theater, pictures);
+  PrepareFacings(art, theater, catalogue, pictures);
+  PrepareSmudges(art, theater, pictures);
+  if (theater == Theater::Temperate) PrepareInterior(art, pictures);
   art.Ready = true;
   return true;
 }

@@ -94,6 +94,7 @@ struct MapSettings {
   std::string Copyright;
   std::string Version;
   std::string Description;
+  bool Interior = false;  // the interior theater: drawn with its own ground over the temperate art
 };
 
 struct PixelOrigin {
@@ -139,6 +140,13 @@ struct CellTrigger {  // one cell trigger
   int16_t Cell = -1;
   int16_t Trigger = -1;
   KeyLine FileText;
+};
+
+struct SmudgeMark {   // a crater, scorch mark or bib
+  std::string Ident;  // as written; SmudgeTypeOf finds its type
+  uint16_t Cell = 0;  // the top-left cell
+  int32_t Data = 0;   // the damage stage
+  bool operator==(const SmudgeMark&) const = default;
 };
 
 struct TerrainObject {       // one terrain object
@@ -293,6 +301,8 @@ struct Scenario {
   // is saved as read, never encoded from the grid, and terrain editing is refused.
   bool MapPackUndecoded = false;
   bool OverlayPackUndecoded = false;
+  std::vector<SmudgeMark> Smudges;  // [SMUDGE] in file order
+  bool SmudgesEdited = false;       // set by smudge edits: [SMUDGE] is written from the list
   // The file's text as it was loaded, held by this scenario alone: the writer starts from it, so
   // two open scenarios never see each other's file. Empty for a new scenario.
   std::string LoadedText;

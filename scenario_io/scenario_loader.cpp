@@ -187,6 +187,7 @@ void ReadMap(Scenario& s, const IniFile& ini) {
   m.X = static_cast<uint16_t>(RangeOrMin(IntegerOf(x, 2), 1, 126));
   m.Y = static_cast<uint16_t>(RangeOrMin(IntegerOf(y, 2), 1, 126));
   m.Snow = EqualsNoCase(TextOf(theater, "Temperate"), "Snow");
+  m.Interior = EqualsNoCase(TextOf(theater, "Temperate"), "Interior");
   s.MapOrigin = {m.X * kCellPixels, m.Y * kCellPixels};
   const SectionGroup::Line* lines[] = {theater, width, height, x, y};
   for (size_t i = 0; i < std::size(kMapKeys); ++i) Keep(kept, kMapKeys[i], lines[i]);
@@ -378,6 +379,28 @@ void ReadTerrain(Scenario& s, const Catalogue& c, const IniFile& ini) {
   }
 }
 
+// "Smudge" is carried over by the writer until a smudge is edited; each entry is
+// "key=NAME,cell,data", the cell from the value as the game reads it.
+void ReadSmudges(Scenario& s, const IniFile& ini) {
+  s.Smudges.clear();
+  s.SmudgesEdited = false;
+  const SectionGroup group(ini, "Smudge");
+  for (const auto& line : group.Lines()) {
+    if (!IsEntry(line)) continue;
+    std::vector<std::string> fields = SplitFields(GameValue(group.FirstOf(line).Value()), ',');
+    for (std::string& field : fields) {  // the game reads each field past its blanks
+      const size_t first = field.find_first_not_of(" \t");
+      const size_t last = field.find_last_not_of(" \t");
+      field = first == std::string::npos ? std::string() : field.substr(first, last - first + 1);
+    }
+    if (fields.empty() || fields[0].empty()) continue;
+    const int32_t cell = ParseNumber(fields.size() > 1 ? fields[1] : line.Key(), -1);
+    if (cell < 0 || cell >= kGridCells) continue;
+    s.Smudges.push_back({fields[0], static_cast<uint16_t>(cell),
+                         fields.size() > 2 ? ParseNumber(fields[2], 0) : 0});
+  }
+}
+
 // Adds the BASE entry; false when the model cannot hold it as written.
 bool ReadBaseEntry(Scenario& s, const Catalogue& c, const SectionGroup::Line& line) {
   std::vector<std::string> f = SplitFields(GameValue(line.Value()), ',');
@@ -520,6 +543,7 @@ void ReadSections(Scenario& s, const Catalogue& c, const IniFile& ini, Feedback&
   ReadCellTriggers(s, ini, triggers);
   feedback.ShowStage("Load Terrain");
   ReadTerrain(s, c, ini);
+  ReadSmudges(s, ini);
   ReadObjects(s, c, ini, triggers, feedback);
   feedback.ShowStage("Load BASE");
   ReadBase(s, c, ini);

@@ -308,6 +308,17 @@ void TerrainBlock(std::string& out, const Scenario& s, const Catalogue& c) {
   b.End();
 }
 
+// [SMUDGE] is carried over as read until a smudge is edited; then the list is written in the
+// game's form, "cell=NAME,cell,data".
+void SmudgeBlock(std::string& out, const Scenario& s) {
+  Block b(out, "SMUDGE");
+  for (const SmudgeMark& mark : s.Smudges) {
+    b.Add(std::to_string(mark.Cell),
+          mark.Ident + "," + std::to_string(mark.Cell) + "," + std::to_string(mark.Data));
+  }
+  b.End();
+}
+
 // The packed lines a save writes: the imported ones, or the grids encoded once edited.
 PackedSectionLines PackedLinesToWrite(const PackedSectionLines& imported, bool edited,
                                       const std::function<std::vector<std::string>()>& encode) {
@@ -426,6 +437,10 @@ std::string BuildText(const Scenario& s, const Catalogue& c, std::string_view le
     while (ini.RemoveSection("Terrain")) {
     }
   }
+  if (s.SmudgesEdited) {
+    while (ini.RemoveSection("Smudge")) {
+    }
+  }
   std::string out;
   // Room for the file as read and more: pages never written cost nothing, and a large file's
   // text is not copied again as it grows.
@@ -450,6 +465,7 @@ std::string BuildText(const Scenario& s, const Catalogue& c, std::string_view le
   progress(75);
   ObjectBlocks(out, s, c, progress);
   if (s.TerrainListEdited) TerrainBlock(out, s, c);
+  if (s.SmudgesEdited && !s.Smudges.empty()) SmudgeBlock(out, s);
   return out;
 }
 

@@ -12,7 +12,7 @@ cd "$build" 2>/dev/null || { mkdir -p "$build" && cd "$build"; }  # libFuzzer wr
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(ini_fuzz packed_fuzz scenario_fuzz catalogue_fuzz render_fuzz)
+[ ${#targets[@]} -eq 0 ] && targets=(ini_fuzz packed_fuzz scenario_fuzz catalogue_fuzz render_fuzz mix_fuzz picture_fuzz)
 corpus="${BRINDLE_CORPUS:-$here/../shared/corpus/ra1}"
 
 # A new build folder holds only the fuzz targets; an existing one (tools/sanitize.sh's) keeps
@@ -39,8 +39,13 @@ run_target() {
     scenario_fuzz) seeds=("$here/fuzz/seeds/scenario" "$here/fuzz/seeds/ini") ;;
     catalogue_fuzz) seeds=("$here/fuzz/seeds/catalogue" "$here/resources/init.dat") ;;
     render_fuzz) seeds=("$here/fuzz/seeds/render" "$here/fuzz/seeds/scenario") ;;
+    mix_fuzz) seeds=("$here/fuzz/seeds/mix") ;;
+    picture_fuzz) seeds=("$here/fuzz/seeds/picture") ;;
   esac
-  if [ "$target" != catalogue_fuzz ] && [ -d "$corpus" ]; then seeds+=("$corpus"); fi
+  # The scenarios seed the readers of scenario text only.
+  if [[ ! "$target" =~ ^(catalogue|mix|picture)_fuzz$ ]] && [ -d "$corpus" ]; then
+    seeds+=("$corpus")
+  fi
   local regressions=("$here"/fuzz/regressions/"$target"/*)
   if [ -e "${regressions[0]}" ]; then
     echo "== $target: inputs that once failed"

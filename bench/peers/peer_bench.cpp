@@ -383,7 +383,11 @@ void BM_StartInTurnWithTiled(benchmark::State& state) {
                          {"QT_QPA_PLATFORM=xcb", "HOME=" + home.string()});
       });
 }
-BENCHMARK(BM_StartInTurnWithTiled)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
+BENCHMARK(BM_StartInTurnWithTiled)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15)
+    ->Repetitions(1);  // the medians are its own
 
 }  // namespace
 }  // namespace brindle
@@ -397,7 +401,8 @@ int main(int argc, char** argv) {
         "BM_BaselineBrindleRenderProcess",
         [dir](benchmark::State& state) { brindle::RenderProcess(state, dir + "/brindle-cli"); })
         ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10);
     benchmark::RegisterBenchmark("BM_BaselineBrindleRenderProcessIntoMemory",
                                  [dir](benchmark::State& state) {
                                    brindle::RenderProcess(state, dir + "/brindle-cli", "/dev/shm");

@@ -4,9 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
 #include <fstream>
 
 #include "app/editor_fixture.h"
+#include "app/help_window.h"
+#include "app/scenario_explorer.h"
+#include "editors/edit_values_dialog.h"
+#include "editors/team_editor.h"
+#include "editors/trigger_editor.h"
+#include "editors/waypoints_window.h"
+#include "missions/scenario_manager.h"
 #include "missions/statistics_window.h"
 #include "scenario_io/packed_map.h"
 #include "scenario_io/scenario_header.h"
@@ -201,6 +214,108 @@ TEST_F(MalformedUserTriggerTypes, IsSaidAtStartAndLeftOut) {
   EXPECT_NE(feedback.Boxes[0].Text.find("[TriggerActions] 40"), std::string::npos)
       << feedback.Boxes[0].Text;
   EXPECT_TRUE(Map().Statistics()->TriggerTypesLabel->text().contains("the shipped ones only"));
+}
+
+}  // namespace
+}  // namespace brindle::test
+
+namespace brindle::test {
+namespace {
+
+// Each window's Help button (or F1) shows its own page of the help.
+struct HelpCase {
+  const char* Name;
+  int Topic;
+  const char* Heading;
+  std::function<void(MainWindow&)> AskForHelp;
+};
+
+void PrintTo(const HelpCase& c, std::ostream* os) { *os << c.Name; }
+
+class WindowHelp : public EditorTest, public ::testing::WithParamInterface<HelpCase> {};
+
+TEST_P(WindowHelp, ShowsTheWindowsTopic) {
+  const auto file = SmallCorpusFile();
+  if (file.empty()) GTEST_SKIP() << "corpus folder absent";
+  ASSERT_TRUE(Open(file));
+  ASSERT_NE(Map().Help(), nullptr);
+  Map().Help()->hide();
+  GetParam().AskForHelp(Map());
+  EXPECT_TRUE(Map().Help()->isVisible());
+  EXPECT_EQ(Map().Help()->Browser->source(), HelpTopicUrl(GetParam().Topic));
+  EXPECT_TRUE(HasHelpTopic(GetParam().Topic));
+  EXPECT_TRUE(Map().Help()->Browser->toHtml().contains(GetParam().Heading))
+      << Map().Help()->Browser->toPlainText().left(200).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WindowHelp,
+    ::testing::Values(
+        HelpCase{"TriggerWizard", 13, "Trigger Wizard",
+                 [](MainWindow& m) {
+                   m.TriggerWizard()->OpenTriggerWizard(kWizardNew, -1);
+                   m.TriggerWizard()->HelpButton->click();
+                   m.TriggerWizard()->cancel();
+                 }},
+        HelpCase{"TeamTypeWizard", 12, "TeamType Wizard",
+                 [](MainWindow& m) {
+                   m.TeamWizard()->OpenTeamWizard(kWizardNew, -1);
+                   m.TeamWizard()->HelpButton->click();
+                   m.TeamWizard()->cancel();
+                 }},
+        HelpCase{"ScenarioManager", kScenarioManagerHelpTopic, "Scenario Manager",
+                 [](MainWindow& m) { m.Manager()->HelpButton->click(); }},
+        HelpCase{"EditValuesF1", EditValuesDialog::kHelpTopic, "Edit Values",
+                 [](MainWindow& m) {
+                   m.Values()->show();
+                   QTest::keyClick(m.Values(), Qt::Key_F1);
+                   m.Values()->hide();
+                 }},
+        HelpCase{"WaypointsWindowF1", WaypointsWindow::kHelpTopic, "Waypoints and cell triggers",
+                 [](MainWindow& m) {
+                   m.Waypoints()->show();
+                   QTest::keyClick(m.Waypoints(), Qt::Key_F1);
+                 }},
+        HelpCase{"ScenarioExplorer", kExplorerHelpTopic, "Scenario Explorer",
+                 [](MainWindow& m) { m.Explorer()->HelpButton->click(); }},
+        HelpCase{"MainToolbar", 15, "The toolbar", [](MainWindow& m) { m.HelpButton->click(); }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+}  // namespace brindle::test
+
+namespace brindle::test {
+namespace {
+
+// Run only by EditorExit: opens a file, edits it, closes the editor through Exit (discarding
+// the change) and lets the event loop end as the program's does.
+TEST_F(EditorTest, DISABLED_ChildOpensEditsAndQuits) {
+  const auto file = SmallCorpusFile();
+  ASSERT_FALSE(file.empty());
+  ASSERT_TRUE(Open(CopyToMissions(file)));
+  Map().DeleteAllWaypointsAction->trigger();
+  ASSERT_TRUE(Map().windowTitle().endsWith("*"));
+  feedback.Answers = {kButtonNo};  // Discard
+  QTimer::singleShot(0, &Map(), [this] { Map().ExitAction->trigger(); });
+  QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(7); });
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_FALSE(Map().isVisible());
+}
+
+TEST(EditorExit, QuitsWithStatus0AfterOpeningEditingAndClosingAFile) {
+  if (SmallCorpusFile().empty()) GTEST_SKIP() << "corpus folder absent";
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(),
+              {"--gtest_also_run_disabled_tests",
+               "--gtest_filter=EditorTest.DISABLED_ChildOpensEditsAndQuits"});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  const QByteArray out = child.readAllStandardOutput();
+  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << out.toStdString();
+  EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+  EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
 }
 
 }  // namespace

@@ -308,6 +308,36 @@ TEST_F(MapAuthoring, TreesArePlacedSelectedMovedAndDeletedEachOneStep) {
   EXPECT_EQ(Model().TerrainList.Count(), 0);
 }
 
+TEST_F(MapAuthoring, SmudgesArePlacedAndDeletedEachOneStep) {
+  NewScenario(2, 2, 30, 30);
+  const QPoint corner = CellToPixel(Model(), Cell(10, 10), false) + QPoint(30, 12);
+  const QRgb ground = editor->View.MapPicture.pixel(corner);
+  const size_t steps = Steps();
+  Tools().ChooseSmudge(12);  // BIB1, 4 by 2
+  ASSERT_EQ(Tools().CurrentMode(), MapTools::Mode::Smudge);
+  Click(Cell(10, 10));
+  ASSERT_EQ(Model().Smudges.size(), 1u);
+  EXPECT_EQ(Model().Smudges[0], (SmudgeMark{"BIB1", static_cast<uint16_t>(Cell(10, 10)), 0}));
+  EXPECT_EQ(Steps(), steps + 1);
+  const QRgb withBib = editor->View.MapPicture.pixel(corner);
+  EXPECT_NE(withBib, ground);
+  Click(Cell(10, 10));
+  EXPECT_EQ(Model().Smudges.size(), 1u) << "one smudge a cell";
+  Tools().ChooseSmudge(MapTools::kDeleteSmudges);
+  Click(Cell(13, 11));  // inside the bib's box
+  EXPECT_TRUE(Model().Smudges.empty());
+  EXPECT_EQ(Steps(), steps + 2);
+  EXPECT_NE(editor->View.MapPicture.pixel(corner), withBib);
+  Map().refreshMap();
+  EXPECT_EQ(editor->View.MapPicture.pixel(corner), ground);
+  Click(Cell(20, 20), Qt::RightButton);
+  EXPECT_EQ(Tools().CurrentMode(), MapTools::Mode::Objects);
+  Undo();
+  ASSERT_EQ(Model().Smudges.size(), 1u);
+  Undo();
+  EXPECT_TRUE(Model().Smudges.empty());
+}
+
 TEST_F(MapAuthoring, AnAreaCopiedInOneScenarioPastesIntoAnotherThroughTheClipboard) {
   NewScenario(2, 2, 40, 40);
   Tools().ChoosePaintTool(Template(1));

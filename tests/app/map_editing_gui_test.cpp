@@ -19,6 +19,7 @@
 #include "app/unit_chooser.h"
 #include "mapview/map_editing.h"
 #include "mapview/map_geometry.h"
+#include "mapview/owner_colours.h"
 #include "mapview/selection_overlay.h"
 #include "model/scenario_edits.h"
 
@@ -336,7 +337,8 @@ TEST_F(MapEditingGui, PropertiesStoreTheChosenDirectionAndTheBaseFlag) {
   };
   EditStep setup("direction");
   EditUnit(Model(), setup, 1, [](PlacedObject& u) { u.Direction = 70; });
-  const Case cases[] = {{Cell(12, 5), 3, 3, 64, true, false}, {Cell(5, 5), 1, 6, 160, true, true}};
+  // The button already shown is no change: facing 70 stays as stored, between the buttons.
+  const Case cases[] = {{Cell(12, 5), 3, 3, 70, true, false}, {Cell(5, 5), 1, 6, 160, true, true}};
   for (const Case& k : cases) {
     Click(k.cell);
     int shown = 0;
@@ -382,7 +384,7 @@ TEST_F(MapEditingGui, MinimapFollowsTheMapAndMovesTheViewWithinItsLimits) {
   // No owner chosen: the tank is the player's (Greece), drawn in Greece's colour.
   const int greece = Model().UnitList.Items(0).House;
   EXPECT_EQ(editor->Tables.HouseTable[static_cast<size_t>(greece)].Ident, "Greece");
-  EXPECT_EQ(dots.pixel(10, 8), ColourFromWindows(kHouseColours[static_cast<size_t>(greece)]).rgb());
+  EXPECT_EQ(dots.pixel(10, 8), RemapDisplayColour(RemapColourOfHouse(greece)));
   // A map this small fits the view: the offset stays 0 wherever the drag goes.
   Map().MapView->Canvas->resize(240, 192);
   Map().MapView->UpdateScrollRanges();

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include "app/editor_fixture.h"
+#include "app/properties_dialog.h"
 #include "app/unit_chooser.h"
 #include "editors/waypoints_window.h"
 #include "mapview/map_geometry.h"
@@ -30,7 +31,8 @@ std::string Mission() {
          "[Waypoints]\r\n5=1032\r\n"
          "[Trigs]\r\nalarm=0,2,0,0,1,-1,0,0,-1,0,0,-1,-1,-1,0,-1,-1,-1\r\n"
          "bell=0,2,0,0,1,-1,0,0,-1,0,0,-1,-1,-1,0,-1,-1,-1\r\n"
-         "[CellTriggers]\r\n1160=alarm\r\n1420=bell\r\n";
+         "[CellTriggers]\r\n1160=alarm\r\n1420=bell\r\n"
+         "[UNITS]\r\n0=USSR,1TNK,256,1548,100,Guard,None\r\n";
 }
 
 class MapKeys : public EditorTest {
@@ -121,12 +123,13 @@ TEST_F(MapKeys, OwnerOrderAndTriggerAreChosenBeforeTheFirstPlacement) {
   Map().CountryCombo->setCurrentIndex(Map().CountryCombo->findText("Greece"));
   Map().TriggerCombo->setCurrentIndex(Map().TriggerCombo->findText("bell"));
   ASSERT_GT(Map().TriggerCombo->currentIndex(), 0);
+  const int before = Model().UnitList.Count();
   Map().KindButtons[kKindVehicle - 1]->click();
   Map().ObjectChooser->setCurrentIndex(kLightTank);
   Map().objectChosen();
   Click(1300);
-  ASSERT_EQ(Model().UnitList.Count(), 1);
-  const PlacedObject& tank = Model().UnitList.Items(0);
+  ASSERT_EQ(Model().UnitList.Count(), before + 1);
+  const PlacedObject& tank = Model().UnitList.Items(before);
   EXPECT_EQ(editor->Tables.HouseTable[tank.House].Ident, "Greece");
   EXPECT_EQ(Model().TriggerList.Items(tank.Trigger).Name, "bell");
 }
@@ -160,6 +163,25 @@ TEST_F(MapKeys, StoreWaitsForATriggerForANewCellTrigger) {
   w->ApplyCellTriggerButton->click();
   EXPECT_EQ(Model().CellTriggerList.Items(added).Trigger, 1);
   EXPECT_EQ(Model().CellTriggerList.Items(added).Cell, 1501);
+}
+
+TEST_F(MapKeys, PropertiesKeepAFacingBetweenTheButtonsUntilAnotherIsChosen) {
+  ASSERT_EQ(Model().UnitList.Count(), 1);
+  ASSERT_EQ(Model().UnitList.Items(0).Direction, 100);
+  Click(1548);
+  ASSERT_EQ(editor->View.SelectedUnit, 0);
+  int chosen = 0;
+  Map().RunProperties = [&chosen](ObjectPropertiesDialog& p) {
+    if (chosen > 0) p.DirectionButtons[static_cast<size_t>(chosen - 1)]->click();
+    p.confirm();
+    return int(QDialog::Accepted);
+  };
+  Map().editProperties();
+  EXPECT_EQ(Model().UnitList.Items(0).Direction, 100);
+  EXPECT_EQ(editor->History.Size(), 0u) << "OK without a change";
+  chosen = 1;
+  Map().editProperties();
+  EXPECT_EQ(Model().UnitList.Items(0).Direction, DirectionOfButton(1));
 }
 
 }  // namespace

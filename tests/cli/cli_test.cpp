@@ -306,6 +306,86 @@ TEST_F(Cli, RenderPreviewIsFramedAndBadArgumentsFail) {
 namespace brindle::test {
 namespace {
 
+// The palette colour the generator gives index i: channels i, 3i, 5i modulo 64, times four.
+QRgb GeneratedColour(int i) { return qRgb(i % 64 * 4, 3 * i % 64 * 4, 5 * i % 64 * 4); }
+
+CliRun MakeTestGame(const fs::path& folder, int index, bool units) {
+  CliRun run;
+  const std::string command =
+      "python3 " + Quoted(std::string(BRINDLE_SOURCE_DIR) + "/tests/cli/make_test_game.py") + " " +
+      Quoted(folder.string()) + " " + std::to_string(index) + (units ? " --units" : "");
+  const int status = std::system(command.c_str());
+  run.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TEST_F(Cli, RenderWithAGameFolderDrawsClearCellsInItsPaletteColour) {
+  if (std::system("python3 -c pass") != 0) GTEST_SKIP() << "python3 is not installed";
+  WriteFileBytes(dir / "small.ini", kRenderScenario);
+  for (int index : {23, 200}) {
+    const fs::path game = dir / ("game" + std::to_string(index));
+    ASSERT_EQ(MakeTestGame(game, index, false).Exit, 0);
+    CliRun run = RunCli(dir.Path(), {"render", "small.ini", "-o", "game.png", "--game-dir",
+                                     game.string(), "--filters", "none"});
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    QImage picture(QString::fromStdString((dir / "game.png").string()));
+    ASSERT_EQ(picture.size(), QSize(30 * 24 + 24, 20 * 24 + 24));
+    for (QPoint at : {QPoint(0, 0), QPoint(100, 37), QPoint(30 * 24 - 1, 20 * 24 - 1)}) {
+      EXPECT_EQ(picture.pixel(at), GeneratedColour(index)) << index << " at " << at.x();
+    }
+  }
+}
+
+TEST_F(Cli, RenderWithAGameFolderDrawsUnitsInTheirOwnersRemap) {
+  if (std::system("python3 -c pass") != 0) GTEST_SKIP() << "python3 is not installed";
+  WriteFileBytes(dir / "two.ini",
+                 "[Map]\nTheater=Temperate\nX=3\nY=4\nWidth=30\nHeight=20\n[UNITS]\n"
+                 "0=Greece,1TNK,256,645,0,Guard,None\n1=Spain,1TNK,256,647,0,Guard,None\n"
+                 "2=USSR,1TNK,256,649,0,Guard,None\n3=Greece,1TNK,256,651,64,Guard,None\n"
+                 "[SMUDGE]\n900=SC1,900,0\n901=CR1,901,0\n");
+  const fs::path game = dir / "game";
+  ASSERT_EQ(MakeTestGame(game, 23, true).Exit, 0);
+  CliRun run =
+      RunCli(dir.Path(), {"render", "two.ini", "-o", "units.png", "--game-dir", game.string()});
+  ASSERT_EQ(run.Exit, 0) << run.Err;
+  QImage picture(QString::fromStdString((dir / "units.png").string()));
+  // Cells 645, 647, 649: columns 5, 7, 9 of row 5, so x 48, 96, 144 and y 24; the body's
+  // centre at +12. Greece is light blue (row 1), Spain gold (row 0, itself), USSR red (row 2).
+  EXPECT_EQ(picture.pixel(48 + 12, 24 + 12), GeneratedColour(100 + 16 + 0));
+  EXPECT_EQ(picture.pixel(96 + 12, 24 + 12), GeneratedColour(80));
+  EXPECT_EQ(picture.pixel(144 + 12, 24 + 12), GeneratedColour(100 + 32 + 0));
+  EXPECT_EQ(picture.pixel(48 + 2, 24 + 2), GeneratedColour(23));  // index 0 shows the ground
+  // Facing east (64): body frame 24 of the counter-clockwise 32, index 88, light blue 124.
+  EXPECT_EQ(picture.pixel(192 + 12, 24 + 12), GeneratedColour(100 + 16 + 8));
+  // Cell 900 (column 4, row 7): the game's scorch mark; cell 901 keeps the generated crater,
+  // which the test game lacks.
+  EXPECT_EQ(picture.pixel(24 + 5, 72 + 5), GeneratedColour(50));
+  EXPECT_NE(picture.pixel(48 + 12, 72 + 12), GeneratedColour(23));
+}
+
+TEST_F(Cli, InfoListsTheGameArchivesAndRenderRefusesAFolderWithout) {
+  if (std::system("python3 -c pass") != 0) GTEST_SKIP() << "python3 is not installed";
+  WriteFileBytes(dir / "small.ini", kRenderScenario);
+  const fs::path game = dir / "game";
+  ASSERT_EQ(MakeTestGame(game, 23, true).Exit, 0);
+  CliRun info = RunCli(dir.Path(), {"info", "small.ini", "--game-dir", game.string()});
+  ASSERT_EQ(info.Exit, 0) << info.Err;
+  for (const char* part : {"\"name\": \"LOCAL.MIX\"", "\"name\": \"CONQUER.MIX\"",
+                           "\"name\": \"TEMPERAT.MIX\"", "\"names\": 3", "\"names\": 1"}) {
+    EXPECT_NE(info.Out.find(part), std::string::npos) << part << "\n" << info.Out;
+  }
+  fs::create_directories(dir / "empty");
+  CliRun render = RunCli(
+      dir.Path(), {"render", "small.ini", "-o", "x.png", "--game-dir", (dir / "empty").string()});
+  EXPECT_EQ(render.Exit, 1);
+  EXPECT_NE(render.Err.find("no game graphics in"), std::string::npos) << render.Err;
+  EXPECT_FALSE(fs::exists(dir / "x.png"));
+  CliRun missing =
+      RunCli(dir.Path(), {"info", "small.ini", "--game-dir", (dir / "nothing").string()});
+  EXPECT_EQ(missing.Exit, 1);
+  EXPECT_NE(missing.Err.find("does not exist"), std::string::npos) << missing.Err;
+}
+
 const char* kCleanScenario =
     "[Basic]\nPlayer=Greece\n[Map]\nX=1\nY=1\nWidth=100\nHeight=50\n[Greece]\nCredits=10\n"
     "[Waypoints]\n98=200\n[Trigs]\nwin=0,1,0,0,1,-1,-1,0,-1,-1,1,-1,-1,-1,2,-1,-1,-1\n"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "mapview/minimap_picture.h"
+#include "mapview/owner_colours.h"
 #include "mapview/selection_overlay.h"
 #include "model/scenario_edits.h"
 #include "render_fixture.h"
@@ -287,8 +288,9 @@ TEST_F(MapEditing, MinimapShowsDotsAndTheViewRectangle) {
   RebuildMinimapPicture(minimap, QSize(60, 40), map, true);
   ASSERT_EQ(minimap.size(), QSize(60, 40));
   const QImage shown = PaintMinimapPicture(minimap, *s, true, {48, 24}, QSize(240, 120));
-  EXPECT_EQ(QColor(shown.pixel(10, 8)), QColor(0x80, 0, 0));  // owner 7 wins, dark red
-  EXPECT_EQ(QColor(shown.pixel(18, 18)), QColor(255, 255, 0));
+  // The owner placed last wins: Turkey's brown over Greece's light blue; Spain's gold.
+  EXPECT_EQ(shown.pixel(10, 8), RemapDisplayColour(RemapColour::Brown));
+  EXPECT_EQ(shown.pixel(18, 18), RemapDisplayColour(RemapColour::Gold));
   EXPECT_EQ(QColor(shown.pixel(30, 30)), QColor(0, 128, 0));
   // The frame from (2, 1) to (12, 6), right and bottom exclusive.
   EXPECT_EQ(QColor(shown.pixel(2, 1)), QColor(Qt::white));

@@ -51,20 +51,23 @@ TEST_F(MapRedraw, Template255ShowsOnlyTheBackgroundInAFullRedraw) {
   }
 }
 
-TEST_F(MapRedraw, PartialRedrawDrawsTemplate255AtItsIcon) {
+// A partial redraw shows what a full redraw shows: template 255 as the background, in the
+// region only.
+TEST_F(MapRedraw, PartialRedrawOfTemplate255ShowsTheBackgroundAsAFullRedrawDoes) {
   RenderRig wide;
   wide.Pictures.TemplateSizes[255] = QSize(48, 24);
   Ready(wide);
-  wide.Model->CellGrid.fill(MapCell{255, 1});
+  wide.Model->CellGrid.fill(MapCell{2, 0});
   wide.Redraw();
+  wide.Model->CellGrid.fill(MapCell{255, 1});
   wide.State.RedrawRegion = {24, 24};
   const int cell = wide.CellAt(4, 5);
   wide.Redraw(cell);
   const QPoint p = CellToPixel(*wide.Model, cell, false);
-  EXPECT_EQ(wide.At(p.x(), p.y()), TemplateTileColour(255, 1));
-  EXPECT_EQ(wide.At(p.x() + 23, p.y() + 23), TemplateTileColour(255, 1));
-  EXPECT_EQ(wide.At(p.x() + 24, p.y()), BackgroundColour(Theater::Temperate));
-  EXPECT_EQ(wide.At(p.x(), p.y() - 1), BackgroundColour(Theater::Temperate));
+  EXPECT_EQ(wide.At(p.x(), p.y()), BackgroundColour(Theater::Temperate));
+  EXPECT_EQ(wide.At(p.x() + 23, p.y() + 23), BackgroundColour(Theater::Temperate));
+  EXPECT_EQ(wide.At(p.x() + 24, p.y()), TemplateTileColour(2, 0)) << "outside the region";
+  EXPECT_EQ(wide.At(p.x(), p.y() - 1), TemplateTileColour(2, 0)) << "outside the region";
 }
 
 TEST_F(MapRedraw, FullRedrawLeavesNothingOfTheOldPicture) {
@@ -505,6 +508,38 @@ TEST(MapExport, FailingPicturesGiveANullPictureAndTheBox) {
   rig.Pictures.Missing.insert("TMPL3");
   EXPECT_TRUE(RenderMapPicture(*rig.Model, rig.Tables, rig.Pictures, rig.Feedback).isNull());
   EXPECT_EQ(rig.Feedback.Boxes.size(), 1u);
+}
+
+}  // namespace
+}  // namespace brindle::test
+
+namespace brindle::test {
+namespace {
+
+// Smudges lie on the ground under the overlays over their whole box, with the terrain
+// objects' filter; a type the game does not know draws nothing.
+TEST_F(MapRedraw, SmudgesCoverTheirBoxUnderTheOverlays) {
+  rig.Model->Smudges = {{"BIB1", static_cast<uint16_t>(rig.CellAt(2, 2)), 0},
+                        {"CR3", static_cast<uint16_t>(rig.CellAt(8, 8)), 0},
+                        {"XX9", static_cast<uint16_t>(rig.CellAt(6, 2)), 0}};
+  rig.Model->OverlayGrid[static_cast<size_t>(rig.CellAt(3, 3))] = 2;
+  rig.Redraw();
+  const QPoint bib = Corner(2, 2);
+  const QRgb ground = TemplateTileColour(1, 0);
+  // The bib's slab, 4 by 2 cells, inside its outline.
+  EXPECT_NE(rig.At(bib.x() + 10, bib.y() + 10), ground);
+  EXPECT_NE(rig.At(bib.x() + 4 * 24 - 6, bib.y() + 2 * 24 - 6), ground);
+  EXPECT_EQ(rig.At(bib.x() + 4 * 24 + 6, bib.y() + 10), ground);
+  // The overlay on the bib is drawn over it.
+  const QPoint overlay = Corner(3, 3);
+  EXPECT_EQ(rig.At(overlay.x() + 12, overlay.y() + 12), ObjectPictureColour(7, 2));
+  const QPoint crater = Corner(8, 8);
+  EXPECT_NE(rig.At(crater.x() + 12, crater.y() + 12), ground);
+  const QPoint unknown = Corner(6, 2);
+  EXPECT_EQ(CountColour(QRect(unknown, QSize(24, 24)), ground), 24 * 24);
+  rig.State.Filters.Terrain = false;
+  rig.Redraw();
+  EXPECT_EQ(rig.At(bib.x() + 10, bib.y() + 10), ground);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "model/scenario_edits.h"
+#include "model/smudge_edits.h"
 #include "model/terrain_edits.h"
 #include "scenario_fixture.h"
 #include "scenario_io/packed_map.h"
@@ -560,6 +561,32 @@ TEST_F(ScenarioWriter, TerrainObjectsAreWrittenOnceEdited) {
   ASSERT_EQ(S().TerrainList.Count(), 2);
   EXPECT_EQ(S().TerrainList.Items(0).Cell, 150);
   EXPECT_EQ(S().TerrainList.Items(1).Ident, "ZZ9");
+}
+
+// Smudges are carried over as read, spelling and all, until one is edited; then the list is
+// written in the game's form, "cell=NAME,cell,data", and undo gives the file as read again.
+TEST_F(ScenarioWriter, SmudgesAreWrittenInTheGameFormOnceEdited) {
+  Load("[Smudge]\n785 = sc3, 785 ,0\n1419=SC4,1419,2\n5=BIB1,300,0\nbad\n[Other]\nx=1\n");
+  ASSERT_EQ(S().Smudges.size(), 3u);
+  EXPECT_EQ(S().Smudges[0], (SmudgeMark{"sc3", 785, 0}));
+  EXPECT_EQ(S().Smudges[1].Data, 2);
+  EXPECT_EQ(S().Smudges[2].Cell, 300);  // the value's cell, not the key
+  const std::string unedited = Save();
+  EXPECT_EQ(SectionLines(unedited, "Smudge"),
+            (Lines{"785 = sc3, 785 ,0", "1419=SC4,1419,2", "5=BIB1,300,0", "bad"}));
+  EditStep step;
+  DeleteSmudge(S(), step, 1);
+  ASSERT_TRUE(PlaceSmudge(S(), step, 0, 4000));
+  const std::string edited = Save();
+  EXPECT_TRUE(SectionLines(edited, "Smudge").empty());
+  EXPECT_EQ(SectionLines(edited, "SMUDGE"),
+            (Lines{"785=sc3,785,0", "300=BIB1,300,0", "4000=CR1,4000,0"}));
+  EXPECT_EQ(SectionLines(edited, "Other"), Lines{"x=1"});
+  step.Undo(S());
+  EXPECT_EQ(Save(), unedited);
+  Load(edited);
+  ASSERT_EQ(S().Smudges.size(), 3u) << edited;
+  EXPECT_FALSE(S().SmudgesEdited);
 }
 
 // Mend: a failed import changes nothing, on disk or in the model.

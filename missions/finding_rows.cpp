@@ -1,6 +1,7 @@
 #include "missions/finding_rows.h"
 
 #include <QMap>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 #include "missions/latin1_text.h"
@@ -16,6 +17,12 @@ void Describe(QTreeWidgetItem& row, const MissionFinding& f, const FindingIcons&
   row.setToolTip(0, missing ? "An essential part of the mission is missing"
                             : "A link is broken or the game cannot read it");
   row.setToolTip(1, Latin1(f.Text));
+}
+
+// The finding's text with every number as "#".
+QString KindOf(const MissionFinding& f) {
+  static const QRegularExpression number("\\d+");
+  return Latin1(f.Text).replace(number, "#");
 }
 
 }  // namespace
@@ -38,7 +45,8 @@ void FillFindingRows(QTreeWidget& list, const std::vector<MissionFinding>& findi
   std::vector<std::vector<int>> groups;
   QMap<QString, size_t> groupOf;
   for (size_t i = 0; i < findings.size(); ++i) {
-    const QString text = Latin1(findings[i].Text);
+    // Findings that differ only in their numbers (cells, waypoints) are of one kind.
+    const QString text = KindOf(findings[i]);
     auto at = groupOf.find(text);
     if (at == groupOf.end()) {
       groupOf.insert(text, groups.size());
@@ -57,7 +65,7 @@ void FillFindingRows(QTreeWidget& list, const std::vector<MissionFinding>& findi
       row->setData(0, kFindingRole, group.front());
       continue;
     }
-    row->setText(1, QString("%1 (%2 times)").arg(Latin1(first.Text)).arg(group.size()));
+    row->setText(1, QString("%1 (%2 times)").arg(KindOf(first)).arg(group.size()));
     row->setData(0, kFindingRole, -1);
     for (int index : group) {
       const MissionFinding& f = findings[static_cast<size_t>(index)];

@@ -1,6 +1,7 @@
 #pragma once
-// The mission check's findings as rows of a list: identical findings share one row with a child
-// row for each object it concerns, and every row that leads somewhere names where.
+// The mission check's findings as rows of a list: findings that differ only in their numbers
+// share one row ("Waypoint # outside ... (15 times)") with a child row for each, and every row
+// that leads somewhere names where.
 
 #include <QIcon>
 #include <vector>

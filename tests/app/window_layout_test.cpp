@@ -166,6 +166,15 @@ TEST_F(WindowLayout, IdenticalFindingsShareOneRow) {
   EXPECT_EQ(FindingIndexOf(list.topLevelItem(1)), 1);
   EXPECT_EQ(list.topLevelItem(1)->text(2), "");
   EXPECT_EQ(FindingRowCount(list), 3);
+  // Findings of one kind that differ in their numbers share a row too.
+  std::vector<MissionFinding> numbered(2);
+  numbered[0].Text = "Waypoint 3 outside the map rectangle at cell: 14370";
+  numbered[1].Text = "Waypoint 12 outside the map rectangle at cell: 99";
+  FillFindingRows(list, numbered, s, {});
+  ASSERT_EQ(list.topLevelItemCount(), 1);
+  EXPECT_EQ(list.topLevelItem(0)->text(1),
+            "Waypoint # outside the map rectangle at cell: # (2 times)");
+  EXPECT_EQ(list.topLevelItem(0)->child(1)->text(1), QString::fromStdString(numbered[1].Text));
 }
 
 TEST_F(WindowLayout, TheStartPageOffersNewOpenAndTheRecentScenariosWithTheirFolders) {

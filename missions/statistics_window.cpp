@@ -262,6 +262,8 @@ QWidget* StatisticsWindow::BuildOptionsPage() {
 QWidget* StatisticsWindow::BuildErrorsPage() {
   ErrorList = ReportList("FehlerL", {"Status", "Description", "Goes to"});
   ErrorList->setRootIsDecorated(true);
+  // A finding of a group keeps its icon whole in the narrow status column.
+  ErrorList->setIndentation(12);
   ErrorList->setIconSize(QSize(16, 16));
   ErrorList->setToolTip("Double-click a row to go to what it names");
   connect(ErrorList, &QTreeWidget::itemDoubleClicked, this,

@@ -10,9 +10,11 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "app/editor_fixture.h"
 #include "app/map_tool_bar.h"
@@ -633,6 +635,20 @@ TEST_F(MapAuthoring, TheBrushPreviewShowsWhatItPaintsAndGoesWhenThePointerLeaves
   palette.OverlayGroup->button(0)->click();
   Hover(Cell(10, 10));
   EXPECT_EQ(View().PlacementCursor().size(), QSize(72, 72));
+  // A template shows its own picture, its size in cells.
+  palette.SearchEdit->setText("SH01");
+  QTreeWidgetItem* shore = nullptr;
+  for (QTreeWidgetItemIterator it(palette.TemplateList); *it; ++it) {
+    if ((*it)->parent() && !(*it)->isHidden()) shore = *it;
+  }
+  ASSERT_NE(shore, nullptr);
+  palette.templateChosen(shore);
+  Hover(Cell(10, 10));
+  ASSERT_TRUE(View().HasPreview());
+  EXPECT_EQ(View().PlacementCursor().size(), QSize(4 * 24, 5 * 24));  // SH01 is 4 by 5
+  EXPECT_FALSE(View().PreviewRefused());
+  Hover(Cell(38, 10));  // reaching past the map's right edge
+  EXPECT_TRUE(View().PreviewRefused());
 }
 
 }  // namespace

@@ -192,11 +192,15 @@ TerrainPalette::TerrainPalette(const Catalogue& catalogue, QWidget* parent)
   BrushButton = ToolButton("Brush", true);
   FillButton = ToolButton("Fill", true);
   FillButton->setToolTip("Fill the connected area of one template (inside the map)");
-  brushRow->addWidget(BrushButton);
-  brushRow->addWidget(FillButton);
   brushRow->addStretch();
+  // The tools on a row of their own keep the dock narrow beside the map.
+  auto* toolRow = new QHBoxLayout;
+  toolRow->addWidget(BrushButton);
+  toolRow->addWidget(FillButton);
+  toolRow->addStretch();
   layout->addWidget(new QLabel("Ground"));
   layout->addLayout(brushRow);
+  layout->addLayout(toolRow);
 
   auto* overlayRow = new QHBoxLayout;
   OverlayGroup = new QButtonGroup(this);

@@ -27,8 +27,8 @@ void ShowChoice(Editor& editor) {
   }
   if (auto* action = map.findChild<QAction*>(kActionName)) {
     const QSignalBlocker block(action);
+    // Always offered: the game folder of the Options page is read again at each switch.
     action->setChecked(editor.Pictures.UsingGame());
-    action->setEnabled(!editor.Directories.GameDir.empty());
   }
 }
 

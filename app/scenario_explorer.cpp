@@ -26,6 +26,7 @@
 #include "mapview/screen_fit.h"
 #include "mapview/tile_atlas.h"
 #include "model/message_catalogue.h"
+#include "model/text_rules.h"
 #include "scenario_io/packed_map.h"
 
 namespace brindle {
@@ -455,11 +456,14 @@ void ScenarioExplorer::DrawPreviewOf(const QString& filePath) {
   for (MapCell& cell : document.CellGrid) cell = MapCell{255, 0};
   document.OverlayGrid.fill(-1);
   document.Snow = header_.Snow;
+  document.Interior = EqualsNoCase(header_.Theater, "Interior");
   const std::filesystem::path path = ToPath(filePath);
   std::string text;
   const int read = ReadScenarioText(path, text);
+  PackedMapBytes asRead;
   UnpackMap(services_.Messages, path, read, text, services_.Tables, document.CellGrid,
-            document.OverlayGrid);
+            document.OverlayGrid, &asRead);
+  document.MapPackBytes = std::move(asRead.Map);
   EnsureTheaterArt(services_.Art, TheaterOf(document), services_.Tables, services_.Pictures,
                    services_.Messages);
   preview_ = NewPreviewPicture();

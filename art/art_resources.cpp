@@ -4,7 +4,7 @@
 
 #include <QtCore/QResource>
 
-// From decoded_pictures.S.
+// From the generated decoded_pictures.cpp.
 extern "C" const char brindle_decoded_temperate[], brindle_decoded_temperate_end[];
 extern "C" const char brindle_decoded_snow[], brindle_decoded_snow_end[];
 

@@ -45,6 +45,8 @@ QImage RenderPreviewPicture(const Scenario& scenario, const Catalogue& catalogue
   document->CellGrid = scenario.CellGrid;
   document->OverlayGrid = scenario.OverlayGrid;
   document->Snow = scenario.MapInfo.Snow;
+  document->Interior = scenario.MapInfo.Interior;
+  document->MapPackBytes = scenario.MapPackBytes;
   PreparedArt art;
   if (!EnsureTheaterArt(art, TheaterOf(*document), catalogue, pictures, feedback)) return {};
   QImage preview = NewPreviewPicture();

@@ -519,9 +519,10 @@ void DrawTemplateCell(Canvas& canvas, int cell, int t, int icon) {
              kCellPixels, kCellPixels);
 }
 
-// Interior maps: every cell's ground from the interior pictures by the template number and
-// icon as the file stores them (the catalogue names the outdoor templates only); the clear
-// ground, 0, 255 and 65535, by the cell's position as the game picks it.
+// Interior maps: the ground of every cell the catalogue has no template for from the interior
+// pictures, by the template number and icon as the file stores them (the catalogue names the
+// outdoor templates only); the clear ground, 0, 255 and 65535, by the cell's position as the
+// game picks it.
 void DrawInteriorGround(Canvas& canvas) {
   const Scenario& model = canvas.Scene().Model;
   const std::vector<QImage>& pictures = canvas.Art().InteriorTemplates;
@@ -538,6 +539,8 @@ void DrawInteriorGround(Canvas& canvas) {
   for (int cell = 0; cell < kPackedCells; ++cell) {
     const QPoint at = CellToPixel(model, cell, false);
     if (at.y() + kCellPixels <= top || at.y() >= bottom || !canvas.Keeps(at)) continue;
+    // A template the catalogue names was painted there (or read so): it shows as drawn.
+    if (model.CellGrid[static_cast<size_t>(cell)].Template != 255) continue;
     int number =
         bytes[2 * static_cast<size_t>(cell)] | (bytes[2 * static_cast<size_t>(cell) + 1] << 8);
     int icon = bytes[kIconOffset + static_cast<size_t>(cell)];

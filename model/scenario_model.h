@@ -265,6 +265,8 @@ struct ScenarioPreview {
   CellGridArray CellGrid{};
   OverlayGridArray OverlayGrid{};
   bool Snow = false;  // its theater
+  bool Interior = false;
+  std::vector<uint8_t> MapPackBytes;  // [MapPack] decoded, for an interior map's ground
 };
 
 struct Scenario {

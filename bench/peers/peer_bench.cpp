@@ -226,7 +226,9 @@ BENCHMARK(BM_TmxRasterizerPngProcess)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-// One start to the titled window; negative when no such window came.
+// One start to the titled window; negative when no such window came. The start-ups run as one
+// repetition of several iterations: Google Benchmark's repetitions of them did not always
+// agree on their iteration counts.
 double StartOnce(WindowWatch& watch, const std::vector<std::string>& command,
                  const std::string& title, const std::vector<std::string>& extraEnv) {
   watch.Forget();
@@ -301,7 +303,8 @@ void BM_BrindlewoodStartToTitledWindow(benchmark::State& state) {
 BENCHMARK(BM_BrindlewoodStartToTitledWindow)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(9)
+    ->Repetitions(1);
 
 void BM_TiledStartToTitledWindow(benchmark::State& state) {
   const fs::path map = Maps().Map(128, 128);
@@ -313,7 +316,8 @@ void BM_TiledStartToTitledWindow(benchmark::State& state) {
 BENCHMARK(BM_TiledStartToTitledWindow)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(9)
+    ->Repetitions(1);
 
 // Ours and the peer's taken in turn in one loop, so that both see the same machine (which
 // other work may load): the time is ours, "peer_ms" the peer's median, "vs_peer" the ratio of

@@ -239,7 +239,7 @@ class PlacedPicture {
 void FullRedrawInto(benchmark::State& state, const Scenario& s) {
   World& world = TheWorld();
   PlacedPicture placed(s, static_cast<int>(state.range(0)));
-  const MapScene scene{s, world.Tables, world.Art, {true, true, true, true}};
+  const MapScene scene{s, world.Tables, world.Art, {true, true, true, true}, DisplayOptions{}};
   for (auto _ : state) {
     RebuildOccupancy(world.State.OccupancyGrid, s, world.Tables);
     DrawFullMap(placed.Picture(), scene, static_cast<int>(state.range(1)));
@@ -288,7 +288,7 @@ void BM_FullRedrawOverMemcpyLargestCorpusFile(benchmark::State& state) {
   QImage& picture = target.Picture();
   const size_t bytes = static_cast<size_t>(picture.sizeInBytes());
   std::memset(copy.Picture().bits(), 0, bytes);  // first touch outside the timing
-  const MapScene scene{s, world.Tables, world.Art, {true, true, true, true}};
+  const MapScene scene{s, world.Tables, world.Art, {true, true, true, true}, DisplayOptions{}};
   RebuildOccupancy(world.State.OccupancyGrid, s, world.Tables);
   using Clock = std::chrono::steady_clock;
   Clock::duration redrawing{}, copying{}, setting{};

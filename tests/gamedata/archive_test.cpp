@@ -78,8 +78,9 @@ TEST_P(MixLayouts, EveryFileReadsBack) {
   EXPECT_EQ(archive->Extended, GetParam() != MixLayout::Plain);
   ASSERT_EQ(archive->Entries.size(), kFiles.size());
   for (const auto& [name, content] : kFiles) {
+    const uint32_t id = MixFileId(name);
     const auto entry = std::find_if(archive->Entries.begin(), archive->Entries.end(),
-                                    [&](const MixEntry& e) { return e.Id == MixFileId(name); });
+                                    [id](const MixEntry& e) { return e.Id == id; });
     ASSERT_NE(entry, archive->Entries.end()) << name;
     const Bytes got = archive->Of(*entry);
     EXPECT_EQ(ByteVector(got.begin(), got.end()), content) << name;

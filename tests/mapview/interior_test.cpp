@@ -7,6 +7,7 @@
 #include "mapview/interior_pictures.h"
 #include "mapview/map_geometry.h"
 #include "mapview/map_renderer.h"
+#include "mapview/preview_renderer.h"
 #include "mapview/tile_atlas.h"
 #include "render_fixture.h"
 #include "scenario_io/catalogue_file.h"
@@ -27,6 +28,8 @@ class InteriorMap : public ::testing::Test {
     ASSERT_TRUE(BuildTileAtlas(art_, tables_, pictures, feedback_));
     model_ = FixtureScenario(1, 1, 20, 12);
     model_->MapInfo.Interior = true;
+    // Interior templates are none of the catalogue's: the loader leaves 255 in the grid.
+    for (MapCell& cell : model_->CellGrid) cell = MapCell{255, 0};
     // As the loader keeps [MapPack]: 128 by 128 numbers, then the icons; 65535 is clear ground.
     model_->MapPackBytes.assign(3 * kCells, 0xFF);
     for (int cell = 0; cell < kCells; ++cell) model_->MapPackBytes[2 * kCells + cell] = 0;
@@ -79,6 +82,35 @@ TEST_F(InteriorMap, CellsShowTheirInteriorTemplateTiles) {
   partial.fill(Qt::magenta);
   DrawMapRegion(partial, Scene(), 3 * kGridColumns + 3, {48, 48});
   EXPECT_EQ(CellOf(partial, 3, 3), Tile(kFloor, 5));
+}
+
+TEST_F(InteriorMap, ThePreviewShowsTheInteriorGround) {
+  Put(3, 3, kFloor, 5);
+  ScenarioPreview preview;
+  preview.Interior = true;
+  preview.MapPackBytes = model_->MapPackBytes;
+  for (MapCell& cell : preview.CellGrid) cell = MapCell{255, 0};
+  preview.OverlayGrid.fill(-1);
+  QImage picture = NewPreviewPicture();
+  DrawPreview(picture, preview, art_);
+  // Three preview pixels a cell, sampled from the tile at 4, 12 and 20.
+  const QImage tile = Tile(kFloor, 5);
+  EXPECT_EQ(picture.pixel(3 * 3 + 1, 3 * 3 + 2), tile.pixel(12, 20));
+  EXPECT_EQ(picture.pixel(5 * 3, 2 * 3), Tile(0, 1 + 4 * 2).pixel(4, 4));
+  preview.Interior = false;
+  DrawPreview(picture, preview, art_);
+  EXPECT_NE(picture.pixel(3 * 3 + 1, 3 * 3 + 2), tile.pixel(12, 20));
+}
+
+// A cell painted with a template the catalogue names shows that template, not the ground read.
+TEST_F(InteriorMap, PaintedCellsShowWhatWasPainted) {
+  Put(3, 3, kFloor, 5);
+  model_->CellGrid[static_cast<size_t>(3 * kGridColumns + 3)] = MapCell{1, 0};
+  const QImage picture = Draw(1);
+  EXPECT_NE(CellOf(picture, 3, 3), Tile(kFloor, 5));
+  const TheaterArt& art = art_.Of(Theater::Temperate);
+  const AtlasPlace& place = art.AtlasEntry[1];
+  EXPECT_EQ(CellOf(picture, 3, 3), art.TileAtlas.copy(place.X, place.Y, kCellPixels, kCellPixels));
 }
 
 TEST_F(InteriorMap, OutdoorMapsIgnoreTheStoredNumbers) {

@@ -361,7 +361,7 @@ void ScenarioManager::uninstall() {
 }
 
 void ScenarioManager::uninstallAll() {
-  if (links_.Messages.ShowCatalogueMessage(22, kIconInformation | kStyleYesNo) != kButtonYes) {
+  if (links_.Messages.ShowCatalogueMessage(22, kIconQuestion | kStyleYesNo) != kButtonYes) {
     return;
   }
   std::string error;
@@ -482,7 +482,7 @@ void ScenarioManager::deleteChosen() {
     links_.Messages.ShowCatalogueMessage(21, kIconInformation | kStyleOk);
     return;
   }
-  if (links_.Messages.ShowCatalogueMessage(20, kIconInformation | kStyleYesNo) != kButtonYes) {
+  if (links_.Messages.ShowCatalogueMessage(20, kIconQuestion | kStyleYesNo) != kButtonYes) {
     return;
   }
   texts.erase(texts.begin() + row);

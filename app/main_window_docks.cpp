@@ -201,6 +201,7 @@ MapToolId MainWindow::CurrentTool() const {
       return Tools->Palette->Tool().What == PaintTool::Kind::Fill ? MapToolId::Fill
                                                                   : MapToolId::Paint;
     case MapTools::Mode::PlaceTerrain:
+    case MapTools::Mode::Smudge:  // smudges are placed from the terrain objects dock
       return MapToolId::TerrainObjects;
     case MapTools::Mode::SelectArea:
       return MapToolId::Area;

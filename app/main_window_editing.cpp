@@ -276,7 +276,7 @@ void MainWindow::PushPendingHealth() {
 
 void MainWindow::RefreshStatusTexts() {
   // What was deleted no longer shows where the pointer is.
-  if (ScenarioLoaded() && c_.View.CurrentCell >= 0 && c_.View.CurrentCell < kGridCells) {
+  if (ScenarioLoaded() && c_.View.CurrentCell < kGridCells) {
     UpdateStatusTexts(c_.View.CurrentCell);
   }
 }

@@ -43,6 +43,7 @@ void MapTools::ChooseSmudge(int choice) {
   const QSignalBlocker block(SmudgeChoice);
   SmudgeChoice->setCurrentIndex(choice + 1);
   w_.MapView->Canvas->setCursor(Qt::CrossCursor);
+  if (ToolChanged) ToolChanged();
 }
 
 void MapTools::ApplySmudgeAt(int cell) {

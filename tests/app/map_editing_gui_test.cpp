@@ -220,7 +220,9 @@ TEST_F(MapEditingGui, AShipOnLandAndAVehicleInWaterAreRefusedWithAWord) {
     Map().StatusPanels[5]->clear();
     Click(c.Cell);
     EXPECT_EQ(Units(), before + (*c.Said ? 0 : 1)) << c.Said;
-    if (*c.Said) EXPECT_EQ(Panel(5), c.Said);
+    if (*c.Said) {
+      EXPECT_EQ(Panel(5), c.Said);
+    }
     Click(c.Cell, Qt::RightButton);
   }
 }

@@ -270,7 +270,9 @@ TEST(PaintStroke, OreAndGemsCoverTheBrushSizeAndAWallOneCell) {
         const int16_t o = rig.Model->OverlayGrid[CellOf(col, r)];
         const bool inside = std::abs(col - 10) <= c.Side / 2 && std::abs(r - 10) <= c.Side / 2;
         EXPECT_EQ(o >= 0, inside) << col << "," << r << " size " << c.Size;
-        if (inside) EXPECT_EQ(c.Kind == OverlayKind::Wall ? kWallOverlay : o, c.Code);
+        if (inside) {
+          EXPECT_EQ(c.Kind == OverlayKind::Wall ? kWallOverlay : o, c.Code);
+        }
         laid += o >= 0;
       }
     }

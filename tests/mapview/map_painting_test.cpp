@@ -271,7 +271,7 @@ TEST(PaintStroke, OreAndGemsCoverTheBrushSizeAndAWallOneCell) {
         const bool inside = std::abs(col - 10) <= c.Side / 2 && std::abs(r - 10) <= c.Side / 2;
         EXPECT_EQ(o >= 0, inside) << col << "," << r << " size " << c.Size;
         if (inside) {
-          EXPECT_EQ(c.Kind == OverlayKind::Wall ? kWallOverlay : o, c.Code);
+          EXPECT_EQ(o, c.Code);  // a lone wall is unlinked
         }
         laid += o >= 0;
       }

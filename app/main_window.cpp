@@ -29,7 +29,6 @@
 #include <QVBoxLayout>
 
 #include "app/help_window.h"
-#include "app/map_tool_bar.h"
 #include "app/map_tools.h"
 #include "app/map_view_widget.h"
 #include "app/minimap_window.h"
@@ -42,6 +41,7 @@
 #include "app/start_page.h"
 #include "app/startup.h"
 #include "app/tool_launcher.h"
+#include "app/tools/tool_manager.h"
 #include "app/unit_chooser.h"
 #include "editors/edit_values_dialog.h"
 #include "editors/team_editor.h"
@@ -59,7 +59,7 @@
 namespace brindle {
 namespace {
 
-constexpr std::array<int, 6> kStatusWidths{60, 150, 90, 90, 90, 0};
+constexpr std::array<int, 6> kStatusWidths{60, 150, 72, 72, 72, 0};
 
 QString FileNameOf(const std::string& path) {
   return QString::fromStdString(std::filesystem::path(path).filename().string());
@@ -131,9 +131,8 @@ MainWindow::MainWindow(EditorContext context, QWidget* parent)
   BuildMenus();
   BuildStatusBar();
   BuildPopupMenu();
-  ConnectMapArea();
-  Tools = new MapTools(*this);
-  BuildMapToolBar();
+  CreateTools();
+  ListenToDocument();
   Start = new StartPage(MapView);
   Start->NewScenario = [this] { Tools->newScenario(); };
   Start->OpenScenario = [this] { openScenario(); };
@@ -477,27 +476,11 @@ bool MainWindow::OpenScenario(const std::filesystem::path& path) {
     QCoreApplication::exit(kExitPictures);
     return false;
   }
-  CloseWizards();
-  c_.Model = std::move(loaded);
-  c_.Model.ScenarioPath = path.string();
+  loaded.ScenarioPath = path.string();
   RememberDiskStamp(path);
-  pendingHealth_.reset();
-  c_.History.Clear();
-  // The toolbar's choices named the last scenario's records.
-  for (QComboBox* box : {CountryCombo, ActionCombo, TriggerCombo}) box->clear();
-  c_.View.SelectedUnit = c_.View.SelectedWaypoint = c_.View.SelectedCellTrigger = -1;
-  selectedKept_.reset();
-  dragUnit_ = -1;
-  dragging_ = false;
-  ShowNoSelection();
-  MapView->SetSelectionFrame({});
-
-  ResizeMapPicture(c_.View, c_.Model, MapView->Canvas->palette().color(QPalette::Button));
-  MapView->Canvas->update();
-  if (minimap_) minimap_->placeCanvas();
-  UpdateCaption();
   c_.Messages.ShowStage("Fill Lists");
-  FillListsAfterOpen();
+  ReplaceDocument(std::move(loaded));
+  SizeMapPicture();
   MapView->SetScenarioLoaded(true);
   if (Problems) Problems->SetScenarioOpen(true);
   ClearStatusTexts();
@@ -508,6 +491,27 @@ bool MainWindow::OpenScenario(const std::filesystem::path& path) {
   MapView->KeepOffsetInRange();
   RememberRecent(path);
   return true;
+}
+
+void MainWindow::ReplaceDocument(Scenario&& model) {
+  CloseWizards();
+  healthGesture_ = 0;
+  // A stroke under way ends in the old history, which then goes.
+  Toolbox->ActivateSelect();
+  Tools->ForgetSelection();
+  c_.View.SelectedUnit = c_.View.SelectedWaypoint = c_.View.SelectedCellTrigger = -1;
+  selectedKept_.reset();
+  c_.Document.Replace(std::move(model));
+  // The toolbar's choices named the last scenario's records.
+  for (QComboBox* box : {CountryCombo, ActionCombo, TriggerCombo}) box->clear();
+  ShowNoSelection();
+  MapView->SetSelectionFrame({});
+}
+
+void MainWindow::SizeMapPicture() {
+  ResizeMapPicture(c_.View, c_.Model, MapView->Canvas->palette().color(QPalette::Button));
+  MapView->Canvas->update();
+  if (minimap_) minimap_->placeCanvas();
 }
 
 void MainWindow::EnableEditing() {
@@ -524,10 +528,10 @@ void MainWindow::EnableEditing() {
     w->setEnabled(true);
   }
   for (QToolButton* kind : KindButtons) kind->setEnabled(true);
+  Toolbox->Actions()->setEnabled(true);
   if (c_.View.SelectedUnit < 0) ShowPlacementChoices();
   ShowMapDocks(true);
   Start->hide();
-  for (QAction* a : ToolsBar->Group()->actions()) a->setEnabled(true);
 }
 
 void MainWindow::UpdateStartNotice() {
@@ -550,8 +554,21 @@ void MainWindow::UpdateStartNotice() {
                    " on the Options page.");
 }
 
+void MainWindow::CreateTools() {
+  Toolbox =
+      new ToolManager(c_.Document, c_.Tables, c_.View, c_.Art, c_.Pictures, *MapView, *this, this);
+  Toolbox->PointerMoved = [this](int cell) { UpdateStatusTexts(cell); };
+  Toolbox->Actions()->setEnabled(false);
+  ToolBar = addToolBar("Tools");
+  ToolBar->setObjectName("ToolBar");
+  ToolBar->addActions(Toolbox->Actions()->actions());
+  ToolBar->setIconSize(QSize(24, 24));
+  DecorateToolActions();
+  Tools = new MapTools(*this, c_, *Toolbox);
+}
+
 bool MainWindow::ConfirmDiscardChanges() {
-  if (!ScenarioLoaded() || c_.History.AtSavedState()) return true;
+  if (!ScenarioLoaded() || c_.Document.Saved()) return true;
   const int answer =
       c_.Messages.ShowBox(kProgramTitle, kUnsavedQuestion, kIconQuestion | kStyleYesNoCancel);
   if (answer == kButtonYes) return SaveTo(c_.Model.ScenarioPath);
@@ -595,9 +612,8 @@ bool MainWindow::SaveTo(const std::filesystem::path& path) {
   }
   std::string error;
   if (!SaveScenario(c_.Model, c_.Tables, path, c_.Messages, &error)) {
-    // What failed and why, so the user can choose another place.
-    c_.Messages.ShowBox("Save File",
-                        "An error occurred while saving" + (error.empty() ? "" : "\r" + error),
+    // The writer says why: a folder that is gone, a read-only target, a broken reference.
+    c_.Messages.ShowBox("Save File", "An error occurred while saving:\r" + error,
                         kIconStop | kStyleOk);
     return false;
   }
@@ -605,8 +621,7 @@ bool MainWindow::SaveTo(const std::filesystem::path& path) {
     std::error_code ec;
     if (std::filesystem::equivalent(path, c_.Model.ScenarioPath, ec)) RememberDiskStamp(path);
   }
-  c_.History.MarkSaved();
-  UpdateCaption();
+  c_.Document.MarkSaved(path.string());
   RememberRecent(path);
   return true;
 }
@@ -639,52 +654,29 @@ void MainWindow::importMap() {
   }
   EditStep step("Import Map");
   ImportPackedMap(c_.Model, step, std::move(*map));
-  ApplyStep(std::move(step));
+  c_.Document.Apply(std::move(step));
   c_.Messages.ShowBox("Background replaced", "Please save and reload your mission NOW!",
                       kIconInformation | kStyleOk);
 }
 
-void MainWindow::ApplyStep(EditStep step) {
-  PushPendingHealth();
-  c_.History.Push(std::move(step));
-  AfterModelChange();
-}
+void MainWindow::undo() { c_.Document.Undo(); }
 
-void MainWindow::AfterModelChange() {
-  RefreshToolbarSelection();
-  // An undone rectangle or theater needs its picture back as well.
-  RedrawAfterMapChange();
-  UpdateSelectionFrame();
-  RefreshWindows(StepSource::None);
-  UpdateCaption();
-  UpdateUndoItems();
-}
-
-void MainWindow::undo() {
-  PushPendingHealth();
-  if (c_.History.Undo(c_.Model)) AfterModelChange();
-}
-
-void MainWindow::redo() {
-  PushPendingHealth();
-  if (c_.History.Redo(c_.Model)) AfterModelChange();
-}
+void MainWindow::redo() { c_.Document.Redo(); }
 
 void MainWindow::UpdateUndoItems() {
-  const bool canUndo = c_.History.CanUndo();
-  const bool canRedo = c_.History.CanRedo();
+  const EditHistory& history = c_.Document.History();
+  const bool canUndo = history.CanUndo();
+  const bool canRedo = history.CanRedo();
   UndoAction->setEnabled(canUndo);
   RedoAction->setEnabled(canRedo);
-  UndoAction->setText(canUndo ? "Undo " + QString::fromStdString(c_.History.UndoName()) : "Undo");
-  RedoAction->setText(canRedo ? "Redo " + QString::fromStdString(c_.History.RedoName()) : "Redo");
-  // Every change of the scenario ends here: the problem list checks it again.
-  if (Problems) Problems->ScenarioChanged();
+  UndoAction->setText(canUndo ? "Undo " + QString::fromStdString(history.UndoName()) : "Undo");
+  RedoAction->setText(canRedo ? "Redo " + QString::fromStdString(history.RedoName()) : "Redo");
 }
 
 void MainWindow::UpdateCaption() {
-  const QString name = FileNameOf(c_.Model.ScenarioPath);
+  const QString name = FileNameOf(c_.Document.Path());
   QString caption = QString(kProgramTitle) + " - " + (name.isEmpty() ? "Untitled" : name);
-  if (!c_.History.AtSavedState()) caption += "*";
+  if (!c_.Document.Saved()) caption += "*";
   setWindowTitle(caption);
 }
 
@@ -693,31 +685,31 @@ void MainWindow::deleteAllUnits() {
   DeleteAllUnitsEdit(c_.Model, step);
   c_.View.SelectedUnit = -1;
   selectedKept_.reset();
-  ApplyStep(std::move(step));
+  c_.Document.Apply(std::move(step));
 }
 
 void MainWindow::deleteAllWaypoints() {
   EditStep step("Delete All Waypoints");
   DeleteAllWaypointsEdit(c_.Model, step);
-  ApplyStep(std::move(step));
+  c_.Document.Apply(std::move(step));
 }
 
 void MainWindow::deleteAllCellTriggers() {
   EditStep step("Delete All CellTrigger");
   DeleteAllCellTriggersEdit(c_.Model, step);
-  ApplyStep(std::move(step));
+  c_.Document.Apply(std::move(step));
 }
 
 void MainWindow::deleteAllTriggers() {
   EditStep step("Delete All Trigger");
   DeleteAllTriggersEdit(c_.Model, step, references_);
-  ApplyStep(std::move(step));
+  c_.Document.Apply(std::move(step));
 }
 
 void MainWindow::deleteAllTeamTypes() {
   EditStep step("Delete All TeamTypes");
   DeleteAllTeamsEdit(c_.Model, step, references_);
-  ApplyStep(std::move(step));
+  c_.Document.Apply(std::move(step));
 }
 
 void MainWindow::SyncFiltersFromItems() {

@@ -11,14 +11,16 @@
 
 #include "app/app_paths.h"
 #include "app/game_directories.h"
+#include "app/tools/map_tool.h"
+#include "editors/param_widgets.h"
 #include "mapview/map_editing.h"
 #include "mapview/map_view_state.h"
 #include "mapview/picture_source.h"
 #include "mapview/theater_art.h"
 #include "missions/options_file.h"
-#include "model/edit_history.h"
 #include "model/feedback.h"
 #include "model/game_catalogue.h"
+#include "model/scenario_document.h"
 #include "model/scenario_edits.h"
 #include "model/scenario_model.h"
 
@@ -34,6 +36,7 @@ class QMenu;
 class QMouseEvent;
 class QSlider;
 class QStatusBar;
+class QToolBar;
 class QToolButton;
 class QUrl;
 
@@ -50,11 +53,11 @@ class ObjectPropertiesDialog;
 class UnitChooser;
 class MapViewWidget;
 class MapTools;
+class ToolManager;
 class ScenarioExplorer;
 class ProblemList;
 class StartPage;
-class MapToolBar;
-enum class MapToolId;
+
 class HelpWindow;
 class StatisticsWindow;
 class TeamListPage;
@@ -64,11 +67,11 @@ class TriggerListPage;
 struct EditorContext {
   const AppPaths& Paths;
   const Catalogue& Tables;
-  Scenario& Model;
+  ScenarioDocument& Document;
+  Scenario& Model;  // Document's model
   MapViewState& View;
   PreparedArt& Art;
   PictureSource& Pictures;
-  EditHistory& History;
   GameDirectories& Directories;
   Feedback& Messages;
 };
@@ -80,7 +83,9 @@ void SetUpSaveDialog(QFileDialog& dialog, const std::string& current, const std:
 inline constexpr const char* kUnsavedQuestion =
     "The scenario has changes that are not saved.\rSave them now?";
 
-class MainWindow : public QMainWindow {
+// The main window creates the map's tools and shows which is active; the tools ask it what
+// ToolHost offers.
+class MainWindow : public QMainWindow, public ToolHost {
   Q_OBJECT
 
  public:
@@ -140,7 +145,9 @@ class MainWindow : public QMainWindow {
   std::function<QString()> AskImportPath;
 
   MapViewWidget* MapView = nullptr;
-  MapTools* Tools = nullptr;  // new scenarios, painting, terrain objects, copy and paste, zoom
+  ToolManager* Toolbox = nullptr;  // the tools on the map, one of them active
+  MapTools* Tools = nullptr;       // new scenarios, the terrain palettes, copy and paste, zoom
+  QToolBar* ToolBar = nullptr;     // a checkable action for each tool
 
   QMenu* FileMenu = nullptr;
   QMenu* RecentMenu = nullptr;
@@ -203,14 +210,26 @@ class MainWindow : public QMainWindow {
   TeamListPage* TeamPage() const { return teamPage_; }
   ScenarioManager* Manager() const { return manager_; }
 
-  // --- Editing on the map ---
-  void mapPointerMoved(int px, int py);
-  void mapPressed(Qt::MouseButton button, int px, int py);
-  void mapReleased(Qt::MouseButton button, int px, int py);
-  void mapClicked();  // SelectAtCursor
-  void showMapMenu();
-  void SelectAtCursor();
-  void keyReleased(int key, Qt::KeyboardModifiers modifiers);
+  // --- Editing on the map: what the tools ask of the window ---
+  void SelectAtCursor() override;
+  void ShowPlacedUnit(int index) override;
+  void ClearSelection() override;
+  void UpdateSelectionFrame() override;
+  void ShowSelectedName(const QString& name) override;
+  void OpenMapMenu(QPoint global) override;
+  bool MapKeyReleased(int key) override;  // Delete, W and Z
+  ToolbarChoice CurrentChoice() const override;
+  void RedrawFootprint(int cell, RegionSize region) override;
+  void AddWaypointAt(int cell) override;
+  void AddCellTriggerAt(int cell) override;
+  void ShowRefusal(std::string_view caption, std::string_view text) override;
+  // Opening or making a scenario: what belonged to the old one (wizards, selections, the tool
+  // in the hand) goes, then the document takes the new model.
+  void ReplaceDocument(Scenario&& model);
+  // The new document's picture sized to its rectangle, before it is drawn.
+  void SizeMapPicture();
+
+  void showMapMenu();         // the map menu's items for what lies under the pointer
   void chooseKind(int kind);  // the four kind buttons
   void FillUnitChooser(int kind);
   void objectChosen();
@@ -229,7 +248,7 @@ class MainWindow : public QMainWindow {
   void DeleteUnit(int index);
   void toggleMinimap();
 
-  bool PlacingMode() const { return placing_; }
+  bool PlacingMode() const;
   int ChooserKind() const { return chooserKind_; }
   std::vector<QImage> ChooserPictures;
   // The selected kept entry (an object the catalogue lacks), when one is.
@@ -247,14 +266,9 @@ class MainWindow : public QMainWindow {
   QDockWidget* MinimapDock = nullptr;
   QDockWidget* WaypointsDock = nullptr;
   ProblemList* Problems = nullptr;
-  QAction* Problems1 = nullptr;    // View > Problems
-  StartPage* Start = nullptr;      // over the map area while nothing is open
-  MapToolBar* ToolsBar = nullptr;  // the tool in the hand, one checked at a time
-  // Takes the tool the tool bar offers, as its button or key does.
-  void ChooseTool(MapToolId tool);
-  // Which tool is in the hand now.
-  MapToolId CurrentTool() const;
-  void SyncToolBar();
+  QAction* Problems1 = nullptr;  // View > Problems
+  StartPage* Start = nullptr;    // over the map area while nothing is open
+
   // Every dock of the window, in the order the View menu lists them.
   QList<QDockWidget*> Docks() const;
   // Stores the window's geometry and (once a map has been shown) the docks' layout.
@@ -290,7 +304,6 @@ class MainWindow : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  friend class MapTools;
   void BuildMenus();
   void BuildFileMenu();
   void BuildEditMenu();
@@ -301,14 +314,21 @@ class MainWindow : public QMainWindow {
   void BuildStatusBar();
   void BuildObjectToolbar();
   void BuildPopupMenu();
-  void ConnectMapArea();
+  void CreateTools();
   void ConnectWaypointsWindow();
   void CreateEditValues();
   void CreateScenarioManager();
-  // Which window handed a step: that window shows it already and keeps what the user typed.
-  enum class StepSource { None, Values, Triggers, Teams, Waypoints, Manager };
-  void HandWindowStep(EditStep step, StepSource source);
-  void RefreshWindows(StepSource source);
+  // A window's steps go to the document with the window as their source: it shows the change
+  // already and keeps what the user typed.
+  template <class W>
+  StepSink StepsFrom(W* const& window) {
+    return [this, &window](EditStep&& step) { c_.Document.Apply(std::move(step), window); };
+  }
+  // Every view follows the document's changes from here, one listener each.
+  void ListenToDocument();
+  void ListenWith(ScenarioDocument::Listener listener);
+  void FollowChange(const DocumentChange& change);
+  void RefreshWindows(const DocumentChange& change);
   void RefreshToolbarSelection();
   // The Links columns count the references objects on the map hold: map edits refill the pages
   // while Edit Values shows them, else before it shows them next.
@@ -321,33 +341,20 @@ class MainWindow : public QMainWindow {
   void RevealValues(int page);
   // The minimap, waypoints and problem docks, then the stored layout of every dock.
   void BuildDocks();
-  void BuildMapToolBar();
+  void DecorateToolActions();
   // With nothing open the docks hide; a map brings back the ones the user had shown.
   void ShowMapDocks(bool show);
   void ScrollViewToCell(int cell);
-  // A step already applied by an edit that drew its own change.
-  void RecordStep(EditStep step);
-  void AfterEdit();
-  ToolbarChoice CurrentChoice() const;
-  void EditSelected(const char* name, const std::function<void(PlacedObject&)>& change);
-  void PushPendingHealth();
-  void ClearSelection();
+  void EditSelected(const char* name, const std::function<void(PlacedObject&)>& change,
+                    unsigned long long gesture = 0);
   void ShowNoSelection();
   void ShowKeptSelection();
   // The toolbar's owner, order and trigger, filled and enabled for the next placement.
   void ShowPlacementChoices();
-  void UpdateSelectionFrame();
-  void EndPlacing();
-  void PlaceAtCursor();
-  void RedrawFootprint(int cell, RegionSize region);
-  void DeleteSelectedKept();
   void UpdateStatusTexts(int cell);
   // The status bar after a change, and empty for another file.
   void RefreshStatusTexts();
   void ClearStatusTexts();
-  void DrawDragCursor(int px, int py);
-  QRect CursorRectAt(int px, int py) const;
-  int DragTarget(int px, int py) const;
   QAction* Item(QMenu* menu, const QString& caption, const QString& hint,
                 const QKeySequence& shortcut = {});
 
@@ -363,8 +370,6 @@ class MainWindow : public QMainWindow {
   bool ChangedOnDisk(const std::filesystem::path& path) const;
   // A file the loader would refuse for its size: said at once, before anything is touched.
   bool RefusedForSize(const std::filesystem::path& path);
-  void ApplyStep(EditStep step);
-  void AfterModelChange();
   void UpdateCaption();
   void UpdateUndoItems();
   void SyncFiltersFromItems();
@@ -373,6 +378,7 @@ class MainWindow : public QMainWindow {
   bool AskToQuit();
 
   EditorContext c_;
+  std::vector<ScenarioDocument::Subscription> listening_;
   ParamReferences references_;
   ScenarioExplorer* explorer_ = nullptr;
   HelpWindow* help_ = nullptr;
@@ -393,19 +399,10 @@ class MainWindow : public QMainWindow {
   ObjectPropertiesDialog* properties_ = nullptr;
   QList<QDockWidget*> shownDocks_;  // the docks to show when a map opens
   bool docksShown_ = false;
-  bool placing_ = false;
   int chooserKind_ = 1;
-  int chosenItem_ = 0;
-  QPoint pointer_;
-  QPoint previousPointer_;
   std::optional<KeptRef> selectedKept_;
-  // A press on the selected object may become a move.
-  int dragUnit_ = -1;
-  int dragFromCell_ = -1;
-  bool dragging_ = false;
-  Qt::MouseButton pressed_ = Qt::NoButton;
-  // The health track bar records one step per drag, handed over at its release.
-  std::optional<EditStep> pendingHealth_;
+  // Every position of one drag of the health track bar merges into one step.
+  unsigned long long healthGesture_ = 0;
   bool fillingToolbar_ = false;
 };
 

@@ -18,6 +18,7 @@
 #include "app/minimap_window.h"
 #include "app/problem_list.h"
 #include "app/terrain_palette.h"
+#include "app/tools/tool_manager.h"
 #include "app/unit_chooser.h"
 #include "app/window_layout.h"
 #include "editors/waypoints_window.h"
@@ -140,79 +141,9 @@ void MainWindow::SaveLayout() const {
 
 namespace brindle {
 
-void MainWindow::BuildMapToolBar() {
-  ToolsBar = new MapToolBar(MapView, this);
-  addToolBar(Qt::TopToolBarArea, ToolsBar);
-  for (QAction* a : ToolsBar->Group()->actions()) a->setEnabled(false);
-  connect(ToolsBar, &MapToolBar::toolChosen, this, [this](MapToolId tool) { ChooseTool(tool); });
-  Tools->ToolChanged = [this] { SyncToolBar(); };
-}
-
-void MainWindow::ChooseTool(MapToolId tool) {
-  if (!ScenarioLoaded()) return;
-  TerrainPalette& palette = *Tools->Palette;
-  switch (tool) {
-    case MapToolId::Select:
-      Tools->EndTool();
-      if (placing_) EndPlacing();
-      break;
-    case MapToolId::PlaceObject:
-      Tools->EndTool();
-      // The kind and type shown in the Place Objects tool bar; vehicles when none is chosen.
-      if (ObjectChooser->count() == 0) {
-        KindButtons[0]->setChecked(true);
-        chooseKind(kKindVehicle);
-      }
-      if (ObjectChooser->currentIndex() < 0) ObjectChooser->setCurrentIndex(0);
-      objectChosen();
-      break;
-    case MapToolId::Paint: {
-      palette.show();
-      palette.raise();
-      const PaintTool::Kind held = palette.Tool().What;
-      if (held == PaintTool::Kind::Template || held == PaintTool::Kind::Brush ||
-          held == PaintTool::Kind::Overlay || held == PaintTool::Kind::EraseOverlay) {
-        Tools->ChoosePaintTool(palette.Tool());
-      } else {
-        palette.brushChosen();
-      }
-      break;
-    }
-    case MapToolId::Fill:
-      palette.show();
-      palette.raise();
-      palette.fillChosen();
-      break;
-    case MapToolId::Area:
-      Tools->ChooseAreaSelection();
-      break;
-    case MapToolId::TerrainObjects:
-      Tools->TerrainDock->show();
-      Tools->TerrainDock->raise();
-      Tools->ChooseTerrainObject(std::max(0, Tools->TerrainChoiceList->currentRow()));
-      break;
-  }
-  SyncToolBar();
-}
-
-MapToolId MainWindow::CurrentTool() const {
-  switch (Tools->CurrentMode()) {
-    case MapTools::Mode::Paint:
-      return Tools->Palette->Tool().What == PaintTool::Kind::Fill ? MapToolId::Fill
-                                                                  : MapToolId::Paint;
-    case MapTools::Mode::PlaceTerrain:
-    case MapTools::Mode::Smudge:  // smudges are placed from the terrain objects dock
-      return MapToolId::TerrainObjects;
-    case MapTools::Mode::SelectArea:
-      return MapToolId::Area;
-    case MapTools::Mode::Objects:
-      break;
-  }
-  return placing_ ? MapToolId::PlaceObject : MapToolId::Select;
-}
-
-void MainWindow::SyncToolBar() {
-  if (ToolsBar) ToolsBar->ShowActive(CurrentTool());
+void MainWindow::DecorateToolActions() {
+  // The tool manager's actions with the art generator's icons and their keys in the tooltips.
+  for (QAction* a : Toolbox->Actions()->actions()) DecorateToolAction(*a);
 }
 
 }  // namespace brindle

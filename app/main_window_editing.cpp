@@ -22,6 +22,9 @@
 #include "app/minimap_window.h"
 #include "app/placement_rules.h"
 #include "app/properties_dialog.h"
+#include "app/tools/place_object_tool.h"
+#include "app/tools/select_tool.h"
+#include "app/tools/tool_manager.h"
 #include "app/unit_chooser.h"
 #include "editors/edit_values_dialog.h"
 #include "editors/waypoints_window.h"
@@ -145,7 +148,8 @@ void MainWindow::BuildObjectToolbar() {
   HealthSlider->setMinimumWidth(120);
   HealthSlider->setEnabled(false);
   connect(HealthSlider, &QSlider::valueChanged, this, [this] { healthChanged(); });
-  connect(HealthSlider, &QSlider::sliderReleased, this, [this] { PushPendingHealth(); });
+  connect(HealthSlider, &QSlider::sliderPressed, this,
+          [this] { healthGesture_ = c_.Document.NewGestureId(); });
 
   PropertiesButton =
       ToolbarButton(ToolbarPanel, "PropertyB", "Info", "Show information about the selected unit");
@@ -206,20 +210,6 @@ void MainWindow::BuildPopupMenu() {
   connect(PropertiesAction, &QAction::triggered, this, [this] { editProperties(); });
 }
 
-void MainWindow::ConnectMapArea() {
-  MapCanvas* box = MapView->Canvas;
-  auto at = [](QMouseEvent* e) { return e->position().toPoint(); };
-  box->OnMouseMove = [this, at](QMouseEvent* e) { mapPointerMoved(at(e).x(), at(e).y()); };
-  box->OnMousePress = [this, at](QMouseEvent* e) { mapPressed(e->button(), at(e).x(), at(e).y()); };
-  box->OnMouseRelease = [this, at](QMouseEvent* e) {
-    mapReleased(e->button(), at(e).x(), at(e).y());
-  };
-  box->OnKeyRelease = [this](QKeyEvent* e) {
-    if (e->isAutoRepeat()) return;
-    keyReleased(e->key(), e->modifiers());
-  };
-}
-
 void MainWindow::ConnectWaypointsWindow() {
   WaypointsWindow* w = waypoints_;
   // A mark's square and its label reach past its cell: the area around it is drawn again, in
@@ -252,26 +242,6 @@ void MainWindow::ConnectWaypointsWindow() {
   connect(w, &WaypointsWindow::helpRequested, this, [this](int topic) { ShowHelpTopic(topic); });
 }
 
-void MainWindow::RecordStep(EditStep step) {
-  PushPendingHealth();
-  c_.History.Push(std::move(step));
-  if (values_ && values_->isVisible()) RefreshRecordPages();
-  AfterEdit();
-}
-
-void MainWindow::AfterEdit() {
-  UpdateCaption();
-  UpdateUndoItems();
-}
-
-void MainWindow::PushPendingHealth() {
-  if (!pendingHealth_) return;
-  EditStep step = std::move(*pendingHealth_);
-  pendingHealth_.reset();
-  c_.History.Push(std::move(step));
-  AfterEdit();
-}
-
 // --- The pointer over the map ---
 
 void MainWindow::RefreshStatusTexts() {
@@ -294,110 +264,24 @@ void MainWindow::UpdateStatusTexts(int cell) {
   StatusPanels[4]->setText(Latin1(t.Detail));
 }
 
-QRect MainWindow::CursorRectAt(int px, int py) const {
-  const RegionSize r = c_.View.RedrawRegion;
-  // A type without a picture list still takes a cell.
-  const QSize size =
-      r.Width && r.Height ? QSize(r.Width, r.Height) : QSize(kCellPixels, kCellPixels);
-  return QRect(SnapToCell(px, py), size);
-}
-
-void MainWindow::mapPointerMoved(int px, int py) {
-  if (!ScenarioLoaded()) return;
-  previousPointer_ = pointer_;
-  pointer_ = {px, py};
-  const int cell = PointerToCell(c_.View, c_.Model, px, py);
-  UpdateStatusTexts(cell);
-  const int previousCell = c_.View.CurrentCell;
-  c_.View.CurrentCell = static_cast<uint16_t>(cell);
-  if (placing_) {
-    const CursorRestore wipe = RestoreCursorArea(c_.View, c_.Model, previousCell, previousPointer_);
-    MapView->Canvas->update(QRect(wipe.Target, wipe.Source.size()));
-    // The object as it would stand, faint; red where it would be refused.
-    const int type = ChooserTypeIndex(chooserKind_, chosenItem_);
-    QImage picture = ObjectTypePicture(c_.Tables, c_.Art.Of(TheaterOf(c_.Model.MapInfo)), type);
-    const QRect cursor = CursorRectAt(px, py);
-    if (picture.isNull()) picture = BlankPreview(cursor.size());
-    const CellContents there = ContentsAt(c_.Model, c_.View.OccupancyGrid, cell);
-    const bool taken = chooserKind_ != kKindInfantry && there.Unit >= 0;
-    MapView->SetPreviewPicture(
-        picture, taken || !GroundRefusal(c_.Model, c_.Tables, chooserKind_, cell).empty());
-    MapView->SetPlacementCursor(cursor);
-  }
-  if (pressed_ == Qt::LeftButton && dragUnit_ >= 0 && cell != dragFromCell_) dragging_ = true;
-  if (dragging_) DrawDragCursor(px, py);
-}
-
-int MainWindow::DragTarget(int px, int py) const {
-  if (dragUnit_ < 0 || dragUnit_ >= c_.Model.UnitList.Count()) return -1;
-  const int cell = PointerToCell(c_.View, c_.Model, px, py);
-  const int anchor = c_.Model.UnitList.Items(dragUnit_).Cell;
-  const int column = anchor % kGridColumns + cell % kGridColumns - dragFromCell_ % kGridColumns;
-  const int row = anchor / kGridColumns + cell / kGridColumns - dragFromCell_ / kGridColumns;
-  if (column < 0 || column >= kGridColumns || row < 0) return -1;
-  return row * kGridColumns + column;
-}
-
-void MainWindow::DrawDragCursor(int px, int py) {
-  const int target = DragTarget(px, py);
-  if (target < 0) {
-    MapView->SetPlacementCursor({});
-    return;
-  }
-  QRect frame = UnitFrame(c_.Model, c_.Tables, dragUnit_);
-  frame.moveTopLeft(CellToPixel(c_.Model, target, false));
-  MapView->SetPlacementCursor(MapView->ToView(frame));
-}
-
-void MainWindow::mapPressed(Qt::MouseButton button, int px, int py) {
-  if (!ScenarioLoaded()) return;
-  // The press's cell counts even when no move came before it.
-  mapPointerMoved(px, py);
-  pressed_ = button;
-  dragging_ = false;
-  dragUnit_ = -1;
-  if (button != Qt::LeftButton || placing_) return;
-  const CellContents at = ContentsAt(c_.Model, c_.View.OccupancyGrid, c_.View.CurrentCell);
-  if (at.Unit >= 0 && at.Unit == c_.View.SelectedUnit) {
-    dragUnit_ = at.Unit;
-    dragFromCell_ = c_.View.CurrentCell;
-  }
-}
-
-void MainWindow::mapReleased(Qt::MouseButton button, int px, int py) {
-  if (!ScenarioLoaded()) return;
-  pressed_ = Qt::NoButton;
-  if (dragging_) {
-    const int target = DragTarget(px, py);
-    const int unit = dragUnit_;
-    dragging_ = false;
-    dragUnit_ = -1;
-    MapView->SetPlacementCursor({});
-    EditStep step("Move Unit");
-    if (target >= 0 && MoveObject(c_.Model, step, unit, target)) {
-      RecordStep(std::move(step));
-      c_.View.SelectedUnit = unit;
-      MapView->RedrawMap(-1);
-      ShowSelectedUnit(unit);
-      UpdateSelectionFrame();
-    }
-    return;
-  }
-  dragUnit_ = -1;
-  if (button == Qt::LeftButton) mapClicked();
-  if (button == Qt::LeftButton && placing_) {
-    PlaceAtCursor();
-  } else if (button == Qt::RightButton && placing_) {
-    EndPlacing();
-  } else if (button == Qt::RightButton) {
-    showMapMenu();
-    MapMenu->popup(MapView->Canvas->mapToGlobal(QPoint(px, py)));
-  }
-}
-
-void MainWindow::mapClicked() { SelectAtCursor(); }
-
 void MainWindow::showMapMenu() { SelectAtCursor(); }
+
+void MainWindow::OpenMapMenu(QPoint global) {
+  showMapMenu();
+  MapMenu->popup(global);
+}
+
+void MainWindow::ShowPlacedUnit(int index) {
+  c_.View.SelectedUnit = index;
+  selectedKept_.reset();
+  ShowSelectedUnit(index);
+  // The click's selection found no object; the new one is selected now.
+  for (QAction* item : {DeleteUnitAction, PropertiesAction}) item->setEnabled(true);
+  PropertiesButton->setEnabled(true);
+  UpdateSelectionFrame();
+}
+
+void MainWindow::ShowSelectedName(const QString& name) { TypeLabel->setText(name); }
 
 void MainWindow::SelectAtCursor() {
   CellContents at = ContentsAt(c_.Model, c_.View.OccupancyGrid, c_.View.CurrentCell);
@@ -450,13 +334,9 @@ void MainWindow::UpdateSelectionFrame() {
 void MainWindow::chooseKind(int kind) {
   ChooserPictures.clear();
   chooserKind_ = kind;
-  if (placing_) {
-    placing_ = false;
-    MapView->SetPlacementCursor({});
-    MapView->Canvas->unsetCursor();
-  }
+  // Another kind puts any tool but the select tool down, placing included.
+  if (&Toolbox->Active() != &Toolbox->Select()) Toolbox->ActivateSelect();
   FillUnitChooser(kind);
-  SyncToolBar();
 }
 
 void MainWindow::FillUnitChooser(int kind) {
@@ -494,74 +374,19 @@ void MainWindow::drawChooserItem(QPainter& painter, int item, const QRect& rect)
 }
 
 void MainWindow::objectChosen() {
-  chosenItem_ = ObjectChooser->currentIndex();
-  if (chosenItem_ < 0 || !ScenarioLoaded()) return;
-  c_.View.RedrawRegion = FootprintOf(c_.Tables, ChooserTypeIndex(chooserKind_, chosenItem_));
-  placing_ = true;
-  MapView->Canvas->setCursor(Qt::CrossCursor);
-  SyncToolBar();
+  const int item = ObjectChooser->currentIndex();
+  if (item < 0 || !ScenarioLoaded()) return;
+  Toolbox->PlaceObject().Choose(chooserKind_, item);
+  Toolbox->Activate(Toolbox->PlaceObject());
 }
+
+bool MainWindow::PlacingMode() const { return &Toolbox->Active() == &Toolbox->PlaceObject(); }
 
 ToolbarChoice MainWindow::CurrentChoice() const {
   // No owner chosen yet: a new object belongs to the player's country.
   const int country = CountryCombo->currentIndex() >= 0 ? CountryCombo->currentIndex()
                                                         : PlayerCountry(c_.Model, c_.Tables);
   return {country, ActionCombo->currentIndex(), TriggerCombo->currentIndex()};
-}
-
-void MainWindow::PlaceAtCursor() {
-  const int cell = c_.View.CurrentCell;
-  // The status bar says why nothing was placed.
-  const std::string refusal = GroundRefusal(c_.Model, c_.Tables, chooserKind_, cell);
-  if (!refusal.empty()) {
-    StatusPanels[5]->setText(QString::fromStdString(refusal));
-    return;
-  }
-  EditStep step("Place Unit");
-  const std::optional<int> placed =
-      PlaceObject(c_.Model, step, c_.Tables, chooserKind_, chosenItem_, cell, CurrentChoice());
-  if (!placed) {
-    StatusPanels[5]->setText("Refused: the cell is taken");
-    return;
-  }
-  const bool renumbered = step.ChangeCount() > 1;
-  RecordStep(std::move(step));
-  c_.View.SelectedUnit = *placed;
-  selectedKept_.reset();
-  const PlacedObject& unit = c_.Model.UnitList.Items(*placed);
-  const ObjectType& type = c_.Tables.ObjectTypeTable[unit.UnitType];
-  if (renumbered) {
-    // The infantry already there took new corners: the cell is drawn again.
-    const RegionSize cursor = c_.View.RedrawRegion;
-    c_.View.RedrawRegion = {kCellPixels, kCellPixels};
-    RedrawView(c_.View, c_.Model, c_.Tables, c_.Art, cell);
-    c_.View.RedrawRegion = cursor;
-  } else {
-    RebuildOccupancy(c_.View.OccupancyGrid, c_.Model, c_.Tables);
-    if (type.ImageList > 0 && type.ImageIndex > 0) {
-      DrawMapObject(c_.View.MapPicture, ViewScene(c_.View, c_.Model, c_.Tables, c_.Art),
-                    DrawingOfUnit(c_.Tables, unit));
-    }
-  }
-  ShowSelectedUnit(*placed);
-  // The click's selection found no object; the new one is selected now.
-  for (QAction* item : {DeleteUnitAction, PropertiesAction}) item->setEnabled(true);
-  PropertiesButton->setEnabled(true);
-  UpdateSelectionFrame();
-  MapView->PresentArea(UnitFrame(c_.Model, c_.Tables, *placed));
-  if (MapView->PaintMinimap) MapView->PaintMinimap();
-}
-
-void MainWindow::EndPlacing() {
-  placing_ = false;
-  MapView->Canvas->unsetCursor();
-  const CursorRestore wipe = RestoreCursorArea(c_.View, c_.Model, c_.View.CurrentCell, pointer_);
-  MapView->Canvas->update(QRect(wipe.Target, wipe.Source.size()));
-  MapView->SetPlacementCursor({});
-  MapView->ClearPreview();
-  ClearSelection();
-  MapView->PresentView();
-  SyncToolBar();
 }
 
 void MainWindow::ClearSelection() {
@@ -647,16 +472,11 @@ void MainWindow::ShowSelectedUnit(int index) {
   fillingToolbar_ = false;
 }
 
-void MainWindow::EditSelected(const char* name, const std::function<void(PlacedObject&)>& change) {
-  if (fillingToolbar_ || c_.View.SelectedUnit < 0 ||
-      c_.View.SelectedUnit >= c_.Model.UnitList.Count()) {
-    return;
-  }
-  EditStep step(name);
-  EditUnit(c_.Model, step, c_.View.SelectedUnit, change);
-  if (step.Empty()) return;
-  RecordStep(std::move(step));
-  if (MapView->PaintMinimap) MapView->PaintMinimap();
+void MainWindow::EditSelected(const char* name, const std::function<void(PlacedObject&)>& change,
+                              unsigned long long gesture) {
+  // Filling the toolbar from the selection is no edit.
+  if (fillingToolbar_) return;
+  Toolbox->Select().EditUnit(c_.View.SelectedUnit, name, change, gesture);
 }
 
 void MainWindow::actionChanged() {
@@ -683,15 +503,8 @@ void MainWindow::triggerChanged() {
 void MainWindow::healthChanged() {
   const int health = RangeOrMin(HealthSlider->value(), 1, kMaxHealth);
   auto change = [health](PlacedObject& u) { u.Health = static_cast<uint16_t>(health); };
-  if (!HealthSlider->isSliderDown()) {
-    EditSelected("Change Health", change);
-    return;
-  }
   // While the handle is dragged every position reaches the object, as one step in the end.
-  const int index = c_.View.SelectedUnit;
-  if (fillingToolbar_ || index < 0 || index >= c_.Model.UnitList.Count()) return;
-  if (!pendingHealth_) pendingHealth_.emplace("Change Health");
-  EditUnit(c_.Model, *pendingHealth_, index, change);
+  EditSelected("Change Health", change, HealthSlider->isSliderDown() ? healthGesture_ : 0);
 }
 
 void MainWindow::zoomToUnit() {
@@ -724,14 +537,9 @@ void MainWindow::editProperties() {
   // while the user has not chosen another button.
   const int shownButton = DirectionButtonOf(c_.Model.UnitList.Items(index).Direction);
   const int button = choice.DirectionButton == shownButton ? 0 : choice.DirectionButton;
-  EditStep step("Properties");
-  StoreProperties(c_.Model, step, index, choice.Repair, button, choice.Base);
-  if (step.Empty()) return;
-  RecordStep(std::move(step));
-  const PlacedObject& unit = c_.Model.UnitList.Items(index);
-  // The BASE marker shows or goes at once.
-  RedrawFootprint(unit.Cell, FootprintOf(c_.Tables, unit.UnitType));
-  ShowSelectedUnit(index);
+  if (Toolbox->Select().StoreUnitProperties(index, choice.Repair, button, choice.Base)) {
+    ShowSelectedUnit(index);
+  }
 }
 
 void MainWindow::editWaypoint() {
@@ -757,43 +565,21 @@ void MainWindow::RedrawFootprint(int cell, RegionSize region) {
       region.Width && region.Height ? region : RegionSize{kCellPixels, kCellPixels};
   MapView->RedrawMap(cell);
   // The placement cursor keeps the chosen type's size.
-  if (placing_) c_.View.RedrawRegion = cursor;
+  if (PlacingMode()) c_.View.RedrawRegion = cursor;
 }
 
-void MainWindow::DeleteUnit(int index) {
-  if (index < 0 || index >= c_.Model.UnitList.Count()) return;
-  const PlacedObject unit = c_.Model.UnitList.Items(index);
-  EditStep step("Delete Unit");
-  brindle::DeleteUnit(c_.Model, step, index);
-  RecordStep(std::move(step));
-  ClearSelection();
-  RedrawFootprint(unit.Cell, FootprintOf(c_.Tables, unit.UnitType));
-  RefreshStatusTexts();
-}
-
-void MainWindow::DeleteSelectedKept() {
-  const KeptEntry* entry = KeptEntryOf(c_.Model, *selectedKept_);
-  if (!entry) return;
-  const int cell = entry->Cell;
-  EditStep step("Delete Unit");
-  DeleteKeptEntry(c_.Model, step, selectedKept_->Section, selectedKept_->Position);
-  RecordStep(std::move(step));
-  ClearSelection();
-  RedrawFootprint(cell, {kCellPixels, kCellPixels});
-  RefreshStatusTexts();
-}
+void MainWindow::DeleteUnit(int index) { Toolbox->Select().DeleteUnit(index); }
 
 void MainWindow::deleteSelectedUnit() {
   if (selectedKept_) {
-    DeleteSelectedKept();
+    const KeptRef kept = *selectedKept_;
+    Toolbox->Select().DeleteKept(kept);
   } else {
     DeleteUnit(c_.View.SelectedUnit);
   }
 }
 
-void MainWindow::keyReleased(int key, Qt::KeyboardModifiers modifiers) {
-  // Ctrl+W, Ctrl+Z and the like are the menus' shortcuts, not deletions.
-  if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return;
+bool MainWindow::MapKeyReleased(int key) {
   if (key == Qt::Key_Delete && DeleteUnitAction->isEnabled()) {
     deleteSelectedUnit();
     DeleteUnitAction->setEnabled(false);
@@ -803,7 +589,22 @@ void MainWindow::keyReleased(int key, Qt::KeyboardModifiers modifiers) {
   } else if (key == Qt::Key_W && DeleteWaypointAction->isEnabled()) {
     if (waypoints_) waypoints_->DeleteWaypoint(c_.View.SelectedWaypoint);
     DeleteWaypointAction->setEnabled(false);
+  } else {
+    return false;
   }
+  return true;
+}
+
+void MainWindow::AddWaypointAt(int cell) {
+  if (waypoints_) waypoints_->AddWaypoint(cell);
+}
+
+void MainWindow::ShowRefusal(std::string_view caption, std::string_view text) {
+  c_.Messages.ShowBox(caption, text, kIconStop | kStyleOk);
+}
+
+void MainWindow::AddCellTriggerAt(int cell) {
+  if (waypoints_) waypoints_->AddCellTrigger(cell);
 }
 
 void MainWindow::toggleMinimap() {

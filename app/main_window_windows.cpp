@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "app/map_view_widget.h"
 #include "app/minimap_window.h"
+#include "app/problem_list.h"
 #include "app/properties_dialog.h"
 #include "app/scenario_explorer.h"
 #include "editors/edit_values_dialog.h"
@@ -52,9 +53,8 @@ void MainWindow::CreateLaterWindows(ProgressWindow& progress) {
   help_ = new HelpWindow(this);
   CreateEditValues();
   CreateScenarioManager();
-  waypoints_ = new WaypointsWindow(
-      c_.Model, c_.Tables, c_.View, c_.Messages,
-      [this](EditStep&& step) { HandWindowStep(std::move(step), StepSource::Waypoints); }, this);
+  waypoints_ =
+      new WaypointsWindow(c_.Model, c_.Tables, c_.View, c_.Messages, StepsFrom(waypoints_), this);
   ConnectWaypointsWindow();
   WaypointsDock = new QDockWidget("Waypoints and Cell Triggers", this);
   minimap_ = new MinimapWindow(c_.Model, c_.Tables, c_.View, *MapView, this);
@@ -75,20 +75,17 @@ void MainWindow::CreateLaterWindows(ProgressWindow& progress) {
 }
 
 void MainWindow::CreateEditValues() {
-  values_ = new EditValuesDialog(
-      c_.Model, c_.Tables, c_.Messages,
-      [this](EditStep&& step) { HandWindowStep(std::move(step), StepSource::Values); }, this);
+  values_ = new EditValuesDialog(c_.Model, c_.Tables, c_.Messages, StepsFrom(values_), this);
   auto help = [this](int topic) { ShowHelpTopic(topic); };
-  auto linksFor = [&](StepSource source) {
-    return EditorLinks{c_.Model, c_.Tables, c_.Messages,
-                       [this, source](EditStep&& step) { HandWindowStep(std::move(step), source); },
-                       help};
+  auto linksFor = [&](StepSink steps) {
+    return EditorLinks{c_.Model, c_.Tables, c_.Messages, std::move(steps), help};
   };
-  // The wizards belong to Edit Values: while it runs modally they must still take input.
-  teamWizard_ = new TeamTypeWizard(linksFor(StepSource::Teams), values_);
-  triggerWizard_ = new TriggerWizardDialog(linksFor(StepSource::Triggers), values_);
-  teamPage_ = new TeamListPage(linksFor(StepSource::Teams), *teamWizard_);
-  triggerPage_ = new TriggerListPage(linksFor(StepSource::Triggers), *triggerWizard_);
+  // The wizards belong to Edit Values: while it runs modally they must still take input. A
+  // wizard's steps come from its list page, which shows them.
+  teamWizard_ = new TeamTypeWizard(linksFor(StepsFrom(teamPage_)), values_);
+  triggerWizard_ = new TriggerWizardDialog(linksFor(StepsFrom(triggerPage_)), values_);
+  teamPage_ = new TeamListPage(linksFor(StepsFrom(teamPage_)), *teamWizard_);
+  triggerPage_ = new TriggerListPage(linksFor(StepsFrom(triggerPage_)), *triggerWizard_);
   values_->InstallTeamTypesPage(teamPage_);
   values_->InstallTriggersPage(triggerPage_);
   triggerPage_->RevealPage = [this] { RevealValues(EditValuesDialog::kTriggersPage); };
@@ -100,9 +97,7 @@ void MainWindow::CreateEditValues() {
 void MainWindow::CreateScenarioManager() {
   ScenarioManagerLinks links{c_.Model, c_.Tables, c_.Messages};
   links.GameDir = [this] { return c_.Directories.GameDir; };
-  links.HandStep = [this](EditStep&& step) {
-    HandWindowStep(std::move(step), StepSource::Manager);
-  };
+  links.HandStep = StepsFrom(manager_);
   links.ShowHelp = [this](int topic) { ShowHelpTopic(topic); };
   manager_ = new ScenarioManager(std::move(links), this);
 }
@@ -174,23 +169,67 @@ void MainWindow::OpenTeam(int team) {
 
 // --- Keeping the windows current ---
 
-void MainWindow::HandWindowStep(EditStep step, StepSource source) {
-  PushPendingHealth();
-  c_.History.Push(std::move(step));
-  RefreshToolbarSelection();
-  RefreshWindows(source);
-  UpdateCaption();
-  UpdateUndoItems();
-  RefreshStatusTexts();
+void MainWindow::ListenWith(ScenarioDocument::Listener listener) {
+  listening_.push_back(c_.Document.Listen(std::move(listener)));
 }
 
-void MainWindow::RefreshWindows(StepSource source) {
+void MainWindow::ListenToDocument() {
+  ListenWith([this](const DocumentChange& change) { FollowChange(change); });
+  ListenWith([this](const DocumentChange& change) { RefreshWindows(change); });
+  ListenWith([this](const DocumentChange& change) {
+    // Shown modally, the statistics are filled as they open; shown, they follow.
+    if (stats_ && stats_->isVisible() && change.How != DocumentChange::Cause::Saved) {
+      stats_->RefreshFromModel();
+    }
+  });
+  ListenWith([this](const DocumentChange&) {
+    UpdateCaption();
+    UpdateUndoItems();
+  });
+  // The problem list checks the scenario again; the status bar forgets what was deleted.
+  ListenWith([this](const DocumentChange&) {
+    if (Problems) Problems->ScenarioChanged();
+    RefreshStatusTexts();
+  });
+}
+
+void MainWindow::FollowChange(const DocumentChange& change) {
+  using Cause = DocumentChange::Cause;
+  if (change.How == Cause::Saved || change.How == Cause::Replaced) return;
+  // The map's own edits show their selection themselves.
+  if (change.Source != MapView) RefreshToolbarSelection();
+  // A step with a source has been drawn by it (the map's edits draw their cells, the windows
+  // ask for what they changed); menu commands, undo and redo are drawn here, with the picture
+  // following an undone rectangle or theater.
+  if (change.Source == nullptr) {
+    RedrawAfterMapChange();
+    UpdateSelectionFrame();
+  }
+}
+
+void MainWindow::RefreshWindows(const DocumentChange& change) {
+  using Cause = DocumentChange::Cause;
+  if (change.How == Cause::Saved) return;
+  if (change.How == Cause::Replaced) {
+    FillListsAfterOpen();
+    return;
+  }
+  const void* source = change.Source;
+  const bool fromMap = source == MapView;
   // The window that handed the step shows it already; refilling it would drop what the user
   // has typed but not yet stored. Edit Values' own fields change only through its own steps.
-  if (values_ && source == StepSource::None) values_->RefreshFromModel();
-  if (triggerPage_ && source != StepSource::Triggers) triggerPage_->RefreshTriggerList();
-  if (teamPage_ && source != StepSource::Teams) teamPage_->RefreshTeamList();
-  if (waypoints_ && source != StepSource::Waypoints) waypoints_->RefreshFromModel();
+  if (values_ && source == nullptr) values_->RefreshFromModel();
+  // The Links columns count the references objects on the map hold: map edits refill the pages
+  // while Edit Values shows them, else before it shows them next.
+  const bool pagesShown = values_ && values_->isVisible();
+  if (triggerPage_ && source != triggerPage_ && (!fromMap || pagesShown)) {
+    triggerPage_->RefreshTriggerList();
+  }
+  if (teamPage_ && source != teamPage_ && (!fromMap || pagesShown)) teamPage_->RefreshTeamList();
+  if (waypoints_ && source != waypoints_ &&
+      (!fromMap || change.Touches(kPartWaypoints | kPartCellTriggers))) {
+    waypoints_->RefreshFromModel();
+  }
 }
 
 void MainWindow::RefreshRecordPages() {

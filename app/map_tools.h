@@ -1,20 +1,17 @@
 #pragma once
-// The map authoring tools of the main window: File > New Scenario, the terrain palette and the
-// terrain object dock, painting strokes, placing, moving and deleting terrain objects, the area
-// selection with copy and paste through the system clipboard, and the zoom. The map area's
-// mouse and key events reach these tools first; what they do not take goes on to the object
-// placement of the main window.
+// The main window's authoring panels around the map tools: File > New Scenario, the terrain
+// palette and the terrain object dock that choose what the paint, fill and terrain object tools
+// put down, copy and paste of the selected area, and the zoom. The tools themselves are in
+// app/tools/, each in its own file, behind the ToolManager.
 
 #include <QObject>
-#include <QPoint>
-#include <array>
 #include <functional>
 #include <optional>
-#include <vector>
 
+#include "app/main_window.h"
+#include "app/tools/smudge_tool.h"
 #include "mapview/map_clipboard.h"
 #include "mapview/map_painting.h"
-#include "mapview/terrain_objects.h"
 #include "model/new_scenario.h"
 
 class QAction;
@@ -22,24 +19,26 @@ class QComboBox;
 class QDockWidget;
 class QLabel;
 class QListWidget;
-class QMouseEvent;
-class QKeyEvent;
 class QToolButton;
 
 namespace brindle {
 
 class MainWindow;
 class TerrainPalette;
+class ToolManager;
+class MapTool;
 
 class MapTools : public QObject {
   Q_OBJECT
 
  public:
-  // Adds its menu items, docks and status fields to the window and takes the map area's events.
-  explicit MapTools(MainWindow& window);
+  // Adds its menu items, docks and status fields to the window.
+  MapTools(MainWindow& window, const EditorContext& context, ToolManager& tools);
 
   enum class Mode { Objects, Paint, PlaceTerrain, SelectArea, Smudge };
-  Mode CurrentMode() const { return mode_; }
+  // Which kind of tool is in the hand: placing and selecting objects, waypoints and cell
+  // triggers all count as Objects.
+  Mode CurrentMode() const;
 
   // File > New Scenario...: unsaved changes asked first, then the dialog (tests answer it).
   void newScenario();
@@ -53,10 +52,13 @@ class MapTools : public QObject {
   // A smudge type 0..14 to place with the left button, or kDeleteSmudges to delete the smudge
   // under it; each click one step.
   void ChooseSmudge(int choice);
-  static constexpr int kDeleteSmudges = 15;
+  static constexpr int kDeleteSmudges = SmudgeTool::kDeleteSmudges;
   void ChooseAreaSelection();
-  // Back to placing and selecting objects; a stroke under way ends as one step.
+  // Back to selecting objects from a painting, terrain or area tool; a stroke under way ends as
+  // one step. Placing objects goes on.
   void EndTool();
+  // Another document came: the area and the terrain object selected belonged to the old one.
+  void ForgetSelection();
 
   void copyArea();   // Ctrl+C: the selected area into the system clipboard as text
   void pasteArea();  // Ctrl+V: the clipboard's area with its top-left at the cell under the pointer
@@ -64,7 +66,7 @@ class MapTools : public QObject {
   void zoomOut();
 
   // The area selected, in grid cells; Width 0 for none.
-  AreaRect SelectedArea() const { return area_; }
+  AreaRect SelectedArea() const;
   // The selected terrain object, -1 for none (it is selected while its frame shows).
   int SelectedTerrain() const;
 
@@ -89,53 +91,18 @@ class MapTools : public QObject {
   void BuildMenuItems();
   void BuildDocks();
   void BuildStatusFields();
-  void RouteMapEvents();
-  // Theater-dependent tables, prepared once per theater; the palette follows the open map.
+  // The palette and the terrain object list follow the open map's theater.
   void SyncTheater();
-  const TemplateSizeTable& Sizes();
-  const TerrainFootprints& Footprints();
-
-  bool Press(QMouseEvent* event);
-  bool Move(QMouseEvent* event);
-  bool Release(QMouseEvent* event);
-  bool KeyUp(QKeyEvent* event);
-
-  int CellAt(QPoint at) const;
-  // False, with the box saying why, when the map's terrain may not be edited.
-  bool TerrainEditableOrSaid();
-  void SetArea(int fromCell, int toCell);
-  void RedrawCells(const std::vector<int>& cells);
-  void RedrawMapRect(QRect mapRect);
-  void Record(EditStep step);
-  void FinishStroke();
-  void ShowToolCursor(QPoint at);
-  QRect TerrainFrame(int index) const;
-  void SelectTerrain(int index);
-  void PlaceTerrainAt(int cell);
-  void ApplySmudgeAt(int cell);
   void BuildSmudgeChoice(QWidget* parent);
-  void MoveSelectedTerrain(int cell);
-  void DeleteSelectedTerrain();
+  // Choosing a tool from a panel ends placing objects, with its selection.
+  void Take(MapTool& tool);
+  void FollowActiveTool(MapTool& tool);
   void ShowZoom(int percent);
 
   MainWindow& w_;
-  Mode mode_ = Mode::Objects;
-  PaintTool tool_;
-  int terrainType_ = -1;
-  int smudgeChoice_ = -1;
-  std::optional<PaintStroke> stroke_;
-  std::array<std::optional<TemplateSizeTable>, 2> sizes_;
-  std::array<std::optional<TerrainFootprints>, 2> footprints_;
+  EditorContext c_;
+  ToolManager& tools_;
   int paletteTheater_ = -1;
-
-  AreaRect area_;
-  int areaFrom_ = -1;
-  bool selectingArea_ = false;
-
-  int selectedTerrain_ = -1;
-  int dragTerrain_ = -1;
-  int dragFrom_ = -1;
-  bool draggingTerrain_ = false;
 };
 
 }  // namespace brindle

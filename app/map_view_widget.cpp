@@ -306,6 +306,11 @@ QImage MapViewWidget::ShownPicture() const {
 void MapViewWidget::PaintShown(QPainter& painter) const {
   PaintMap(painter);
   if (!scenarioLoaded_) return;
+  PaintMarks(painter);
+  if (PaintToolPreview) PaintToolPreview(painter);
+}
+
+void MapViewWidget::PaintMarks(QPainter& painter) const {
   const QRect frame = ToScreen(ToView(frame_));
   if (!frame_.isEmpty()) DrawSelectionFrame(painter, frame);
   if (!area_.isEmpty()) {

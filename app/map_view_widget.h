@@ -127,6 +127,8 @@ class MapViewWidget : public QWidget {
   // Called after every redraw and scroll once the minimap exists.
   std::function<void()> RebuildMinimap;
   std::function<void()> PaintMinimap;
+  // The active tool's own preview, painted last in the canvas's pixels.
+  std::function<void(QPainter&)> PaintToolPreview;
   // After every full redraw (a load, a new scenario, undo): the tools look at the map again.
   std::function<void()> FullRedrawn;
 
@@ -147,6 +149,8 @@ class MapViewWidget : public QWidget {
  private:
   void DrawScene(int clipCell);
   void PaintShown(QPainter& painter) const;
+  // The selection frame, the area selection and the placement cursor.
+  void PaintMarks(QPainter& painter) const;
   void PaintMap(QPainter& painter) const;
   void Wheel(QWheelEvent* event);
   // The picture scaled to a zoom below 100 %, kept beside MapPicture so a repaint only copies.

@@ -106,6 +106,15 @@ ScenarioExplorer::ScenarioExplorer(ExplorerServices services, QWidget* parent)
 ScenarioExplorer::~ScenarioExplorer() = default;
 
 void ScenarioExplorer::BuildControls() {
+  BuildFileLists();
+  BuildButtons();
+  BuildPreview();
+  LayOutControls();
+  ConnectControls();
+}
+
+// The drive, folder and file lists, the file name and the filter.
+void ScenarioExplorer::BuildFileLists() {
   DriveList = new QComboBox(this);
   DriveList->setMinimumWidth(kListWidth);
   for (const QFileInfo& drive : QDir::drives()) DriveList->addItem(drive.absoluteFilePath());
@@ -136,14 +145,19 @@ void ScenarioExplorer::BuildControls() {
   FilterCombo->setMinimumWidth(kListWidth);
   FilterCombo->addItem("Red Alert Missions  (*.ini; *.mpr)", QString(kScenarioMask));
   FilterCombo->addItem("All Files (*.*)", QString("*.*"));
+}
 
+void ScenarioExplorer::BuildButtons() {
   FileManagerButton = Button("Explorer", "Start Windows 95 Explorer", 73, this);
   EditorButton = Button("Editor", "Open the selected file in the Windows Notepad", 73, this);
   DeleteButton = Button("Delete", "Delete the selected File", 81, this);
   OpenChosenButton = Button("Open", "Open the selected Mission", 73, this);
   CancelButton = Button("Cancel", "Close Scenario Explorer", 73, this);
   HelpButton = Button("Help", "Show Help", 81, this);
+}
 
+// The preview picture and what the header tells of the chosen file.
+void ScenarioExplorer::BuildPreview() {
   PreviewFrame = new QFrame(this);
   PreviewFrame->setFrameStyle(QFrame::Box | QFrame::Sunken);
   PreviewFrame->setLineWidth(1);
@@ -158,7 +172,10 @@ void ScenarioExplorer::BuildControls() {
   SizeLabel = HintLabel("Mapsize:", "Size of the selected Mission in cells", this);
   NameLabel = HintLabel("Name:", "Name of the Mission", this);
   TheaterInfoLabel = HintLabel("Theater:", "Landscape of the Mission", this);
+}
 
+// The lists and buttons on the left, the preview and its labels on the right.
+void ScenarioExplorer::LayOutControls() {
   auto* left = new QVBoxLayout;
   left->setSpacing(6);
   left->addWidget(DriveList);
@@ -198,7 +215,9 @@ void ScenarioExplorer::BuildControls() {
   all->addLayout(right);
   setSizeGripEnabled(true);
   resize(SizeOnScreen(sizeHint()));
+}
 
+void ScenarioExplorer::ConnectControls() {
   connect(DriveList, &QComboBox::activated, this, &ScenarioExplorer::driveChanged);
   // Both lists fill in the background: show the current folder and file once their rows exist.
   // The tree keeps the current folder in sight while it fills and sorts its rows, until the user
@@ -461,8 +480,9 @@ void ScenarioExplorer::DrawPreviewOf(const QString& filePath) {
   std::string text;
   const int read = ReadScenarioText(path, text);
   PackedMapBytes asRead;
-  UnpackMap(services_.Messages, path, read, text, services_.Tables, document.CellGrid,
-            document.OverlayGrid, &asRead);
+  const int unpacked =
+      UnpackMap(read, text, services_.Tables, document.CellGrid, document.OverlayGrid, &asRead);
+  ShowUnpackResult(services_.Messages, path, unpacked);
   document.MapPackBytes = std::move(asRead.Map);
   EnsureTheaterArt(services_.Art, TheaterOf(document), services_.Tables, services_.Pictures,
                    services_.Messages);

@@ -101,6 +101,11 @@ class ScenarioExplorer : public QDialog {  // the Scenario Explorer
  private:
   void showEvent(QShowEvent* event) override;
   void BuildControls();
+  void BuildFileLists();
+  void BuildButtons();
+  void BuildPreview();
+  void LayOutControls();
+  void ConnectControls();
   void ScrollToCurrentFolder();
   void SetFileMask(const QString& mask);
   void SetButtonsEnabled(bool on);

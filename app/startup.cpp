@@ -30,7 +30,10 @@ Editor::~Editor() {
 
 int Editor::Start(const StartupInputs& inputs) {
   Paths = ResolveAppPaths(inputs.ProgramDir, inputs.UserConfigDir);
-  if (!LoadCatalogue(Tables, Paths.CatalogueFile(), *messages_)) return kExitCatalogue;
+  if (!LoadCatalogue(Tables, Paths.CatalogueFile())) {
+    messages_->ShowCatalogueMessage(12, kIconStop | kStyleOk);
+    return kExitCatalogue;
+  }
   // A user's trigger types (a patched game's actions) join the tables before any window uses
   // them; a file that cannot be taken is said and left out.
   if (!inputs.UserConfigDir.empty()) {
@@ -46,7 +49,7 @@ int Editor::Start(const StartupInputs& inputs) {
   if (!PrepareFixedPictures(Art, Pictures, *messages_)) return kExitPictures;
 
   Map = std::make_unique<MainWindow>(
-      EditorContext{Paths, Tables, Model, View, Art, Pictures, History, Directories, *messages_});
+      EditorContext{Paths, Tables, Document, Model, View, Art, Pictures, Directories, *messages_});
   if (ownFeedback_) ownFeedback_->SetOwner(Map.get());
   PrepareOptionsFile(Paths);
   // The Options page saves into this file: the user's copy where the program folder is not

@@ -12,9 +12,9 @@
 #include "mapview/map_view_state.h"
 #include "mapview/picture_source.h"
 #include "mapview/theater_art.h"
-#include "model/edit_history.h"
 #include "model/feedback.h"
 #include "model/game_catalogue.h"
+#include "model/scenario_document.h"
 #include "model/scenario_model.h"
 
 namespace brindle {
@@ -47,11 +47,14 @@ class Editor {
 
   AppPaths Paths;
   Catalogue Tables;
-  Scenario Model;
+  // The open scenario; the windows hold references into it, so opening another file replaces
+  // its contents, never the document itself.
+  ScenarioDocument Document;
+  Scenario& Model = Document.Model();
+  const EditHistory& History = Document.History();
   MapViewState View;
   PreparedArt Art;
   SwitchablePictures Pictures;  // the built-in pictures or the installed game's
-  EditHistory History;
   GameDirectories Directories;
   std::unique_ptr<ProgressWindow> Progress;
   std::unique_ptr<MainWindow> Map;

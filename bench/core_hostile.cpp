@@ -38,7 +38,7 @@ const Catalogue& Shipped() {
   static const Catalogue catalogue = [] {
     Catalogue c;
     QuietFeedback feedback;
-    LoadCatalogue(c, fs::path(BRINDLE_SOURCE_DIR) / "resources" / "init.dat", feedback);
+    LoadCatalogue(c, fs::path(BRINDLE_SOURCE_DIR) / "resources" / "init.dat");
     return c;
   }();
   return catalogue;

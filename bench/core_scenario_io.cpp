@@ -34,7 +34,7 @@ const Catalogue& ShippedCatalogue() {
   static const Catalogue catalogue = [] {
     Catalogue c;
     SilentFeedback feedback;
-    LoadCatalogue(c, fs::path(BRINDLE_SOURCE_DIR) / "resources" / "init.dat", feedback);
+    LoadCatalogue(c, fs::path(BRINDLE_SOURCE_DIR) / "resources" / "init.dat");
     return c;
   }();
   return catalogue;

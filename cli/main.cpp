@@ -49,8 +49,9 @@ int Run(int argc, char** argv) {
   StderrFeedback feedback(std::cerr);
   auto initDat = brindle::ProgramDirFor(argv[0]) / "init.dat";
   brindle::Catalogue catalogue;
-  if (!brindle::LoadCatalogue(catalogue, initDat, feedback)) {
-    std::cerr << "brindle-cli: cannot read the catalogue " << initDat.string() << "\n";
+  std::string error;
+  if (!brindle::LoadCatalogue(catalogue, initDat, &error)) {
+    std::cerr << "brindle-cli: the catalogue " << error << "\n";
     return kExitFailure;
   }
   // An interrupted save leaves no temporary file behind.

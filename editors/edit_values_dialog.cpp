@@ -441,7 +441,7 @@ void EditValuesDialog::StoreAllies(const char* action) {
   CountryValues values = s_.Countries[static_cast<size_t>(CurrentCountry)];
   values.Allies = AlliesStored(c_, shown);
   EditStep step(action);
-  SetCountryValue(s_, step, c_, CurrentCountry, "Allies", values);
+  SetCountryValue(s_, step, c_, CurrentCountry, CountryField::Allies, values);
   Hand(std::move(step));
 }
 
@@ -500,18 +500,11 @@ void EditValuesDialog::applyValues() {
   now.PlayerControl = PlayerControlCheck->isChecked();
 
   EditStep step("Store Country");
-  const std::pair<std::string_view, bool> fields[] = {
-      {"Credits", now.Credits != before.Credits},
-      {"MaxInfantry", now.MaxInfantry != before.MaxInfantry},
-      {"MaxUnit", now.MaxUnit != before.MaxUnit},
-      {"MaxBuilding", now.MaxBuilding != before.MaxBuilding},
-      {"MaxVessel", now.MaxVessel != before.MaxVessel},
-      {"TechLevel", now.TechLevel != before.TechLevel},
-      {"IQ", now.IQ != before.IQ},
-      {"PlayerControl", now.PlayerControl != before.PlayerControl},
-  };
-  for (const auto& [key, changed] : fields) {
-    if (changed) SetCountryValue(s_, step, c_, CurrentCountry, key, now);
+  // The allies have their own buttons.
+  for (const CountryKey& k : kCountryFields) {
+    if (k.Field != CountryField::Allies && !SameField(k.Field, now, before)) {
+      SetCountryValue(s_, step, c_, CurrentCountry, k.Field, now);
+    }
   }
   // An unchecked box leaves the BASE where it is; a checked one moves it here.
   if (BaseCheck->isChecked() && s_.BaseOwner != CurrentCountry) {
@@ -621,16 +614,9 @@ void EditValuesDialog::confirm() {
   now.X = static_cast<uint16_t>(MapXSpin->value());
   now.Y = static_cast<uint16_t>(MapYSpin->value());
   now.Snow = Snow->isChecked();
-  const std::pair<std::string_view, bool> fields[] = {
-      {"Width", now.Width != before.Width},
-      {"Height", now.Height != before.Height},
-      {"X", now.X != before.X},
-      {"Y", now.Y != before.Y},
-      {"Theater", now.Snow != before.Snow},
-  };
   EditStep step("Store Map");
-  for (const auto& [key, changed] : fields) {
-    if (changed) SetMapValue(s_, step, key, now);
+  for (const MapKey& k : kMapFields) {
+    if (k.Section == "Map" && !SameField(k.Field, now, before)) SetMapValue(s_, step, k.Field, now);
   }
   Hand(std::move(step));
   // The new rectangle and theater show at once: no save and reload is needed.
@@ -643,14 +629,11 @@ void EditValuesDialog::closeValues() {
   now.Copyright = Latin1Bytes(CopyrightEdit->text());
   now.Version = Latin1Bytes(VersionEdit->text());
   now.Description = Latin1Bytes(DescriptionText->toPlainText());
-  const std::pair<std::string_view, bool> fields[] = {
-      {"Copyright", now.Copyright != before.Copyright},
-      {"Version", now.Version != before.Version},
-      {"Description", now.Description != before.Description},
-  };
   EditStep step("Store Copyrights");
-  for (const auto& [key, changed] : fields) {
-    if (changed) SetMapValue(s_, step, key, now);
+  for (const MapKey& k : kMapFields) {
+    if (k.Section == "LEGAL" && !SameField(k.Field, now, before)) {
+      SetMapValue(s_, step, k.Field, now);
+    }
   }
   Hand(std::move(step));
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "editors/editor_controls.h"
 #include "editors/editor_links.h"
 #include "mapview/screen_fit.h"
 #include "model/edit_history.h"
@@ -63,15 +64,25 @@ class WholeScrollArea : public QScrollArea {
   QSize minimumSizeHint() const override { return QSize(160, 120); }
 };
 
-// A wizard's groups above its OK, Cancel and Help buttons, which keep to the right. The groups
-// scroll on a screen too small for them.
-inline void LayOutWizard(QDialog& wizard, QGridLayout* groups, QPushButton* ok, QPushButton* cancel,
-                         QPushButton* help) {
+struct WizardButtons {
+  QPushButton* Ok;
+  QPushButton* Cancel;
+  QPushButton* Help;
+};
+
+// A wizard's groups above its OK (the default), Cancel and Help buttons, which keep to the
+// right; the caller connects them. The groups scroll on a screen too small for them.
+inline WizardButtons LayOutWizard(QDialog& wizard, QGridLayout* groups, const char* okHint,
+                                  const char* helpHint) {
+  const WizardButtons b{MakeButton(&wizard, "OKB", "OK", okHint),
+                        MakeButton(&wizard, "CancelB", "Cancel", "Cancel operation"),
+                        MakeButton(&wizard, "HelpB", "Help", helpHint)};
+  b.Ok->setDefault(true);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  buttons->addWidget(help);
+  buttons->addWidget(b.Ok);
+  buttons->addWidget(b.Cancel);
+  buttons->addWidget(b.Help);
   auto* body = new QWidget;
   body->setLayout(groups);
   auto* scroll = new WholeScrollArea(&wizard);
@@ -81,6 +92,18 @@ inline void LayOutWizard(QDialog& wizard, QGridLayout* groups, QPushButton* ok, 
   auto* outer = new QVBoxLayout(&wizard);
   outer->addWidget(scroll, 1);
   outer->addLayout(buttons);
+  return b;
+}
+
+// Help shows the wizard's topic.
+inline void ShowWizardHelp(const EditorLinks& links, int topic) {
+  if (links.ShowHelp) links.ShowHelp(topic);
+}
+
+// An edit of a record that is gone (deleted from its list meanwhile) ends: the wizard hides.
+template <class List>
+void HideIfRecordGone(QDialog& wizard, const List& list, int mode, int current) {
+  if (wizard.isVisible() && mode == kWizardEdit && current >= list.Count()) wizard.hide();
 }
 
 // A modeless wizard in front, ready for typing.
@@ -139,6 +162,18 @@ std::optional<EditStep> WizardStep(const EditorLinks& links, const RecordEdits<L
     edits.Replace(s, step, current, std::move(record));
   }
   return step;
+}
+
+// OK: the step of WizardStep goes to the history (unless an edit changed nothing) and the wizard
+// hides; false, with the wizard left open, when the step was refused.
+template <class List, class Record>
+bool ConfirmWizard(QDialog& wizard, const EditorLinks& links,
+                   const RecordEdits<List, Record>& edits, int mode, int current, Record record) {
+  std::optional<EditStep> step = WizardStep(links, edits, mode, current, std::move(record));
+  if (!step) return false;
+  wizard.hide();
+  if (!step->Empty()) links.Commit(std::move(*step));
+  return true;
 }
 
 }  // namespace brindle

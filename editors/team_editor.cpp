@@ -172,7 +172,20 @@ TeamTypeWizard::TeamTypeWizard(EditorLinks links, QWidget* parent)
   setObjectName("TeamTypeWizard");
   setWindowTitle("TeamType Wizard");
   setModal(false);
+  auto* grid = new QGridLayout;
+  grid->addWidget(BuildGeneralGroup(), 0, 0);
+  grid->addWidget(BuildPositionGroup(), 0, 1);
+  grid->addWidget(BuildProductionGroup(), 1, 0, 1, 2);
+  grid->addWidget(BuildUnitsGroup(), 2, 0);
+  grid->addWidget(BuildActionsGroup(), 2, 1);
+  const WizardButtons buttons = LayOutWizard(*this, grid, "Create/Edit Team", "Display help");
+  OkButton = buttons.Ok;
+  CancelButton = buttons.Cancel;
+  HelpButton = buttons.Help;
+  ConnectControls();
+}
 
+QGroupBox* TeamTypeWizard::BuildGeneralGroup() {
   auto* general = new QGroupBox("General:", this);
   NameEdit = new QLineEdit(general);
   NameEdit->setObjectName("NameEdit");
@@ -184,7 +197,10 @@ TeamTypeWizard::TeamTypeWizard(EditorLinks links, QWidget* parent)
   g->addWidget(NameEdit, 0, 1);
   g->addWidget(new QLabel("Country:", general), 1, 0);
   g->addWidget(CountryCombo, 1, 1);
+  return general;
+}
 
+QGroupBox* TeamTypeWizard::BuildPositionGroup() {
   auto* position = new QGroupBox("Position/Trigger:", this);
   WaypointCombo = MakeChoice(position, "WaypointC", "Waypoint where Team will appear");
   TriggerCheck = MakeCheck(position, "TriggerCheck", "Trigger:", "Use a trigger with this Team");
@@ -196,7 +212,10 @@ TeamTypeWizard::TeamTypeWizard(EditorLinks links, QWidget* parent)
   p->addWidget(TriggerCheck, 1, 0);
   p->addWidget(TriggerCombo, 1, 1);
   p->setColumnStretch(1, 1);
+  return position;
+}
 
+QGroupBox* TeamTypeWizard::BuildProductionGroup() {
   auto* production = new QGroupBox("Production:", this);
   ReplaceCheck = MakeCheck(production, "ReplaceC", "Replace", "Replace lost Units?");
   DuplicateCheck = MakeCheck(production, "DuplicateC", "Duplicate", "Produce a ready duplicate?");
@@ -212,13 +231,17 @@ TeamTypeWizard::TeamTypeWizard(EditorLinks links, QWidget* parent)
   r->addWidget(ReplaceCheck, 0, 0);
   r->addWidget(DuplicateCheck, 1, 0);
   r->addWidget(AutocreateCheck, 2, 0);
+  // Three rows, so the wizard fits a small screen at a large font.
   r->addWidget(RegardlessCheck, 0, 1);
   r->addWidget(EvasiveCheck, 1, 1);
   r->addWidget(new QLabel("Copies:", production), 0, 2);
   r->addWidget(InstancesSpin, 0, 3);
   r->addWidget(new QLabel("Priority:", production), 1, 2);
   r->addWidget(PrioritySpin, 1, 3);
+  return production;
+}
 
+QGroupBox* TeamTypeWizard::BuildUnitsGroup() {
   auto* unitsGroup = new QGroupBox("Units:", this);
   UnitsCombo = MakeChoice(unitsGroup, "UnitsC", "Choose Unit to add to Team");
   UnitCountSpin = MakeSpin(unitsGroup, "UnitsVE", 1, 200, "Number of Units to add");
@@ -229,7 +252,10 @@ TeamTypeWizard::TeamTypeWizard(EditorLinks links, QWidget* parent)
   DeleteUnitButton = MakeButton(unitsGroup, "UnitDeleteB", "Delete", "Delete Unit from list");
   LayOutEntryGroup(*unitsGroup, "Unit:", UnitsCombo, "Number:", UnitCountSpin, UnitsList,
                    AddUnitButton, DeleteUnitButton);
+  return unitsGroup;
+}
 
+QGroupBox* TeamTypeWizard::BuildActionsGroup() {
   auto* actionsGroup = new QGroupBox("Actions:", this);
   ActionsCombo = MakeChoice(actionsGroup, "ActionsC", "Action to do");
   ActionParamField = new ParamField(actionsGroup);
@@ -244,20 +270,10 @@ TeamTypeWizard::TeamTypeWizard(EditorLinks links, QWidget* parent)
   LayOutEntryGroup(*actionsGroup, "Action:", ActionsCombo, "Value:", ActionParamField, ActionsList,
                    AddActionButton, DeleteActionButton);
   ActionParamField->Fill(links_.Tables, links_.Model, -1, ParamKind::None, true);
+  return actionsGroup;
+}
 
-  OkButton = MakeButton(this, "OKB", "OK", "Create/Edit Team");
-  CancelButton = MakeButton(this, "CancelB", "Cancel", "Cancel operation");
-  HelpButton = MakeButton(this, "HelpB", "Help", "Display help");
-  OkButton->setDefault(true);
-
-  auto* grid = new QGridLayout;
-  grid->addWidget(general, 0, 0);
-  grid->addWidget(position, 0, 1);
-  grid->addWidget(production, 1, 0, 1, 2);
-  grid->addWidget(unitsGroup, 2, 0);
-  grid->addWidget(actionsGroup, 2, 1);
-  LayOutWizard(*this, grid, OkButton, CancelButton, HelpButton);
-
+void TeamTypeWizard::ConnectControls() {
   connect(TriggerCheck, &QCheckBox::clicked, this, &TeamTypeWizard::triggerToggled);
   connect(AddUnitButton, &QPushButton::clicked, this, &TeamTypeWizard::addTeamUnit);
   connect(DeleteUnitButton, &QPushButton::clicked, this, &TeamTypeWizard::deleteTeamUnit);
@@ -415,21 +431,15 @@ TeamType TeamTypeWizard::Collected() const {
 }
 
 void TeamTypeWizard::confirm() {
-  std::optional<EditStep> step = WizardStep(links_, kTeamEdits, mode_, current_, Collected());
-  if (!step) return;
-  hide();
-  if (!step->Empty()) links_.Commit(std::move(*step));
-  emit Stored();
+  if (ConfirmWizard(*this, links_, kTeamEdits, mode_, current_, Collected())) emit Stored();
 }
 
 void TeamTypeWizard::cancel() { hide(); }
 
-void TeamTypeWizard::showHelp() {
-  if (links_.ShowHelp) links_.ShowHelp(kTeamHelpTopic);
-}
+void TeamTypeWizard::showHelp() { ShowWizardHelp(links_, kTeamHelpTopic); }
 
 void TeamTypeWizard::CheckStillValid() {
-  if (isVisible() && mode_ == kWizardEdit && current_ >= links_.Model.TeamList.Count()) hide();
+  HideIfRecordGone(*this, links_.Model.TeamList, mode_, current_);
 }
 
 void TeamTypeWizard::closeEvent(QCloseEvent* event) { event->ignore(); }

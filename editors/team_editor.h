@@ -16,6 +16,8 @@
 #include "editors/param_widgets.h"
 #include "editors/trigger_editor.h"
 
+class QGroupBox;
+
 namespace brindle {
 
 // The unit line "3>Light Tank" and the action line "Attack Waypoint...>5" of the lists.
@@ -88,6 +90,12 @@ class TeamTypeWizard : public QDialog {  // the TeamType Wizard
   void Stored();
 
  private:
+  QGroupBox* BuildGeneralGroup();
+  QGroupBox* BuildPositionGroup();
+  QGroupBox* BuildProductionGroup();
+  QGroupBox* BuildUnitsGroup();
+  QGroupBox* BuildActionsGroup();
+  void ConnectControls();
   void LoadTeamWizard();
   void FillTriggerChoice();
   TeamType Collected() const;

@@ -97,7 +97,36 @@ TriggerWizardDialog::TriggerWizardDialog(EditorLinks links, QWidget* parent)
   setObjectName("TriggerWizardDialog");
   setWindowTitle("Trigger Wizard");
   setModal(false);
+  auto* grid = new QGridLayout;
+  grid->addWidget(BuildGeneralGroup(), 0, 0);
+  grid->addWidget(BuildActivationGroup(), 0, 1);
+  grid->addWidget(
+      BuildParamGroup("Event 1:", FirstEventCombo, "Event1C", EventParams[0], 2, "E1", "EventPar1"),
+      1, 0);
+  grid->addWidget(BuildParamGroup("Event 2:", SecondEventCombo, "Event2C", EventParams[1], 2, "E2",
+                                  "EventPar2"),
+                  1, 1);
+  grid->addWidget(BuildParamGroup("Action 1:", FirstActionCombo, "Action1C", ActionParams[0], 3,
+                                  "A1", "ActionPar1"),
+                  2, 0);
+  grid->addWidget(BuildParamGroup("Action 2:", SecondActionCombo, "Action2C", ActionParams[1], 3,
+                                  "A2", "ActionPar2"),
+                  2, 1);
+  const WizardButtons buttons = LayOutWizard(*this, grid, "Edit/Add Trigger", "Help");
+  OkButton = buttons.Ok;
+  CancelButton = buttons.Cancel;
+  HelpButton = buttons.Help;
+  // Lists as wide as a usual name, not as their longest item: the wizard's size stays the same
+  // whatever is chosen, and the open list shows its longest item whole.
+  for (QComboBox* box : findChildren<QComboBox*>()) {
+    if (box->sizeAdjustPolicy() != QComboBox::AdjustToContentsOnFirstShow) continue;
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(16);
+  }
+  ConnectControls();
+}
 
+QGroupBox* TriggerWizardDialog::BuildGeneralGroup() {
   auto* general = new QGroupBox("General:", this);
   NameEdit = new QLineEdit(general);
   NameEdit->setObjectName("NameEdit");
@@ -113,7 +142,10 @@ TriggerWizardDialog::TriggerWizardDialog(EditorLinks links, QWidget* parent)
   g->addWidget(RepeatableCombo, 1, 1);
   g->addWidget(new QLabel("Country:", general), 2, 0);
   g->addWidget(CountryCombo, 2, 1);
+  return general;
+}
 
+QGroupBox* TriggerWizardDialog::BuildActivationGroup() {
   auto* activation = new QGroupBox("Activation:", this);
   WhenToActivateCombo =
       MakeChoice(activation, "WhenToActivateC", "Condition to activate this Trigger",
@@ -125,68 +157,43 @@ TriggerWizardDialog::TriggerWizardDialog(EditorLinks links, QWidget* parent)
   a->addWidget(WhenToActivateCombo, 0, 1);
   a->addWidget(new QLabel("Active Trigger:", activation), 1, 0);
   a->addWidget(ActionsToActivateCombo, 1, 1);
+  return activation;
+}
 
+// An event's or action's type above its parameter rows, named by the prefixes.
+QGroupBox* TriggerWizardDialog::BuildParamGroup(const QString& title, QComboBox*& typeChoice,
+                                                const char* typeName, ParamRow* rows, int count,
+                                                const char* captionPrefix,
+                                                const char* fieldPrefix) {
   // The captions take the room of the longest kind's name, so the wizard keeps its size
   // whatever kinds the chosen types have.
-  int captionWidth = 0;
+  int captionWidth = fontMetrics().horizontalAdvance(UnusedCaption(3));
   for (const std::string& label : links_.Tables.ParamKindLabels) {
     captionWidth = std::max(captionWidth, fontMetrics().horizontalAdvance(Latin1Text(label)));
   }
-  captionWidth = std::max(captionWidth, fontMetrics().horizontalAdvance(UnusedCaption(3)));
-  auto makeGroup = [this, captionWidth](const QString& title, QComboBox*& typeChoice,
-                                        const char* typeName, ParamRow* rows, int count,
-                                        const char* captionPrefix, const char* fieldPrefix) {
-    auto* group = new QGroupBox(title, this);
-    typeChoice = MakeChoice(group, typeName, "");
-    auto* layout = new QGridLayout(group);
-    layout->addWidget(typeChoice, 0, 0, 1, 2);
-    layout->setColumnStretch(1, 1);
-    for (int j = 0; j < count; ++j) {
-      ParamRow& row = rows[j];
-      row.Caption = new QLabel(UnusedCaption(j + 1), group);
-      row.Caption->setMinimumWidth(captionWidth + 4);
-      row.Number = j + 1;
-      row.Caption->setObjectName(QString("%1Param%2").arg(captionPrefix).arg(j + 1));
-      row.Field = new ParamField(group);
-      row.Field->Choice()->setObjectName(QString("%1%2C").arg(fieldPrefix).arg(j + 1));
-      row.Field->Field()->setObjectName(QString("%1%2E").arg(fieldPrefix).arg(j + 1));
-      row.Field->Choice()->setMinimumContentsLength(16);
-      row.Field->Choice()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-      layout->addWidget(row.Caption, j + 1, 0);
-      layout->addWidget(row.Field, j + 1, 1);
-    }
-    return group;
-  };
-  QGroupBox* event1 =
-      makeGroup("Event 1:", FirstEventCombo, "Event1C", EventParams[0], 2, "E1", "EventPar1");
-  QGroupBox* event2 =
-      makeGroup("Event 2:", SecondEventCombo, "Event2C", EventParams[1], 2, "E2", "EventPar2");
-  QGroupBox* action1 =
-      makeGroup("Action 1:", FirstActionCombo, "Action1C", ActionParams[0], 3, "A1", "ActionPar1");
-  QGroupBox* action2 =
-      makeGroup("Action 2:", SecondActionCombo, "Action2C", ActionParams[1], 3, "A2", "ActionPar2");
-
-  OkButton = MakeButton(this, "OKB", "OK", "Edit/Add Trigger");
-  CancelButton = MakeButton(this, "CancelB", "Cancel", "Cancel operation");
-  HelpButton = MakeButton(this, "HelpB", "Help", "Help");
-  OkButton->setDefault(true);
-
-  auto* grid = new QGridLayout;
-  grid->addWidget(general, 0, 0);
-  grid->addWidget(activation, 0, 1);
-  grid->addWidget(event1, 1, 0);
-  grid->addWidget(event2, 1, 1);
-  grid->addWidget(action1, 2, 0);
-  grid->addWidget(action2, 2, 1);
-  LayOutWizard(*this, grid, OkButton, CancelButton, HelpButton);
-  // Lists as wide as a usual name, not as their longest item: the wizard's size stays the same
-  // whatever is chosen, and the open list shows its longest item whole.
-  for (QComboBox* box : findChildren<QComboBox*>()) {
-    if (box->sizeAdjustPolicy() != QComboBox::AdjustToContentsOnFirstShow) continue;
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    box->setMinimumContentsLength(16);
+  auto* group = new QGroupBox(title, this);
+  typeChoice = MakeChoice(group, typeName, "");
+  auto* layout = new QGridLayout(group);
+  layout->addWidget(typeChoice, 0, 0, 1, 2);
+  layout->setColumnStretch(1, 1);
+  for (int j = 0; j < count; ++j) {
+    ParamRow& row = rows[j];
+    row.Caption = new QLabel(UnusedCaption(j + 1), group);
+    row.Caption->setMinimumWidth(captionWidth + 4);
+    row.Number = j + 1;
+    row.Caption->setObjectName(QString("%1Param%2").arg(captionPrefix).arg(j + 1));
+    row.Field = new ParamField(group);
+    row.Field->Choice()->setObjectName(QString("%1%2C").arg(fieldPrefix).arg(j + 1));
+    row.Field->Field()->setObjectName(QString("%1%2E").arg(fieldPrefix).arg(j + 1));
+    row.Field->Choice()->setMinimumContentsLength(16);
+    row.Field->Choice()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    layout->addWidget(row.Caption, j + 1, 0);
+    layout->addWidget(row.Field, j + 1, 1);
   }
+  return group;
+}
 
+void TriggerWizardDialog::ConnectControls() {
   connect(FirstEventCombo, &QComboBox::activated, this, &TriggerWizardDialog::firstEventChosen);
   connect(SecondEventCombo, &QComboBox::activated, this, &TriggerWizardDialog::secondEventChosen);
   connect(FirstActionCombo, &QComboBox::activated, this, &TriggerWizardDialog::firstActionChosen);
@@ -325,23 +332,15 @@ Trigger TriggerWizardDialog::Collected() const {
 }
 
 void TriggerWizardDialog::confirm() {
-  std::optional<EditStep> step = WizardStep(links_, kTriggerEdits, mode_, current_, Collected());
-  if (!step) return;
-  hide();
-  if (!step->Empty()) links_.Commit(std::move(*step));
-  emit Stored();
+  if (ConfirmWizard(*this, links_, kTriggerEdits, mode_, current_, Collected())) emit Stored();
 }
 
 void TriggerWizardDialog::cancel() { hide(); }
 
-void TriggerWizardDialog::showHelp() {
-  if (links_.ShowHelp) links_.ShowHelp(kTriggerHelpTopic);
-}
+void TriggerWizardDialog::showHelp() { ShowWizardHelp(links_, kTriggerHelpTopic); }
 
 void TriggerWizardDialog::CheckStillValid() {
-  if (isVisible() && mode_ == kWizardEdit && current_ >= links_.Model.TriggerList.Count()) {
-    hide();
-  }
+  HideIfRecordGone(*this, links_.Model.TriggerList, mode_, current_);
 }
 
 void TriggerWizardDialog::closeEvent(QCloseEvent* event) {

@@ -21,6 +21,8 @@
 #include "model/scenario_model.h"
 #include "model/text_rules.h"
 
+class QGroupBox;
+
 namespace brindle {
 
 // The value a parameter row holds: the number field's integer when its text is not empty (0 for
@@ -84,6 +86,12 @@ class TriggerWizardDialog : public QDialog {  // the Trigger Wizard
   void Stored();
 
  private:
+  QGroupBox* BuildGeneralGroup();
+  QGroupBox* BuildActivationGroup();
+  QGroupBox* BuildParamGroup(const QString& title, QComboBox*& typeChoice, const char* typeName,
+                             ParamRow* rows, int count, const char* captionPrefix,
+                             const char* fieldPrefix);
+  void ConnectControls();
   void LoadTriggerWizard();
   void ShowEventParams(int event);
   void ShowActionParams(int action);

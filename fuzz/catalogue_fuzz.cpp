@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteBytes(dir / "init.dat", std::string_view(reinterpret_cast<const char*>(data), size));
   Catalogue catalogue;
   fuzz::QuietFeedback feedback;
-  if (!LoadCatalogue(catalogue, dir / "init.dat", feedback)) return 0;
+  if (!LoadCatalogue(catalogue, dir / "init.dat")) return 0;
   static bool written = false;
   if (!written) {
     fuzz::WriteBytes(dir / "mission.ini", kScenario);

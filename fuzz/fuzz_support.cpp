@@ -46,7 +46,7 @@ const Catalogue& ShippedCatalogue() {
   static const Catalogue* catalogue = [] {
     auto* c = new Catalogue();
     QuietFeedback feedback;
-    if (!LoadCatalogue(*c, BRINDLE_INIT_DAT, feedback)) Fail("cannot load the shipped init.dat");
+    if (!LoadCatalogue(*c, BRINDLE_INIT_DAT)) Fail("cannot load the shipped init.dat");
     return c;
   }();
   return *catalogue;

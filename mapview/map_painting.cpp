@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "art/art_resources.h"
+#include "model/wall_links.h"
 
 namespace brindle {
 namespace {
@@ -106,13 +107,8 @@ void AddOverlay(ChangeSet& set, int cell, int16_t code) {
     if (!InGrid(column + d[0], row + d[1])) continue;
     const int n = (row + d[1]) * kGridColumns + column + d[0];
     if (!IsWall(set.OverlayNow(n))) continue;
-    int16_t linked = kWallOverlay;
-    const int nc = n % kGridColumns;
-    if (n >= kGridColumns && IsWall(set.OverlayNow(n - kGridColumns))) linked += 1;
-    if (nc < kGridColumns - 1 && IsWall(set.OverlayNow(n + 1))) linked += 2;
-    if (n < kMapCells - kGridColumns && IsWall(set.OverlayNow(n + kGridColumns))) linked += 4;
-    if (nc > 0 && IsWall(set.OverlayNow(n - 1))) linked += 8;
-    set.Overlay(n, linked);
+    auto wall = [&set](int m) { return IsWall(set.OverlayNow(m)); };
+    set.Overlay(n, static_cast<int16_t>(kWallOverlay + WallLinkBits(n, wall)));
   }
 }
 
@@ -227,14 +223,8 @@ std::vector<int> FloodFill(Scenario& s, EditStep& step, const Catalogue& catalog
 }
 
 int16_t LinkedWallCode(const OverlayGridArray& overlays, int cell) {
-  const int column = cell % kGridColumns;
   auto wall = [&](int n) { return IsWall(overlays[static_cast<size_t>(n)]); };
-  int16_t code = kWallOverlay;
-  if (cell >= kGridColumns && wall(cell - kGridColumns)) code += 1;
-  if (column < kGridColumns - 1 && wall(cell + 1)) code += 2;
-  if (cell < kMapCells - kGridColumns && wall(cell + kGridColumns)) code += 4;
-  if (column > 0 && wall(cell - 1)) code += 8;
-  return code;
+  return static_cast<int16_t>(kWallOverlay + WallLinkBits(cell, wall));
 }
 
 std::vector<int> PaintOverlay(Scenario& s, EditStep& step, OverlayKind kind, int cell) {
@@ -354,6 +344,12 @@ std::vector<int> PaintStroke::MoveTo(int cell) {
   std::sort(changed.begin(), changed.end());
   changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
   return changed;
+}
+
+EditStep PaintStroke::TakeRecorded() {
+  EditStep taken(step_.Name());
+  std::swap(taken, step_);
+  return taken;
 }
 
 EditStep PaintStroke::Finish() {

@@ -98,7 +98,10 @@ class PaintStroke {
               PaintTool tool, std::string name = "Paint");
   // The cells changed by this position.
   std::vector<int> MoveTo(int cell);
-  // The step of the whole stroke, for the history; the stroke is over.
+  // What the stroke recorded since the last call, as a step of its name; the stroke goes on.
+  EditStep TakeRecorded();
+  // The step of the whole stroke (of what TakeRecorded has not taken), for the history; the
+  // stroke is over.
   EditStep Finish();
   int StampCount() const { return stamps_; }
 

@@ -297,6 +297,12 @@ void StatisticsWindow::FillPages() {
   FillOptions();
 }
 
+void StatisticsWindow::RefreshFromModel() {
+  FillGeneral();
+  FillEnergy();
+  CheckMission();
+}
+
 void StatisticsWindow::FillGeneral() {
   const Scenario& s = links_.Model;
   const Catalogue& c = links_.Tables;

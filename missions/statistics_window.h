@@ -62,6 +62,9 @@ class StatisticsWindow : public QDialog {  // the "Statistics and Options" windo
   // Start-up: with a directory option missing the window opens at the Options page.
   void AfterReadingDirectories(bool complete);
   void FillPages();
+  // The pages that show the scenario (not the options, which may hold what the user typed),
+  // after the scenario changed while the window shows.
+  void RefreshFromModel();
   // Fills the Errors page with the findings of the mission check.
   void CheckMission();
   void saveOptions();

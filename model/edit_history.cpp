@@ -5,6 +5,7 @@ namespace brindle {
 void EditStep::Append(EditStep&& other) {
   for (Change& c : other.changes_) changes_.push_back(std::move(c));
   other.changes_.clear();
+  parts_ |= other.parts_;
 }
 
 void EditStep::Undo(Scenario& s) const {
@@ -17,6 +18,11 @@ void EditStep::Redo(Scenario& s) const {
 
 void EditHistory::Push(EditStep step) {
   if (step.Empty()) return;
+  if (step.MergeId() != 0 && CanUndo() && !CanRedo() && !AtSavedState() &&
+      steps_.back().MergeId() == step.MergeId()) {
+    steps_.back().Append(std::move(step));
+    return;
+  }
   long long done = dropped_ + static_cast<long long>(position_);
   if (savedAt_ > done) savedAt_ = -1;  // the saved state lay in the redo branch now dropped
   steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(position_), steps_.end());
@@ -29,6 +35,12 @@ void EditHistory::Push(EditStep step) {
   }
   if (savedAt_ >= 0 && savedAt_ < dropped_) savedAt_ = -1;
 }
+
+DocumentParts EditHistory::UndoParts() const {
+  return CanUndo() ? steps_[position_ - 1].Parts() : 0;
+}
+
+DocumentParts EditHistory::RedoParts() const { return CanRedo() ? steps_[position_].Parts() : 0; }
 
 std::string EditHistory::UndoName() const {
   return CanUndo() ? steps_[position_ - 1].Name() : std::string();

@@ -3,7 +3,9 @@
 #include <memory>
 #include <stdexcept>
 
+#include "model/object_line.h"
 #include "model/text_rules.h"
+#include "model/trigger_edits.h"
 
 namespace brindle {
 namespace {
@@ -107,36 +109,11 @@ bool RenumberParams(Trigger& t, int deleted, const std::function<bool(bool, int,
   return changed;
 }
 
-std::string TrimmedField(std::string_view text) {
-  size_t b = text.find_first_not_of(" \t");
-  if (b == std::string_view::npos) return {};
-  size_t e = text.find_last_not_of(" \t");
-  return std::string(text.substr(b, e - b + 1));
-}
-
-// Renames the trigger field of a kept line when it names from (without regard to case); the
-// line is then written as the game reads it, its comment cut off.
 bool RenameKeptTrigger(KeptEntry& entry, std::string_view section, std::string_view from,
                        std::string_view to) {
-  int field = ObjectTriggerField(section);
-  size_t eq = entry.Line.find('=');
-  if (field < 0 || eq == std::string::npos) return false;
-  std::string value = entry.Line.substr(eq + 1);
-  value = value.substr(0, value.find(';'));
-  std::vector<std::string> fields;
-  size_t start = 0;
-  for (size_t i = 0; i <= value.size(); ++i) {
-    if (i == value.size() || value[i] == ',') {
-      fields.push_back(value.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  if (static_cast<int>(fields.size()) <= field) return false;
-  if (!EqualsNoCase(TrimmedField(fields[static_cast<size_t>(field)]), from)) return false;
-  fields[static_cast<size_t>(field)] = std::string(to);
-  std::string line = entry.Line.substr(0, eq + 1);
-  for (size_t i = 0; i < fields.size(); ++i) line += (i ? "," : "") + fields[i];
-  entry.Line = line;
+  std::optional<std::string> renamed = RenameObjectLineTrigger(entry.Line, section, from, to);
+  if (!renamed) return false;
+  entry.Line = std::move(*renamed);
   return true;
 }
 
@@ -205,32 +182,13 @@ bool InBase(const PlacedObject& u) { return u.Kind == kKindStructure && u.IsBase
 
 }  // namespace
 
-int ObjectTriggerField(std::string_view section) {
-  if (section == "UNITS" || section == "SHIPS") return 6;
-  if (section == "INFANTRY") return 7;
-  if (section == "STRUCTURES") return 5;
-  return -1;
-}
-
 ParamReferences ParamReferencesOf(const Catalogue& c) {
-  auto kindOf = [&c](bool isEvent, int type, int parameter) {
-    if (type < 0) return ParamKind::None;
-    auto t = static_cast<size_t>(type);
-    if (isEvent) {
-      if (t >= c.EventTypeTable.size() || parameter > 2) return ParamKind::None;
-      const EventTypeEntry& e = c.EventTypeTable[t];
-      return parameter == 1 ? e.Param1Kind : e.Param2Kind;
-    }
-    if (t >= c.ActionTypeTable.size()) return ParamKind::None;
-    const ActionTypeEntry& a = c.ActionTypeTable[t];
-    return parameter == 1 ? a.Param1Kind : parameter == 2 ? a.Param2Kind : a.Param3Kind;
-  };
   ParamReferences refs;
-  refs.NamesTrigger = [kindOf](bool isEvent, int type, int parameter) {
-    return kindOf(isEvent, type, parameter) == ParamKind::Trigger;
+  refs.NamesTrigger = [&c](bool isEvent, int type, int parameter) {
+    return TriggerParamKind(c, isEvent, type, parameter) == ParamKind::Trigger;
   };
-  refs.NamesTeam = [kindOf](bool isEvent, int type, int parameter) {
-    return kindOf(isEvent, type, parameter) == ParamKind::TeamType;
+  refs.NamesTeam = [&c](bool isEvent, int type, int parameter) {
+    return TriggerParamKind(c, isEvent, type, parameter) == ParamKind::TeamType;
   };
   return refs;
 }
@@ -372,76 +330,30 @@ void SetWaypoint(Scenario& s, EditStep& step, int number, int16_t cell) {
 }
 
 void SetCountryValue(Scenario& s, EditStep& step, const Catalogue& c, int country,
-                     std::string_view key, const CountryValues& values) {
+                     CountryField field, const CountryValues& values) {
   CheckPosition(country, kCountryCount, "country");
-  static const std::vector<
-      std::pair<std::string_view, void (*)(CountryValues&, const CountryValues&)>>
-      fields = {
-          {"Credits", [](CountryValues& d, const CountryValues& v) { d.Credits = v.Credits; }},
-          {"MaxUnit", [](CountryValues& d, const CountryValues& v) { d.MaxUnit = v.MaxUnit; }},
-          {"MaxInfantry",
-           [](CountryValues& d, const CountryValues& v) { d.MaxInfantry = v.MaxInfantry; }},
-          {"MaxBuilding",
-           [](CountryValues& d, const CountryValues& v) { d.MaxBuilding = v.MaxBuilding; }},
-          {"MaxVessel",
-           [](CountryValues& d, const CountryValues& v) { d.MaxVessel = v.MaxVessel; }},
-          {"Allies", [](CountryValues& d, const CountryValues& v) { d.Allies = v.Allies; }},
-          {"IQ", [](CountryValues& d, const CountryValues& v) { d.IQ = v.IQ; }},
-          {"TechLevel",
-           [](CountryValues& d, const CountryValues& v) { d.TechLevel = v.TechLevel; }},
-          {"PlayerControl",
-           [](CountryValues& d, const CountryValues& v) { d.PlayerControl = v.PlayerControl; }},
-      };
-  for (const auto& [name, copy] : fields) {
-    if (name != key) continue;
-    auto i = static_cast<size_t>(country);
-    CountryValues old = s.Countries[i];
-    SetKeyed(
-        s, step, c.HouseTable[i].Ident, std::string(key),
-        [i, copy = copy, values](Scenario& t) { copy(t.Countries[i], values); },
-        [i, old](Scenario& t) { t.Countries[i] = old; });
-    return;
-  }
-  throw std::out_of_range("country key");
+  auto i = static_cast<size_t>(country);
+  CountryValues old = s.Countries[i];
+  SetKeyed(
+      s, step, c.HouseTable[i].Ident, std::string(KeyOf(field)),
+      [i, field, values](Scenario& t) { CopyField(field, t.Countries[i], values); },
+      [i, old](Scenario& t) { t.Countries[i] = old; });
 }
 
-void SetMapValue(Scenario& s, EditStep& step, std::string_view key, const MapSettings& info) {
-  using Copy = void (*)(MapSettings&, const MapSettings&);
-  struct Field {
-    std::string_view Key;
-    std::string_view Section;
-    Copy Apply;
-  };
-  static const Field fields[] = {
-      {"Theater", "Map", [](MapSettings& m, const MapSettings& v) { m.Snow = v.Snow; }},
-      {"Width", "Map", [](MapSettings& m, const MapSettings& v) { m.Width = v.Width; }},
-      {"Height", "Map", [](MapSettings& m, const MapSettings& v) { m.Height = v.Height; }},
-      {"X", "Map", [](MapSettings& m, const MapSettings& v) { m.X = v.X; }},
-      {"Y", "Map", [](MapSettings& m, const MapSettings& v) { m.Y = v.Y; }},
-      {"Copyright", "LEGAL",
-       [](MapSettings& m, const MapSettings& v) { m.Copyright = v.Copyright; }},
-      {"Version", "LEGAL", [](MapSettings& m, const MapSettings& v) { m.Version = v.Version; }},
-      {"Description", "LEGAL",
-       [](MapSettings& m, const MapSettings& v) { m.Description = v.Description; }},
-  };
-  for (const Field& f : fields) {
-    if (f.Key != key) continue;
-    MapSettings old = s.MapInfo;
-    PixelOrigin oldOrigin = s.MapOrigin;
-    Copy apply = f.Apply;
-    SetKeyed(
-        s, step, std::string(f.Section), std::string(key),
-        [apply, info](Scenario& t) {
-          apply(t.MapInfo, info);
-          t.MapOrigin = {t.MapInfo.X * kCellPixels, t.MapInfo.Y * kCellPixels};
-        },
-        [old, oldOrigin](Scenario& t) {
-          t.MapInfo = old;
-          t.MapOrigin = oldOrigin;
-        });
-    return;
-  }
-  throw std::out_of_range("map key");
+void SetMapValue(Scenario& s, EditStep& step, MapField field, const MapSettings& info) {
+  const MapKey& key = KeyOf(field);
+  MapSettings old = s.MapInfo;
+  PixelOrigin oldOrigin = s.MapOrigin;
+  SetKeyed(
+      s, step, std::string(key.Section), std::string(key.Key),
+      [field, info](Scenario& t) {
+        CopyField(field, t.MapInfo, info);
+        t.MapOrigin = {t.MapInfo.X * kCellPixels, t.MapInfo.Y * kCellPixels};
+      },
+      [old, oldOrigin](Scenario& t) {
+        t.MapInfo = old;
+        t.MapOrigin = oldOrigin;
+      });
 }
 
 void SetBasicValue(Scenario& s, EditStep& step, const Catalogue& c, int index, std::string value) {

@@ -12,7 +12,9 @@
 
 #include "model/edit_history.h"
 #include "model/game_catalogue.h"
+#include "model/object_line.h"
 #include "model/scenario_model.h"
+#include "model/value_fields.h"
 
 namespace brindle {
 
@@ -60,11 +62,10 @@ void DeleteAllWaypointsEdit(Scenario& s, EditStep& step);
 
 // Single values; each marks its key edited, even when the value stays the same.
 void SetWaypoint(Scenario& s, EditStep& step, int number, int16_t cell);
-// key is one of kCountryKeys; the field of that key is taken from values.
+// The field is taken from values (from info).
 void SetCountryValue(Scenario& s, EditStep& step, const Catalogue& c, int country,
-                     std::string_view key, const CountryValues& values);
-// key is one of kMapKeys or kLegalKeys; the field of that key is taken from info.
-void SetMapValue(Scenario& s, EditStep& step, std::string_view key, const MapSettings& info);
+                     CountryField field, const CountryValues& values);
+void SetMapValue(Scenario& s, EditStep& step, MapField field, const MapSettings& info);
 void SetBasicValue(Scenario& s, EditStep& step, const Catalogue& c, int index, std::string value);
 void SetBriefing(Scenario& s, EditStep& step, int number, std::string text);
 void SetCustomBriefings(Scenario& s, EditStep& step, const std::vector<std::string>& texts);
@@ -81,10 +82,6 @@ void SetCells(Scenario& s, EditStep& step, const std::vector<CellChange>& change
 // Import Map: the new grids and packed lines replace the scenario's; the next save writes them.
 // A section the imported file lacked keeps the scenario's lines (map.X.Present false).
 void ImportPackedMap(Scenario& s, EditStep& step, ImportedMap map);
-
-// The field of an object line of the section (as the writer names it) that names its trigger,
-// counted from 0; -1 for a section whose lines name none ([Base]).
-int ObjectTriggerField(std::string_view section);
 
 // Section names whose kept entries hold objects, as the writer names them.
 std::vector<std::string> KeptObjectSections();

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/object_line.h"
 #include "model/scenario_edits.h"
 #include "model/text_rules.h"
 
@@ -67,35 +68,15 @@ int TriggerParamsNaming(const Scenario& s, const Catalogue& c, ParamKind kind, i
   return count;
 }
 
-// The field of a kept object line that holds its trigger's name; -1 when it has none.
-int KeptTriggerField(std::string_view section) {
-  if (section == "UNITS" || section == "SHIPS") return 6;
-  if (section == "INFANTRY") return 7;
-  if (section == "STRUCTURES") return 5;
-  return -1;
-}
-
-bool KeptLineNames(const std::string& line, int field, std::string_view name) {
-  size_t eq = line.find('=');
-  if (eq == std::string::npos) return false;
-  std::string value = line.substr(eq + 1);
-  value = value.substr(0, value.find(';'));
-  std::vector<std::string> fields = SplitFields(value, ',');
-  if (static_cast<int>(fields.size()) <= field) return false;
-  std::string_view f = fields[static_cast<size_t>(field)];
-  while (!f.empty() && (f.front() == ' ' || f.front() == '\t')) f.remove_prefix(1);
-  while (!f.empty() && (f.back() == ' ' || f.back() == '\t')) f.remove_suffix(1);
-  return EqualsNoCase(f, name);
-}
-
 int KeptEntriesNaming(const Scenario& s, std::string_view name) {
   if (name.empty() || EqualsNoCase(name, "None")) return 0;
   int count = 0;
   for (const std::string& section : KeptObjectSections()) {
-    int field = KeptTriggerField(section);
     auto it = s.FileSections.find(section);
-    if (field < 0 || it == s.FileSections.end()) continue;
-    for (const KeptEntry& e : it->second.KeptEntries) count += KeptLineNames(e.Line, field, name);
+    if (it == s.FileSections.end()) continue;
+    for (const KeptEntry& e : it->second.KeptEntries) {
+      count += EqualsNoCase(ObjectLineTrigger(e.Line, section), name);
+    }
   }
   return count;
 }
@@ -134,20 +115,6 @@ void CountTeamActions(const Scenario& s, const Catalogue& c, ParamKind kind,
   }
 }
 
-// The trigger name field of a kept line, trimmed and in lower case; empty when it has none.
-std::string KeptTriggerName(const std::string& line, int field) {
-  size_t eq = line.find('=');
-  if (eq == std::string::npos) return {};
-  std::string value = line.substr(eq + 1);
-  value = value.substr(0, value.find(';'));
-  std::vector<std::string> fields = SplitFields(value, ',');
-  if (static_cast<int>(fields.size()) <= field) return {};
-  std::string_view f = fields[static_cast<size_t>(field)];
-  while (!f.empty() && (f.front() == ' ' || f.front() == '\t')) f.remove_prefix(1);
-  while (!f.empty() && (f.back() == ' ' || f.back() == '\t')) f.remove_suffix(1);
-  return LowerAscii(f);
-}
-
 }  // namespace
 
 std::vector<int> TriggerReferenceCounts(const Scenario& s, const Catalogue& c) {
@@ -170,11 +137,10 @@ std::vector<int> TriggerReferenceCounts(const Scenario& s, const Catalogue& c) {
   }
   if (byName.empty()) return counts;
   for (const std::string& section : KeptObjectSections()) {
-    const int field = KeptTriggerField(section);
     auto it = s.FileSections.find(section);
-    if (field < 0 || it == s.FileSections.end()) continue;
+    if (it == s.FileSections.end()) continue;
     for (const KeptEntry& e : it->second.KeptEntries) {
-      auto named = byName.find(KeptTriggerName(e.Line, field));
+      auto named = byName.find(LowerAscii(ObjectLineTrigger(e.Line, section)));
       if (named == byName.end()) continue;
       for (int position : named->second) ++counts[static_cast<size_t>(position)];
     }

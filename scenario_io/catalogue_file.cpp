@@ -203,16 +203,21 @@ class CatalogueReader {
 
 }  // namespace
 
-bool LoadCatalogue(Catalogue& catalogue, const std::filesystem::path& initDat, Feedback& feedback) {
+bool LoadCatalogue(Catalogue& catalogue, const std::filesystem::path& initDat, std::string* error) {
   // The program's own file is small; anything far larger is not it.
   constexpr uintmax_t kCatalogueSizeLimit = 1u << 20;
+  auto fail = [&](const char* why) {
+    if (error) *error = initDat.string() + ": " + why;
+    return false;
+  };
   std::error_code ec;
-  uintmax_t size = std::filesystem::file_size(initDat, ec);
-  std::optional<IniFile> ini;
-  if (!ec && size <= kCatalogueSizeLimit) ini = IniFile::Load(initDat, nullptr);
-  bool ok = ini && CatalogueReader(*ini, catalogue).Read();
-  if (!ok) feedback.ShowCatalogueMessage(12, kIconStop | kStyleOk);
-  return ok;
+  const uintmax_t size = std::filesystem::file_size(initDat, ec);
+  if (ec) return fail("cannot be read");
+  if (size > kCatalogueSizeLimit) return fail("is too large to be the catalogue");
+  std::optional<IniFile> ini = IniFile::Load(initDat, nullptr);
+  if (!ini) return fail("cannot be read");
+  if (!CatalogueReader(*ini, catalogue).Read()) return fail("holds a malformed entry");
+  return true;
 }
 
 namespace {

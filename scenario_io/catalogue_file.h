@@ -2,6 +2,7 @@
 // Reading "init.dat" into the catalogue: the catalogue's own file, read with the INI engine.
 
 #include <filesystem>
+#include <string>
 
 #include "model/display_options.h"
 #include "model/feedback.h"
@@ -9,9 +10,10 @@
 
 namespace brindle {
 
-// Reads every table from the file. On a malformed file shows message 12 and returns false; the
-// caller then ends the program.
-bool LoadCatalogue(Catalogue& catalogue, const std::filesystem::path& initDat, Feedback& feedback);
+// Reads every table from the file. False, with the reason in error, for a missing, oversized or
+// malformed file; the caller tells the user (the editor with message 12) and ends the program.
+bool LoadCatalogue(Catalogue& catalogue, const std::filesystem::path& initDat,
+                   std::string* error = nullptr);
 
 // The optional file in the user's configuration folder that adds trigger event and action
 // types (a patched game's), in init.dat's own form: [TriggerEvents] "number=Name*kind*kind" and

@@ -48,16 +48,6 @@ std::optional<std::pair<std::string_view, std::string_view>> SplitIniLine(std::s
   return std::make_pair(key, line.substr(eq + 1));
 }
 
-std::string ProfileValue(std::string_view raw) {
-  std::string_view value = Trim(raw);
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-      value.back() == value.front()) {
-    value = value.substr(1, value.size() - 2);
-  }
-  if (value.size() > IniFile::kValueLimit) value = value.substr(0, IniFile::kValueLimit);
-  return std::string(value);
-}
-
 std::optional<int32_t> ParseProfileInteger(std::string_view text) {
   text = Trim(text);
   if (!text.empty() && text.front() == '$') return ParseHexDigits(text.substr(1));

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/text_rules.h"
 #include "scenario_io/name_index.h"
 
 namespace brindle {
@@ -31,9 +32,6 @@ struct IniSection {
 
 // Key and raw value of a line "key=value" (both as written); nullopt for other lines.
 std::optional<std::pair<std::string_view, std::string_view>> SplitIniLine(std::string_view line);
-// A raw value as the profile-string reader gives it: blanks and one pair of quotes removed,
-// cut to 1023 characters.
-std::string ProfileValue(std::string_view raw);
 // Decimal, "$" hex or "0x"/"0X" hex, with an optional sign for decimal; nullopt otherwise.
 std::optional<int32_t> ParseProfileInteger(std::string_view text);
 
@@ -59,7 +57,7 @@ std::optional<std::string_view> IniHeaderName(std::string_view line);
 
 class IniFile {
  public:
-  static constexpr size_t kValueLimit = 1023;
+  static constexpr size_t kValueLimit = kProfileValueLimit;
 
   static IniFile Parse(std::string_view text);
   // As Parse, keeping text itself rather than a copy of it.

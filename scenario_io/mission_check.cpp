@@ -131,14 +131,6 @@ void CheckOutsideMap(Context& x) {
   }
 }
 
-std::string FieldOf(std::string_view line, int field) {
-  auto kv = SplitIniLine(line);
-  if (!kv || field < 0) return {};
-  std::string value = ProfileValue(kv->second.substr(0, kv->second.find(';')));
-  std::vector<std::string> f = SplitFields(value, ',');
-  return static_cast<size_t>(field) < f.size() ? f[static_cast<size_t>(field)] : std::string();
-}
-
 bool NamesATrigger(std::string_view name) { return !name.empty() && !EqualsNoCase(name, "None"); }
 
 bool TriggerExists(const Scenario& s, std::string_view name) {
@@ -183,7 +175,7 @@ void CheckMissingNames(Context& x) {
   for (int i = 0; i < s.UnitList.Count(); ++i) {
     const PlacedObject& u = s.UnitList.Items(i);
     if (u.Trigger >= 0 || u.FileText.Edited || u.IsBase) continue;
-    std::string name = FieldOf(u.FileText.Line, ObjectTriggerField(ObjectSectionOf(u.Kind)));
+    std::string name = ObjectLineTrigger(u.FileText.Line, ObjectSectionOf(u.Kind));
     if (NamesATrigger(name) && !TriggerExists(s, name)) {
       x.Add("missing-trigger", FindingStatus::BrokenLink,
             "Object at cell " + std::to_string(u.Cell) + " names trigger " + name +
@@ -207,7 +199,7 @@ void CheckMissingNames(Context& x) {
     auto it = s.FileSections.find(section);
     if (it == s.FileSections.end()) continue;
     for (const KeptEntry& e : it->second.KeptEntries) {
-      std::string name = FieldOf(e.Line, ObjectTriggerField(section));
+      std::string name = ObjectLineTrigger(e.Line, section);
       if (NamesATrigger(name) && !TriggerExists(s, name)) {
         MissionFinding& f = x.Add("missing-trigger", FindingStatus::BrokenLink,
                                   "Entry of [" + section + "] names trigger " + name +

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/wall_links.h"
+
 #if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
 #include <immintrin.h>
 #define BRINDLE_AVX2_PATHS 1
@@ -733,127 +735,7 @@ bool ReadSectionAt(std::string_view fileText, size_t start, Buffers& b,
   return true;
 }
 
-bool FolderExists(const std::filesystem::path& path) {
-  std::filesystem::path folder = path.parent_path();
-  if (folder.empty()) folder = ".";
-  std::error_code ec;
-  return std::filesystem::is_directory(folder, ec);
-}
-
-// The Windows error numbers the messages are worded for.
-int OpenErrorCode(int error, const std::filesystem::path& path) {
-  switch (error) {
-    case ENOENT:
-      return FolderExists(path) ? kPackedFileNotFound : kPackedPathNotFound;
-    case ENOTDIR:
-      return kPackedPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-      return kPackedAccessDenied;
-    case ENOMEM:
-      return kPackedOutOfMemory;
-    case EBADF:
-      return kPackedInvalidHandle;
-    default:
-      return kPackedUnknownOsError;
-  }
-}
-
 }  // namespace
-
-int ReadScenarioText(const std::filesystem::path& path, std::string& text) {
-  std::string reason;
-  return ReadScenarioText(path, text, reason);
-}
-
-int ReadScenarioText(const std::filesystem::path& path, std::string& text, std::string& reason,
-                     uintmax_t limit) {
-  text.clear();
-  reason.clear();
-  auto failed = [&](int number) {
-    int code = OpenErrorCode(number, path);
-    reason = number == EISDIR ? "is a folder, not a file" : std::strerror(number);
-    text = std::string();
-    return code;
-  };
-  // Without O_NONBLOCK, opening a pipe would wait for a writer before the check below.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return failed(errno);
-  std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { ::close(*f); });
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return failed(errno);
-  if (S_ISDIR(info.st_mode)) return failed(EISDIR);
-  if (!S_ISREG(info.st_mode)) {
-    reason = "is not a regular file (a device, a pipe or a socket); only files are read";
-    return kPackedAccessDenied;
-  }
-  auto tooLarge = [&] {
-    reason = "larger than " + std::to_string(limit >> 20) + " MB, too large for a scenario";
-    text = std::string();
-    return kPackedOutOfMemory;
-  };
-  if (static_cast<uintmax_t>(info.st_size) > limit) return tooLarge();
-  try {
-    // A file may grow while it is read: never more than the limit is taken from it.
-    text.resize(static_cast<size_t>(info.st_size) + 1);
-    size_t done = 0;
-    for (;;) {
-      if (done == text.size()) {
-        if (text.size() > limit) return tooLarge();
-        text.resize(std::min<size_t>(text.size() * 2, limit + 1));
-      }
-      ssize_t n = ::read(fd, text.data() + done, text.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return failed(errno);
-      if (n == 0) break;
-      done += static_cast<size_t>(n);
-    }
-    text.resize(done);
-    if (std::string kind = WideTextKind(text); !kind.empty()) {
-      reason = "is " + kind + " text; a scenario is 8-bit text (save it as ANSI, Windows-1252)";
-      text = std::string();
-      return kPackedWideText;
-    }
-    return kPackedOk;
-  } catch (const std::bad_alloc&) {
-    text = std::string();
-    reason = "not enough memory";
-    return kPackedOutOfMemory;
-  }
-}
-
-std::string WideTextKind(std::string_view text) {
-  auto starts = [&](std::string_view mark) { return text.starts_with(mark); };
-  using namespace std::string_view_literals;
-  // UTF-32's marks first: the little-endian one begins with UTF-16's.
-  if (starts("\xFF\xFE\0\0"sv)) return "UTF-32 (little-endian)";
-  if (starts("\0\0\xFE\xFF"sv)) return "UTF-32 (big-endian)";
-  if (starts("\xFF\xFE"sv)) return "UTF-16 (little-endian)";
-  if (starts("\xFE\xFF"sv)) return "UTF-16 (big-endian)";
-  // Without a mark: the NULs of the first characters, in the places ASCII leaves them. A few
-  // NULs in 8-bit text (damaged values) never make such a pattern.
-  const size_t sample = std::min<size_t>(text.size(), 256) / 4 * 4;
-  if (sample < 8) return {};
-  std::array<size_t, 4> nuls{};
-  for (size_t i = 0; i < sample; ++i) nuls[i % 4] += text[i] == '\0';
-  const size_t units = sample / 4;  // per place
-  auto mostly = [&](size_t n) { return n * 10 >= units * 9; };
-  auto hardly = [&](size_t n) { return n * 10 <= units; };
-  if (mostly(nuls[1]) && mostly(nuls[2]) && mostly(nuls[3]) && hardly(nuls[0])) {
-    return "UTF-32 (little-endian)";
-  }
-  if (mostly(nuls[0]) && mostly(nuls[1]) && mostly(nuls[2]) && hardly(nuls[3])) {
-    return "UTF-32 (big-endian)";
-  }
-  if (mostly(nuls[1]) && mostly(nuls[3]) && hardly(nuls[0]) && hardly(nuls[2])) {
-    return "UTF-16 (little-endian)";
-  }
-  if (mostly(nuls[0]) && mostly(nuls[2]) && hardly(nuls[1]) && hardly(nuls[3])) {
-    return "UTF-16 (big-endian)";
-  }
-  return {};
-}
 
 std::string_view DecodeResultText(int code) {
   for (const auto& [known, text] : kResultTexts) {
@@ -904,15 +786,13 @@ void ShowUnpackResult(Feedback& feedback, const std::filesystem::path& path, int
   }
 }
 
-int UnpackMap(Feedback& feedback, const std::filesystem::path& path, int readResult,
-              std::string_view fileText, const Catalogue& catalogue, CellGridArray& cells,
-              OverlayGridArray& overlays, PackedMapBytes* asRead) {
+int UnpackMap(int readResult, std::string_view fileText, const Catalogue& catalogue,
+              CellGridArray& cells, OverlayGridArray& overlays, PackedMapBytes* asRead) {
   if (asRead) *asRead = {};
-  int result = readResult == kPackedOk
-                   ? DecodePackedText(fileText, catalogue, cells, overlays, asRead)
-                   : readResult;
+  const int result = readResult == kPackedOk
+                         ? DecodePackedText(fileText, catalogue, cells, overlays, asRead)
+                         : readResult;
   if (result == kPackedOk) ConnectWalls(overlays);
-  ShowUnpackResult(feedback, path, result);
   return result;
 }
 
@@ -976,16 +856,11 @@ void StoreOverlays(std::span<const uint8_t> blockOutput, OverlayGridArray& overl
 }
 
 void ConnectWalls(OverlayGridArray& overlays) {
+  // Adding the bits keeps a wall a wall, so the links read in place are those of the decode.
   auto wall = [&](int cell) { return overlays[cell] > 4; };
   for (int i = 0; i < kMapCells; ++i) {
     if (overlays[i] < 5) continue;
-    int column = i % kGridColumns;
-    int16_t bits = 0;
-    if (i >= kGridColumns && wall(i - kGridColumns)) bits |= 1;
-    if (column < kGridColumns - 1 && wall(i + 1)) bits |= 2;
-    if (i < kMapCells - kGridColumns && wall(i + kGridColumns)) bits |= 4;
-    if (column > 0 && wall(i - 1)) bits |= 8;
-    overlays[i] = static_cast<int16_t>(overlays[i] + bits);
+    overlays[i] = static_cast<int16_t>(overlays[i] + WallLinkBits(i, wall));
   }
 }
 

@@ -13,6 +13,7 @@
 #include "model/feedback.h"
 #include "model/game_catalogue.h"
 #include "model/scenario_model.h"
+#include "scenario_io/file_layer.h"
 
 namespace brindle {
 
@@ -46,21 +47,8 @@ constexpr int kOverlayPackBlocks = 2;
 constexpr size_t kBlockOutputSize = kMapPackBlocks * kPackedBlockSize;
 constexpr int kMapCells = 16384;
 
-// "UTF-16 (little-endian)" and the like when the text is UTF-16 or UTF-32, told by a byte order
-// mark or by the NUL bytes of its first characters; empty for 8-bit text.
-std::string WideTextKind(std::string_view text);
-
 // The text shown for a result code; empty for success.
 std::string_view DecodeResultText(int code);
-
-// Reads the whole file into text; kPackedOk, or the Windows number of the system's error (with
-// the folder checked to tell a missing file from a missing folder).
-int ReadScenarioText(const std::filesystem::path& path, std::string& text);
-// As above, with the reason in words. Only a regular file is read, and at most limit bytes
-// (kPackedOutOfMemory beyond); text in UTF-16 or UTF-32 is refused (kPackedWideText).
-inline constexpr uintmax_t kScenarioSizeLimit = 64u << 20;
-int ReadScenarioText(const std::filesystem::path& path, std::string& text, std::string& reason,
-                     uintmax_t limit = kScenarioSizeLimit);
 
 // The decoded bytes of both sections as read, before the catalogue and the overlay table map
 // them: what lets the packed map writer give back the bytes of cells that were not edited.
@@ -74,14 +62,13 @@ struct PackedMapBytes {
 int DecodePackedText(std::string_view fileText, const Catalogue& catalogue, CellGridArray& cells,
                      OverlayGridArray& overlays, PackedMapBytes* asRead = nullptr);
 
-// Decodes a scenario's packed map for the user: a failure becomes one box, walls are linked on
-// success. A folder that does not exist shows message 9 first. readResult is ReadScenarioText's
-// code for fileText; a failed read is shown as any other failure. Returns the result code.
-int UnpackMap(Feedback& feedback, const std::filesystem::path& path, int readResult,
-              std::string_view fileText, const Catalogue& catalogue, CellGridArray& cells,
-              OverlayGridArray& overlays, PackedMapBytes* asRead = nullptr);
-// What UnpackMap shows for a result: message 9 when the file's folder is missing, then the
-// failure box unless the result is success.
+// Decodes a scenario's packed map as the editor shows it: walls are linked on success.
+// readResult is ReadScenarioText's code for fileText; a failed read is returned as any other
+// failure. Returns the result code and shows nothing: the caller decides (ShowUnpackResult).
+int UnpackMap(int readResult, std::string_view fileText, const Catalogue& catalogue,
+              CellGridArray& cells, OverlayGridArray& overlays, PackedMapBytes* asRead = nullptr);
+// How the editor tells an unpack's result for the file at path: message 9 when the file's
+// folder is missing, then the failure box unless the result is success.
 void ShowUnpackResult(Feedback& feedback, const std::filesystem::path& path, int result);
 
 // The steps of a decode.

@@ -47,35 +47,56 @@ std::string ThreeDigitKey(int n) {
   return std::string(3 - digits.size(), '0') + digits;
 }
 
-std::optional<std::string> CountryKeyText(const CountryValues& country, std::string_view key) {
+std::optional<std::string> CountryKeyText(const CountryValues& country, CountryField field) {
   auto unlessZero = [](int value) -> std::optional<std::string> {
     if (value == 0) return std::nullopt;
     return Number(value);
   };
-  if (key == "Credits") return unlessZero(country.Credits);
-  if (key == "MaxUnit") return Number(country.MaxUnit);
-  if (key == "MaxInfantry") return Number(country.MaxInfantry);
-  if (key == "MaxBuilding") return Number(country.MaxBuilding);
-  if (key == "MaxVessel") return Number(country.MaxVessel);
-  if (key == "Allies") {
-    if (country.Allies.empty()) return std::nullopt;
-    return country.Allies;
+  switch (field) {
+    case CountryField::Credits:
+      return unlessZero(country.Credits);
+    case CountryField::MaxUnit:
+      return Number(country.MaxUnit);
+    case CountryField::MaxInfantry:
+      return Number(country.MaxInfantry);
+    case CountryField::MaxBuilding:
+      return Number(country.MaxBuilding);
+    case CountryField::MaxVessel:
+      return Number(country.MaxVessel);
+    case CountryField::Allies:
+      if (country.Allies.empty()) return std::nullopt;
+      return country.Allies;
+    case CountryField::IQ:
+      return unlessZero(country.IQ);
+    case CountryField::TechLevel:
+      if (country.TechLevel == 1) return std::nullopt;
+      return Number(country.TechLevel);
+    case CountryField::PlayerControl:
+      if (country.PlayerControl) return std::string("yes");
+      return std::nullopt;
   }
-  if (key == "IQ") return unlessZero(country.IQ);
-  if (key == "TechLevel") {
-    if (country.TechLevel == 1) return std::nullopt;
-    return Number(country.TechLevel);
-  }
-  if (key == "PlayerControl" && country.PlayerControl) return std::string("yes");
   return std::nullopt;
 }
 
-std::string MapKeyText(const MapSettings& info, std::string_view key) {
-  if (key == "Theater") return info.Snow ? "Snow" : "Temperate";
-  if (key == "Width") return Number(info.Width);
-  if (key == "Height") return Number(info.Height);
-  if (key == "X") return Number(info.X);
-  if (key == "Y") return Number(info.Y);
+std::string MapKeyText(const MapSettings& info, MapField field) {
+  switch (field) {
+    case MapField::Theater:
+      return info.Snow ? "Snow" : "Temperate";
+    case MapField::Width:
+      return Number(info.Width);
+    case MapField::Height:
+      return Number(info.Height);
+    case MapField::X:
+      return Number(info.X);
+    case MapField::Y:
+      return Number(info.Y);
+    case MapField::Copyright:
+      return info.Copyright;
+    case MapField::Version:
+      return info.Version;
+    case MapField::Description:
+      return info.Description;
+  }
   return {};
 }
 

@@ -9,6 +9,7 @@
 
 #include "model/game_catalogue.h"
 #include "model/scenario_model.h"
+#include "model/value_fields.h"
 
 namespace brindle {
 
@@ -28,19 +29,14 @@ inline constexpr std::string_view kDigestSection = "Digest";
 // "UNITS", "INFANTRY", "SHIPS", "STRUCTURES" for kinds 1 to 4; empty for any other kind.
 std::string_view ObjectSectionOf(int kind);
 
-// Keys of a country section in the order the writer writes them.
-inline constexpr std::string_view kCountryKeys[] = {"Credits",     "MaxUnit",   "MaxInfantry",
-                                                    "MaxBuilding", "MaxVessel", "Allies",
-                                                    "IQ",          "TechLevel", "PlayerControl"};
-inline constexpr std::string_view kMapKeys[] = {"Theater", "Width", "Height", "X", "Y"};
-inline constexpr std::string_view kLegalKeys[] = {"Copyright", "Version", "Description"};
+// The keys of the country sections, [Map] and [LEGAL]: model/value_fields.h.
 
 // n below 10 gives "00n", below 100 "0n", below 1000 "n"; anything else "000".
 std::string ThreeDigitKey(int n);
 
 // A value's text, or none when the writer leaves the key out.
-std::optional<std::string> CountryKeyText(const CountryValues& country, std::string_view key);
-std::string MapKeyText(const MapSettings& info, std::string_view key);
+std::optional<std::string> CountryKeyText(const CountryValues& country, CountryField field);
+std::string MapKeyText(const MapSettings& info, MapField field);
 std::optional<std::string> WaypointText(int16_t cell);
 
 // "None" for no trigger; the trigger's name otherwise. The position must exist.

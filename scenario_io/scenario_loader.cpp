@@ -190,18 +190,22 @@ void ReadMap(Scenario& s, const IniFile& ini) {
   m.Interior = EqualsNoCase(TextOf(theater, "Temperate"), "Interior");
   s.MapOrigin = {m.X * kCellPixels, m.Y * kCellPixels};
   const SectionGroup::Line* lines[] = {theater, width, height, x, y};
-  for (size_t i = 0; i < std::size(kMapKeys); ++i) Keep(kept, kMapKeys[i], lines[i]);
+  // The first keys of kMapFields are [Map]'s, in the order of lines.
+  for (size_t i = 0; i < std::size(lines); ++i) Keep(kept, kMapFields[i].Key, lines[i]);
   kept.OtherLines = group.Rest();
 }
 
 // LEGAL and Briefing are written into in place, so only the loaded texts are kept.
 void ReadLegalAndBriefing(Scenario& s, const IniFile& ini) {
   FileSection& legal = s.FileSections[std::string(kLegalSection)];
-  std::string* fields[] = {&s.MapInfo.Copyright, &s.MapInfo.Version, &s.MapInfo.Description};
   const SectionGroup legalGroup(ini, kLegalSection);
-  for (size_t i = 0; i < std::size(kLegalKeys); ++i) {
-    std::string key(kLegalKeys[i]);
-    *fields[i] = TextOf(legalGroup.Find(key), "[NO VALUE]");
+  for (const MapKey& k : kMapFields) {
+    if (k.Section != kLegalSection) continue;
+    std::string key(k.Key);
+    // The text read goes into the one text field the key names.
+    MapSettings read;
+    read.Copyright = read.Version = read.Description = TextOf(legalGroup.Find(key), "[NO VALUE]");
+    CopyField(k.Field, s.MapInfo, read);
     legal.Keys[key] = KeyLine{};
   }
   FileSection& briefing = s.FileSections[std::string(kBriefingSection)];
@@ -248,7 +252,7 @@ void ReadCountry(Scenario& s, const IniFile& ini, const std::string& ident, Coun
   d.Allies = TextOf(group.Find("Allies"), "");
   d.PlayerControl = IsGameTrue(TextOf(group.Find("PlayerControl"), "no"));
   FileSection& kept = s.FileSections[ident];
-  for (std::string_view key : kCountryKeys) Keep(kept, key, group.Take(key));
+  for (const CountryKey& k : kCountryFields) Keep(kept, k.Key, group.Take(k.Key));
   kept.OtherLines = group.Rest();
 }
 

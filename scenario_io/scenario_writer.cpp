@@ -137,7 +137,9 @@ std::vector<std::string> WithKeptEntries(std::vector<std::string> values, const 
 void MapBlock(std::string& out, const Scenario& s) {
   Block b(out, kMapSection);
   const FileSection* kept = KeptSection(s, kMapSection);
-  for (std::string_view key : kMapKeys) WriteOwned(b, kept, key, MapKeyText(s.MapInfo, key));
+  for (const MapKey& k : kMapFields) {
+    if (k.Section == kMapSection) WriteOwned(b, kept, k.Key, MapKeyText(s.MapInfo, k.Field));
+  }
   WriteOtherLines(b, kept);
   b.End();
 }
@@ -188,7 +190,9 @@ void CountryBlock(std::string& out, const Scenario& s, const std::string& ident,
                   const CountryValues& country) {
   Block b(out, ident);
   const FileSection* kept = KeptSection(s, ident);
-  for (std::string_view key : kCountryKeys) WriteOwned(b, kept, key, CountryKeyText(country, key));
+  for (const CountryKey& k : kCountryFields) {
+    WriteOwned(b, kept, k.Key, CountryKeyText(country, k.Field));
+  }
   WriteOtherLines(b, kept);
   b.End();
 }
@@ -425,9 +429,10 @@ std::string BuildText(const Scenario& s, const Catalogue& c, std::string_view le
     while (ini.RemoveSection(name)) {
     }
   }
-  const std::string* legal[] = {&s.MapInfo.Copyright, &s.MapInfo.Version, &s.MapInfo.Description};
-  for (size_t i = 0; i < std::size(kLegalKeys); ++i) {
-    WriteInPlace(ini, s, kLegalSection, kLegalKeys[i], *legal[i]);
+  for (const MapKey& k : kMapFields) {
+    if (k.Section == kLegalSection) {
+      WriteInPlace(ini, s, kLegalSection, k.Key, MapKeyText(s.MapInfo, k.Field));
+    }
   }
   for (int k = 1; k <= kBriefingCount; ++k) {
     WriteInPlace(ini, s, kBriefingSection, std::to_string(k), s.Briefings[static_cast<size_t>(k)]);

@@ -161,7 +161,7 @@ void FillMap(Bench& bench) {
 void Prepare(Bench& b) {
   QuietFeedback quiet;
   const auto initDat = std::filesystem::path(BRINDLE_SOURCE_DIR) / "resources" / "init.dat";
-  if (!LoadCatalogue(b.Tables, initDat, quiet)) return;
+  if (!LoadCatalogue(b.Tables, initDat)) return;
   if (!BuildTileAtlas(b.OwnArt, b.Tables, b.Own, quiet)) return;
   b.Folder = WriteGameFolder(b.Tables);
   auto game = GamePictureSource::FromFolder(b.Folder, b.Tables, b.Own);

@@ -27,7 +27,7 @@ struct QuietFeedback : Feedback {
 struct Rig {
   Rig() {
     QuietFeedback quiet;
-    LoadCatalogue(Tables, std::string(BRINDLE_SOURCE_DIR) + "/resources/init.dat", quiet);
+    LoadCatalogue(Tables, std::string(BRINDLE_SOURCE_DIR) + "/resources/init.dat");
     ResourcePictureSource pictures;
     EnsureTheaterArt(Art, Theater::Temperate, Tables, pictures, quiet);
     Sizes = TemplateSizesFrom(Tables, pictures, Theater::Temperate);

@@ -109,7 +109,7 @@ void ChoosePictures(World& world) {
   QuietFeedback quiet;
   Feedback* none = &quiet;
   const auto initDat = std::filesystem::path(BRINDLE_SOURCE_DIR) / "resources" / "init.dat";
-  if (LoadCatalogue(world.Tables, initDat, *none)) {
+  if (LoadCatalogue(world.Tables, initDat)) {
     world.Pictures = std::make_unique<ResourcePictureSource>();
     world.RealArt = BuildTileAtlas(world.Art, world.Tables, *world.Pictures, *none);
     if (world.RealArt) return;

@@ -22,9 +22,8 @@ int main(int argc, char** argv) {
   }
   brindle::QtFeedback feedback(nullptr, nullptr);
   brindle::Catalogue catalogue;
-  if (!brindle::LoadCatalogue(catalogue,
-                              std::filesystem::path(BRINDLE_SOURCE_DIR) / "resources" / "init.dat",
-                              feedback)) {
+  if (!brindle::LoadCatalogue(
+          catalogue, std::filesystem::path(BRINDLE_SOURCE_DIR) / "resources" / "init.dat")) {
     return 1;
   }
   brindle::PreparedArt art;

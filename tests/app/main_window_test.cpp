@@ -158,7 +158,10 @@ TEST_F(EditorTest, FailedSaveShowsTheSaveFileBox) {
   Map().AskSavePath = [this] { return QString::fromStdString((dir / "no" / "such.ini").string()); };
   Map().saveScenarioAs();
   ASSERT_EQ(feedback.CountOf("Save File"), 1);
-  EXPECT_EQ(feedback.Boxes.back().Text.rfind("An error occurred while saving", 0), 0u);
+  const std::string& text = feedback.Boxes.back().Text;
+  EXPECT_EQ(text.rfind("An error occurred while saving:\r", 0), 0u) << text;
+  // The writer's reason follows, naming the file it could not write.
+  EXPECT_NE(text.find("such.ini"), std::string::npos) << text;
   EXPECT_EQ(feedback.Boxes.back().Style, kIconStop | kStyleOk);
 }
 

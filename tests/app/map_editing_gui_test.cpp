@@ -149,6 +149,40 @@ TEST_F(MapEditingGui, TheObjectShowsFaintWhereItWouldStandAndGoesWithThePointer)
   EXPECT_FALSE(Map().MapView->HasPreview());
 }
 
+TEST_F(MapEditingGui, AShipOnLandAndAVehicleInWaterAreRefusedWithAWord) {
+  // Open water at one cell of the clear ground.
+  const int water = Cell(10, 10);
+  std::optional<uint16_t> w1;
+  for (size_t t = 0; t < editor->Tables.GraphicsTable.size(); ++t) {
+    if (editor->Tables.GraphicsTable[t].TemplateNumber == 1) w1 = static_cast<uint16_t>(t);
+  }
+  ASSERT_TRUE(w1);
+  Model().CellGrid[static_cast<size_t>(water)] = {*w1, 0};
+  constexpr int kFirstShip = 0;
+  struct Case {
+    int Kind, Item, Cell;
+    const char* Said;  // empty: placed
+  };
+  const Case cases[] = {
+      {kKindShip, kFirstShip, Cell(5, 5), "Refused: a ship needs water"},
+      {kKindVehicle, kLightTank, water, "Refused: a vehicle cannot stand in water"},
+      {kKindInfantry, kRifle, water, "Refused: infantry cannot stand in water"},
+      {kKindShip, kFirstShip, water, ""},
+      {kKindVehicle, kLightTank, Cell(5, 5), ""},
+  };
+  for (const Case& c : cases) {
+    const int before = Units();
+    Choose(c.Kind, c.Item);
+    Map().StatusPanels[5]->clear();
+    Click(c.Cell);
+    EXPECT_EQ(Units(), before + (*c.Said ? 0 : 1)) << c.Said;
+    if (*c.Said) {
+      EXPECT_EQ(Panel(5), c.Said);
+    }
+    Click(c.Cell, Qt::RightButton);
+  }
+}
+
 TEST_F(MapEditingGui, StatusBarDescribesTheCellUnderThePointer) {
   Choose(kKindVehicle, kLightTank);
   Click(Cell(8, 8));  // waypoint 5 lies here
@@ -191,40 +225,6 @@ TEST_F(MapEditingGui, TheStatusBarForgetsADeletedObjectAndAnotherFile) {
   feedback.Answers = {kButtonNo};  // the changes are not kept
   ASSERT_TRUE(Open(path));
   for (int i = 0; i < 6; ++i) EXPECT_EQ(Panel(i), "") << i;
-}
-
-TEST_F(MapEditingGui, AShipOnLandAndAVehicleInWaterAreRefusedWithAWord) {
-  // Open water at one cell of the clear ground.
-  const int water = Cell(10, 10);
-  std::optional<uint16_t> w1;
-  for (size_t t = 0; t < editor->Tables.GraphicsTable.size(); ++t) {
-    if (editor->Tables.GraphicsTable[t].TemplateNumber == 1) w1 = static_cast<uint16_t>(t);
-  }
-  ASSERT_TRUE(w1);
-  Model().CellGrid[static_cast<size_t>(water)] = {*w1, 0};
-  constexpr int kFirstShip = 0;
-  struct Case {
-    int Kind, Item, Cell;
-    const char* Said;  // empty: placed
-  };
-  const Case cases[] = {
-      {kKindShip, kFirstShip, Cell(5, 5), "Refused: a ship needs water"},
-      {kKindVehicle, kLightTank, water, "Refused: a vehicle cannot stand in water"},
-      {kKindInfantry, kRifle, water, "Refused: infantry cannot stand in water"},
-      {kKindShip, kFirstShip, water, ""},
-      {kKindVehicle, kLightTank, Cell(5, 5), ""},
-  };
-  for (const Case& c : cases) {
-    const int before = Units();
-    Choose(c.Kind, c.Item);
-    Map().StatusPanels[5]->clear();
-    Click(c.Cell);
-    EXPECT_EQ(Units(), before + (*c.Said ? 0 : 1)) << c.Said;
-    if (*c.Said) {
-      EXPECT_EQ(Panel(5), c.Said);
-    }
-    Click(c.Cell, Qt::RightButton);
-  }
 }
 
 TEST_F(MapEditingGui, RightClickEndsPlacementAndClearsTheSelection) {
@@ -277,6 +277,31 @@ TEST_F(MapEditingGui, ToolbarEditsReachTheSelectedObjectOneUndoStepEach) {
     EXPECT_EQ(k.field(Model().UnitList.Items(0)), k.after);
   }
   EXPECT_EQ(Map().HealthSlider->minimum(), 1);
+}
+
+TEST_F(MapEditingGui, OneDragOfTheHealthHandleIsOneStepAndTheNextDragAnother) {
+  Choose(kKindVehicle, kLightTank);
+  Click(Cell(5, 5));
+  Click(Cell(5, 5), Qt::RightButton);
+  Click(Cell(5, 5));
+  ASSERT_EQ(View().SelectedUnit, 0);
+  const size_t before = editor->History.Size();
+  auto drag = [&](std::initializer_list<int> positions) {
+    Map().HealthSlider->setSliderDown(true);
+    for (int health : positions) Map().HealthSlider->setValue(health);
+    Map().HealthSlider->setSliderDown(false);
+  };
+  drag({200, 150, 120});
+  EXPECT_EQ(Model().UnitList.Items(0).Health, 120);
+  EXPECT_EQ(editor->History.Size(), before + 1);
+  EXPECT_EQ(editor->History.UndoName(), "Change Health");
+  EXPECT_TRUE(Map().windowTitle().endsWith("*"));
+  drag({90, 60});
+  EXPECT_EQ(editor->History.Size(), before + 2);
+  Map().undo();
+  EXPECT_EQ(Model().UnitList.Items(0).Health, 120);
+  Map().undo();
+  EXPECT_EQ(Model().UnitList.Items(0).Health, 256);
 }
 
 TEST_F(MapEditingGui, DeleteRemovesTheSelectedObjectAndUndoPutsItBack) {

@@ -95,6 +95,17 @@ TEST_F(Cli, MissingOrUnreadableInputFails) {
   EXPECT_FALSE(fs::exists(dir / "out.ini"));
 }
 
+TEST_F(Cli, ADamagedCatalogueIsToldInOneLine) {
+  // The current folder's init.dat is the program's when it holds one.
+  WriteFileBytes(dir / "init.dat", "[Spieler]\n0=only one house\n");
+  WriteFileBytes(dir / "small.ini", kSmallScenario);
+  CliRun run = RunCli(dir.Path(), {"info", "small.ini"});
+  EXPECT_EQ(run.Exit, 1);
+  EXPECT_TRUE(run.Out.empty());
+  EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+  EXPECT_NE(run.Err.find("init.dat: holds a malformed entry"), std::string::npos) << run.Err;
+}
+
 TEST_F(Cli, CheckPrintsOneLinePerFindingAndExitsByThem) {
   WriteFileBytes(dir / "small.ini", kSmallScenario);
   CliRun run = RunCli(dir.Path(), {"check", "small.ini"});

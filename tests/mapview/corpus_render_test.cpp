@@ -21,7 +21,7 @@ class CorpusRender : public ::testing::Test {
   static void SetUpTestSuite() {
     if (CorpusFiles().empty()) return;
     auto shared = std::make_unique<Shared>();
-    if (!LoadCatalogue(shared->Tables, ShippedInitDat(), shared->Feedback)) return;
+    if (!LoadCatalogue(shared->Tables, ShippedInitDat())) return;
     ResourcePictureSource pictures;
     if (!BuildTileAtlas(shared->Art, shared->Tables, pictures, shared->Feedback)) return;
     shared_ = std::move(shared);

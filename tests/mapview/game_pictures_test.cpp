@@ -26,7 +26,7 @@ QRgb RampColour(int i) { return qRgb(Ramp(i, 0) * 4, Ramp(i, 1) * 4, Ramp(i, 2) 
 class GamePictures : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(LoadCatalogue(tables_, ShippedInitDat(), feedback_));
+    ASSERT_TRUE(LoadCatalogue(tables_, ShippedInitDat()));
     const ByteVector palette = WritePalette(Ramp);
     const NamedFiles temperate{
         {"TEMPERAT.PAL", palette},
@@ -120,7 +120,7 @@ TEST(InstalledGamePictures, BothTheatersPrepareFromTheGame) {
   if (folder == nullptr || *folder == 0) GTEST_SKIP() << "BRINDLE_GAME_DIR is not set";
   Catalogue tables;
   ScriptedFeedback feedback;
-  ASSERT_TRUE(LoadCatalogue(tables, ShippedInitDat(), feedback));
+  ASSERT_TRUE(LoadCatalogue(tables, ShippedInitDat()));
   ResourcePictureSource own;
   std::string reason;
   auto game = GamePictureSource::FromFolder(folder, tables, own, &reason);

@@ -23,7 +23,7 @@ constexpr int kCells = 128 * 128;
 class InteriorMap : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(LoadCatalogue(tables_, ShippedInitDat(), feedback_));
+    ASSERT_TRUE(LoadCatalogue(tables_, ShippedInitDat()));
     ResourcePictureSource pictures;
     ASSERT_TRUE(BuildTileAtlas(art_, tables_, pictures, feedback_));
     model_ = FixtureScenario(1, 1, 20, 12);

@@ -66,7 +66,7 @@ TEST(Facings, DirectionsPickTheNearestFacingCounterClockwise) {
 class OwnerColoursDrawn : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(LoadCatalogue(tables_, ShippedInitDat(), feedback_));
+    ASSERT_TRUE(LoadCatalogue(tables_, ShippedInitDat()));
     ResourcePictureSource pictures;
     ASSERT_TRUE(BuildTileAtlas(art_, tables_, pictures, feedback_));
     model_ = FixtureScenario(1, 1, 40, 10);

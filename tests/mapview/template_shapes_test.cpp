@@ -96,7 +96,7 @@ TEST(TemplateShapes, TheArtLibraryCarriesTheCellsOfTheShapesFile) {
 TEST(TemplateShapes, ShippedShoresAreStampedWithoutTheCornersTheirArtLacks) {
   Catalogue catalogue;
   ScriptedFeedback feedback;
-  if (!LoadCatalogue(catalogue, ShippedInitDat(), feedback)) {
+  if (!LoadCatalogue(catalogue, ShippedInitDat())) {
     GTEST_SKIP() << "the shipped init.dat does not load; its own tests say why";
   }
   ResourcePictureSource pictures;

@@ -191,7 +191,7 @@ TEST(TheaterArtOnDemand, StartUpNeedsOnlyTheSharedPictures) {
 TEST(TileAtlas, ShippedArtFitsTheShippedCatalogue) {
   Catalogue catalogue;
   ScriptedFeedback feedback;
-  if (!LoadCatalogue(catalogue, ShippedInitDat(), feedback)) {
+  if (!LoadCatalogue(catalogue, ShippedInitDat())) {
     GTEST_SKIP() << "the shipped init.dat does not load; its own tests say why";
   }
   PreparedArt prepared;

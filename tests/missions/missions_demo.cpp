@@ -42,8 +42,7 @@ int main(int argc, char** argv) {
   const fs::path outDir(argv[2]), gameDir(argv[3]);
   brindle::Catalogue tables;
   PrintedFeedback feedback;
-  if (!brindle::LoadCatalogue(tables, fs::path(BRINDLE_SOURCE_DIR) / "resources/init.dat",
-                              feedback)) {
+  if (!brindle::LoadCatalogue(tables, fs::path(BRINDLE_SOURCE_DIR) / "resources/init.dat")) {
     return 1;
   }
   auto scenario = std::make_unique<brindle::Scenario>();

@@ -33,7 +33,7 @@ class OptionsFileTest : public ::testing::Test {
   // still reads as well.
   ProgramOptions ReadBack(const std::function<std::string()>& installPath = {}) {
     Catalogue c;
-    EXPECT_TRUE(LoadCatalogue(c, initDat, feedback));
+    EXPECT_TRUE(LoadCatalogue(c, initDat));
     GameDirectories dirs;
     ReadDirectories(initDat, program.Path(), dirs, feedback, installPath);
     ProgramOptions fromFile{dirs.GameDir, dirs.MissionDir, dirs.RulesEditorPath};

@@ -83,7 +83,7 @@ class CatalogueText {
 struct Loaded {
   Catalogue catalogue;
   DisplayOptions options;  // read from the same file, apart from the catalogue
-  ScriptedFeedback feedback;
+  std::string error;
   bool ok = false;
 };
 
@@ -91,20 +91,21 @@ std::unique_ptr<Loaded> LoadText(const CatalogueText& text) {
   TempDir dir;
   test::WriteFileBytes(dir / "init.dat", text.Text());
   auto loaded = std::make_unique<Loaded>();
-  loaded->ok = LoadCatalogue(loaded->catalogue, dir / "init.dat", loaded->feedback);
+  loaded->ok = LoadCatalogue(loaded->catalogue, dir / "init.dat", &loaded->error);
   loaded->options = ReadDisplayOptions(dir / "init.dat");
   return loaded;
 }
 
-bool ShowedMessage12(const Loaded& l) {
-  return l.feedback.Boxes.size() == 1 && l.feedback.Boxes[0].Number == 12 &&
-         l.feedback.Boxes[0].Style == 0x10;
+// The editor shows message 12 for a refused catalogue (see the start-up tests); the reader
+// only says why.
+bool RefusedWithAReason(const Loaded& l) {
+  return !l.ok && l.error.find("init.dat: ") != std::string::npos;
 }
 
 TEST(LoadCatalogue, WellFormedFileFillsEveryTable) {
   auto l = LoadText(CatalogueText());
   ASSERT_TRUE(l->ok);
-  EXPECT_TRUE(l->feedback.Boxes.empty());
+  EXPECT_TRUE(l->error.empty());
   const Catalogue& c = l->catalogue;
   EXPECT_EQ(c.HouseTable[19].Ident, "House19");
   EXPECT_EQ(c.VideoTable[5].Display, "MOVIE5");  // videos show field 1
@@ -143,7 +144,7 @@ TEST(LoadCatalogue, ObjectEntriesTakeFourOrMoreFields) {
   EXPECT_TRUE(t[56].Ident.empty());
 }
 
-TEST(LoadCatalogue, MalformedValidatedEntriesShowMessage12) {
+TEST(LoadCatalogue, MalformedValidatedEntriesAreRefused) {
   struct Case {
     const char* name;
     void (*change)(CatalogueText&);
@@ -167,7 +168,7 @@ TEST(LoadCatalogue, MalformedValidatedEntriesShowMessage12) {
     c.change(text);
     auto l = LoadText(text);
     EXPECT_FALSE(l->ok) << c.name;
-    EXPECT_TRUE(ShowedMessage12(*l)) << c.name;
+    EXPECT_TRUE(RefusedWithAReason(*l)) << c.name;
   }
 }
 
@@ -201,12 +202,11 @@ TEST(LoadCatalogue, TolerantWhereTheFormatAllows) {
   EXPECT_EQ(l->options.CellTriggerColour, 0xFFu);
 }
 
-TEST(LoadCatalogue, MissingFileShowsMessage12) {
+TEST(LoadCatalogue, MissingFileIsRefused) {
   Catalogue c;
-  ScriptedFeedback feedback;
-  EXPECT_FALSE(LoadCatalogue(c, "/nonexistent/init.dat", feedback));
-  ASSERT_EQ(feedback.Boxes.size(), 1u);
-  EXPECT_EQ(feedback.Boxes[0].Number, 12);
+  std::string error;
+  EXPECT_FALSE(LoadCatalogue(c, "/nonexistent/init.dat", &error));
+  EXPECT_EQ(error, "/nonexistent/init.dat: cannot be read");
 }
 
 TEST(SplitFields, FollowsTheSeparatorRules) {

@@ -15,11 +15,9 @@
 namespace brindle {
 namespace {
 
-using test::ScriptedFeedback;
-
 struct LoadedCatalogue {
   Catalogue Tables;
-  ScriptedFeedback Feedback;
+  std::string Error;
   bool Ok = false;
 };
 
@@ -28,7 +26,7 @@ struct LoadedCatalogue {
 const LoadedCatalogue& Shipped() {
   static const LoadedCatalogue loaded = [] {
     LoadedCatalogue l;
-    l.Ok = LoadCatalogue(l.Tables, test::ShippedInitDat(), l.Feedback);
+    l.Ok = LoadCatalogue(l.Tables, test::ShippedInitDat(), &l.Error);
     return l;
   }();
   return loaded;
@@ -51,10 +49,10 @@ void ExpectUniqueColumn(const Range& entries, Column column, const std::string& 
   }
 }
 
-TEST(ShippedCatalogueTest, LoadsWithoutTheDamagedFileMessage) {
+TEST(ShippedCatalogueTest, LoadsWithoutBeingRefused) {
   const LoadedCatalogue& c = Shipped();
   EXPECT_TRUE(c.Ok);
-  for (const auto& box : c.Feedback.Boxes) EXPECT_NE(box.Number, 12) << box.Text;
+  EXPECT_EQ(c.Error, "");
 }
 
 // Picture counts of the five object lists; the footprint comes from the list.

@@ -575,18 +575,17 @@ TEST(HostileCatalogue, DamagedCataloguesAreRefused) {
     TempDir dir;
     WriteFileBytes(dir / "init.dat", c.text);
     Catalogue catalogue;
-    ScriptedFeedback feedback;
-    EXPECT_FALSE(LoadCatalogue(catalogue, dir / "init.dat", feedback));
-    ASSERT_EQ(feedback.Boxes.size(), 1u);
-    EXPECT_EQ(feedback.Boxes[0].Number, 12);
+    std::string error;
+    EXPECT_FALSE(LoadCatalogue(catalogue, dir / "init.dat", &error));
+    EXPECT_EQ(error.rfind((dir / "init.dat").string() + ": ", 0), 0u) << error;
   }
   // The shipped file itself passes.
   TempDir dir;
   WriteFileBytes(dir / "init.dat", shipped);
   Catalogue catalogue;
-  ScriptedFeedback feedback;
-  EXPECT_TRUE(LoadCatalogue(catalogue, dir / "init.dat", feedback));
-  EXPECT_TRUE(feedback.Boxes.empty());
+  std::string error;
+  EXPECT_TRUE(LoadCatalogue(catalogue, dir / "init.dat", &error));
+  EXPECT_EQ(error, "");
 }
 
 }  // namespace

@@ -643,11 +643,14 @@ TEST(DecodePackedTextTest, ShortBlocksLeaveZeros) {
 
 // ---- Files and UnpackMap --------------------------------------------------------------------
 
-// The loader's way: the file read, then the packed map unpacked from its text.
+// The explorer's way: the file read, the packed map unpacked from its text, then what the
+// result is told to the user; the unpack itself shows nothing.
 int UnpackFile(test::ScriptedFeedback& feedback, const std::filesystem::path& path, Grids& grids) {
   std::string text;
   int read = ReadScenarioText(path, text);
-  return UnpackMap(feedback, path, read, text, IdentityCatalogue(), grids.Cells, grids.Overlays);
+  const int result = UnpackMap(read, text, IdentityCatalogue(), grids.Cells, grids.Overlays);
+  ShowUnpackResult(feedback, path, result);
+  return result;
 }
 
 // A file that cannot be read shows its error once and leaves the grids alone.

@@ -68,8 +68,9 @@ void ExpectSameModel(const Scenario& a, const Scenario& b) {
   EXPECT_EQ(a.MapOrigin.X, b.MapOrigin.X);
   EXPECT_EQ(a.MapOrigin.Y, b.MapOrigin.Y);
   for (int i = 0; i < kCountryCount; ++i) {
-    for (std::string_view key : kCountryKeys) {
-      EXPECT_EQ(CountryKeyText(a.Countries[i], key), CountryKeyText(b.Countries[i], key)) << key;
+    for (const CountryKey& k : kCountryFields) {
+      EXPECT_EQ(CountryKeyText(a.Countries[i], k.Field), CountryKeyText(b.Countries[i], k.Field))
+          << k.Key;
     }
   }
   EXPECT_EQ(a.Waypoints, b.Waypoints);

@@ -199,12 +199,14 @@ TEST_F(ScenarioWriter, EditedValuesAreWrittenFromTheModel) {
   info.Snow = false;  // Interior reads as Temperate; choosing Temperate is still an edit
   info.Width = 40;
   info.X = 2;  // the loader's default for the missing key
-  for (const char* key : {"Theater", "Width", "X"}) SetMapValue(S(), step, key, info);
+  for (MapField field : {MapField::Theater, MapField::Width, MapField::X}) {
+    SetMapValue(S(), step, field, info);
+  }
   CountryValues greece = S().Countries[1];
   greece.TechLevel = 5;
   greece.MaxUnit = 150;  // the default, but chosen
-  for (const char* key : {"TechLevel", "MaxUnit"}) {
-    SetCountryValue(S(), step, catalogue, 1, key, greece);
+  for (CountryField field : {CountryField::TechLevel, CountryField::MaxUnit}) {
+    SetCountryValue(S(), step, catalogue, 1, field, greece);
   }
   SetBasicValue(S(), step, catalogue, 0, "New");
   SetBasicValue(S(), step, catalogue, 2, "3");  // equals the default
@@ -232,7 +234,7 @@ TEST_F(ScenarioWriter, UndoingEditsRestoresTheUneditedSave) {
   EditStep step;
   MapSettings info = S().MapInfo;
   info.Snow = true;
-  SetMapValue(S(), step, "Theater", info);
+  SetMapValue(S(), step, MapField::Theater, info);
   SetWaypoint(S(), step, 3, 80);
   SetWaypoint(S(), step, 4, 81);
   Trigger renamed = S().TriggerList.Items(0);
@@ -330,7 +332,7 @@ TEST_F(ScenarioWriter, EverySaveStartsFromTheCopyOfTheLoadedFile) {
   EditStep step;
   MapSettings info = S().MapInfo;
   info.Width = 30;
-  SetMapValue(S(), step, "Width", info);
+  SetMapValue(S(), step, MapField::Width, info);
   std::string second = Save("two.ini");
   EXPECT_EQ(SectionLines(second, "Keep"), Lines{"x=1"});
   EXPECT_EQ(SectionLines(second, "Map"), Lines{"Width=30"});

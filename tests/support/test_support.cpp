@@ -89,7 +89,7 @@ const Catalogue& ShippedCatalogue() {
   static const Catalogue catalogue = [] {
     Catalogue c;
     ScriptedFeedback feedback;
-    if (!LoadCatalogue(c, ShippedInitDat(), feedback)) {
+    if (!LoadCatalogue(c, ShippedInitDat())) {
       throw std::runtime_error("the shipped init.dat does not load");
     }
     return c;

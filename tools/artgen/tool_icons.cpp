@@ -128,13 +128,25 @@ void Waypoints(QPainter& p) {
   p.drawEllipse(QRectF(3, 18.5, 8, 3.5));
 }
 
+void Smudges(QPainter& p) {
+  // A scorched crater on the ground.
+  p.setPen(Qt::NoPen);
+  p.setBrush(kGrass);
+  p.drawRoundedRect(QRectF(2, 4, 20, 16), 4, 4);
+  p.setBrush(QColor(60, 48, 36));
+  p.drawEllipse(QRectF(5, 7, 14, 10));
+  p.setBrush(QColor(28, 22, 18));
+  p.drawEllipse(QRectF(8.5, 9.5, 7, 5));
+}
+
 }  // namespace
 
 std::vector<std::pair<ToolIcon, QString>> ToolIcons() {
-  return {{ToolIcon::Select, "TOOL_SELECT"},      {ToolIcon::PlaceObject, "TOOL_PLACEOBJECT"},
-          {ToolIcon::Paint, "TOOL_PAINT"},        {ToolIcon::Fill, "TOOL_FILL"},
-          {ToolIcon::Area, "TOOL_AREA"},          {ToolIcon::TerrainObjects, "TOOL_TERRAINOBJECTS"},
-          {ToolIcon::Waypoints, "TOOL_WAYPOINTS"}};
+  return {
+      {ToolIcon::Select, "TOOL_SELECT"},       {ToolIcon::PlaceObject, "TOOL_PLACEOBJECT"},
+      {ToolIcon::Paint, "TOOL_PAINT"},         {ToolIcon::Fill, "TOOL_FILL"},
+      {ToolIcon::Area, "TOOL_AREA"},           {ToolIcon::TerrainObjects, "TOOL_TERRAINOBJECTS"},
+      {ToolIcon::Waypoints, "TOOL_WAYPOINTS"}, {ToolIcon::Smudges, "TOOL_SMUDGES"}};
 }
 
 QImage DrawToolIcon(ToolIcon icon, int side) {
@@ -162,6 +174,9 @@ QImage DrawToolIcon(ToolIcon icon, int side) {
       break;
     case ToolIcon::Waypoints:
       Waypoints(*p);
+      break;
+    case ToolIcon::Smudges:
+      Smudges(*p);
       break;
   }
   return image;

@@ -8,7 +8,7 @@
 
 namespace brindle::art {
 
-enum class ToolIcon { Select, PlaceObject, Paint, Fill, Area, TerrainObjects, Waypoints };
+enum class ToolIcon { Select, PlaceObject, Paint, Fill, Area, TerrainObjects, Waypoints, Smudges };
 
 // Every tool icon with its resource name ("TOOL_SELECT" ...).
 std::vector<std::pair<ToolIcon, QString>> ToolIcons();

@@ -588,5 +588,55 @@ TEST_F(MapAuthoring, TheToolBarShowsOneToolWithItsIconAndKey) {
   EXPECT_EQ(checked(), 1);
 }
 
+TEST_F(MapAuthoring, TheBrushPreviewShowsWhatItPaintsAndGoesWhenThePointerLeaves) {
+  NewScenario(1, 1, 40, 30);
+  TerrainPalette& palette = *Tools().Palette;
+  palette.GroundGroup->button(1)->setChecked(true);  // water
+  palette.SizeGroup->button(3)->click();
+  palette.brushChosen();
+  Hover(Cell(10, 10));
+  ASSERT_TRUE(View().HasPreview());
+  EXPECT_FALSE(View().PreviewRefused());
+  EXPECT_EQ(View().PlacementCursor().size(), QSize(72, 72));
+  const QImage shown = View().ShownPicture();
+  const QColor middle(shown.pixel(At(Cell(10, 10))));
+  // Half water over the grass: bluer than the grass, which still shows.
+  EXPECT_GT(middle.blue(), QColor(editor->View.MapPicture.pixel(
+                                      CellToPixel(Model(), Cell(10, 10), false) + QPoint(12, 12)))
+                               .blue());
+  EXPECT_EQ(Model().CellGrid[static_cast<size_t>(Cell(10, 10))].Template,
+            static_cast<uint16_t>(kClearTemplate))
+      << "a preview paints nothing";
+  // At the map's edge the brush would reach outside: red.
+  Hover(Cell(1, 10));
+  EXPECT_TRUE(View().PreviewRefused());
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(Canvas(), &leave);
+  EXPECT_FALSE(View().HasPreview());
+  EXPECT_TRUE(View().PlacementCursor().isEmpty());
+  const QImage after = View().ShownPicture();
+  EXPECT_EQ(
+      after.pixel(At(Cell(10, 10))),
+      editor->View.MapPicture.pixel(CellToPixel(Model(), Cell(10, 10), false) + QPoint(12, 12)));
+  // Ore takes the brush's size too.
+  palette.OverlayGroup->button(0)->click();
+  Hover(Cell(10, 10));
+  EXPECT_EQ(View().PlacementCursor().size(), QSize(72, 72));
+  // A template shows its own picture, its size in cells.
+  palette.SearchEdit->setText("SH01");
+  QTreeWidgetItem* shore = nullptr;
+  for (QTreeWidgetItemIterator it(palette.TemplateList); *it; ++it) {
+    if ((*it)->parent() && !(*it)->isHidden()) shore = *it;
+  }
+  ASSERT_NE(shore, nullptr);
+  palette.templateChosen(shore);
+  Hover(Cell(10, 10));
+  ASSERT_TRUE(View().HasPreview());
+  EXPECT_EQ(View().PlacementCursor().size(), QSize(4 * 24, 5 * 24));  // SH01 is 4 by 5
+  EXPECT_FALSE(View().PreviewRefused());
+  Hover(Cell(38, 10));  // reaching past the map's right edge
+  EXPECT_TRUE(View().PreviewRefused());
+}
+
 }  // namespace
 }  // namespace brindle::test

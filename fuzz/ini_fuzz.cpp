@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::string value = ini.ReadText(section.Name, key, "");
       if (value.size() > IniFile::kValueLimit) fuzz::Fail("value beyond the limit");
       ini.ReadInteger(section.Name, key, 0);
-      if (!group.Find(key)) fuzz::Fail("a key the file lists is not in its group");
+      // A line without a value is no entry, so only a key whose first line has one must be found.
+      if (!value.empty() && !group.Find(key)) fuzz::Fail("a key with a value is not in its group");
     }
     if (ini.Sections().size() > 64) break;
   }

@@ -238,7 +238,7 @@ std::string WithTrailingSeparator(std::string directory) {
 }
 
 bool ReadDirectories(const fs::path& initDat, const fs::path& programDir,
-                     GameDirectories& directories, Feedback& feedback,
+                     GameDirectories& directories, Feedback& /*feedback*/,
                      const std::function<std::string()>& installPath) {
   // An unreadable file is never written over: it holds the catalogue too.
   std::optional<IniFile> loaded = IniFile::Load(initDat, nullptr);
@@ -255,7 +255,6 @@ bool ReadDirectories(const fs::path& initDat, const fs::path& programDir,
   directories.RulesEditorPath = ini.ReadText("DIR", "Rules", "");
   if (directories.GameDir.empty() || directories.MissionDir.empty() ||
       directories.RulesEditorPath.empty()) {
-    feedback.ShowBox(kProgramTitle, kDirectoriesMissingText, kStyleOk | kIconInformation);
     return false;
   }
   return true;

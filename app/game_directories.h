@@ -24,8 +24,6 @@ inline constexpr const char* kGameRegistryKey =
 inline constexpr const char* kGameRegistryKeyEnglish =
     "SOFTWARE\\Westwood\\Red Alert Windows 95 Edition";
 inline constexpr const char* kInstallPathValue = "InstallPath";
-inline constexpr const char* kDirectoriesMissingText =
-    "Not all directories could be determined\rPlease select them now";
 
 // A string value of a key under HKEY_LOCAL_MACHINE as Wine's "system.reg" stores it (key and
 // value names without case, escapes undone); nullopt when the file, key or value is missing.
@@ -46,8 +44,8 @@ std::string GameDirFromInstallPath(std::string_view installPath);
 std::string WithTrailingSeparator(std::string directory);
 
 // Reads the three directories from initDat. An empty or absent RA takes the install path's
-// folder, which is written to RA at once. When one directory stays empty the box
-// "Not all directories..." is shown and the result is false.
+// folder, which is written to RA at once. When one directory stays empty the result is false;
+// no box is shown (the start page says what to set).
 bool ReadDirectories(const std::filesystem::path& initDat, const std::filesystem::path& programDir,
                      GameDirectories& directories, Feedback& feedback,
                      const std::function<std::string()>& installPath = RegisteredInstallPath);

@@ -22,6 +22,8 @@ void ShowChoice(Editor& editor) {
   MainWindow& map = *editor.Map;
   if (auto* panel = map.findChild<QLabel*>(kPanelName)) {
     panel->setText(QString::fromStdString(editor.Pictures.Description()));
+    // Room for the whole description.
+    panel->setMinimumWidth(panel->sizeHint().width());
   }
   if (auto* action = map.findChild<QAction*>(kActionName)) {
     const QSignalBlocker block(action);

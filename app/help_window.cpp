@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -65,6 +66,15 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(Browser, &QTextBrowser::forwardAvailable, ForwardButton, &QPushButton::setEnabled);
   connect(Browser, &QTextBrowser::sourceChanged, this,
           [this] { setWindowTitle("Brindlewood Help - " + Browser->documentTitle()); });
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+  // Escape closes the help, as it closes a dialog.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void HelpWindow::ShowHelpTopic(int topic) {

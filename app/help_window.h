@@ -13,8 +13,10 @@ class QPushButton;
 namespace brindle {
 
 // 1 main window and contents, 7 Scenario Explorer, 8 Scenario Manager, 9 Edit Values,
-// 10 waypoints window, 12 TeamType Wizard, 13 Trigger Wizard, 15 toolbar, 16 questions.
-inline constexpr std::array<int, 9> kHelpTopics{1, 7, 8, 9, 10, 12, 13, 15, 16};
+// 10 waypoints window, 12 TeamType Wizard, 13 Trigger Wizard, 15 toolbar, 16 questions,
+// 20 making maps, 21 files, docks and undo, 23 keys.
+inline constexpr std::array<int, 12> kHelpTopics{1, 7, 8, 9, 10, 12, 13, 15, 16, 20, 21, 23};
+inline constexpr int kHelpKeys = 23;
 inline constexpr int kHelpContents = 1;
 
 // The page of a topic; the contents page for a number without a page of its own.
@@ -36,6 +38,9 @@ class HelpWindow : public QWidget {  // the help viewer
   QPushButton* ContentsButton = nullptr;
   QPushButton* BackButton = nullptr;
   QPushButton* ForwardButton = nullptr;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace brindle

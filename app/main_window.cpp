@@ -32,11 +32,13 @@
 #include "app/map_tools.h"
 #include "app/map_view_widget.h"
 #include "app/minimap_window.h"
+#include "app/problem_list.h"
 #include "app/progress_window.h"
 #include "app/properties_dialog.h"
 #include "app/qt_feedback.h"
 #include "app/recent_scenarios.h"
 #include "app/scenario_explorer.h"
+#include "app/start_page.h"
 #include "app/startup.h"
 #include "app/tool_launcher.h"
 #include "app/tools/tool_manager.h"
@@ -57,8 +59,7 @@
 namespace brindle {
 namespace {
 
-constexpr int kToolbarHeight = 73;
-constexpr std::array<int, 6> kStatusWidths{60, 150, 100, 100, 100, 50};
+constexpr std::array<int, 6> kStatusWidths{60, 150, 72, 72, 72, 0};
 
 QString FileNameOf(const std::string& path) {
   return QString::fromStdString(std::filesystem::path(path).filename().string());
@@ -69,13 +70,9 @@ bool IsScenarioFile(const QString& path) {
   return suffix == "ini" || suffix == "mpr";
 }
 
-QString RunSaveDialog(QWidget* owner, const std::string& current) {
+QString RunSaveDialog(QWidget* owner, const std::string& current, const std::string& missions) {
   QFileDialog dialog(owner, "Save Red Alert Scenario");
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter("Red Alert Scenarios (*.ini)");
-  dialog.setDefaultSuffix("ini");
-  if (!current.empty()) dialog.selectFile(QString::fromStdString(current));
+  SetUpSaveDialog(dialog, current, missions);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().first();
 }
@@ -96,48 +93,62 @@ QString RunImportDialog(QWidget* owner, const std::string& current) {
 
 }  // namespace
 
+void SetUpSaveDialog(QFileDialog& dialog, const std::string& current, const std::string& missions) {
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  const QString single = "Single player scenarios (*.ini)";
+  const QString multi = "Multiplayer scenarios (*.mpr)";
+  dialog.setNameFilters({single, multi});
+  const bool mpr = QFileInfo(QString::fromStdString(current)).suffix().toLower() == "mpr";
+  dialog.selectNameFilter(mpr ? multi : single);
+  dialog.setDefaultSuffix(mpr ? "mpr" : "ini");
+  // A name typed without an ending takes the chosen kind's.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog, multi](const QString& filter) {
+                     dialog.setDefaultSuffix(filter == multi ? "mpr" : "ini");
+                   });
+  if (!current.empty()) {
+    dialog.selectFile(QString::fromStdString(current));
+  } else if (!missions.empty()) {
+    // A new scenario is saved among the user's missions unless asked otherwise.
+    dialog.setDirectory(QString::fromStdString(missions));
+  }
+}
+
 MainWindow::MainWindow(EditorContext context, QWidget* parent)
     : QMainWindow(parent), c_(context), references_(ParamReferencesOf(context.Tables)) {
   setWindowTitle(kProgramTitle);
   setAcceptDrops(true);
   qApp->installEventFilter(this);
-  AskSavePath = [this] { return RunSaveDialog(this, c_.Model.ScenarioPath); };
+  AskSavePath = [this] {
+    return RunSaveDialog(this, c_.Model.ScenarioPath, c_.Directories.MissionDir);
+  };
   AskImportPath = [this] { return RunImportDialog(this, c_.Model.ScenarioPath); };
 
-  auto* central = new QWidget(this);
-  auto* column = new QVBoxLayout(central);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
   BuildToolbar();
-  column->addWidget(ToolbarPanel);
-  MapView = new MapViewWidget(c_.View, c_.Model, c_.Tables, c_.Art, central);
-  column->addWidget(MapView, 1);
-  setCentralWidget(central);
+  MapView = new MapViewWidget(c_.View, c_.Model, c_.Tables, c_.Art, this);
+  setCentralWidget(MapView);
   BuildMenus();
   BuildStatusBar();
   BuildPopupMenu();
   CreateTools();
   ListenToDocument();
+  Start = new StartPage(MapView);
+  Start->NewScenario = [this] { Tools->newScenario(); };
+  Start->OpenScenario = [this] { openScenario(); };
+  Start->OpenRecent = [this](const QString& path) { OpenFile(path.toStdString()); };
+  Start->ShowOptions = [this] {
+    if (stats_) stats_->ShowStatistics(StatisticsWindow::kOptionsPage);
+    UpdateStartNotice();
+  };
   recent_ = LoadRecentScenarios();
   RefreshRecentMenu();
   UpdateUndoItems();
 }
 
-MainWindow::~MainWindow() { MapView->SetScenarioLoaded(false); }
-
-void MainWindow::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  if (!event->spontaneous()) PlaceToolWindows();
-}
-
-void MainWindow::PlaceToolWindows() {
-  if (!minimap_ || minimapPlaced_ || !isVisible()) return;
-  // The minimap is visible from the start, beside the main window's bottom right corner.
-  minimapPlaced_ = true;
-  minimap_->PlaceBeside(*this);
-  minimap_->show();
-  // Hidden until F5, at its place from the maximised width.
-  if (waypoints_) waypoints_->PlaceBeside(*this);
+MainWindow::~MainWindow() {
+  SaveLayout();
+  MapView->SetScenarioLoaded(false);
 }
 
 QAction* MainWindow::Item(QMenu* menu, const QString& caption, const QString& hint,
@@ -158,7 +169,8 @@ void MainWindow::BuildMenus() {
 
 void MainWindow::BuildFileMenu() {
   FileMenu = menuBar()->addMenu("&File");
-  OpenScenarioAction = Item(FileMenu, "Scenario Explorer...", "Open an existing mission");
+  OpenScenarioAction =
+      Item(FileMenu, "Scenario Explorer...", "Open an existing mission", QKeySequence::Open);
   RecentMenu = FileMenu->addMenu("Recent Scenarios");
   SaveAction = Item(FileMenu, "Save", "Save current mission to its file", QKeySequence::Save);
   SaveAsAction = Item(FileMenu, "Save Scenario...", "Save current mission");
@@ -290,31 +302,31 @@ void MainWindow::BuildToolsAndHelpMenus() {
 }
 
 void MainWindow::BuildToolbar() {
-  ToolbarPanel = new QWidget(this);
-  ToolbarPanel->setObjectName("ToolbarPanel");
-  ToolbarPanel->setFixedHeight(kToolbarHeight);
-  auto* row = new QHBoxLayout(ToolbarPanel);
-  row->setContentsMargins(4, 4, 4, 4);
-  auto button = [this, row](const char* name, QStyle::StandardPixmap icon, const QString& hint) {
-    auto* b = new QToolButton(ToolbarPanel);
+  auto* files = new QToolBar("File", this);
+  files->setObjectName("FileToolBar");
+  files->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+  auto button = [this, files](const char* name, QStyle::StandardPixmap icon, const QString& hint) {
+    auto* b = new QToolButton(files);
     b->setObjectName(name);
     b->setIcon(style()->standardIcon(icon));
     b->setIconSize(QSize(24, 24));
     b->setAutoRaise(true);
     b->setToolTip(hint);
     b->setStatusTip(hint);
-    row->addWidget(b);
+    files->addWidget(b);
     return b;
   };
-  OpenButton = button("OpenB", QStyle::SP_DialogOpenButton, "Open an existing mission");
-  SaveButton = button("SaveB", QStyle::SP_DialogSaveButton, "Save current mission");
-  HelpButton = button("HelpB", QStyle::SP_DialogHelpButton, "Show help");
-  BuildObjectToolbar(row);
-  row->addStretch(1);
+  OpenButton = button("OpenB", QStyle::SP_DialogOpenButton, "Open an existing mission (Ctrl+O)");
+  SaveButton =
+      button("SaveB", QStyle::SP_DialogSaveButton, "Save the mission to its file (Ctrl+S)");
+  HelpButton = button("HelpB", QStyle::SP_DialogHelpButton, "Show help (F1)");
+  addToolBar(Qt::TopToolBarArea, files);
+  BuildObjectToolbar();
   SaveButton->setEnabled(false);
   connect(OpenButton, &QToolButton::clicked, this, [this] { openScenario(); });
+  // Save: the open file's own path (a new scenario asks for one); Save As has its menu item.
   connect(SaveButton, &QToolButton::clicked, this, [this] {
-    if (SaveAsAction->isEnabled()) saveScenarioAs();
+    if (SaveAction->isEnabled()) saveScenario();
   });
   connect(HelpButton, &QToolButton::clicked, this, [this] { ShowHelpTopic(15); });
 }
@@ -395,7 +407,16 @@ void MainWindow::openScenario() {
 bool MainWindow::RefusedForSize(const std::filesystem::path& path) {
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec || size <= kScenarioSizeLimit) return false;
+  if (ec) return false;
+  if (size == 0) {
+    // An empty file holds no scenario: say which file, and keep what is open.
+    c_.Messages.ShowBox(
+        "Error while loading",
+        path.filename().string() + " is empty: it holds no scenario.\r" + path.string(),
+        kIconStop | kStyleOk);
+    return true;
+  }
+  if (size <= kScenarioSizeLimit) return false;
   c_.Messages.ShowBox("Error while loading",
                       path.filename().string() + " is larger than " +
                           std::to_string(kScenarioSizeLimit >> 20) + " MB",
@@ -461,6 +482,8 @@ bool MainWindow::OpenScenario(const std::filesystem::path& path) {
   ReplaceDocument(std::move(loaded));
   SizeMapPicture();
   MapView->SetScenarioLoaded(true);
+  if (Problems) Problems->SetScenarioOpen(true);
+  ClearStatusTexts();
   c_.Messages.SetProgress(0);
   progress_->EndProgress();
   MapView->RedrawMap(-1);
@@ -507,6 +530,28 @@ void MainWindow::EnableEditing() {
   for (QToolButton* kind : KindButtons) kind->setEnabled(true);
   Toolbox->Actions()->setEnabled(true);
   if (c_.View.SelectedUnit < 0) ShowPlacementChoices();
+  ShowMapDocks(true);
+  Start->hide();
+}
+
+void MainWindow::UpdateStartNotice() {
+  QStringList missing;
+  std::error_code ec;
+  auto unknown = [&ec](const std::string& dir) {
+    return dir.empty() || !std::filesystem::exists(dir, ec);
+  };
+  if (unknown(c_.Directories.GameDir)) missing << "the Red Alert folder";
+  if (unknown(c_.Directories.MissionDir)) missing << "the missions folder";
+  if (c_.Directories.RulesEditorPath.empty()) missing << "the rules editor";
+  if (missing.isEmpty()) {
+    Start->SetNotice({});
+    return;
+  }
+  const QString list = missing.size() == 1 ? missing.first()
+                                           : missing.mid(0, missing.size() - 1).join(", ") +
+                                                 " and " + missing.last();
+  Start->SetNotice("To open, test and install missions, tell Brindlewood where to find " + list +
+                   " on the Options page.");
 }
 
 void MainWindow::CreateTools() {
@@ -517,6 +562,8 @@ void MainWindow::CreateTools() {
   ToolBar = addToolBar("Tools");
   ToolBar->setObjectName("ToolBar");
   ToolBar->addActions(Toolbox->Actions()->actions());
+  ToolBar->setIconSize(QSize(24, 24));
+  DecorateToolActions();
   Tools = new MapTools(*this, c_, *Toolbox);
 }
 
@@ -706,6 +753,7 @@ void MainWindow::RememberRecent(const std::filesystem::path& path) {
 }
 
 void MainWindow::RefreshRecentMenu() {
+  Start->SetRecent(recent_);
   RecentMenu->clear();
   if (recent_.isEmpty()) {
     RecentMenu->addAction("(none)")->setEnabled(false);
@@ -723,10 +771,8 @@ void MainWindow::RefreshRecentMenu() {
 }
 
 bool MainWindow::AskToQuit() {
-  if (ScenarioLoaded() && !c_.Document.Saved()) return ConfirmDiscardChanges();
-  return c_.Messages.ShowBox("Terminate program",
-                             "Attention! All changes will be lost\rClose BRINDLE?",
-                             kIconStop | kStyleYesNo) == kButtonYes;
+  // Only unsaved changes are worth a question; with nothing to lose the program just ends.
+  return ConfirmDiscardChanges();
 }
 
 void MainWindow::quit() {
@@ -738,6 +784,7 @@ void MainWindow::quit() {
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (quitting_ || AskToQuit()) {
     quitting_ = true;
+    SaveLayout();
     event->accept();
   } else {
     event->ignore();

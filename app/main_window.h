@@ -27,6 +27,8 @@
 class QAction;
 class QButtonGroup;
 class QComboBox;
+class QDockWidget;
+class QFileDialog;
 class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
@@ -53,6 +55,9 @@ class MapViewWidget;
 class MapTools;
 class ToolManager;
 class ScenarioExplorer;
+class ProblemList;
+class StartPage;
+
 class HelpWindow;
 class StatisticsWindow;
 class TeamListPage;
@@ -70,6 +75,10 @@ struct EditorContext {
   GameDirectories& Directories;
   Feedback& Messages;
 };
+
+// Save As: single player (.ini) or multiplayer (.mpr) scenarios, at the current file, or in the
+// missions folder for a scenario that has none yet.
+void SetUpSaveDialog(QFileDialog& dialog, const std::string& current, const std::string& missions);
 
 inline constexpr const char* kUnsavedQuestion =
     "The scenario has changes that are not saved.\rSave them now?";
@@ -127,6 +136,8 @@ class MainWindow : public QMainWindow, public ToolHost {
 
   bool ScenarioLoaded() const;
   void RefreshRecentMenu();
+  // The start page's sentence about the game's folders, from the directory options.
+  void UpdateStartNotice();
   QStringList RecentScenarios() const { return recent_; }
 
   // The file dialogs; tests answer them. An empty text means the user cancelled.
@@ -182,7 +193,7 @@ class MainWindow : public QMainWindow, public ToolHost {
   QAction* QuestionsAction = nullptr;
   QAction* AboutAction = nullptr;
 
-  QWidget* ToolbarPanel = nullptr;
+  QWidget* ToolbarPanel = nullptr;  // the tool bar of what to place
   QToolButton* OpenButton = nullptr;
   QToolButton* SaveButton = nullptr;
   QToolButton* HelpButton = nullptr;
@@ -251,6 +262,18 @@ class MainWindow : public QMainWindow, public ToolHost {
   MinimapWindow* Minimap() const { return minimap_; }
   ObjectPropertiesDialog* Properties() const { return properties_; }
 
+  // The docks around the map; hidden while nothing is open, their layout kept between runs.
+  QDockWidget* MinimapDock = nullptr;
+  QDockWidget* WaypointsDock = nullptr;
+  ProblemList* Problems = nullptr;
+  QAction* Problems1 = nullptr;  // View > Problems
+  StartPage* Start = nullptr;    // over the map area while nothing is open
+
+  // Every dock of the window, in the order the View menu lists them.
+  QList<QDockWidget*> Docks() const;
+  // Stores the window's geometry and (once a map has been shown) the docks' layout.
+  void SaveLayout() const;
+
   QToolButton* KindButtons[4] = {};  // KindButtons[0]..KindButtons[3], tags 1..4
   QButtonGroup* KindButtonGroup = nullptr;
   UnitChooser* ObjectChooser = nullptr;
@@ -277,7 +300,6 @@ class MainWindow : public QMainWindow, public ToolHost {
   // Delete, W and Z reach the map from anywhere in this window but a text field.
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -290,7 +312,7 @@ class MainWindow : public QMainWindow, public ToolHost {
   void BuildToolsAndHelpMenus();
   void BuildToolbar();
   void BuildStatusBar();
-  void BuildObjectToolbar(QHBoxLayout* row);
+  void BuildObjectToolbar();
   void BuildPopupMenu();
   void CreateTools();
   void ConnectWaypointsWindow();
@@ -317,8 +339,11 @@ class MainWindow : public QMainWindow, public ToolHost {
   // The map picture follows the rectangle and theater before a full redraw.
   void RedrawAfterMapChange();
   void RevealValues(int page);
-  // The minimap and the waypoints window beside the shown main window, once.
-  void PlaceToolWindows();
+  // The minimap, waypoints and problem docks, then the stored layout of every dock.
+  void BuildDocks();
+  void DecorateToolActions();
+  // With nothing open the docks hide; a map brings back the ones the user had shown.
+  void ShowMapDocks(bool show);
   void ScrollViewToCell(int cell);
   void EditSelected(const char* name, const std::function<void(PlacedObject&)>& change,
                     unsigned long long gesture = 0);
@@ -327,6 +352,9 @@ class MainWindow : public QMainWindow, public ToolHost {
   // The toolbar's owner, order and trigger, filled and enabled for the next placement.
   void ShowPlacementChoices();
   void UpdateStatusTexts(int cell);
+  // The status bar after a change, and empty for another file.
+  void RefreshStatusTexts();
+  void ClearStatusTexts();
   QAction* Item(QMenu* menu, const QString& caption, const QString& hint,
                 const QKeySequence& shortcut = {});
 
@@ -369,7 +397,8 @@ class MainWindow : public QMainWindow, public ToolHost {
   WaypointsWindow* waypoints_ = nullptr;
   MinimapWindow* minimap_ = nullptr;
   ObjectPropertiesDialog* properties_ = nullptr;
-  bool minimapPlaced_ = false;
+  QList<QDockWidget*> shownDocks_;  // the docks to show when a map opens
+  bool docksShown_ = false;
   int chooserKind_ = 1;
   std::optional<KeptRef> selectedKept_;
   // Every position of one drag of the health track bar merges into one step.

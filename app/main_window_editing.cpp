@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,11 +13,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSlider>
+#include <QToolBar>
 #include <QToolButton>
 
+#include "app/brush_preview.h"
 #include "app/main_window.h"
 #include "app/map_view_widget.h"
 #include "app/minimap_window.h"
+#include "app/placement_rules.h"
 #include "app/properties_dialog.h"
 #include "app/tools/place_object_tool.h"
 #include "app/tools/select_tool.h"
@@ -29,6 +33,7 @@
 #include "mapview/map_view.h"
 #include "mapview/selection_overlay.h"
 #include "model/message_catalogue.h"
+#include "scenario_io/mission_check.h"
 
 namespace brindle {
 namespace {
@@ -70,12 +75,30 @@ W* Hinted(W* widget, const char* name, const QString& hint) {
 
 }  // namespace
 
-void MainWindow::BuildObjectToolbar(QHBoxLayout* row) {
-  auto* grid = new QGridLayout;
-  grid->setContentsMargins(8, 0, 0, 0);
-  grid->setHorizontalSpacing(4);
-  grid->setVerticalSpacing(2);
+void MainWindow::BuildObjectToolbar() {
+  // Two tool bars: what to place, and the selected object's values. Each keeps its controls
+  // in groups, so a narrow window folds the last groups behind the bar's extension button.
+  ToolbarPanel = new QToolBar("Place Objects", this);
+  ToolbarPanel->setObjectName("ToolbarPanel");
+  auto* selected = new QToolBar("Selected Object", this);
+  selected->setObjectName("SelectedObjectBar");
+  for (QToolBar* bar : {static_cast<QToolBar*>(ToolbarPanel), selected}) {
+    bar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+  }
   auto label = [this](const char* text) { return new QLabel(text, ToolbarPanel); };
+  // A caption with its control, one group of a tool bar.
+  auto group = [](QToolBar* bar, std::initializer_list<QWidget*> widgets) {
+    auto* box = new QWidget(bar);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(4, 0, 4, 0);
+    row->setSpacing(4);
+    for (QWidget* w : widgets) {
+      w->setParent(box);
+      row->addWidget(w);
+    }
+    bar->addWidget(box);
+    return box;
+  };
 
   auto* kinds = new QHBoxLayout;
   kinds->setSpacing(1);
@@ -107,7 +130,7 @@ void MainWindow::BuildObjectToolbar(QHBoxLayout* row) {
   TypeLabel->setMinimumWidth(140);
   ActionCombo = Hinted(new QComboBox(ToolbarPanel), "ActionC", "Action to perform");
   CountryCombo = Hinted(new QComboBox(ToolbarPanel), "CountryC", "Owner of this unit");
-  TriggerCombo = Hinted(new QComboBox(ToolbarPanel), "TriggerC", "Attatched Trigger");
+  TriggerCombo = Hinted(new QComboBox(ToolbarPanel), "TriggerC", "Attached Trigger");
   for (QComboBox* box : {ActionCombo, CountryCombo, TriggerCombo}) {
     box->setEnabled(false);
     box->setMinimumWidth(110);
@@ -137,27 +160,20 @@ void MainWindow::BuildObjectToolbar(QHBoxLayout* row) {
   connect(ZoomToUnitButton, &QToolButton::clicked, this, [this] { zoomToUnit(); });
   connect(ToTriggerButton, &QToolButton::clicked, this, [this] { goToTrigger(); });
 
-  grid->addLayout(kinds, 0, 0, 1, 2);
-  grid->addWidget(label("Action:"), 0, 2);
-  grid->addWidget(ActionCombo, 0, 3);
-  grid->addWidget(label("Country:"), 0, 4);
-  grid->addWidget(CountryCombo, 0, 5);
-  grid->addWidget(label("Health:"), 0, 6);
-  grid->addWidget(HealthSlider, 0, 7);
-  grid->addWidget(label("Unit:"), 1, 0);
-  grid->addWidget(ObjectChooser, 1, 1);
-  grid->addWidget(TypeLabel, 1, 2, 1, 2);
-  grid->addWidget(label("Trigger:"), 1, 4);
-  auto* trigger = new QHBoxLayout;
-  trigger->addWidget(TriggerCombo, 1);
-  trigger->addWidget(ToTriggerButton);
-  grid->addLayout(trigger, 1, 5);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(PropertiesButton);
-  buttons->addWidget(ZoomToUnitButton);
-  buttons->addStretch(1);
-  grid->addLayout(buttons, 1, 7);
-  row->addLayout(grid);
+  auto* kindBox = new QWidget(ToolbarPanel);
+  kindBox->setLayout(kinds);
+  kinds->setContentsMargins(4, 0, 4, 0);
+  static_cast<QToolBar*>(ToolbarPanel)->addWidget(kindBox);
+  group(static_cast<QToolBar*>(ToolbarPanel), {label("Unit:"), ObjectChooser});
+  group(static_cast<QToolBar*>(ToolbarPanel), {TypeLabel});
+  group(selected, {label("Action:"), ActionCombo});
+  group(selected, {label("Country:"), CountryCombo});
+  group(selected, {label("Trigger:"), TriggerCombo, ToTriggerButton});
+  group(selected, {label("Health:"), HealthSlider});
+  group(selected, {PropertiesButton, ZoomToUnitButton});
+  addToolBar(Qt::TopToolBarArea, static_cast<QToolBar*>(ToolbarPanel));
+  addToolBarBreak(Qt::TopToolBarArea);
+  addToolBar(Qt::TopToolBarArea, selected);
 }
 
 void MainWindow::BuildPopupMenu() {
@@ -227,6 +243,17 @@ void MainWindow::ConnectWaypointsWindow() {
 }
 
 // --- The pointer over the map ---
+
+void MainWindow::RefreshStatusTexts() {
+  // What was deleted no longer shows where the pointer is.
+  if (ScenarioLoaded() && c_.View.CurrentCell < kGridCells) {
+    UpdateStatusTexts(c_.View.CurrentCell);
+  }
+}
+
+void MainWindow::ClearStatusTexts() {
+  for (QLabel* panel : StatusPanels) panel->clear();
+}
 
 void MainWindow::UpdateStatusTexts(int cell) {
   StatusPanels[0]->setText(QString::number(cell));
@@ -322,7 +349,12 @@ void MainWindow::FillUnitChooser(int kind) {
     const bool has = (n + 1) * kChooserWidth <= strip.width() && strip.height() >= kChooserHeight;
     ChooserPictures.push_back(has ? strip.copy(n * kChooserWidth, 0, kChooserWidth, kChooserHeight)
                                   : QImage());
-    ObjectChooser->addItem(QString::number(n));
+    // The type's name as the item's text: typing its start in the list finds it.
+    const int type = ChooserTypeIndex(kind, n);
+    ObjectChooser->addItem(
+        type >= 0 && type < kObjectTypeCount
+            ? Latin1(c_.Tables.ObjectTypeTable[static_cast<size_t>(type)].Display)
+            : QString::number(n));
   }
   ObjectChooser->setCurrentIndex(0);
 }
@@ -351,7 +383,10 @@ void MainWindow::objectChosen() {
 bool MainWindow::PlacingMode() const { return &Toolbox->Active() == &Toolbox->PlaceObject(); }
 
 ToolbarChoice MainWindow::CurrentChoice() const {
-  return {CountryCombo->currentIndex(), ActionCombo->currentIndex(), TriggerCombo->currentIndex()};
+  // No owner chosen yet: a new object belongs to the player's country.
+  const int country = CountryCombo->currentIndex() >= 0 ? CountryCombo->currentIndex()
+                                                        : PlayerCountry(c_.Model, c_.Tables);
+  return {country, ActionCombo->currentIndex(), TriggerCombo->currentIndex()};
 }
 
 void MainWindow::ClearSelection() {
@@ -512,8 +547,10 @@ void MainWindow::editWaypoint() {
   const int n = c_.View.SelectedWaypoint >= 0 && c_.View.SelectedWaypoint < kWaypointCount
                     ? c_.View.SelectedWaypoint
                     : 0;
-  waypoints_->show();
-  waypoints_->raise();
+  if (WaypointsDock) {
+    WaypointsDock->show();
+    WaypointsDock->raise();
+  }
   if (!waypoints_->ShowWaypoint(n)) {
     c_.Messages.ShowCatalogueMessage(25, kIconQuestion | kStyleOk);
   }
@@ -571,9 +608,10 @@ void MainWindow::AddCellTriggerAt(int cell) {
 }
 
 void MainWindow::toggleMinimap() {
-  if (!minimap_) return;
-  minimap_->show();
-  minimap_->raise();
+  // F6 shows and hides it; with nothing open there is no map to show.
+  if (!MinimapDock || !ScenarioLoaded()) return;
+  MinimapDock->setVisible(!MinimapDock->isVisible());
+  if (MinimapDock->isVisible()) MinimapDock->raise();
 }
 
 }  // namespace brindle

@@ -1,6 +1,7 @@
 // MainWindow's other windows: creating them once in their start-up order, the commands that show
 // them, and keeping every window current after a step, an undo or a redo.
 
+#include <QDockWidget>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -8,6 +9,7 @@
 #include "app/main_window.h"
 #include "app/map_view_widget.h"
 #include "app/minimap_window.h"
+#include "app/problem_list.h"
 #include "app/properties_dialog.h"
 #include "app/scenario_explorer.h"
 #include "editors/edit_values_dialog.h"
@@ -34,6 +36,7 @@ void MainWindow::CreateStatisticsWindow() {
     c_.Directories.MissionDir = o.MissionDir;
     c_.Directories.RulesEditorPath = o.RulesEditorPath;
     c_.View.Options = o.Display;
+    UpdateStartNotice();
     // New colours and switches show at once.
     if (ScenarioLoaded()) MapView->RedrawMap(-1);
   };
@@ -52,9 +55,10 @@ void MainWindow::CreateLaterWindows(ProgressWindow& progress) {
   CreateScenarioManager();
   waypoints_ =
       new WaypointsWindow(c_.Model, c_.Tables, c_.View, c_.Messages, StepsFrom(waypoints_), this);
-  waypoints_->setWindowFlag(Qt::Tool);
   ConnectWaypointsWindow();
+  WaypointsDock = new QDockWidget("Waypoints and Cell Triggers", this);
   minimap_ = new MinimapWindow(c_.Model, c_.Tables, c_.View, *MapView, this);
+  MinimapDock = new QDockWidget("Minimap", this);
   minimap_->ShowCellNumber = [this](const QString& text) { StatusPanels[0]->setText(text); };
   MapView->RebuildMinimap = [this] { minimap_->RebuildMinimap(); };
   MapView->PaintMinimap = [this] { minimap_->PaintMinimap(); };
@@ -67,7 +71,7 @@ void MainWindow::CreateLaterWindows(ProgressWindow& progress) {
                                     [this](int topic) { ShowHelpTopic(topic); },
                                     {}},
                                    this);
-  PlaceToolWindows();
+  BuildDocks();
 }
 
 void MainWindow::CreateEditValues() {
@@ -123,9 +127,9 @@ void MainWindow::RevealValues(int page) {
 }
 
 void MainWindow::toggleWaypointsWindow() {
-  if (!waypoints_ || !ScenarioLoaded()) return;
-  waypoints_->setVisible(!waypoints_->isVisible());
-  if (waypoints_->isVisible()) waypoints_->raise();
+  if (!WaypointsDock || !ScenarioLoaded()) return;
+  WaypointsDock->setVisible(!WaypointsDock->isVisible());
+  if (WaypointsDock->isVisible()) WaypointsDock->raise();
 }
 
 void MainWindow::showStatistics() {
@@ -181,6 +185,11 @@ void MainWindow::ListenToDocument() {
   ListenWith([this](const DocumentChange&) {
     UpdateCaption();
     UpdateUndoItems();
+  });
+  // The problem list checks the scenario again; the status bar forgets what was deleted.
+  ListenWith([this](const DocumentChange&) {
+    if (Problems) Problems->ScenarioChanged();
+    RefreshStatusTexts();
   });
 }
 

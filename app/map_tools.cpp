@@ -139,7 +139,8 @@ void MapTools::BuildDocks() {
 void MapTools::BuildStatusFields() {
   ClipboardLabel = new QLabel(w_.Status);
   ClipboardLabel->setObjectName("ClipboardLabel");
-  ClipboardLabel->setMinimumWidth(160);
+  // As wide as its words: an 800-pixel window has room for the whole status bar.
+  ClipboardLabel->setMinimumWidth(0);
   ZoomCombo = new QComboBox(w_.Status);
   ZoomCombo->setObjectName("ZoomCombo");
   ZoomCombo->setToolTip("Zoom (Ctrl+wheel, Ctrl++ and Ctrl+-)");

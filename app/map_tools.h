@@ -43,6 +43,8 @@ class MapTools : public QObject {
   // File > New Scenario...: unsaved changes asked first, then the dialog (tests answer it).
   void newScenario();
   std::function<std::optional<NewScenarioSettings>()> AskNewScenario;
+  // After a tool was taken or put down: the tool bar shows which one is in the hand.
+  std::function<void()> ToolChanged;
 
   // The tools, as the palette, the terrain object list and the area button choose them.
   void ChoosePaintTool(const PaintTool& tool);
@@ -84,6 +86,8 @@ class MapTools : public QObject {
   QLabel* ClipboardLabel = nullptr;  // status bar: what the last copy or paste did
 
  private:
+  // EndTool without the palette or the tool bar hearing of it: another tool comes next.
+  void PutDown();
   void BuildMenuItems();
   void BuildDocks();
   void BuildStatusFields();

@@ -75,14 +75,14 @@ void MapCanvas::mouseMoveEvent(QMouseEvent* event) { Forward(OnMouseMove, event)
 
 void MapCanvas::mouseReleaseEvent(QMouseEvent* event) { Forward(OnMouseRelease, event); }
 
-void MapCanvas::keyReleaseEvent(QKeyEvent* event) {
-  if (OnKeyRelease) OnKeyRelease(event);
-  if (!event->isAccepted()) QWidget::keyReleaseEvent(event);
-}
-
 void MapCanvas::leaveEvent(QEvent* event) {
   if (OnLeave) OnLeave();
   QWidget::leaveEvent(event);
+}
+
+void MapCanvas::keyReleaseEvent(QKeyEvent* event) {
+  if (OnKeyRelease) OnKeyRelease(event);
+  if (!event->isAccepted()) QWidget::keyReleaseEvent(event);
 }
 
 void MapCanvas::wheelEvent(QWheelEvent* event) {
@@ -100,6 +100,13 @@ MapViewWidget::MapViewWidget(MapViewState& state, const Scenario& scenario,
   Canvas->setFocusPolicy(Qt::ClickFocus);
   Canvas->OnPaint = [this](const QRect& exposed) { paintCanvas(exposed); };
   Canvas->OnWheel = [this](QWheelEvent* e) { Wheel(e); };
+  Canvas->OnLeave = [this] {
+    ClearPreview();
+    SetPlacementCursor({});
+    if (PointerLeft) PointerLeft();
+  };
+  // Keys and the middle button move the view before any tool sees them.
+  Canvas->installEventFilter(this);
 
   HorizontalPanel = new QWidget(this);
   HorizontalPanel->setObjectName("HorizontalPanel");
@@ -196,11 +203,27 @@ void MapViewWidget::SetAreaSelection(const QRect& mapRect) {
   if (!area_.isEmpty()) Canvas->update(ToScreen(ToView(area_)).adjusted(-1, -1, 1, 1));
 }
 
+void MapViewWidget::SetPreviewPicture(const QImage& picture, bool refused) {
+  if (picture.isNull() && preview_.isNull()) return;
+  const QRect before =
+      ToScreen(QRect(cursor_.topLeft(), preview_.size().expandedTo(cursor_.size())));
+  preview_ = picture;
+  refused_ = refused;
+  if (!cursor_.isEmpty()) Canvas->update(before);
+  if (!cursor_.isEmpty() && !preview_.isNull()) {
+    Canvas->update(ToScreen(QRect(cursor_.topLeft(), preview_.size().expandedTo(cursor_.size()))));
+  }
+}
+
 void MapViewWidget::SetPlacementCursor(const QRect& kartePRect) {
   if (kartePRect == cursor_) return;
-  if (!cursor_.isEmpty()) Canvas->update(ToScreen(cursor_));
+  // The preview's picture may reach past the cursor (a structure's bib, a tall tree).
+  const QSize reach = preview_.size();
+  if (!cursor_.isEmpty())
+    Canvas->update(ToScreen(QRect(cursor_.topLeft(), reach.expandedTo(cursor_.size()))));
   cursor_ = kartePRect;
-  if (!cursor_.isEmpty()) Canvas->update(ToScreen(cursor_));
+  if (!cursor_.isEmpty())
+    Canvas->update(ToScreen(QRect(cursor_.topLeft(), reach.expandedTo(cursor_.size()))));
 }
 
 void MapViewWidget::SetZoom(int percent, QPoint pointer) {
@@ -299,6 +322,20 @@ void MapViewWidget::PaintMarks(QPainter& painter) const {
     painter.drawRect(area);
   }
   if (cursor_.isEmpty()) return;
+  if (!preview_.isNull()) {
+    // What the tool would put down, faint over the map, red where it would be refused.
+    const QRect at = ToScreen(QRect(cursor_.topLeft(), preview_.size()));
+    painter.save();
+    painter.setOpacity(0.5);
+    painter.drawImage(at, preview_);
+    painter.setOpacity(1.0);
+    if (refused_) painter.fillRect(ToScreen(cursor_), QColor(230, 30, 30, 110));
+    painter.setPen(QPen(refused_ ? QColor(200, 0, 0) : QColor(255, 255, 255, 160), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(ToScreen(cursor_).adjusted(0, 0, -1, -1));
+    painter.restore();
+    return;
+  }
   // The AND-NOT mix needs a picture to mix into: the cursor's piece of what is shown.
   const QRect cursor = ToScreen(cursor_);
   QImage piece(cursor.size(), QImage::Format_RGB32);
@@ -401,6 +438,90 @@ void MapViewWidget::ScrollByWheel(int notches, bool horizontal) {
   for (int i = 0; i < std::abs(notches); ++i) bar->triggerAction(action);
 }
 
+int MapViewWidget::WheelSteps(bool horizontal) const {
+  const QSize shown = VisibleSize();
+  const int cells = (horizontal ? shown.width() : shown.height()) / kCellPixels;
+  return std::max(1, cells / 6);
+}
+
+bool MapViewWidget::ScrollByKey(int key) {
+  using A = QAbstractSlider;
+  switch (key) {
+    case Qt::Key_Left:
+      HorizontalScroll->triggerAction(A::SliderSingleStepSub);
+      return true;
+    case Qt::Key_Right:
+      HorizontalScroll->triggerAction(A::SliderSingleStepAdd);
+      return true;
+    case Qt::Key_Up:
+      VerticalScroll->triggerAction(A::SliderSingleStepSub);
+      return true;
+    case Qt::Key_Down:
+      VerticalScroll->triggerAction(A::SliderSingleStepAdd);
+      return true;
+    case Qt::Key_PageUp:
+      VerticalScroll->triggerAction(A::SliderPageStepSub);
+      return true;
+    case Qt::Key_PageDown:
+      VerticalScroll->triggerAction(A::SliderPageStepAdd);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void MapViewWidget::StartPan(QPoint at) {
+  panning_ = true;
+  panFrom_ = at;
+  panOffset_ = state_.ViewOffset;
+}
+
+void MapViewWidget::PanTo(QPoint at) {
+  if (!panning_) return;
+  // The picture follows the pointer: pointer pixels are picture pixels scaled by the zoom.
+  const QPoint moved = (at - panFrom_) * kFullZoom / zoom_;
+  const int x = std::clamp(panOffset_.ScrollX - moved.x(), 0, HorizontalScroll->maximum());
+  const int y = std::clamp(panOffset_.ScrollY - moved.y(), 0, VerticalScroll->maximum());
+  HorizontalScroll->setValue(x);
+  VerticalScroll->setValue(y);
+  horizontalScrollMoved(HorizontalScroll->value());
+  verticalScrollMoved(VerticalScroll->value());
+}
+
+bool MapViewWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != Canvas || !scenarioLoaded_) return QWidget::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::KeyPress: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) break;
+      return ScrollByKey(key->key());
+    }
+    case QEvent::MouseButtonPress: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() != Qt::MiddleButton) break;
+      StartPan(mouse->position().toPoint());
+      Canvas->setCursor(Qt::ClosedHandCursor);
+      return true;
+    }
+    case QEvent::MouseMove: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (!panning_ || !(mouse->buttons() & Qt::MiddleButton)) break;
+      PanTo(mouse->position().toPoint());
+      return true;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() != Qt::MiddleButton || !panning_) break;
+      EndPan();
+      Canvas->unsetCursor();
+      return true;
+    }
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void MapViewWidget::Wheel(QWheelEvent* event) {
   if (event->modifiers() & Qt::ControlModifier) {
     const int notches = event->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
@@ -413,7 +534,7 @@ void MapViewWidget::Wheel(QWheelEvent* event) {
   const bool horizontal = (event->modifiers() & Qt::ShiftModifier) || delta.y() == 0;
   const int amount = delta.y() != 0 ? delta.y() : delta.x();
   const int notches = amount / QWheelEvent::DefaultDeltasPerStep;
-  if (notches != 0) ScrollByWheel(notches, horizontal);
+  if (notches != 0) ScrollByWheel(notches * WheelSteps(horizontal), horizontal);
   event->accept();
 }
 

@@ -42,7 +42,7 @@ class MapCanvas : public QWidget {
   std::function<void(QWheelEvent*)> OnWheel;
   std::function<void(QMouseEvent*)> OnMousePress, OnMouseMove, OnMouseRelease;
   std::function<void(QKeyEvent*)> OnKeyRelease;
-  std::function<void()> OnLeave;
+  std::function<void()> OnLeave;  // the pointer left the map
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -80,6 +80,14 @@ class MapViewWidget : public QWidget {
   void SetPlacementCursor(const QRect& kartePRect);
   QRect SelectionFrame() const { return frame_; }
   QRect PlacementCursor() const { return cursor_; }
+  // What the tool would put down, drawn at half opacity from the placement cursor's corner
+  // instead of darkening it; red-tinted where it cannot be placed. A null picture: none.
+  void SetPreviewPicture(const QImage& picture, bool refused);
+  void ClearPreview() { SetPreviewPicture({}, false); }
+  bool HasPreview() const { return !preview_.isNull(); }
+  bool PreviewRefused() const { return refused_; }
+  // The pointer left the map: the cursor's trace goes.
+  std::function<void()> PointerLeft;
   // A MapPicture rectangle in the handlers' units (Canvas pixels at 100 %), and one of those
   // where Canvas shows it at the zoom.
   QRect ToView(const QRect& mapRect) const;
@@ -102,8 +110,17 @@ class MapViewWidget : public QWidget {
   void verticalScrollMoved(int position);
   void horizontalScrolled();
   void verticalScrolled();
-  // One wheel notch moves by the bars' small change; with Shift horizontally.
+  // Moves by notches of the bars' small change (one cell); with horizontal sideways.
   void ScrollByWheel(int notches, bool horizontal);
+  // How many cells one notch of the wheel moves: a fraction of what the view shows.
+  int WheelSteps(bool horizontal) const;
+  // Arrow keys by a cell, Page Up and Page Down by a screenful; false for other keys.
+  bool ScrollByKey(int key);
+  // The middle button drags the map: press at a pointer, then move it there.
+  void StartPan(QPoint at);
+  void PanTo(QPoint at);
+  void EndPan() { panning_ = false; }
+  bool Panning() const { return panning_; }
   // After a load: an offset kept from a larger map comes back inside the new one's range.
   void KeepOffsetInRange();
 
@@ -151,6 +168,14 @@ class MapViewWidget : public QWidget {
   QRect area_;
   int zoom_ = 100;
   QImage zoomed_;
+  bool panning_ = false;
+  QImage preview_;
+  bool refused_ = false;
+  QPoint panFrom_;
+  ScrollOffset panOffset_;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace brindle

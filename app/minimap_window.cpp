@@ -26,12 +26,7 @@ void MinimapCanvas::mouseReleaseEvent(QMouseEvent* event) {
 
 MinimapWindow::MinimapWindow(const Scenario& scenario, const Catalogue& catalogue,
                              MapViewState& view, MapViewWidget& mapView, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      scenario_(scenario),
-      catalogue_(catalogue),
-      view_(view),
-      mapView_(mapView) {
+    : QWidget(parent), scenario_(scenario), catalogue_(catalogue), view_(view), mapView_(mapView) {
   setWindowTitle("Minimap");
   setObjectName("MinimapWindow");
   setFixedSize(kClientSize, kClientSize);
@@ -53,13 +48,6 @@ MinimapWindow::MinimapWindow(const Scenario& scenario, const Catalogue& catalogu
   Canvas->OnRelease = [this](QMouseEvent*) { minimapReleased(); };
   MinimapPicture = QImage(128, 128, QImage::Format_RGB32);
   MinimapPicture.fill(Qt::black);
-}
-
-void MinimapWindow::PlaceBeside(const QWidget& mainWindow) {
-  const QRect client = mainWindow.geometry();
-  const int left = client.width() - (frameGeometry().width() + 10);
-  const int top = mainWindow.frameGeometry().height() - client.height() + 15;
-  move(client.topLeft() + QPoint(left, top));
 }
 
 void MinimapWindow::placeCanvas() {

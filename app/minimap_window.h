@@ -1,6 +1,7 @@
 #pragma once
-// MinimapWindow: the minimap tool window, the whole grid at one pixel per cell with the owners'
-// dots and the rectangle of what the main view shows. Pressing and dragging on it moves the view.
+// MinimapWindow: the minimap (shown in a dock of the main window), the whole grid at one pixel per
+// cell with the owners' dots and the rectangle of what the main view shows. Pressing and dragging
+// on it moves the view.
 
 #include <QImage>
 #include <QPoint>
@@ -39,8 +40,6 @@ class MinimapWindow : public QWidget {  // the minimap
   MinimapWindow(const Scenario& scenario, const Catalogue& catalogue, MapViewState& view,
                 MapViewWidget& mapView, QWidget* parent = nullptr);
 
-  // The placement on creation, beside the main window's bottom right corner.
-  void PlaceBeside(const QWidget& mainWindow);
   // After a load: pixel (c, r) of Canvas stands for cell (X + c, Y + r).
   void placeCanvas();
 

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "mapview/map_editing.h"
+#include "mapview/screen_fit.h"
 
 namespace brindle {
 namespace {
@@ -55,14 +56,15 @@ QString DisplayOf(const std::array<NamePair, N>& table, int index) {
 ObjectPropertiesDialog::ObjectPropertiesDialog(const Scenario& scenario, const Catalogue& catalogue,
                                                PictureSource& pictures, const QImage& baseMarker,
                                                QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint),
       scenario_(scenario),
       catalogue_(catalogue),
       pictures_(pictures) {
   setWindowTitle("Properties");
   setObjectName("ObjectPropertiesDialog");
   BuildControls(baseMarker);
-  setFixedSize(383, 415);
+  setSizeGripEnabled(true);
+  resize(SizeOnScreen(sizeHint().expandedTo(QSize(383, 415))));
 }
 
 void ObjectPropertiesDialog::BuildControls(const QImage& baseMarker) {

@@ -17,12 +17,15 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include "mapview/preview_renderer.h"
+#include "mapview/screen_fit.h"
 #include "mapview/tile_atlas.h"
+#include "model/message_catalogue.h"
 #include "model/text_rules.h"
 #include "scenario_io/packed_map.h"
 
@@ -48,6 +51,11 @@ class PreviewCanvas : public QWidget {
 namespace {
 
 constexpr int kListWidth = 225;
+constexpr const char* kPreviewKey = "Explorer/Preview";
+
+QSettings ExplorerSettings() {
+  return QSettings(QSettings::IniFormat, QSettings::UserScope, "Brindlewood", "Brindlewood");
+}
 
 std::filesystem::path ToPath(const QString& path) {
 #ifdef Q_OS_WIN
@@ -69,7 +77,7 @@ QPushButton* Button(const QString& text, const QString& hint, int width, QWidget
   auto* button = new QPushButton(text, parent);
   button->setToolTip(hint);
   button->setStatusTip(hint);
-  button->setFixedSize(width, 25);
+  button->setMinimumSize(width, 25);
   button->setAutoDefault(false);
   return button;
 }
@@ -108,7 +116,7 @@ void ScenarioExplorer::BuildControls() {
 // The drive, folder and file lists, the file name and the filter.
 void ScenarioExplorer::BuildFileLists() {
   DriveList = new QComboBox(this);
-  DriveList->setFixedWidth(kListWidth);
+  DriveList->setMinimumWidth(kListWidth);
   for (const QFileInfo& drive : QDir::drives()) DriveList->addItem(drive.absoluteFilePath());
   if (DriveList->findText(QDir::homePath()) < 0) DriveList->addItem(QDir::homePath());
 
@@ -118,19 +126,23 @@ void ScenarioExplorer::BuildFileLists() {
   FolderList->setModel(dirModel_);
   for (int column = 1; column < dirModel_->columnCount(); ++column) FolderList->hideColumn(column);
   FolderList->header()->hide();
-  FolderList->setFixedSize(kListWidth, 169);
+  FolderList->setMinimumSize(kListWidth, 169);
 
   filesModel_ = new QFileSystemModel(this);
   filesModel_->setFilter(QDir::Files | QDir::NoDotAndDotDot);
   filesModel_->setNameFilterDisables(false);
   FileList = new QListView(this);
   FileList->setModel(filesModel_);
-  FileList->setFixedSize(227, 116);
+  FileList->setMinimumSize(kListWidth, 116);
+  // Long names show whole: the list scrolls sideways rather than cutting them.
+  FileList->setWordWrap(false);
+  FileList->setTextElideMode(Qt::ElideNone);
+  FileList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
   FileNameEdit = new QLineEdit(kScenarioMask, this);
-  FileNameEdit->setFixedWidth(kListWidth);
+  FileNameEdit->setMinimumWidth(kListWidth);
   FilterCombo = new QComboBox(this);
-  FilterCombo->setFixedWidth(kListWidth);
+  FilterCombo->setMinimumWidth(kListWidth);
   FilterCombo->addItem("Red Alert Missions  (*.ini; *.mpr)", QString(kScenarioMask));
   FilterCombo->addItem("All Files (*.*)", QString("*.*"));
 }
@@ -155,6 +167,8 @@ void ScenarioExplorer::BuildPreview() {
 
   PreviewCheck = new QCheckBox("Preview", this);
   PreviewCheck->setToolTip("Show selected Map in preview window");
+  // The user's last choice.
+  PreviewCheck->setChecked(ExplorerSettings().value(kPreviewKey, false).toBool());
   SizeLabel = HintLabel("Mapsize:", "Size of the selected Mission in cells", this);
   NameLabel = HintLabel("Name:", "Name of the Mission", this);
   TheaterInfoLabel = HintLabel("Theater:", "Landscape of the Mission", this);
@@ -165,8 +179,8 @@ void ScenarioExplorer::LayOutControls() {
   auto* left = new QVBoxLayout;
   left->setSpacing(6);
   left->addWidget(DriveList);
-  left->addWidget(FolderList);
-  left->addWidget(FileList);
+  left->addWidget(FolderList, 1);
+  left->addWidget(FileList, 2);
   left->addWidget(FileNameEdit);
   left->addWidget(FilterCombo);
   auto* buttons = new QGridLayout;
@@ -178,7 +192,6 @@ void ScenarioExplorer::LayOutControls() {
   buttons->addWidget(CancelButton, 1, 1);
   buttons->addWidget(HelpButton, 1, 2);
   left->addLayout(buttons);
-  left->addStretch();
 
   auto* labels = new QVBoxLayout;
   labels->setSpacing(1);
@@ -198,9 +211,10 @@ void ScenarioExplorer::LayOutControls() {
   auto* all = new QHBoxLayout(this);
   all->setContentsMargins(7, 7, 7, 7);
   all->setSpacing(12);
-  all->addLayout(left);
+  all->addLayout(left, 1);
   all->addLayout(right);
-  setFixedSize(sizeHint());
+  setSizeGripEnabled(true);
+  resize(SizeOnScreen(sizeHint()));
 }
 
 void ScenarioExplorer::ConnectControls() {
@@ -227,7 +241,8 @@ void ScenarioExplorer::ConnectControls() {
           [this](const QModelIndex& current) {
             fileChosen(current.isValid() ? filesModel_->filePath(current) : QString());
           });
-  connect(FileList, &QListView::doubleClicked, this, [this] { openChosen(); });
+  // Enter and a double-click open the chosen file.
+  connect(FileList, &QListView::activated, this, [this] { openChosen(); });
   connect(FileNameEdit, &QLineEdit::returnPressed, this, &ScenarioExplorer::fileNameEntered);
   connect(FilterCombo, &QComboBox::activated, this, &ScenarioExplorer::filterChanged);
   connect(PreviewCheck, &QCheckBox::clicked, this, &ScenarioExplorer::previewToggled);
@@ -362,6 +377,7 @@ void ScenarioExplorer::SetFileMask(const QString& mask) {
 }
 
 void ScenarioExplorer::previewToggled() {
+  ExplorerSettings().setValue(kPreviewKey, PreviewCheck->isChecked());
   if (PreviewCheck->isChecked() && valid_) {
     DrawPreviewOf(selectedFile_);
   } else {
@@ -395,10 +411,26 @@ void ScenarioExplorer::deleteChosen() {
 }
 
 void ScenarioExplorer::openInEditor() {
-  if (!selectedFile_.isEmpty()) OpenUrl(QUrl::fromLocalFile(selectedFile_));
+  if (selectedFile_.isEmpty()) return;
+  if (!OpenUrl(QUrl::fromLocalFile(selectedFile_))) {
+    services_.Messages.ShowBox(
+        kProgramTitle,
+        "No program to edit text files could be started for " +
+            QDir::toNativeSeparators(selectedFile_).toStdString() +
+            ".\rInstall a text editor and make it your desktop's choice for such files.",
+        kIconStop | kStyleOk);
+  }
 }
 
-void ScenarioExplorer::showInFileManager() { OpenUrl(QUrl::fromLocalFile(currentDir_)); }
+void ScenarioExplorer::showInFileManager() {
+  if (!OpenUrl(QUrl::fromLocalFile(currentDir_))) {
+    services_.Messages.ShowBox(kProgramTitle,
+                               "No file manager could be started to show " +
+                                   QDir::toNativeSeparators(currentDir_).toStdString() +
+                                   ".\rInstall one and make it your desktop's choice for folders.",
+                               kIconStop | kStyleOk);
+  }
+}
 
 void ScenarioExplorer::showHelp() {
   if (services_.ShowHelp) services_.ShowHelp(kExplorerHelpTopic);

@@ -8,6 +8,7 @@
 #include "app/map_view_widget.h"
 #include "app/progress_window.h"
 #include "app/qt_feedback.h"
+#include "app/window_layout.h"
 #include "mapview/tile_atlas.h"
 #include "missions/options_file.h"
 #include "missions/statistics_window.h"
@@ -56,14 +57,18 @@ int Editor::Start(const StartupInputs& inputs) {
   View.Options = ReadDisplayOptions(Paths.OptionsFile());
   // The main window shows before the next window exists, so the options open over it.
   // Without a window manager a maximised window keeps its hinted size: give it the screen.
-  if (QScreen* screen = Map->screen()) Map->setGeometry(screen->availableGeometry());
-  Map->showMaximized();
+  // The size the user left it at, else the whole screen.
+  if (RestoreWindowGeometry(*Map)) {
+    Map->show();
+  } else {
+    if (QScreen* screen = Map->screen()) Map->setGeometry(screen->availableGeometry());
+    Map->showMaximized();
+  }
   Map->MapView->resizeView();
   Map->CreateStatisticsWindow();
-  const bool complete =
-      ReadDirectories(Paths.OptionsFile(), Paths.ProgramDir, Directories, *messages_);
-  // Nobody could answer the options window on a platform without a screen.
-  if (inputs.CanAsk) Map->Statistics()->AfterReadingDirectories(complete);
+  ReadDirectories(Paths.OptionsFile(), Paths.ProgramDir, Directories, *messages_);
+  // What is missing is said on the start page, with a button to the Options page.
+  Map->UpdateStartNotice();
   InstallGameGraphics(*this);
   Progress = std::make_unique<ProgressWindow>();
   Progress->SetBackground(Art.Background);

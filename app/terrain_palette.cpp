@@ -19,6 +19,7 @@ namespace {
 constexpr int kIconSide = 48;
 constexpr int kNumberRole = Qt::UserRole;
 constexpr int kIndexRole = Qt::UserRole + 1;
+constexpr int kSearchRole = Qt::UserRole + 2;  // every word the search finds a template by
 
 struct Family {
   uint16_t First, Last;
@@ -26,48 +27,84 @@ struct Family {
   const char* Prefix;  // numbered names: Prefix + two digits from Start
   int Start;
   std::vector<const char*> Names;  // or the names one by one
+  // What a user calls it: English followed by the member's number, or the names one by one.
+  const char* English;
+  std::vector<const char*> EnglishNames;
+  const char* Words;     // more words a search finds it by
+  int EnglishStart = 1;  // the number of its first member, for a family continued
 };
 
 // The template list of the temperate and snow theaters, by number.
 const std::vector<Family>& Families() {
   using G = TemplateGroup;
   static const std::vector<Family> kFamilies{
-      {0, 0, G::Clear, nullptr, 0, {"CLEAR1"}},
-      {1, 2, G::Water, nullptr, 0, {"W1", "W2"}},
-      {3, 56, G::Shore, "SH", 1, {}},
-      {57, 58, G::Debris, "SH", 55, {}},
-      {59, 96, G::Shore, "WC", 1, {}},
-      {97, 99, G::Debris, nullptr, 0, {"B1", "B2", "B3"}},
-      {103, 110, G::Debris, nullptr, 0, {"P01", "P02", "P03", "P04", "P07", "P08", "P13", "P14"}},
-      {112, 124, G::Rivers, "RV", 1, {}},
+      {0, 0, G::Clear, nullptr, 0, {"CLEAR1"}, "Clear ground", {}, "grass land"},
+      {1, 2, G::Water, nullptr, 0, {"W1", "W2"}, nullptr, {"Water", "Water, 2 by 2"}, "sea lake"},
+      {3, 56, G::Shore, "SH", 1, {}, "Shore", {}, "beach coast water"},
+      {57, 58, G::Debris, "SH", 55, {}, "Rock in water", {}, "shore stone"},
+      {59, 96, G::Shore, "WC", 1, {}, "Shore cliff", {}, "beach coast water"},
+      {97, 99, G::Debris, nullptr, 0, {"B1", "B2", "B3"}, "Boulder", {}, "rock stone"},
+      {103,
+       110,
+       G::Debris,
+       nullptr,
+       0,
+       {"P01", "P02", "P03", "P04", "P07", "P08", "P13", "P14"},
+       "Ground patch",
+       {},
+       "dirt"},
+      {112, 124, G::Rivers, "RV", 1, {}, "River", {}, "stream water"},
       {125,
        130,
        G::Rivers,
        nullptr,
        0,
-       {"FALLS1", "FALLS1A", "FALLS2", "FALLS2A", "FORD1", "FORD2"}},
-      {131, 134, G::Bridges, nullptr, 0, {"BRIDGE1", "BRIDGE1D", "BRIDGE2", "BRIDGE2D"}},
-      {135, 172, G::Cliffs, "S", 1, {}},
-      {173, 215, G::Roads, "D", 1, {}},
-      {216, 226, G::Rough, "RF", 1, {}},
-      {227, 228, G::Roads, "D", 44, {}},
-      {229, 230, G::Rivers, "RV", 14, {}},
-      {231, 234, G::Rivers, "RC", 1, {}},
+       {"FALLS1", "FALLS1A", "FALLS2", "FALLS2A", "FORD1", "FORD2"},
+       nullptr,
+       {"Waterfall 1", "Waterfall 1, second half", "Waterfall 2", "Waterfall 2, second half",
+        "River ford 1", "River ford 2"},
+       "river stream water crossing"},
+      {131,
+       134,
+       G::Bridges,
+       nullptr,
+       0,
+       {"BRIDGE1", "BRIDGE1D", "BRIDGE2", "BRIDGE2D"},
+       nullptr,
+       {"Large bridge 1", "Large bridge 1, destroyed", "Large bridge 2",
+        "Large bridge 2, destroyed"},
+       "river crossing"},
+      {135, 172, G::Cliffs, "S", 1, {}, "Cliff", {}, "slope"},
+      {173, 215, G::Roads, "D", 1, {}, "Road", {}, "path street"},
+      {216, 226, G::Rough, "RF", 1, {}, "Rough ground", {}, "rock rocky"},
+      {227, 228, G::Roads, "D", 44, {}, "Road", {}, "path street", 44},
+      {229, 230, G::Rivers, "RV", 14, {}, "River", {}, "stream water", 14},
+      {231, 234, G::Rivers, "RC", 1, {}, "River cliff", {}, "stream water"},
       {235,
        246,
        G::Bridges,
        nullptr,
        0,
        {"BR1A", "BR1B", "BR1C", "BR2A", "BR2B", "BR2C", "BR3A", "BR3B", "BR3C", "BR3D", "BR3E",
-        "BR3F"}},
-      {247, 252, G::Rivers, "F", 1, {}},
+        "BR3F"},
+       nullptr,
+       {"Small bridge 1", "Small bridge 1, damaged", "Small bridge 1, destroyed", "Small bridge 2",
+        "Small bridge 2, damaged", "Small bridge 2, destroyed", "Bridge section 1",
+        "Bridge section 1, damaged", "Bridge section 1, destroyed", "Bridge section 2",
+        "Bridge section 3", "Bridge section 4"},
+       "river crossing"},
+      {247, 252, G::Rivers, "F", 1, {}, "River crossing", {}, "stream water ford"},
       {378,
        383,
        G::Bridges,
        nullptr,
        0,
-       {"BRIDGE1H", "BRIDGE2H", "BR1X", "BR2X", "BRIDGE1X", "BRIDGE2X"}},
-      {400, 400, G::Rough, nullptr, 0, {"HILL01"}},
+       {"BRIDGE1H", "BRIDGE2H", "BR1X", "BR2X", "BRIDGE1X", "BRIDGE2X"},
+       nullptr,
+       {"Large bridge 1, half destroyed", "Large bridge 2, half destroyed", "Bridge piece 1",
+        "Bridge piece 2", "Bridge piece 3", "Bridge piece 4"},
+       "river crossing"},
+      {400, 400, G::Rough, nullptr, 0, {"HILL01"}, "Ant hill", {}, "rock ants"},
   };
   return kFamilies;
 }
@@ -103,22 +140,30 @@ const char* TemplateGroupName(TemplateGroup group) {
 std::optional<TemplateKind> KindOfTemplate(uint16_t number) {
   for (const Family& f : Families()) {
     if (number < f.First || number > f.Last) continue;
-    const int k = number - f.First;
-    if (!f.Prefix) return TemplateKind{f.Group, f.Names[static_cast<size_t>(k)]};
+    const size_t k = number - f.First;
+    std::string english;
+    if (!f.EnglishNames.empty()) {
+      english = f.EnglishNames[k];
+    } else {
+      english = f.English;
+      if (f.Last > f.First) english += " " + std::to_string(f.EnglishStart + static_cast<int>(k));
+    }
+    if (!f.Prefix) return TemplateKind{f.Group, f.Names[k], english, f.Words};
     char name[16];
-    std::snprintf(name, sizeof name, "%s%02d", f.Prefix, f.Start + k);
-    return TemplateKind{f.Group, name};
+    std::snprintf(name, sizeof name, "%s%02d", f.Prefix, f.Start + static_cast<int>(k));
+    return TemplateKind{f.Group, name, english, f.Words};
   }
   return std::nullopt;
 }
 
 TerrainPalette::TerrainPalette(const Catalogue& catalogue, QWidget* parent)
-    : QDockWidget("Terrain", parent), catalogue_(catalogue) {
+    : QDockWidget("Terrain Palette", parent), catalogue_(catalogue) {
   setObjectName("TerrainPalette");
   auto* body = new QWidget;
   auto* layout = new QVBoxLayout(body);
   SearchEdit = new QLineEdit;
-  SearchEdit->setPlaceholderText("Search number or name");
+  SearchEdit->setPlaceholderText("Search: river, shore, bridge, SH01, 3...");
+  SearchEdit->setToolTip("Finds templates by their English name, group, game name or number");
   SearchEdit->setClearButtonEnabled(true);
   TemplateList = new QTreeWidget;
   TemplateList->setHeaderHidden(true);
@@ -147,11 +192,15 @@ TerrainPalette::TerrainPalette(const Catalogue& catalogue, QWidget* parent)
   BrushButton = ToolButton("Brush", true);
   FillButton = ToolButton("Fill", true);
   FillButton->setToolTip("Fill the connected area of one template (inside the map)");
-  brushRow->addWidget(BrushButton);
-  brushRow->addWidget(FillButton);
   brushRow->addStretch();
+  // The tools on a row of their own keep the dock narrow beside the map.
+  auto* toolRow = new QHBoxLayout;
+  toolRow->addWidget(BrushButton);
+  toolRow->addWidget(FillButton);
+  toolRow->addStretch();
   layout->addWidget(new QLabel("Ground"));
   layout->addLayout(brushRow);
+  layout->addLayout(toolRow);
 
   auto* overlayRow = new QHBoxLayout;
   OverlayGroup = new QButtonGroup(this);
@@ -173,6 +222,13 @@ TerrainPalette::TerrainPalette(const Catalogue& catalogue, QWidget* parent)
   connect(TemplateList, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem* item) { templateChosen(item); });
   connect(BrushButton, &QToolButton::clicked, this, &TerrainPalette::brushChosen);
+  // Another size takes effect at once for the brush, ore and gems in the hand.
+  connect(SizeGroup, &QButtonGroup::idClicked, this, [this] {
+    if (tool_.What == PaintTool::Kind::Brush) brushChosen();
+    if (tool_.What == PaintTool::Kind::Overlay && tool_.Overlay != OverlayKind::Wall) {
+      overlayChosen();
+    }
+  });
   connect(FillButton, &QToolButton::clicked, this, &TerrainPalette::fillChosen);
   connect(OverlayGroup, &QButtonGroup::idClicked, this, [this](int id) {
     tool_.Overlay = static_cast<OverlayKind>(id);
@@ -204,12 +260,19 @@ void TerrainPalette::SetTheater(Theater theater, PictureSource& pictures) {
     auto* item = new QTreeWidgetItem(groups[static_cast<size_t>(kind->Group)]);
     const int w = t == kClearTemplate ? 1 : picture.width() / kCellPixels;
     const int h = t == kClearTemplate ? 1 : picture.height() / kCellPixels;
-    item->setText(0, QString("%1  %2\n%3  %4\u00d7%5")
-                         .arg(entry.TemplateNumber)
-                         .arg(QString::fromLatin1(kind->Name.c_str()))
-                         .arg(QString::fromLatin1(entry.ResourceName.c_str()))
-                         .arg(w)
-                         .arg(h));
+    const QString ident = QString::fromLatin1(kind->Name.c_str());
+    const QString pictureName = QString::fromLatin1(entry.ResourceName.c_str());
+    const QString english = QString::fromStdString(kind->English);
+    item->setText(0, QString("%1\n%2\u00d7%3 cells").arg(english).arg(w).arg(h));
+    // The game's names for those who know them.
+    item->setToolTip(0, QString("%1: %2, template %3, picture %4")
+                            .arg(english, ident)
+                            .arg(entry.TemplateNumber)
+                            .arg(pictureName));
+    item->setData(0, kSearchRole,
+                  QStringList{english, ident, pictureName, QString::number(entry.TemplateNumber),
+                              TemplateGroupName(kind->Group), QString::fromLatin1(kind->Words)}
+                      .join(' '));
     item->setIcon(0, FittedIcon(picture));
     item->setData(0, kNumberRole, entry.TemplateNumber);
     item->setData(0, kIndexRole, static_cast<int>(t));
@@ -226,7 +289,9 @@ void TerrainPalette::Search(const QString& text) {
     int shown = 0;
     for (int k = 0; k < group->childCount(); ++k) {
       QTreeWidgetItem* item = group->child(k);
-      const bool match = wanted.isEmpty() || item->text(0).contains(wanted, Qt::CaseInsensitive);
+      const bool match =
+          wanted.isEmpty() ||
+          item->data(0, kSearchRole).toString().contains(wanted, Qt::CaseInsensitive);
       item->setHidden(!match);
       shown += match;
     }
@@ -263,6 +328,16 @@ void TerrainPalette::templateChosen(QTreeWidgetItem* item) {
   Choose(tool);
 }
 
+void TerrainPalette::ShowNoTool() {
+  tool_ = {};
+  BrushButton->setChecked(false);
+  FillButton->setChecked(false);
+  OverlayGroup->setExclusive(false);
+  for (int id = 0; id < 3; ++id) OverlayGroup->button(id)->setChecked(false);
+  OverlayGroup->setExclusive(true);
+  TemplateList->clearSelection();
+}
+
 void TerrainPalette::brushChosen() {
   PaintTool tool;
   tool.What = PaintTool::Kind::Brush;
@@ -284,6 +359,8 @@ void TerrainPalette::overlayChosen() {
   const int id =
       OverlayGroup->checkedId() >= 0 ? OverlayGroup->checkedId() : static_cast<int>(tool_.Overlay);
   tool.Overlay = id == 1 ? OverlayKind::Gems : id == 2 ? OverlayKind::Wall : OverlayKind::Ore;
+  // Ore and gems are laid at the brush's size.
+  tool.BrushSize = SizeGroup->checkedId() > 0 ? SizeGroup->checkedId() : 1;
   Choose(tool);
 }
 

@@ -30,6 +30,8 @@ const char* TemplateGroupName(TemplateGroup group);
 struct TemplateKind {
   TemplateGroup Group;
   std::string Name;
+  std::string English;     // "Shore 12", "Large bridge 1, destroyed"
+  const char* Words = "";  // more words the search finds it by
 };
 std::optional<TemplateKind> KindOfTemplate(uint16_t number);
 
@@ -39,7 +41,8 @@ class TerrainPalette : public QDockWidget {
   TerrainPalette(const Catalogue& catalogue, QWidget* parent = nullptr);
   // Shows the pictures of this theater.
   void SetTheater(Theater theater, PictureSource& pictures);
-  // Only the templates whose number, game name or picture name holds the text (any case).
+  // Only the templates whose English name, group, search words, number, game name or picture
+  // name holds the text (any case).
   void Search(const QString& text);
   const PaintTool& Tool() const { return tool_; }
 
@@ -54,6 +57,8 @@ class TerrainPalette : public QDockWidget {
 
   // Handlers, callable from tests.
   void templateChosen(QTreeWidgetItem* item);
+  // The tool was put down elsewhere: no button stays pressed.
+  void ShowNoTool();
   void brushChosen();
   void fillChosen();
   void overlayChosen();

@@ -1,6 +1,7 @@
 #include "app/tool_launcher.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <system_error>
 
 #include "model/message_catalogue.h"
@@ -81,16 +82,51 @@ bool StartPlanned(const std::optional<LaunchPlan>& plan, Feedback& feedback) {
   return false;
 }
 
+std::string ToolProblem(const std::string& what, const fs::path& program,
+                        const std::optional<LaunchPlan>& plan, bool wineFound) {
+  constexpr const char* kWhere = "Set it on the Options page (View > Statistics and Options).";
+  if (program.empty() || program.filename().empty()) {
+    return what + " is not set. " + kWhere;
+  }
+  if (!plan) return what + " was not found: " + program.string() + "\r" + kWhere;
+  if (plan->Program == "wine" && !wineFound) {
+    return "wine is not installed (Debian package wine); it is needed to start Windows programs "
+           "such as " +
+           program.filename().string() + ".";
+  }
+  return {};
+}
+
+bool StartTool(const std::string& what, const fs::path& program,
+               const std::optional<LaunchPlan>& plan, Feedback& feedback) {
+  const bool wine = !QStandardPaths::findExecutable("wine").isEmpty();
+  std::string problem = ToolProblem(what, program, plan, wine);
+  if (problem.empty()) {
+    if (QProcess::startDetached(plan->Program, plan->Arguments, plan->WorkingDirectory)) {
+      return true;
+    }
+    problem = program.string() + " could not be started.";
+  }
+  feedback.ShowBox(kProgramTitle, problem, kStyleOk | kIconStop);
+  return false;
+}
+
 bool StartRulesEditor(const GameDirectories& directories, Feedback& feedback) {
-  return StartPlanned(PlanRulesEditor(directories, kHostIsWindows), feedback);
+  return StartTool("The rules editor", directories.RulesEditorPath,
+                   PlanRulesEditor(directories, kHostIsWindows), feedback);
 }
 
 bool StartTerrainEditor(const GameDirectories& directories, Feedback& feedback) {
-  return StartPlanned(PlanTerrainEditor(directories, kHostIsWindows), feedback);
+  const fs::path program =
+      directories.GameDir.empty() ? fs::path() : fs::path(directories.GameDir) / "edwin.exe";
+  return StartTool("The terrain editor", program, PlanTerrainEditor(directories, kHostIsWindows),
+                   feedback);
 }
 
 bool StartGame(const GameDirectories& directories, Feedback& feedback) {
-  return StartPlanned(PlanGame(directories, kHostIsWindows), feedback);
+  const fs::path program =
+      directories.GameDir.empty() ? fs::path() : fs::path(directories.GameDir) / "ra95.exe";
+  return StartTool("Red Alert", program, PlanGame(directories, kHostIsWindows), feedback);
 }
 
 }  // namespace brindle

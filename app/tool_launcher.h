@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/game_directories.h"
 #include "model/feedback.h"
@@ -32,6 +33,14 @@ std::optional<LaunchPlan> PlanGame(const GameDirectories& directories, bool host
 
 // Starts the plan without waiting; a missing plan or a failed start shows the failure box.
 bool StartPlanned(const std::optional<LaunchPlan>& plan, Feedback& feedback);
+
+// Why the program what (e.g. "The rules editor") cannot start, in words saying what to do; empty
+// when it can. plan is PlanLaunch's for program; wineFound whether "wine" is on the PATH.
+std::string ToolProblem(const std::string& what, const std::filesystem::path& program,
+                        const std::optional<LaunchPlan>& plan, bool wineFound);
+// Starts the plan, or shows ToolProblem's words (or that the start failed) in a box.
+bool StartTool(const std::string& what, const std::filesystem::path& program,
+               const std::optional<LaunchPlan>& plan, Feedback& feedback);
 
 // The three Tools commands on this system.
 bool StartRulesEditor(const GameDirectories& directories, Feedback& feedback);

@@ -17,6 +17,9 @@
 //   :/art/TEMPLATE_CELLS.tsv     per template number the cells its art has (row-major, 1 a
 //                                cell, "-" unknown), from template_shapes.tsv
 //   :/art/LEVEL_INSTALLED.png, :/art/LEVEL_NOTINSTALLED.png   level list icons, 16x16
+//   :/art/TOOL_<NAME>.png, :/art/TOOL_<NAME>@2x.png   the map tools' icons, 24x24 and 48x48
+//                                (SELECT, PLACEOBJECT, PAINT, FILL, AREA, TERRAINOBJECTS,
+//                                WAYPOINTS, SMUDGES)
 
 #include <string_view>
 

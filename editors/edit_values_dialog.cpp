@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 #include <string_view>
 
+#include "editors/record_wizard.h"
+#include "mapview/screen_fit.h"
 #include "model/scenario_edits.h"
 #include "model/text_rules.h"
 #include "scenario_io/ini_file.h"
@@ -129,6 +131,8 @@ EditValuesDialog::EditValuesDialog(Scenario& scenario, const Catalogue& catalogu
   setWindowTitle("Edit Values");
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   Pages = new QTabWidget(this);
+  // Every page's name shows whole: the dialog is as wide as its tabs.
+  Pages->setUsesScrollButtons(false);
   Pages->addTab(BuildBasicPage(), "Basic");
   Pages->addTab(new QWidget, "TeamTypes");
   Pages->addTab(new QWidget, "Triggers");
@@ -136,7 +140,7 @@ EditValuesDialog::EditValuesDialog(Scenario& scenario, const Catalogue& catalogu
   Pages->addTab(BuildMapPage(), "Map and Copyrights");
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Pages);
-  resize(620, 540);  // room for the lists of the team type and trigger pages
+  resize(SizeOnScreen(QSize(620, 540)));  // room for the lists of the team type and trigger pages
   RefreshFromModel();
 }
 
@@ -329,13 +333,20 @@ QWidget* EditValuesDialog::BuildCountriesPage() {
   alliesLayout->addWidget(AllyList, 1, 0);
   alliesLayout->addWidget(DeleteButton, 1, 1, Qt::AlignTop);
 
-  auto* right = new QVBoxLayout;
+  // The values scroll where a small screen at a large font has no room for all of them.
+  auto* values = new QWidget;
+  auto* right = new QVBoxLayout(values);
+  right->setContentsMargins(0, 0, 0, 0);
   right->addLayout(numbers);
   right->addWidget(allies, 1);
   right->addWidget(ApplyButton, 0, Qt::AlignRight);
+  auto* scroll = new WholeScrollArea(page);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(values);
   auto* layout = new QHBoxLayout(page);
   layout->addWidget(CountryList);
-  layout->addLayout(right, 1);
+  layout->addWidget(scroll, 1);
   return page;
 }
 
@@ -541,7 +552,7 @@ QWidget* EditValuesDialog::BuildMapPage() {
   grid->addWidget(MapYSpin, 1, 1);
   grid->addWidget(new QLabel("Height:", map), 1, 2);
   grid->addWidget(MapHeightSpin, 1, 3);
-  auto* greenLabel = new QLabel("Temperat:", map);
+  auto* greenLabel = new QLabel("Temperate:", map);
   greenLabel->setToolTip(Green->toolTip());
   greenLabel->setBuddy(Green);
   auto* snowLabel = new QLabel("Snow:", map);

@@ -90,7 +90,7 @@ void RecordListPage::OpenChosen(int mode) {
 
 void RecordListPage::DeleteChosen() {
   if (current_ < 0 || current_ >= RecordCount()) return;
-  if (links_.Messages.ShowCatalogueMessage(deleteMessage_, kIconInformation | kStyleYesNo) !=
+  if (links_.Messages.ShowCatalogueMessage(deleteMessage_, kIconQuestion | kStyleYesNo) !=
       kButtonYes) {
     return;
   }

@@ -6,12 +6,14 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <optional>
 #include <string_view>
 #include <utility>
 
 #include "editors/editor_controls.h"
 #include "editors/editor_links.h"
+#include "mapview/screen_fit.h"
 #include "model/edit_history.h"
 #include "model/text_rules.h"
 
@@ -51,6 +53,17 @@ bool TakeWorkingCopy(const List& list, int mode, int index, Record fresh, Record
   return true;
 }
 
+// Shows its contents whole where the screen has room, and scrolls them where it has not.
+class WholeScrollArea : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override {
+    const int frame = 2 * frameWidth();
+    return widget() ? widget()->sizeHint() + QSize(frame, frame) : QScrollArea::sizeHint();
+  }
+  QSize minimumSizeHint() const override { return QSize(160, 120); }
+};
+
 struct WizardButtons {
   QPushButton* Ok;
   QPushButton* Cancel;
@@ -58,7 +71,7 @@ struct WizardButtons {
 };
 
 // A wizard's groups above its OK (the default), Cancel and Help buttons, which keep to the
-// right; the caller connects them.
+// right; the caller connects them. The groups scroll on a screen too small for them.
 inline WizardButtons LayOutWizard(QDialog& wizard, QGridLayout* groups, const char* okHint,
                                   const char* helpHint) {
   const WizardButtons b{MakeButton(&wizard, "OKB", "OK", okHint),
@@ -70,8 +83,14 @@ inline WizardButtons LayOutWizard(QDialog& wizard, QGridLayout* groups, const ch
   buttons->addWidget(b.Ok);
   buttons->addWidget(b.Cancel);
   buttons->addWidget(b.Help);
+  auto* body = new QWidget;
+  body->setLayout(groups);
+  auto* scroll = new WholeScrollArea(&wizard);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(body);
   auto* outer = new QVBoxLayout(&wizard);
-  outer->addLayout(groups);
+  outer->addWidget(scroll, 1);
   outer->addLayout(buttons);
   return b;
 }
@@ -89,6 +108,8 @@ void HideIfRecordGone(QDialog& wizard, const List& list, int mode, int current) 
 
 // A modeless wizard in front, ready for typing.
 inline void BringForward(QDialog& wizard) {
+  // The first time, a size the screen has room for; later the size the user gave it.
+  if (!wizard.testAttribute(Qt::WA_Resized)) wizard.resize(SizeOnScreen(wizard.sizeHint()));
   wizard.show();
   wizard.raise();
   wizard.activateWindow();

@@ -227,15 +227,17 @@ QGroupBox* TeamTypeWizard::BuildProductionGroup() {
   InstancesSpin = MakeSpin(production, "InstancesCE", 0, 50, "Max. number of copies for this Team");
   PrioritySpin = MakeSpin(production, "PriorityE", 0, 50, "Priority of Team production");
   auto* r = new QGridLayout(production);
+  // Three rows, so the wizard fits a small screen at a large font.
   r->addWidget(ReplaceCheck, 0, 0);
   r->addWidget(DuplicateCheck, 1, 0);
   r->addWidget(AutocreateCheck, 2, 0);
-  r->addWidget(RegardlessCheck, 3, 0);
-  r->addWidget(EvasiveCheck, 4, 0);
-  r->addWidget(new QLabel("Copies:", production), 0, 1);
-  r->addWidget(InstancesSpin, 0, 2);
-  r->addWidget(new QLabel("Priority:", production), 1, 1);
-  r->addWidget(PrioritySpin, 1, 2);
+  // Three rows, so the wizard fits a small screen at a large font.
+  r->addWidget(RegardlessCheck, 0, 1);
+  r->addWidget(EvasiveCheck, 1, 1);
+  r->addWidget(new QLabel("Copies:", production), 0, 2);
+  r->addWidget(InstancesSpin, 0, 3);
+  r->addWidget(new QLabel("Priority:", production), 1, 2);
+  r->addWidget(PrioritySpin, 1, 3);
   return production;
 }
 
@@ -452,7 +454,7 @@ TeamListPage::TeamListPage(EditorLinks links, TeamTypeWizard& wizard, QWidget* p
   TeamUnitsList->setObjectName("TeamUnitsList");
   TeamActionsList = new QListWidget(this);
   TeamActionsList->setObjectName("TeamActionsList");
-  NewTeamButton = MakeButton(this, "NewTeamB", "NewTeam", "Add a new TeamType");
+  NewTeamButton = MakeButton(this, "NewTeamB", "New Team", "Add a new TeamType");
   EditTeamButton = MakeButton(this, "EditTeamB", "Edit Team", "Edit the chosen TeamType");
   CopyTeamButton = MakeButton(this, "CopyTeamB", "Copy Team", "Copy the chosen TeamType");
   DeleteTeamButton = MakeButton(this, "DeleteTeamB", "Delete Team", "Delete the chosen TeamType");

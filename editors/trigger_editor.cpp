@@ -85,6 +85,12 @@ int32_t ParamRowValue(const ParamField& row, ParamKind kind) {
   return ParamValueOf(kind, *choice, nullptr).value_or(-1);
 }
 
+namespace {
+
+QString UnusedCaption(int number) { return QString("Parameter %1 (unused):").arg(number); }
+
+}  // namespace
+
 TriggerWizardDialog::TriggerWizardDialog(EditorLinks links, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       links_(std::move(links)) {
@@ -110,6 +116,13 @@ TriggerWizardDialog::TriggerWizardDialog(EditorLinks links, QWidget* parent)
   OkButton = buttons.Ok;
   CancelButton = buttons.Cancel;
   HelpButton = buttons.Help;
+  // Lists as wide as a usual name, not as their longest item: the wizard's size stays the same
+  // whatever is chosen, and the open list shows its longest item whole.
+  for (QComboBox* box : findChildren<QComboBox*>()) {
+    if (box->sizeAdjustPolicy() != QComboBox::AdjustToContentsOnFirstShow) continue;
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(16);
+  }
   ConnectControls();
 }
 
@@ -152,6 +165,12 @@ QGroupBox* TriggerWizardDialog::BuildParamGroup(const QString& title, QComboBox*
                                                 const char* typeName, ParamRow* rows, int count,
                                                 const char* captionPrefix,
                                                 const char* fieldPrefix) {
+  // The captions take the room of the longest kind's name, so the wizard keeps its size
+  // whatever kinds the chosen types have.
+  int captionWidth = fontMetrics().horizontalAdvance(UnusedCaption(3));
+  for (const std::string& label : links_.Tables.ParamKindLabels) {
+    captionWidth = std::max(captionWidth, fontMetrics().horizontalAdvance(Latin1Text(label)));
+  }
   auto* group = new QGroupBox(title, this);
   typeChoice = MakeChoice(group, typeName, "");
   auto* layout = new QGridLayout(group);
@@ -159,12 +178,14 @@ QGroupBox* TriggerWizardDialog::BuildParamGroup(const QString& title, QComboBox*
   layout->setColumnStretch(1, 1);
   for (int j = 0; j < count; ++j) {
     ParamRow& row = rows[j];
-    row.Caption = new QLabel("Parameter 1:", group);
+    row.Caption = new QLabel(UnusedCaption(j + 1), group);
+    row.Caption->setMinimumWidth(captionWidth + 4);
+    row.Number = j + 1;
     row.Caption->setObjectName(QString("%1Param%2").arg(captionPrefix).arg(j + 1));
     row.Field = new ParamField(group);
     row.Field->Choice()->setObjectName(QString("%1%2C").arg(fieldPrefix).arg(j + 1));
     row.Field->Field()->setObjectName(QString("%1%2E").arg(fieldPrefix).arg(j + 1));
-    row.Field->Choice()->setMinimumContentsLength(26);
+    row.Field->Choice()->setMinimumContentsLength(16);
     row.Field->Choice()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     layout->addWidget(row.Caption, j + 1, 0);
     layout->addWidget(row.Field, j + 1, 1);
@@ -216,6 +237,9 @@ void TriggerWizardDialog::LoadTriggerWizard() {
   ShowActionParams(1);
   SelectPosition(ActionsToActivateCombo, working_.ActionsToFire);
   actionsToActivateChosen();
+  for (QComboBox* box :
+       {CountryCombo, FirstEventCombo, SecondEventCombo, FirstActionCombo, SecondActionCombo})
+    WidenPopup(*box);
   keptHouse_.Remember(PositionOf(CountryCombo), working_.House);
   keptRepeat_.Remember(PositionOf(RepeatableCombo), working_.RepeatKind);
   keptActivation_.Remember(PositionOf(WhenToActivateCombo), working_.Activation);
@@ -252,7 +276,9 @@ void TriggerWizardDialog::FillRow(ParamRow& row, ParamKind kind, int32_t value) 
   row.Field->Fill(links_.Tables, links_.Model, value, kind, true);
   DescribeReferenceChoice(*row.Field->Choice(), kind, links_.Tables, links_.Model);
   WidenPopup(*row.Field->Choice());
-  row.Caption->setText(Latin1Text(ParamKindLabel(links_.Tables, kind)));
+  // A parameter the type does not use shows which one it is rather than a bare "Parameter:".
+  row.Caption->setText(kind == ParamKind::None ? UnusedCaption(row.Number)
+                                               : Latin1Text(ParamKindLabel(links_.Tables, kind)));
 }
 
 void TriggerWizardDialog::ShowEventParams(int event) {

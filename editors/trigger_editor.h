@@ -63,6 +63,7 @@ class TriggerWizardDialog : public QDialog {  // the Trigger Wizard
     ParamKind Kind = ParamKind::None;
     ParamKind LoadedKind = ParamKind::None;
     KeptField Kept;  // what the row showed for the stored value when the wizard opened
+    int Number = 1;  // 1 to 3, for the caption of an unused parameter
   };
 
   QLineEdit* NameEdit;

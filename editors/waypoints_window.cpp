@@ -62,13 +62,13 @@ int FreeWaypointNumber(const Scenario& s) {
 
 WaypointsWindow::WaypointsWindow(Scenario& scenario, const Catalogue& catalogue, MapViewState& view,
                                  Feedback& feedback, StepSink steps, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
+    : QWidget(parent),
       s_(scenario),
       c_(catalogue),
       view_(view),
       feedback_(feedback),
       steps_(std::move(steps)) {
-  setWindowTitle("Wayp./CellTr.");
+  setWindowTitle("Waypoints and Cell Triggers");
   WaypointList = new QTreeWidget(this);
   WaypointList->setColumnCount(2);
   WaypointList->setHeaderLabels({"Nr.", "Cell"});
@@ -79,7 +79,7 @@ WaypointsWindow::WaypointsWindow(Scenario& scenario, const Catalogue& catalogue,
   WaypointList->header()->setStretchLastSection(false);
   WaypointList->setSelectionMode(QAbstractItemView::SingleSelection);
   WaypointList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  WaypointList->setFixedSize(163, 162);
+  WaypointList->setMinimumSize(150, 120);
   WaypointList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
   WaypointSpin = CellField(this, "Waypoint's cell");
@@ -118,7 +118,6 @@ WaypointsWindow::WaypointsWindow(Scenario& scenario, const Catalogue& catalogue,
   line->setFrameShape(QFrame::HLine);
   line->setFrameShadow(QFrame::Sunken);
 
-  // The window is small on purpose: it stays on top of the map.
   for (QPushButton* store : {ApplyWaypointButton, ApplyCellTriggerButton}) store->setFixedWidth(46);
   CellTriggerSpin->setFixedWidth(72);
   auto row = [](std::initializer_list<std::pair<QWidget*, int>> widgets) {
@@ -139,19 +138,56 @@ WaypointsWindow::WaypointsWindow(Scenario& scenario, const Catalogue& catalogue,
                          {CellTriggerLabel, 1},
                          {ZoomToCellTriggerButton, 0},
                          {ToTriggerButton, 0}}));
-  layout->addStretch(1);
-  setFixedSize(176, 282);
+  // Every cell trigger, so one hidden under a structure or a tree can be reached.
+  auto* allLabel = new QLabel("All cell triggers:", this);
+  CellTriggerList = new QTreeWidget(this);
+  CellTriggerList->setObjectName("CellTriggerList");
+  CellTriggerList->setHeaderLabels({"Cell", "Trigger"});
+  CellTriggerList->setRootIsDecorated(false);
+  CellTriggerList->setUniformRowHeights(true);
+  CellTriggerList->setSelectionMode(QAbstractItemView::SingleSelection);
+  CellTriggerList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  CellTriggerList->setMinimumHeight(80);
+  CellTriggerList->setToolTip("Click a cell trigger to choose it and go to its cell");
+  connect(CellTriggerList, &QTreeWidget::itemClicked, this,
+          [this](QTreeWidgetItem* row) { cellTriggerListClicked(row); });
+  connect(CellTriggerList, &QTreeWidget::itemActivated, this,
+          [this](QTreeWidgetItem* row) { cellTriggerListClicked(row); });
+  layout->addWidget(allLabel);
+  layout->addWidget(CellTriggerList, 1);
   FillWaypointList();
   FillTriggerChoice();
-}
-
-void WaypointsWindow::PlaceBeside(const QWidget& mainWindow) {
-  move(mainWindow.width() - width() - 40, 200);
+  FillCellTriggerList();
 }
 
 void WaypointsWindow::Hand(EditStep&& step) {
   if (step.Empty()) return;
   steps_(std::move(step));
+  FillCellTriggerList();
+}
+
+void WaypointsWindow::FillCellTriggerList() {
+  QSignalBlocker block(CellTriggerList);
+  CellTriggerList->clear();
+  for (int i = 0; i < s_.CellTriggerList.Count(); ++i) {
+    const CellTrigger& ct = s_.CellTriggerList.Items(i);
+    auto* row = new QTreeWidgetItem(CellTriggerList);
+    row->setText(0, QString::number(ct.Cell));
+    const bool named = ct.Trigger >= 0 && ct.Trigger < s_.TriggerList.Count();
+    row->setText(1, named ? Latin1Text(s_.TriggerList.Items(ct.Trigger).Name)
+                          : QString("(trigger %1 missing)").arg(ct.Trigger));
+    row->setData(0, Qt::UserRole, i);
+  }
+  CellTriggerList->resizeColumnToContents(0);
+}
+
+void WaypointsWindow::cellTriggerListClicked(QTreeWidgetItem* row) {
+  if (!row) return;
+  const int index = row->data(0, Qt::UserRole).toInt();
+  if (index < 0 || index >= s_.CellTriggerList.Count()) return;
+  ShowCellTrigger(index);
+  emit cellTriggerChosen(index);
+  emit scrollToCellRequested(s_.CellTriggerList.Items(index).Cell);
 }
 
 int WaypointsWindow::AddWaypoint(int cell) {
@@ -253,6 +289,7 @@ void WaypointsWindow::FillTriggerChoice() {
 void WaypointsWindow::RefreshFromModel() {
   FillWaypointList();
   FillTriggerChoice();
+  FillCellTriggerList();
 }
 
 void WaypointsWindow::ShowCellTrigger(int index) {

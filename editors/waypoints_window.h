@@ -1,7 +1,7 @@
 #pragma once
-// WaypointsWindow, the waypoints and cell triggers tool window, and the operations the map view's
-// popup menu and keys share with it. The operations work while the window is hidden; drawing is
-// left to the map view, which hears what changed through the signals.
+// WaypointsWindow, the waypoints and cell triggers dock, and the operations the map view's popup
+// menu and keys share with it. The operations work while the window is hidden; drawing is left
+// to the map view, which hears what changed through the signals.
 
 #include <QWidget>
 #include <cstdint>
@@ -17,6 +17,7 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace brindle {
 
@@ -36,9 +37,6 @@ class WaypointsWindow : public QWidget {  // the waypoints and cell triggers win
   WaypointsWindow(Scenario& scenario, const Catalogue& catalogue, MapViewState& view,
                   Feedback& feedback, StepSink steps, QWidget* parent = nullptr);
 
-  // Left edge from the main window's width, as the window first appears.
-  void PlaceBeside(const QWidget& mainWindow);
-
   // The map's popup and keys. Each hands one step; a refused one hands none.
   // Returns the number given, -1 when refused (message 18 when all numbers are in use).
   int AddWaypoint(int cell);
@@ -50,6 +48,9 @@ class WaypointsWindow : public QWidget {  // the waypoints and cell triggers win
   void DeleteAllWaypoints();
 
   void FillWaypointList();
+  // The list of all cell triggers, with their cells and triggers.
+  void FillCellTriggerList();
+  void cellTriggerListClicked(QTreeWidgetItem* row);
   // Names of the scenario's triggers in CellTriggerCombo, keeping the chosen one where it still
   // exists.
   void FillTriggerChoice();
@@ -71,6 +72,7 @@ class WaypointsWindow : public QWidget {  // the waypoints and cell triggers win
   void zoomToCellTrigger();
 
   QTreeWidget* WaypointList;
+  QTreeWidget* CellTriggerList = nullptr;
   QSpinBox* WaypointSpin;  // a number with up-down arrows
   QPushButton* ApplyWaypointButton;
   QLabel* WaypointLabel;
@@ -90,6 +92,7 @@ class WaypointsWindow : public QWidget {  // the waypoints and cell triggers win
   void cellRedrawRequested(int cell);
   void mapRedrawRequested();
   void scrollToCellRequested(int cell);
+  void cellTriggerChosen(int index);     // from the list of all cell triggers
   void showTriggerRequested(int index);  // ShowTrigger: the trigger page of Edit Values
   void helpRequested(int topic);
 

@@ -305,9 +305,23 @@ std::vector<int> PaintStroke::ApplyAt(int cell) {
       if (stamps_ > 0) return {};
       ++stamps_;
       return FloodFill(s_, step_, catalogue_, tool_.Brush, cell);
-    case PaintTool::Kind::Overlay:
+    case PaintTool::Kind::Overlay: {
       ++stamps_;
-      return PaintOverlay(s_, step_, tool_.Overlay, cell);
+      // Ore and gems cover the brush's square; a wall is laid cell by cell.
+      const int half =
+          tool_.Overlay == OverlayKind::Wall ? 0 : std::clamp(tool_.BrushSize, 1, 5) / 2;
+      std::vector<int> changed;
+      const int column = cell % kGridColumns, row = cell / kGridColumns;
+      for (int r = row - half; r <= row + half; ++r) {
+        for (int c = column - half; c <= column + half; ++c) {
+          if (r < 0 || c < 0 || r >= kGridColumns || c >= kGridColumns) continue;
+          const std::vector<int> some =
+              PaintOverlay(s_, step_, tool_.Overlay, r * kGridColumns + c);
+          changed.insert(changed.end(), some.begin(), some.end());
+        }
+      }
+      return changed;
+    }
     case PaintTool::Kind::EraseOverlay:
       ++stamps_;
       return EraseOverlay(s_, step_, cell);

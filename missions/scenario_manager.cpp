@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "art/art_resources.h"
+#include "mapview/screen_fit.h"
 #include "missions/latin1_text.h"
 #include "model/message_catalogue.h"
 #include "model/scenario_edits.h"
@@ -79,7 +80,7 @@ ScenarioManager::ScenarioManager(ScenarioManagerLinks links, QWidget* parent)
   EnsureArtResources();
   setObjectName("ScenarioManager");
   setWindowTitle("Scenario Manager");
-  setFixedSize(kClientWidth, kClientHeight);
+  setSizeGripEnabled(true);
 
   Pages = new QTabWidget;
   Pages->setObjectName("Pages");
@@ -102,6 +103,8 @@ ScenarioManager::ScenarioManager(ScenarioManagerLinks links, QWidget* parent)
   layout->setContentsMargins(6, 10, 10, 6);
   layout->addWidget(Pages);
   layout->addLayout(buttons);
+  // Laid out for any font: at least its first size, larger when its texts need it.
+  resize(SizeOnScreen(sizeHint().expandedTo(QSize(kClientWidth, kClientHeight))));
 }
 
 QWidget* ScenarioManager::BuildMissionsPage() {
@@ -119,7 +122,7 @@ QWidget* ScenarioManager::BuildMissionsPage() {
   LevelList->setEditTriggers(QAbstractItemView::NoEditTriggers);
   LevelList->setSelectionMode(QAbstractItemView::SingleSelection);
   LevelList->header()->setStretchLastSection(false);
-  LevelList->setFixedWidth(211);
+  LevelList->setMinimumWidth(211);
   connect(LevelList, &QTreeWidget::itemSelectionChanged, this, &ScenarioManager::levelChosen);
 
   QGroupBox* sides = RadioGroup("Levels:", SideGroup, {"Allies", "Soviets", "Ants"}, this);
@@ -134,7 +137,7 @@ QWidget* ScenarioManager::BuildMissionsPage() {
   InstructionsCheck->setChecked(true);
   for (QWidget* w :
        std::initializer_list<QWidget*>{sides, OkButton, UninstallButton, UninstallAllButton}) {
-    w->setFixedWidth(113);
+    w->setMinimumWidth(113);
   }
   connect(OkButton, &QPushButton::clicked, this, &ScenarioManager::confirm);
   connect(UninstallButton, &QPushButton::clicked, this, &ScenarioManager::uninstall);
@@ -152,7 +155,7 @@ QWidget* ScenarioManager::BuildMissionsPage() {
   right->addStretch();
   auto* row = new QHBoxLayout;
   row->setSpacing(8);
-  row->addWidget(LevelList);
+  row->addWidget(LevelList, 1);
   row->addLayout(right);
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(6, 6, 6, 6);
@@ -178,7 +181,6 @@ QWidget* ScenarioManager::BuildInstructionsPage() {
     line->setObjectName(QString("Zeile%1").arg(tag));
     line->setMaxLength(static_cast<int>(kInstructionLineMax));
     line->setFont(SmallFont(line->font()));
-    line->setFixedHeight(19);
     connect(line, &QLineEdit::textChanged, this, [this, tag] { instructionLineChanged(tag); });
     connect(line, &QLineEdit::editingFinished, this, &ScenarioManager::CommitInstructions);
     InstructionEdits[tag - 1] = line;
@@ -296,8 +298,12 @@ void ScenarioManager::FillLevelList() {
     row->setToolTip(0, present ? "Installed" : "Not installed");
     if (index == keep) reselect = row;
   }
-  LevelList->setColumnWidth(0, 100);
-  LevelList->setColumnWidth(1, 90);
+  // Wide enough for the names they hold, however large the font.
+  for (int column : {0, 1}) {
+    LevelList->resizeColumnToContents(column);
+    LevelList->setColumnWidth(column,
+                              std::max(column == 0 ? 100 : 90, LevelList->columnWidth(column)));
+  }
   if (reselect) {
     LevelList->setCurrentItem(reselect);
     LevelList->scrollToItem(reselect);
@@ -355,7 +361,7 @@ void ScenarioManager::uninstall() {
 }
 
 void ScenarioManager::uninstallAll() {
-  if (links_.Messages.ShowCatalogueMessage(22, kIconInformation | kStyleYesNo) != kButtonYes) {
+  if (links_.Messages.ShowCatalogueMessage(22, kIconQuestion | kStyleYesNo) != kButtonYes) {
     return;
   }
   std::string error;
@@ -476,7 +482,7 @@ void ScenarioManager::deleteChosen() {
     links_.Messages.ShowCatalogueMessage(21, kIconInformation | kStyleOk);
     return;
   }
-  if (links_.Messages.ShowCatalogueMessage(20, kIconInformation | kStyleYesNo) != kButtonYes) {
+  if (links_.Messages.ShowCatalogueMessage(20, kIconQuestion | kStyleYesNo) != kButtonYes) {
     return;
   }
   texts.erase(texts.begin() + row);

@@ -19,7 +19,9 @@
 #include <system_error>
 
 #include "art/art_resources.h"
+#include "mapview/screen_fit.h"
 #include "missions/colour_chooser.h"
+#include "missions/finding_rows.h"
 #include "missions/latin1_text.h"
 #include "model/message_catalogue.h"
 #include "scenario_io/scenario_loader.h"
@@ -29,7 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kClientWidth = 371;
+constexpr int kClientWidth = 520;
 constexpr int kClientHeight = 431;
 
 // The rules editor's field also takes a file dropped on it.
@@ -109,7 +111,7 @@ StatisticsWindow::StatisticsWindow(StatisticsLinks links, QWidget* parent)
       brokenLinkIcon_(ArtIcon(":/art/STATUS_BROKENLINK.png")) {
   setObjectName("StatisticsWindow");
   setWindowTitle("Statistics and Options");
-  setFixedSize(kClientWidth, kClientHeight);
+  setSizeGripEnabled(true);
 
   Pages = new QTabWidget;
   Pages->setObjectName("Pages");
@@ -120,7 +122,7 @@ StatisticsWindow::StatisticsWindow(StatisticsLinks links, QWidget* parent)
 
   CloseButton = new QPushButton("Close");
   CloseButton->setObjectName("CloseButton");
-  CloseButton->setToolTip("Fenster schliessen");
+  CloseButton->setToolTip("Close the window");
   connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
 
   auto* buttons = new QHBoxLayout;
@@ -130,6 +132,8 @@ StatisticsWindow::StatisticsWindow(StatisticsLinks links, QWidget* parent)
   layout->setContentsMargins(6, 8, 6, 8);
   layout->addWidget(Pages);
   layout->addLayout(buttons);
+  // Laid out for any font: at least its first size, larger when its texts need it.
+  resize(SizeOnScreen(sizeHint().expandedTo(QSize(kClientWidth, kClientHeight))));
 }
 
 QWidget* StatisticsWindow::BuildGeneralPage() {
@@ -256,14 +260,17 @@ QWidget* StatisticsWindow::BuildOptionsPage() {
 }
 
 QWidget* StatisticsWindow::BuildErrorsPage() {
-  ErrorList = ReportList("FehlerL", {"Status", "Description"});
+  ErrorList = ReportList("FehlerL", {"Status", "Description", "Goes to"});
+  ErrorList->setRootIsDecorated(true);
+  // A finding of a group keeps its icon whole in the narrow status column.
+  ErrorList->setIndentation(12);
   ErrorList->setIconSize(QSize(16, 16));
   ErrorList->setToolTip("Double-click a row to go to what it names");
   connect(ErrorList, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem* item) { errorActivated(item); });
   QWidget* page = ExplainedListPage(
-      "Here you can find all errors that BRINDLE has found out. This "
-      "should make the debugging more easily.",
+      "Here you find the problems the mission check has found, identical ones in one row. "
+      "Double-click a row to go to what it names.",
       ErrorList);
   CheckKindLabel = new QLabel;
   CheckKindLabel->setObjectName("CheckKindLabel");
@@ -343,7 +350,6 @@ void StatisticsWindow::FillEnergy() {
 }
 
 void StatisticsWindow::CheckMission() {
-  ErrorList->clear();
   findings_.clear();
   CheckKindLabel->clear();
   if (Loaded()) {
@@ -352,19 +358,14 @@ void StatisticsWindow::CheckMission() {
                                 ? "Checked as a multiplayer map: [Basic] names no Player"
                                 : "Checked as a single-player mission");
   }
-  for (const MissionFinding& f : findings_) {
-    const bool missing = f.Status == FindingStatus::Missing;
-    auto* row = new QTreeWidgetItem(ErrorList, {QString(), Latin1(f.Text)});
-    row->setIcon(0, missing ? missingIcon_ : brokenLinkIcon_);
-    row->setToolTip(0, missing ? "A: an essential part is missing"
-                               : "B: a link is broken or the game cannot read it");
-    row->setToolTip(1, Latin1(f.Text));
-  }
+  FillFindingRows(*ErrorList, findings_, links_.Model, {missingIcon_, brokenLinkIcon_});
+  ErrorList->expandAll();
   ErrorList->setColumnWidth(0, 50);
   // A description longer than the column (a cell number at its end) widens it rather than
   // losing its end; the list scrolls sideways.
   ErrorList->resizeColumnToContents(1);
   ErrorList->setColumnWidth(1, std::max(230, ErrorList->columnWidth(1)));
+  ErrorList->resizeColumnToContents(2);
 }
 
 void StatisticsWindow::FillOptions() {
@@ -408,8 +409,7 @@ void StatisticsWindow::saveOptions() {
 }
 
 void StatisticsWindow::errorActivated(QTreeWidgetItem* item) {
-  if (!item) return;
-  const int row = ErrorList->indexOfTopLevelItem(item);
+  const int row = FindingIndexOf(item);
   if (row < 0 || static_cast<size_t>(row) >= findings_.size()) return;
   const MissionFinding f = findings_[static_cast<size_t>(row)];
   std::function<void()> lead;
@@ -433,7 +433,7 @@ void StatisticsWindow::browseMissionFolder() {
 }
 
 void StatisticsWindow::browseRulesEditor() {
-  QFileDialog dialog(this, "Rules editor suchen");
+  QFileDialog dialog(this, "Find the Rules Editor");
   // "*" as well: programs elsewhere need no dot in their names.
   dialog.setNameFilters({"All Files (*.* *)", "Programs (*.exe)"});
   dialog.selectNameFilter("Programs (*.exe)");

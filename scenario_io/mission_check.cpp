@@ -66,7 +66,7 @@ void CheckEssentials(Context& x) {
     x.Add("no-win", FindingStatus::Missing, "No Win-Trigger added");
   }
   if (campaign && !AnyTrigger(s, 2)) {
-    x.Add("no-lose", FindingStatus::Missing, "No Loose-Trigger added");
+    x.Add("no-lose", FindingStatus::Missing, "No Lose-Trigger added");
   }
   if (campaign) return;
   int starts = 0;

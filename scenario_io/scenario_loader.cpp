@@ -599,7 +599,11 @@ LoadResult LoadScenario(Scenario& s, const Catalogue& c, const fs::path& path, F
 
 void ShowLoadFailures(const LoadResult& result, const fs::path& path, Feedback& feedback) {
   ShowUnpackResult(feedback, path, result.PackedMap);
-  if (!result.FileRead) ShowCopyError(feedback);
+  // The reason names the file, so the user knows which one.
+  if (!result.FileRead) {
+    feedback.ShowBox("Error while loading", result.Error.empty() ? "Error" : result.Error,
+                     kIconStop);
+  }
 }
 
 bool CopyTextFile(const fs::path& source, const fs::path& destination, int mode,

@@ -17,7 +17,8 @@ class StrokeTool : public MapTool {
 
   // A packed map that did not decode is kept as read: its ground may not be painted.
   bool MayActivate() override;
-  void Deactivate() override { FinishStroke(); }
+  void Deactivate() override;
+  void Leave() override;
   void Press(const ToolEvent& e) override;
   void Move(const ToolEvent& e) override;
   void Release(const ToolEvent& e) override;

@@ -1,6 +1,12 @@
 #include "app/tools/place_object_tool.h"
 
+#include <QCoreApplication>
+#include <QStatusTipEvent>
+
+#include "app/brush_preview.h"
 #include "app/map_view_widget.h"
+#include "app/placement_rules.h"
+#include "mapview/map_editing.h"
 #include "mapview/map_geometry.h"
 #include "mapview/map_view.h"
 #include "mapview/selection_overlay.h"
@@ -18,6 +24,28 @@ void PlaceObjectTool::Activate() { Choose(kind_, item_); }
 void PlaceObjectTool::Deactivate() {
   WipeCursor(c_.View.CurrentCell, pointer_);
   preview_ = {};
+  c_.MapView.ClearPreview();
+}
+
+void PlaceObjectTool::Leave() {
+  // The pointer left the map: the cursor's trace goes with it.
+  WipeCursor(cell_, pointer_);
+  c_.MapView.ClearPreview();
+  c_.MapView.SetPlacementCursor({});
+  preview_ = {};
+}
+
+std::string PlaceObjectTool::Refusal(int cell) const {
+  std::string why = GroundRefusal(c_.Model(), c_.Tables, kind_, cell);
+  if (!why.empty() || kind_ == kKindInfantry) return why;
+  // An object's own cell takes no second one; the rest of its footprint does, as in the game.
+  const Scenario& s = c_.Model();
+  for (int i = 0; i < s.UnitList.Count(); ++i) {
+    if (s.UnitList.Items(i).Cell == cell && s.UnitList.Items(i).Kind != kKindInfantry) {
+      return "Refused: the cell is taken";
+    }
+  }
+  return {};
 }
 
 QRect PlaceObjectTool::CursorAt(QPoint at) const {
@@ -38,6 +66,11 @@ void PlaceObjectTool::Move(const ToolEvent& e) {
   cell_ = e.Cell;
   pointer_ = e.At;
   preview_ = CursorAt(e.At);
+  // The object as it would stand, faint; red where it would be refused.
+  const int type = ChooserTypeIndex(kind_, item_);
+  QImage picture = ObjectTypePicture(c_.Tables, c_.Art.Of(TheaterOf(c_.Model().MapInfo)), type);
+  if (picture.isNull()) picture = BlankPreview(preview_.size());
+  c_.MapView.SetPreviewPicture(picture, !Refusal(e.Cell).empty());
 }
 
 void PlaceObjectTool::Release(const ToolEvent& e) {
@@ -51,11 +84,22 @@ void PlaceObjectTool::Release(const ToolEvent& e) {
 
 void PlaceObjectTool::PlaceAtCursor() {
   const int cell = c_.View.CurrentCell;
+  // The status bar says why nothing was placed.
+  const std::string refusal = Refusal(cell);
+  if (!refusal.empty()) {
+    QStatusTipEvent tip(QString::fromStdString(refusal));
+    QCoreApplication::sendEvent(c_.MapView.window(), &tip);
+    return;
+  }
   Scenario& s = c_.Model();
   EditStep step("Place Unit", kPartObjects);
   const std::optional<int> placed =
       PlaceObject(s, step, c_.Tables, kind_, item_, cell, c_.Host.CurrentChoice());
-  if (!placed) return;
+  if (!placed) {
+    QStatusTipEvent tip("Refused: the cell is taken");
+    QCoreApplication::sendEvent(c_.MapView.window(), &tip);
+    return;
+  }
   const bool renumbered = step.ChangeCount() > 1;
   c_.Record(std::move(step));
   const PlacedObject& unit = s.UnitList.Items(*placed);

@@ -20,6 +20,9 @@ class PlaceObjectTool : public MapTool {
   void Activate() override;
   void Deactivate() override;
   void Move(const ToolEvent& e) override;
+  void Leave() override;
+  // Why an object cannot stand on cell (its ground, a taken cell); empty when it can.
+  std::string Refusal(int cell) const;
   void Release(const ToolEvent& e) override;
 
  private:

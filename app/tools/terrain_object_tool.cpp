@@ -1,5 +1,6 @@
 #include "app/tools/terrain_object_tool.h"
 
+#include "app/brush_preview.h"
 #include "app/map_view_widget.h"
 #include "app/tools/select_tool.h"
 #include "app/tools/terrain_shapes.h"
@@ -19,6 +20,18 @@ bool TerrainObjectTool::Choose(int type) {
 void TerrainObjectTool::Move(const ToolEvent& e) {
   const TerrainFootprint& fp = FootprintOfTerrain(c_.Shapes.Footprints(), type_);
   preview_ = QRect(SnapToCell(e.At.x(), e.At.y()), QSize(fp.Width, fp.Height) * kCellPixels);
+  // The tree as it would stand, faint.
+  const QImage tree = StripPicture(
+      c_.Art.Of(TheaterOf(c_.Model().MapInfo)).ObjectImageLists[kTreeListNumber], type_);
+  c_.MapView.SetPreviewPicture(tree.isNull() ? BlankPreview(preview_.size()) : tree, false);
+}
+
+void TerrainObjectTool::Deactivate() { c_.MapView.ClearPreview(); }
+
+void TerrainObjectTool::Leave() {
+  c_.MapView.ClearPreview();
+  c_.MapView.SetPlacementCursor({});
+  preview_ = {};
 }
 
 void TerrainObjectTool::Release(const ToolEvent& e) {

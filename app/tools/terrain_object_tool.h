@@ -20,6 +20,8 @@ class TerrainObjectTool : public MapTool {
   int Chosen() const { return type_; }
 
   void Move(const ToolEvent& e) override;
+  void Deactivate() override;
+  void Leave() override;
   void Release(const ToolEvent& e) override;
 
  private:

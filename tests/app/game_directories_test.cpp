@@ -147,13 +147,8 @@ TEST(GameDirectories, ReadDirectoriesFollowsTheOptionsAndTheRegistry) {
     EXPECT_EQ(read.GameDir, c.expected.GameDir) << c.dirSection;
     EXPECT_EQ(read.MissionDir, c.expected.MissionDir) << c.dirSection;
     EXPECT_EQ(read.RulesEditorPath, c.expected.RulesEditorPath) << c.dirSection;
-    ASSERT_EQ(feedback.Boxes.size(), c.complete ? 0u : 1u) << c.dirSection;
-    if (!c.complete) {
-      EXPECT_EQ(feedback.Boxes[0].Caption, "Brindlewood");
-      EXPECT_EQ(feedback.Boxes[0].Text,
-                "Not all directories could be determined\rPlease select them now");
-      EXPECT_EQ(feedback.Boxes[0].Style, 0x40);
-    }
+    // What is missing is told on the start page, not in a box.
+    EXPECT_TRUE(feedback.Boxes.empty()) << c.dirSection;
     auto file = IniFile::Load(dir / "init.dat", nullptr);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->ReadText("DIR", "RA", "?"), c.writtenRa) << c.dirSection;

@@ -39,7 +39,7 @@ TEST_F(EditorTest, MenuItemsStartAsListed) {
   };
   MainWindow& m = Map();
   const Case cases[] = {
-      {m.OpenScenarioAction, "Scenario Explorer...", "", "Open an existing mission", true},
+      {m.OpenScenarioAction, "Scenario Explorer...", "Ctrl+O", "Open an existing mission", true},
       {m.SaveAsAction, "Save Scenario...", "", "Save current mission", false},
       {m.SaveAction, "Save", "Ctrl+S", "Save current mission to its file", false},
       {m.ScenarioManagerAction, "Scenario Manager...", "Ctrl+M", "Start the Scenario Manager",
@@ -282,25 +282,19 @@ TEST_F(EditorTest, AllTriggerLeavesNoReferenceToATrigger) {
   EXPECT_EQ(feedback.CountOf("Save File"), 0);
 }
 
-TEST_F(EditorTest, ExitAnsweredNoStaysAndYesClosesAskingOnce) {
-  feedback.Answers = {kButtonNo};
-  Map().quit();
-  EXPECT_TRUE(Map().isVisible());
-  ASSERT_EQ(feedback.CountOf("Terminate program"), 1);
-  EXPECT_EQ(feedback.Boxes[0].Text, "Attention! All changes will be lost\rClose BRINDLE?");
-  EXPECT_EQ(feedback.Boxes[0].Style, kIconStop | kStyleYesNo);
-  feedback.Answers = {kButtonYes};
-  Map().quit();
+TEST_F(EditorTest, WithNothingUnsavedExitAndClosingAskNothing) {
+  // Nothing open: Ctrl+Q ends the program at once.
+  EXPECT_EQ(Map().ExitAction->shortcut(), QKeySequence("Ctrl+Q"));
+  Map().ExitAction->trigger();
   EXPECT_FALSE(Map().isVisible());
-  EXPECT_EQ(feedback.CountOf("Terminate program"), 2);
-}
-
-TEST_F(EditorTest, ClosingTheWindowAsksTheSameQuestion) {
-  feedback.Answers = {kButtonNo};
-  EXPECT_FALSE(Map().close());
-  feedback.Answers = {kButtonYes};
+  EXPECT_TRUE(feedback.Boxes.empty());
+  // A scenario open and unchanged: closing asks nothing either.
+  Map().show();
+  const auto file = SmallCorpusFile();
+  REQUIRE_CORPUS(file);
+  ASSERT_TRUE(Open(file));
   EXPECT_TRUE(Map().close());
-  EXPECT_EQ(feedback.CountOf("Terminate program"), 2);
+  EXPECT_TRUE(feedback.Boxes.empty());
 }
 
 TEST_F(EditorTest, QuittingWithChangesAsksToSaveInstead) {
@@ -314,7 +308,6 @@ TEST_F(EditorTest, QuittingWithChangesAsksToSaveInstead) {
   EXPECT_FALSE(Map().close());
   feedback.Answers = {kButtonYes};
   EXPECT_TRUE(Map().close());
-  EXPECT_EQ(feedback.CountOf("Terminate program"), 0);
   EXPECT_NE(ReadFileBytes(file), before);
 }
 
@@ -414,8 +407,39 @@ TEST_F(EditorTest, ShiftWheelScrollsSideways) {
   QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton,
                     Qt::ShiftModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(v.Canvas, &wheel);
-  EXPECT_EQ(editor->View.ViewOffset.ScrollX, 24);
+  // A notch moves a part of a screenful, not a single cell.
+  EXPECT_EQ(editor->View.ViewOffset.ScrollX, v.WheelSteps(true) * 24);
+  EXPECT_GT(v.WheelSteps(true), 1);
   EXPECT_EQ(editor->View.ViewOffset.ScrollY, 0);
+}
+
+TEST_F(EditorTest, KeysAndTheMiddleButtonMoveTheMap) {
+  const auto file = LargeCorpusFile();
+  REQUIRE_CORPUS(file);
+  ASSERT_TRUE(Open(file));
+  MapViewWidget& v = *Map().MapView;
+  ScrollOffset& offset = editor->View.ViewOffset;
+  offset = {};
+  v.HorizontalScroll->setValue(0);
+  v.VerticalScroll->setValue(0);
+  QTest::keyClick(v.Canvas, Qt::Key_Right);
+  QTest::keyClick(v.Canvas, Qt::Key_Down);
+  EXPECT_EQ(offset, (ScrollOffset{24, 24}));
+  QTest::keyClick(v.Canvas, Qt::Key_PageDown);
+  EXPECT_EQ(offset.ScrollY, 24 + v.VerticalScroll->pageStep());
+  QTest::keyClick(v.Canvas, Qt::Key_PageUp);
+  QTest::keyClick(v.Canvas, Qt::Key_Up);
+  QTest::keyClick(v.Canvas, Qt::Key_Left);
+  EXPECT_EQ(offset, (ScrollOffset{0, 0}));
+  // Dragging with the middle button pulls the map along, by whole cells.
+  QTest::mousePress(v.Canvas, Qt::MiddleButton, {}, QPoint(200, 200));
+  QMouseEvent move(QEvent::MouseMove, QPointF(200 - 48, 200 - 72),
+                   v.Canvas->mapToGlobal(QPointF(152, 128)), Qt::NoButton, Qt::MiddleButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(v.Canvas, &move);
+  EXPECT_EQ(offset, (ScrollOffset{48, 72}));
+  QTest::mouseRelease(v.Canvas, Qt::MiddleButton, {}, QPoint(152, 128));
+  EXPECT_FALSE(v.Panning());
 }
 
 TEST_F(EditorTest, RecentScenariosListOpenedFilesAndGreyMissingOnes) {

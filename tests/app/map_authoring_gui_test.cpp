@@ -4,17 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QActionGroup>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "app/editor_fixture.h"
 #include "app/map_tools.h"
 #include "app/terrain_palette.h"
+#include "app/tools/tool_manager.h"
 #include "app/unit_chooser.h"
 #include "editors/waypoints_window.h"
 #include "mapview/map_geometry.h"
@@ -551,6 +556,86 @@ TEST_F(MapAuthoring, AMissionMadeFromNothingLoadsAndDecodesAsItWasMade) {
   EXPECT_EQ(loaded.Waypoints[0], Cell(10, 20));
   EXPECT_EQ(loaded.MapInfo.X, 4);
   EXPECT_EQ(loaded.MapInfo.Width, 32);
+}
+
+// The tool in the hand: one checked button of the tool bar, with its generated icon and key.
+TEST_F(MapAuthoring, TheToolBarShowsOneToolWithItsIconAndKey) {
+  NewScenario(1, 1, 40, 30);
+  QActionGroup& group = *Map().Toolbox->Actions();
+  ASSERT_GE(group.actions().size(), 6);
+  for (QAction* a : group.actions()) {
+    EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
+    EXPECT_FALSE(a->icon().pixmap(QSize(48, 48)).isNull());
+    if (!a->shortcut().isEmpty()) {
+      EXPECT_TRUE(a->toolTip().contains(a->shortcut().toString(QKeySequence::NativeText)))
+          << a->toolTip().toStdString();
+    }
+  }
+  auto checked = [&] {
+    int n = 0;
+    for (QAction* a : group.actions()) n += a->isChecked();
+    return n;
+  };
+  for (QAction* a : group.actions()) {
+    a->trigger();
+    EXPECT_EQ(checked(), 1) << a->text().toStdString();
+  }
+  // The palette's wall, then a tree: one tool checked, the wall's button not pressed.
+  TerrainPalette& palette = *Tools().Palette;
+  palette.OverlayGroup->button(2)->click();
+  EXPECT_EQ(checked(), 1);
+  Tools().ChooseTerrainObject(0);
+  EXPECT_EQ(checked(), 1);
+}
+
+TEST_F(MapAuthoring, TheBrushPreviewShowsWhatItPaintsAndGoesWhenThePointerLeaves) {
+  NewScenario(1, 1, 40, 30);
+  TerrainPalette& palette = *Tools().Palette;
+  palette.GroundGroup->button(1)->setChecked(true);  // water
+  palette.SizeGroup->button(3)->click();
+  palette.brushChosen();
+  Hover(Cell(10, 10));
+  ASSERT_TRUE(View().HasPreview());
+  EXPECT_FALSE(View().PreviewRefused());
+  EXPECT_EQ(View().PlacementCursor().size(), QSize(72, 72));
+  const QImage shown = View().ShownPicture();
+  const QColor middle(shown.pixel(At(Cell(10, 10))));
+  // Half water over the grass: bluer than the grass, which still shows.
+  EXPECT_GT(middle.blue(), QColor(editor->View.MapPicture.pixel(
+                                      CellToPixel(Model(), Cell(10, 10), false) + QPoint(12, 12)))
+                               .blue());
+  EXPECT_EQ(Model().CellGrid[static_cast<size_t>(Cell(10, 10))].Template,
+            static_cast<uint16_t>(kClearTemplate))
+      << "a preview paints nothing";
+  // At the map's edge the brush would reach outside: red.
+  Hover(Cell(1, 10));
+  EXPECT_TRUE(View().PreviewRefused());
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(Canvas(), &leave);
+  EXPECT_FALSE(View().HasPreview());
+  EXPECT_TRUE(View().PlacementCursor().isEmpty());
+  const QImage after = View().ShownPicture();
+  EXPECT_EQ(
+      after.pixel(At(Cell(10, 10))),
+      editor->View.MapPicture.pixel(CellToPixel(Model(), Cell(10, 10), false) + QPoint(12, 12)));
+  // Ore takes the brush's size too.
+  palette.OverlayGroup->button(0)->click();
+  Hover(Cell(10, 10));
+  EXPECT_EQ(View().PlacementCursor().size(), QSize(72, 72));
+  // A template shows its own picture, its size in cells.
+  palette.SearchEdit->setText("SH01");
+  QTreeWidgetItem* shore = nullptr;
+  for (QTreeWidgetItemIterator it(palette.TemplateList); *it; ++it) {
+    if ((*it)->parent() && !(*it)->isHidden()) shore = *it;
+  }
+  ASSERT_NE(shore, nullptr);
+  palette.templateChosen(shore);
+  Hover(Cell(10, 10));
+  ASSERT_TRUE(View().HasPreview());
+  EXPECT_EQ(View().PlacementCursor().size(), QSize(4 * 24, 5 * 24));  // SH01 is 4 by 5
+  EXPECT_FALSE(View().PreviewRefused());
+  Hover(Cell(38, 10));  // reaching past the map's right edge
+  EXPECT_TRUE(View().PreviewRefused());
 }
 
 }  // namespace

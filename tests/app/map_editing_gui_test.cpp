@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "app/minimap_window.h"
 #include "app/properties_dialog.h"
 #include "app/unit_chooser.h"
+#include "mapview/map_editing.h"
 #include "mapview/map_geometry.h"
 #include "mapview/owner_colours.h"
 #include "mapview/selection_overlay.h"
@@ -105,22 +107,80 @@ TEST_F(MapEditingGui, FiveInfantryShareACellWithTheirSubPositions) {
   EXPECT_EQ(Units(), 4);
 }
 
-TEST_F(MapEditingGui, ThePlacementCursorDarkensTheFootprintUnderThePointer) {
+TEST_F(MapEditingGui, TheObjectShowsFaintWhereItWouldStandAndGoesWithThePointer) {
   Choose(kKindStructure, kWarFactory);  // 72 by 48
   Move(Cell(8, 9));
   const QRect cursor = Map().MapView->PlacementCursor();
   EXPECT_EQ(cursor.size(), QSize(72, 48));
+  ASSERT_TRUE(Map().MapView->HasPreview());
+  EXPECT_FALSE(Map().MapView->PreviewRefused());
   const QImage shown = Map().MapView->ShownPicture();
-  const QRgb map = View().MapPicture.pixel(CellToPixel(Model(), Cell(9, 10), false));
-  const QRgb inside = shown.pixel(cursor.topLeft() + QPoint(24, 24));
-  const QRgb face = Canvas()->palette().color(QPalette::Button).rgb();
-  EXPECT_EQ(inside,
-            qRgb(qRed(map) & ~qRed(face), qGreen(map) & ~qGreen(face), qBlue(map) & ~qBlue(face)));
-  EXPECT_EQ(shown.pixel(cursor.topLeft() + QPoint(71, 0)),
-            View().MapPicture.pixel(CellToPixel(Model(), Cell(8, 9), false) + QPoint(71, 0)));
-  QTest::mouseClick(Canvas(), Qt::RightButton, {}, At(Cell(8, 9)));
+  // Inside, the map shows through the half-opaque picture; right of it the map is untouched.
+  int differing = 0;
+  for (int y = 0; y < 48; y += 4) {
+    for (int x = 0; x < 72; x += 4) {
+      const QPoint p = cursor.topLeft() + QPoint(x, y);
+      const QPoint m = CellToPixel(Model(), Cell(8, 9), false) + QPoint(x, y);
+      differing += shown.pixel(p) != View().MapPicture.pixel(m);
+    }
+  }
+  EXPECT_GT(differing, 50);
+  const QPoint right = cursor.topLeft() + QPoint(72 + 30, 10);
+  EXPECT_EQ(shown.pixel(right),
+            View().MapPicture.pixel(CellToPixel(Model(), Cell(8, 9), false) + QPoint(72 + 30, 10)));
+  // Placed there, a second one would be refused: its preview turns red.
+  Click(Cell(8, 9));
+  Move(Cell(9, 9));
+  Move(Cell(8, 9));
+  EXPECT_TRUE(Map().MapView->PreviewRefused());
+  const QImage refused = Map().MapView->ShownPicture();
+  const QColor tinted(refused.pixel(cursor.topLeft() + QPoint(30, 20)));
+  EXPECT_GT(tinted.red(), tinted.green());
+  // The pointer leaves the map: the trace goes.
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(Canvas(), &leave);
+  EXPECT_TRUE(Map().MapView->PlacementCursor().isEmpty());
+  EXPECT_FALSE(Map().MapView->HasPreview());
+  Move(Cell(12, 12));
+  EXPECT_TRUE(Map().MapView->HasPreview());
+  QTest::mouseClick(Canvas(), Qt::RightButton, {}, At(Cell(12, 12)));
   EXPECT_FALSE(Map().PlacingMode());
   EXPECT_TRUE(Map().MapView->PlacementCursor().isEmpty());
+  EXPECT_FALSE(Map().MapView->HasPreview());
+}
+
+TEST_F(MapEditingGui, AShipOnLandAndAVehicleInWaterAreRefusedWithAWord) {
+  // Open water at one cell of the clear ground.
+  const int water = Cell(10, 10);
+  std::optional<uint16_t> w1;
+  for (size_t t = 0; t < editor->Tables.GraphicsTable.size(); ++t) {
+    if (editor->Tables.GraphicsTable[t].TemplateNumber == 1) w1 = static_cast<uint16_t>(t);
+  }
+  ASSERT_TRUE(w1);
+  Model().CellGrid[static_cast<size_t>(water)] = {*w1, 0};
+  constexpr int kFirstShip = 0;
+  struct Case {
+    int Kind, Item, Cell;
+    const char* Said;  // empty: placed
+  };
+  const Case cases[] = {
+      {kKindShip, kFirstShip, Cell(5, 5), "Refused: a ship needs water"},
+      {kKindVehicle, kLightTank, water, "Refused: a vehicle cannot stand in water"},
+      {kKindInfantry, kRifle, water, "Refused: infantry cannot stand in water"},
+      {kKindShip, kFirstShip, water, ""},
+      {kKindVehicle, kLightTank, Cell(5, 5), ""},
+  };
+  for (const Case& c : cases) {
+    const int before = Units();
+    Choose(c.Kind, c.Item);
+    Map().StatusPanels[5]->clear();
+    Click(c.Cell);
+    EXPECT_EQ(Units(), before + (*c.Said ? 0 : 1)) << c.Said;
+    if (*c.Said) {
+      EXPECT_EQ(Panel(5), c.Said);
+    }
+    Click(c.Cell, Qt::RightButton);
+  }
 }
 
 TEST_F(MapEditingGui, StatusBarDescribesTheCellUnderThePointer) {
@@ -144,6 +204,27 @@ TEST_F(MapEditingGui, StatusBarDescribesTheCellUnderThePointer) {
   EXPECT_EQ(Panel(1), "Light Tank");
   EXPECT_EQ(Panel(3), "CellTrigger: ");
   EXPECT_EQ(Panel(4), "alarm");
+}
+
+TEST_F(MapEditingGui, TheStatusBarForgetsADeletedObjectAndAnotherFile) {
+  Choose(kKindVehicle, kLightTank);
+  Click(Cell(6, 6));
+  Click(Cell(6, 6), Qt::RightButton);  // placing ends
+  Click(Cell(6, 6));                   // selects it
+  ASSERT_EQ(View().SelectedUnit, 0);
+  Move(Cell(6, 6));
+  ASSERT_EQ(Panel(1), "Light Tank");
+  Key(Qt::Key_Delete);
+  ASSERT_EQ(Units(), 0);
+  EXPECT_EQ(Panel(1), "-No Object-");
+  // Opening another file leaves nothing of this one's in the status bar.
+  Move(Cell(8, 8));
+  ASSERT_FALSE(Panel(3).isEmpty());
+  const auto path = missionDir / "other.ini";
+  WriteFileBytes(path, SmallScenario());
+  feedback.Answers = {kButtonNo};  // the changes are not kept
+  ASSERT_TRUE(Open(path));
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(Panel(i), "") << i;
 }
 
 TEST_F(MapEditingGui, RightClickEndsPlacementAndClearsTheSelection) {
@@ -327,7 +408,10 @@ TEST_F(MapEditingGui, MinimapFollowsTheMapAndMovesTheViewWithinItsLimits) {
   Map().CountryCombo->setCurrentIndex(-1);
   Click(Cell(12, 10));
   const QImage dots = minimap.ShownPicture();
-  EXPECT_EQ(dots.pixel(10, 8), RemapDisplayColour(RemapColour::Gold));  // owner 0, Spain
+  // No owner chosen: the tank is the player's (Greece), drawn in Greece's colour.
+  const int greece = Model().UnitList.Items(0).House;
+  EXPECT_EQ(editor->Tables.HouseTable[static_cast<size_t>(greece)].Ident, "Greece");
+  EXPECT_EQ(dots.pixel(10, 8), RemapDisplayColour(RemapColourOfHouse(greece)));
   // A map this small fits the view: the offset stays 0 wherever the drag goes.
   Map().MapView->Canvas->resize(240, 192);
   Map().MapView->UpdateScrollRanges();
@@ -352,9 +436,12 @@ TEST_F(MapEditingGui, MinimapFollowsTheMapAndMovesTheViewWithinItsLimits) {
   EXPECT_EQ(QColor(frame.pixel(19, 15)), QColor(Qt::white));
   minimap.minimapPointerMoved(0, 0);  // QTest takes (0, 0) for the widget's centre
   EXPECT_EQ(Panel(0), QString::number(Cell(2, 2)));
-  minimap.hide();
+  // F6 shows and hides the minimap's dock.
+  Map().MinimapDock->hide();
   Map().MinimapAction->trigger();
   EXPECT_TRUE(minimap.isVisible());
+  Map().MinimapAction->trigger();
+  EXPECT_FALSE(minimap.isVisible());
 }
 
 TEST_F(MapEditingGui, AllUnitsIsOneStepAndKeptEntriesAreSelectedAndDeleted) {

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -190,7 +191,7 @@ TEST_F(ExplorerTest, DeleteAsksMessage38AndDeletesOnlyOnYes) {
   explorer_.deleteChosen();
   ASSERT_EQ(feedback_.Boxes.size(), 1u);
   EXPECT_EQ(feedback_.Boxes[0].Number, 38);
-  EXPECT_EQ(feedback_.Boxes[0].Text, "Are you shure to delete the Mission?");
+  EXPECT_EQ(feedback_.Boxes[0].Text, "Are you sure to delete the Mission?");
   EXPECT_EQ(feedback_.Boxes[0].Style, 0x24);
   EXPECT_TRUE(fs::exists(dir_ / "doomed.ini"));
   EXPECT_EQ(explorer_.ListedFiles(), QStringList({"doomed.ini", "kept.ini"}));
@@ -244,6 +245,48 @@ TEST_F(ExplorerTest, EditorExplorerAndHelpGoToTheDesktopAndTopic7) {
   EXPECT_EQ(openedUrls_[0], QUrl::fromLocalFile(Q(dir_ / "a.ini")));
   EXPECT_EQ(openedUrls_[1], QUrl::fromLocalFile(Q(dir_.Path())));
   EXPECT_EQ(helpTopics_, std::vector<int>{7});
+}
+
+TEST_F(ExplorerTest, EnterOpensTheChosenFile) {
+  WriteFileBytes(dir_ / "a.ini", kFiftyByForty);
+  explorer_.ShowAtDirectory(dir_.Path());
+  ASSERT_TRUE(WaitForListing({"a.ini"}));
+  const QModelIndex row = explorer_.FileList->model()->index(0, 0, explorer_.FileList->rootIndex());
+  explorer_.FileList->setCurrentIndex(row);
+  ASSERT_TRUE(explorer_.SelectionValid());
+  QTest::keyClick(explorer_.FileList, Qt::Key_Return);
+  EXPECT_EQ(explorer_.result(), QDialog::Accepted);
+  EXPECT_EQ(explorer_.ScenarioPath(), dir_ / "a.ini");
+}
+
+TEST_F(ExplorerTest, ThePreviewChoiceIsRememberedForTheNextExplorer) {
+  explorer_.PreviewCheck->click();
+  ASSERT_TRUE(explorer_.PreviewCheck->isChecked());
+  {
+    ScenarioExplorer next({test::ShippedCatalogue(), feedback_, art_, pictures_, {}, {}});
+    EXPECT_TRUE(next.PreviewCheck->isChecked());
+  }
+  explorer_.PreviewCheck->click();
+  ScenarioExplorer after({test::ShippedCatalogue(), feedback_, art_, pictures_, {}, {}});
+  EXPECT_FALSE(after.PreviewCheck->isChecked());
+}
+
+TEST(ExplorerDesktop, EditorAndExplorerSayWhyNothingStarted) {
+  TempDir dir;
+  WriteFileBytes(dir / "a.ini", kFiftyByForty);
+  ScriptedFeedback feedback;
+  PreparedArt art;
+  ResourcePictureSource pictures;
+  ScenarioExplorer explorer(
+      {test::ShippedCatalogue(), feedback, art, pictures, {}, [](const QUrl&) { return false; }});
+  explorer.ShowAtDirectory(dir.Path());
+  explorer.fileChosen(Q(dir / "a.ini"));
+  explorer.openInEditor();
+  explorer.showInFileManager();
+  ASSERT_EQ(feedback.Boxes.size(), 2u);
+  EXPECT_NE(feedback.Boxes[0].Text.find("a.ini"), std::string::npos) << feedback.Boxes[0].Text;
+  EXPECT_NE(feedback.Boxes[0].Text.find("text editor"), std::string::npos);
+  EXPECT_NE(feedback.Boxes[1].Text.find("file manager"), std::string::npos);
 }
 
 TEST_F(ExplorerTest, StartsAsTheWindowIsCreated) {

@@ -72,9 +72,18 @@ TEST(TerrainPalette, SearchShowsTheMatchingTemplatesOnly) {
     const char* Text;
     std::map<QString, int> Shown;
   } cases[] = {
-      {"sh0", {{"Shore", 9}}},  {"WEG01", {{"Roads", 1}}},
-      {"HILL", {{"Rough", 1}}}, {"br1", {{"Bridges", 4}}},  // BR1A, BR1B, BR1C, BR1X
+      {"sh0", {{"Shore", 9}}},
+      {"WEG01", {{"Roads", 1}}},
+      {"HILL", {{"Rough", 1}}},
+      {"br1", {{"Bridges", 4}}},  // BR1A, BR1B, BR1C, BR1X
       {"no such", {}},
+      // English words and group names.
+      {"river", {{"Rivers", 31}, {"Bridges", 22}}},  // the bridges cross rivers
+      {"bridge", {{"Bridges", 22}}},
+      {"shore", {{"Shore", 92}, {"Debris", 2}}},  // and the rocks in the water
+      {"waterfall", {{"Rivers", 4}}},
+      {"Roads", {{"Roads", 45}}},
+      {"ant hill", {{"Rough", 1}}},
   };
   for (const auto& c : cases) {
     rig.Palette.SearchEdit->setText(c.Text);
@@ -82,6 +91,34 @@ TEST(TerrainPalette, SearchShowsTheMatchingTemplatesOnly) {
   }
   rig.Palette.SearchEdit->clear();
   EXPECT_EQ(GroupCounts(*rig.Palette.TemplateList, true).at("Shore"), 92);
+}
+
+TEST(TerrainPalette, TemplatesShowEnglishNamesWithTheGameNamesInTheirTooltips) {
+  const struct {
+    uint16_t Number;
+    const char* English;
+  } names[] = {{0, "Clear ground"},   {3, "Shore 1"},       {56, "Shore 54"},
+               {59, "Shore cliff 1"}, {125, "Waterfall 1"}, {132, "Large bridge 1, destroyed"},
+               {173, "Road 1"},       {228, "Road 45"},     {230, "River 15"},
+               {400, "Ant hill"},     {2, "Water, 2 by 2"}, {58, "Rock in water 2"}};
+  for (const auto& n : names) {
+    const auto kind = KindOfTemplate(n.Number);
+    ASSERT_TRUE(kind) << n.Number;
+    EXPECT_EQ(kind->English, n.English) << n.Number;
+  }
+  PaletteRig rig;
+  QTreeWidgetItemIterator it(rig.Palette.TemplateList);
+  int templates = 0;
+  for (; *it; ++it) {
+    if (!(*it)->parent()) continue;
+    ++templates;
+    const QString text = (*it)->text(0);
+    const QString tip = (*it)->toolTip(0);
+    EXPECT_FALSE((*it)->icon(0).isNull()) << text.toStdString();
+    EXPECT_TRUE(tip.startsWith(text.section('\n', 0, 0) + ": ")) << tip.toStdString();
+    EXPECT_TRUE(tip.contains("picture ")) << tip.toStdString();
+  }
+  EXPECT_EQ(templates, 256);
 }
 
 TEST(TerrainPalette, EmitsTheChosenTool) {

@@ -79,5 +79,36 @@ TEST(ToolLauncher, AFailedStartShowsTheBox) {
   }
 }
 
+TEST(ToolLauncher, TheBoxSaysWhatFailedAndWhatToDo) {
+  TempDir dir;
+  WriteFileBytes(dir / "edwin.exe", "MZ");
+  const LaunchPlan throughWine{"wine", {Q(dir / "edwin.exe")}, Q(dir.Path())};
+  const struct {
+    std::filesystem::path Program;
+    std::optional<LaunchPlan> Plan;
+    bool Wine;
+    const char* Said;  // the start of the words; empty: it can start
+  } cases[] = {
+      {{}, std::nullopt, true, "The terrain editor is not set. Set it on the Options page"},
+      {dir / "gone.exe", std::nullopt, true, "The terrain editor was not found: "},
+      {dir / "edwin.exe", throughWine, false,
+       "wine is not installed (Debian package wine); it is needed to start Windows programs"},
+      {dir / "edwin.exe", throughWine, true, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string said = ToolProblem("The terrain editor", c.Program, c.Plan, c.Wine);
+    EXPECT_EQ(said.rfind(c.Said, 0), 0u) << said;
+    EXPECT_EQ(said.empty(), *c.Said == 0) << said;
+  }
+  // The path not found is named.
+  EXPECT_NE(ToolProblem("The rules editor", dir / "gone.exe", std::nullopt, true)
+                .find((dir / "gone.exe").string()),
+            std::string::npos);
+  ScriptedFeedback feedback;
+  EXPECT_FALSE(StartTool("The rules editor", {}, std::nullopt, feedback));
+  ASSERT_EQ(feedback.Boxes.size(), 1u);
+  EXPECT_EQ(feedback.Boxes[0].Text.rfind("The rules editor is not set.", 0), 0u);
+}
+
 }  // namespace
 }  // namespace brindle

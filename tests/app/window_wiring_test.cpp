@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +19,7 @@
 #include "app/minimap_window.h"
 #include "app/properties_dialog.h"
 #include "app/scenario_explorer.h"
+#include "app/start_page.h"
 #include "editors/edit_values_dialog.h"
 #include "editors/team_editor.h"
 #include "editors/trigger_editor.h"
@@ -25,6 +27,7 @@
 #include "mapview/map_editing.h"
 #include "mapview/map_geometry.h"
 #include "mapview/map_scroll.h"
+#include "missions/finding_rows.h"
 #include "missions/scenario_manager.h"
 #include "missions/statistics_window.h"
 #include "scenario_io/catalogue_file.h"
@@ -364,7 +367,7 @@ TEST_F(EditorTest, F9ShowsTheStatisticsWithAndWithoutAScenario) {
     int findings = -1;
     InspectNextModal([&](QWidget* modal) {
       seen = modal;
-      findings = m.Statistics()->ErrorList->topLevelItemCount();
+      findings = FindingRowCount(*m.Statistics()->ErrorList);
     });
     m.StatisticsAction->trigger();
     EXPECT_EQ(seen, m.Statistics()) << open;
@@ -403,12 +406,17 @@ TEST_F(EditorTest, ScenarioManagerItemOpensTheManager) {
 TEST_F(EditorTest, StartUpCreatesEachWindowOnceInItsOrder) {
   MainWindow& m = Map();
   const QObjectList children = m.children();
+  // The minimap and the waypoints window sit in docks, which are the main window's children.
+  auto ownChild = [&m](QObject* w) {
+    while (w && w->parent() != &m) w = w->parent();
+    return w;
+  };
   std::vector<qsizetype> order;
   for (QObject* w :
        std::initializer_list<QObject*>{m.Statistics(), m.Values(), m.Manager(), m.Waypoints(),
                                        m.Minimap(), m.Properties(), m.Explorer()}) {
     ASSERT_NE(w, nullptr);
-    order.push_back(children.indexOf(w));
+    order.push_back(children.indexOf(ownChild(w)));
     EXPECT_GE(order.back(), 0);
   }
   EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
@@ -423,33 +431,34 @@ TEST_F(EditorTest, StartUpCreatesEachWindowOnceInItsOrder) {
   EXPECT_EQ(m.findChildren<WaypointsWindow*>().size(), 1);
 }
 
-TEST(StartupOptions, MissingDirectoriesOpenTheOptionsBeforeTheOtherWindows) {
+TEST(StartupOptions, MissingDirectoriesAreToldOnTheStartPageWithTheOptionsAtHand) {
   QStandardPaths::setTestModeEnabled(true);
   TempDir dir;
   WriteFileBytes(dir / "init.dat", ReadFileBytes(ShippedInitDat()));
   ScriptedFeedback answers;
   Editor editor(&answers);
-  int page = -1;
-  bool valuesExisted = true;
-  bool progressExisted = true;
-  bool mainShown = false;
-  InspectNextModal([&](QWidget* modal) {
-    ASSERT_EQ(modal, editor.Map->Statistics());
-    page = editor.Map->Statistics()->Pages->currentIndex();
-    valuesExisted = editor.Map->Values() != nullptr;
-    progressExisted = editor.Progress != nullptr;
-    mainShown = editor.Map->isVisible();
-  });
   StartupInputs inputs;
   inputs.ProgramDir = dir.Path();
   inputs.UserConfigDir = dir / "config";
+  // No window stops the start (a modal one would wait here for an answer).
   ASSERT_EQ(editor.Start(inputs), 0);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_TRUE(answers.Boxes.empty());
+  StartPage& start = *editor.Map->Start;
+  EXPECT_TRUE(start.isVisible());
+  EXPECT_TRUE(start.NoticeL->isVisible());
+  EXPECT_TRUE(start.NoticeL->text().contains("the Red Alert folder"));
+  EXPECT_TRUE(start.NoticeL->text().contains("Options page"));
+  EXPECT_TRUE(start.OptionsB->isVisible());
+  int page = -1;
+  QWidget* seen = nullptr;
+  InspectNextModal([&](QWidget* modal) {
+    seen = modal;
+    page = editor.Map->Statistics()->Pages->currentIndex();
+  });
+  start.OptionsB->click();
+  EXPECT_EQ(seen, editor.Map->Statistics());
   EXPECT_EQ(page, StatisticsWindow::kOptionsPage);
-  // Only the main window and StatisticsWindow exist while the options are read.
-  EXPECT_FALSE(valuesExisted);
-  EXPECT_FALSE(progressExisted);
-  EXPECT_TRUE(mainShown);
-  EXPECT_NE(editor.Map->Values(), nullptr);
 }
 
 TEST(StartupOptions, DisplayOptionsSavedInTheUserCopyWinOverTheCatalogues) {
@@ -530,7 +539,7 @@ TEST_F(EditorTest, DoubleClickedFindingScrollsTheMapToItsCell) {
   QTreeWidgetItem* row = nullptr;
   for (size_t i = 0; i < stats->Findings().size(); ++i) {
     if (stats->Findings()[i].Rule == "unit-trigger" && stats->Findings()[i].Cell == cell) {
-      row = stats->ErrorList->topLevelItem(static_cast<int>(i));
+      row = FindingRows(*stats->ErrorList)[i];
     }
   }
   ASSERT_NE(row, nullptr);

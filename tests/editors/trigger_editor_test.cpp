@@ -50,7 +50,8 @@ TEST_F(TriggerEditor, ParameterRowsFollowTheKindsOfTheChosenType) {
   int structures = 0;
   for (const ObjectType& t : c.ObjectTypeTable) structures += t.Kind == kKindStructure;
   const RowCase cases[] = {
-      {true, "Entered by...", 1, 7, "Parameter:", false, false, -1, -1, ""},
+      // A parameter the type does not use says which one it is.
+      {true, "Entered by...", 1, 7, "Parameter 1 (unused):", false, false, -1, -1, ""},
       {true, "Credits exceed (x100)...", 2, 42, "Number:", false, true, -1, -1, "42"},
       {true, "Entered by...", 2, 3, "Country:", true, false, 20, 3, ""},
       {false, "Drop Zone Flare (waypoint)...", 3, 5, "Waypoint:", true, false, 3, 1, "5: cell 300"},
@@ -95,12 +96,27 @@ TEST_F(TriggerEditor, ParameterRowsFollowTheKindsOfTheChosenType) {
   EXPECT_TRUE(stepNames.empty());
 }
 
+TEST_F(TriggerEditor, TheWizardKeepsItsSizeWhateverTheTypesParametersAre) {
+  wizard.OpenTriggerWizard(kWizardEdit, 0);
+  const QSize first = wizard.sizeHint();
+  for (const char* type :
+       {"Destroy Trigger...", "Drop Zone Flare (waypoint)...", "Text Trigger (ID num)...",
+        "Play music theme...", "Add 1-time special weapon..."}) {
+    wizard.FirstActionCombo->setCurrentIndex(Action(type));
+    wizard.firstActionChosen();
+    wizard.SecondActionCombo->setCurrentIndex(Action(type));
+    wizard.secondActionChosen();
+    EXPECT_EQ(wizard.sizeHint(), first) << type;
+  }
+  wizard.cancel();
+}
+
 TEST_F(TriggerEditor, AnotherTypeShowsTheStoredValuesUnderItsKindsAndStoresNothing) {
   s.TriggerList.Items(0).Action1 = {Action("Destroy Trigger..."), -1, 1, 5};
   wizard.OpenTriggerWizard(kWizardEdit, 0);
   wizard.FirstActionCombo->setCurrentIndex(Action("Drop Zone Flare (waypoint)..."));
   wizard.firstActionChosen();
-  EXPECT_EQ(wizard.ActionParams[0][1].Caption->text(), "Parameter:");
+  EXPECT_EQ(wizard.ActionParams[0][1].Caption->text(), "Parameter 2 (unused):");
   EXPECT_FALSE(Shown(wizard.ActionParams[0][1].Field->Choice()));
   EXPECT_EQ(wizard.ActionParams[0][2].Caption->text(), "Waypoint:");
   EXPECT_TRUE(wizard.ActionParams[0][2].Field->Choice()->currentText().startsWith("5: "));

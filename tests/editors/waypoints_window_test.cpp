@@ -101,6 +101,27 @@ TEST_F(Waypoints, StoringMinusOneFreesTheNumberAndAnotherWaypointsCellIsAccepted
   EXPECT_EQ(redraws.count(), 2);
 }
 
+TEST_F(Waypoints, TheListOfAllCellTriggersFollowsTheChangesAndLeadsToEach) {
+  auto listed = [&] {
+    std::vector<int> cells;
+    for (int i = 0; i < form->CellTriggerList->topLevelItemCount(); ++i) {
+      cells.push_back(form->CellTriggerList->topLevelItem(i)->text(0).toInt());
+    }
+    return cells;
+  };
+  EXPECT_EQ(listed(), CellTriggerCells());
+  form->DeleteCellTrigger(1);
+  EXPECT_EQ(listed(), CellTriggerCells());
+  ASSERT_GE(form->AddCellTrigger(6100), 0);
+  EXPECT_EQ(listed(), CellTriggerCells());
+  QSignalSpy scrolled(form.get(), &WaypointsWindow::scrollToCellRequested);
+  form->cellTriggerListClicked(form->CellTriggerList->topLevelItem(2));
+  EXPECT_EQ(view.SelectedCellTrigger, 2);
+  ASSERT_EQ(scrolled.count(), 1);
+  EXPECT_EQ(scrolled.at(0).at(0).toInt(), S().CellTriggerList.Items(2).Cell);
+  EXPECT_EQ(form->CellTriggerSpin->value(), S().CellTriggerList.Items(2).Cell);
+}
+
 TEST_F(Waypoints, DeletingTheCellTriggerAtTwoOfFiveMovesTheLaterOnesDown) {
   QSignalSpy cells(form.get(), &WaypointsWindow::cellRedrawRequested);
   ASSERT_EQ(CellTriggerCells(), (std::vector<int>{5000, 5001, 5002, 5003, 5004}));

@@ -247,6 +247,39 @@ TEST(PaintStroke, BrushFillsEveryCellOfAFastDrag) {
   }
 }
 
+TEST(PaintStroke, OreAndGemsCoverTheBrushSizeAndAWallOneCell) {
+  struct Case {
+    OverlayKind Kind;
+    int Size;
+    int16_t Code;
+    int Side;  // of the square laid
+  };
+  for (const Case& c :
+       {Case{OverlayKind::Ore, 3, kOreOverlay, 3}, Case{OverlayKind::Gems, 5, kGemsOverlay, 5},
+        Case{OverlayKind::Ore, 1, kOreOverlay, 1}, Case{OverlayKind::Wall, 5, kWallOverlay, 1}}) {
+    PaintRig rig;
+    PaintTool tool;
+    tool.What = PaintTool::Kind::Overlay;
+    tool.Overlay = c.Kind;
+    tool.BrushSize = c.Size;
+    PaintStroke stroke(*rig.Model, rig.Tables, rig.Sizes, tool);
+    stroke.MoveTo(CellOf(10, 10));
+    int laid = 0;
+    for (int r = 5; r <= 15; ++r) {
+      for (int col = 5; col <= 15; ++col) {
+        const int16_t o = rig.Model->OverlayGrid[CellOf(col, r)];
+        const bool inside = std::abs(col - 10) <= c.Side / 2 && std::abs(r - 10) <= c.Side / 2;
+        EXPECT_EQ(o >= 0, inside) << col << "," << r << " size " << c.Size;
+        if (inside) {
+          EXPECT_EQ(o, c.Code);  // a lone wall is unlinked
+        }
+        laid += o >= 0;
+      }
+    }
+    EXPECT_EQ(laid, c.Side * c.Side);
+  }
+}
+
 TEST(PaintStroke, SavedFlagsComeBackWithUndo) {
   PaintRig rig;
   Scenario& s = *rig.Model;

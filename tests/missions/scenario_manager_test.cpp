@@ -185,7 +185,7 @@ TEST_F(ScenarioManagerTest, UninstallAllAsksFirst) {
   feedback.Answers = {kButtonYes};
   W().uninstallAll();
   EXPECT_EQ(Numbers(), (std::vector<int>{22, 22}));
-  EXPECT_EQ(feedback.Boxes[0].Style, kIconInformation | kStyleYesNo);
+  EXPECT_EQ(feedback.Boxes[0].Style, kIconQuestion | kStyleYesNo);  // a question
   EXPECT_FALSE(RowInstalled(0));
   EXPECT_FALSE(RowInstalled(3));
   EXPECT_FALSE(fs::exists(game / "SCG01EA.ini"));

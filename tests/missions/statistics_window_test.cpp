@@ -11,6 +11,7 @@
 
 #include "mission_test_support.h"
 #include "missions/colour_chooser.h"
+#include "missions/finding_rows.h"
 #include "scenario_io/ini_file.h"
 #include "scenario_io/scenario_loader.h"
 #include "support/test_support.h"
@@ -79,9 +80,8 @@ class StatisticsTest : public ::testing::Test {
   }
   std::vector<std::string> ErrorRows() {
     std::vector<std::string> rows;
-    QTreeWidget* list = Window().ErrorList;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-      const QTreeWidgetItem* row = list->topLevelItem(i);
+    // One row for each finding, in the findings' order, grouped or not.
+    for (const QTreeWidgetItem* row : FindingRows(*Window().ErrorList)) {
       const bool missing = IconPicture(row->icon(0)) == IconPicture(window->MissingIcon());
       const bool broken = IconPicture(row->icon(0)) == IconPicture(window->BrokenLinkIcon());
       EXPECT_NE(missing, broken) << "one of the two status icons";
@@ -155,7 +155,7 @@ TEST_F(StatisticsTest, ErrorsPageListsTheRulesInOrderWithTheirIcons) {
       "A Waypoint 98 not set",
       "A Fullsize Maps only available with Mission-CD 2",
       "A No Win-Trigger added",
-      "A No Loose-Trigger added",
+      "A No Lose-Trigger added",
       "B Wrong Trigger connected with Unit at cell: 400",
       "B Wrong Trigger connected with Team Nr.3",
   };
@@ -166,9 +166,8 @@ TEST_F(StatisticsTest, ErrorsPageListsTheRulesInOrderWithTheirIcons) {
   EXPECT_EQ(Window().ErrorList->columnWidth(0), 50);
   EXPECT_GE(Window().ErrorList->columnWidth(1), 230);
   QTreeWidget* list = Window().ErrorList;
-  for (int i = 0; i < list->topLevelItemCount(); ++i) {
-    EXPECT_LT(list->fontMetrics().horizontalAdvance(list->topLevelItem(i)->text(1)),
-              list->columnWidth(1))
+  for (const QTreeWidgetItem* row : FindingRows(*list)) {
+    EXPECT_LT(list->fontMetrics().horizontalAdvance(row->text(1)), list->columnWidth(1))
         << "no description loses its end";
   }
 }
@@ -202,9 +201,9 @@ TEST_F(StatisticsTest, DoubleClickLeadsToWhatTheFindingNames) {
   s.TeamList.Add(team);
   StatisticsWindow& w = Window();
   auto rowOf = [&](const std::string& text) -> QTreeWidgetItem* {
-    for (int i = 0; i < w.ErrorList->topLevelItemCount(); ++i) {
-      if (w.ErrorList->topLevelItem(i)->text(1).toStdString() == text) {
-        return w.ErrorList->topLevelItem(i);
+    for (QTreeWidgetItem* row : FindingRows(*w.ErrorList)) {
+      if (row->text(1).toStdString() == text) {
+        return row;
       }
     }
     ADD_FAILURE() << "no row " << text;
@@ -324,7 +323,7 @@ TEST_F(StatisticsTest, ErrorsPageShowsTheKindOfMapChecked) {
   EXPECT_EQ(rows[0],
             "A Multiplayer map with 0 of the start waypoints 0 to 7 set; it needs at least two");
   for (const char* campaign : {"A Waypoint 98 not set", "A No Win-Trigger added",
-                               "A No Loose-Trigger added", "A Player is out of credits"}) {
+                               "A No Lose-Trigger added", "A Player is out of credits"}) {
     EXPECT_EQ(std::find(rows.begin(), rows.end(), campaign), rows.end()) << campaign;
   }
 }
@@ -344,8 +343,7 @@ TEST_F(StatisticsTest, ErrorsPageMatchesTheCommandLineCheckOnCorpusFiles) {
     window = std::make_unique<StatisticsWindow>(std::move(links));
     std::vector<std::string> rows;
     window->FillPages();
-    for (int i = 0; i < window->ErrorList->topLevelItemCount(); ++i) {
-      const QTreeWidgetItem* row = window->ErrorList->topLevelItem(i);
+    for (const QTreeWidgetItem* row : FindingRows(*window->ErrorList)) {
       const bool missing = IconPicture(row->icon(0)) == IconPicture(window->MissingIcon());
       rows.push_back(std::string(missing ? "A " : "B ") + row->text(1).toLatin1().toStdString());
     }

@@ -20,23 +20,23 @@ constexpr Message kMessages[] = {
     {2, "Please edit a Briefing text."},
     {4, "Name is wrong. Check if the Name already exists."},
     {5,
-     "Are you shure to delete this TeamType?\rAll links with Triggers may be disabled!\rBetter "
+     "Are you sure to delete this TeamType?\rAll links with Triggers may be disabled!\rBetter "
      "remove all Units from the list to \"deactivate\" the Team."},
     {9, "Error while decompressing"},
     {12,
-     "An error occured while loading \"init.dat\".\rThe file is corrupt or not in the BRINDLE "
+     "An error occurred while loading \"init.dat\".\rThe file is corrupt or not in the BRINDLE "
      "directory."},
     {13,
-     "Are you shure to delete this Trigger?\rAll links with TeamTypes may be disabled!\rBetter "
+     "Are you sure to delete this Trigger?\rAll links with TeamTypes may be disabled!\rBetter "
      "set all actions to \"No action\"."},
-    {16, "An error occured while saving"},
+    {16, "An error occurred while saving"},
     {18, "The maximum number of 99 Waypoints exceeded\rYou must delete a Waypoint first"},
     {19, "Now you should save the Mission and reload it"},
     {20,
-     "Are you shure to delete the briefing?\rAll links with Triggers may be disabled!\rBetter "
+     "Are you sure to delete the briefing?\rAll links with Triggers may be disabled!\rBetter "
      "use a new Briefing in the Triggers and keep this"},
     {21, "Please choose a field"},
-    {22, "Attention! All installed Missions will be deleted!\rAre you shure?"},
+    {22, "Attention! All installed Missions will be deleted!\rAre you sure?"},
     {23,
      "The maximum number of 100 custom\rBriefings exceeded. The next Briefings will be "
      "ignored."},
@@ -44,8 +44,8 @@ constexpr Message kMessages[] = {
     {25, "Can not show Waypoint."},
     {31, "The Red Alert Directory does not exist."},
     {32, "The Map Directory does not exist."},
-    {38, "Are you shure to delete the Mission?"},
-    {39, "The present background will be deleted\rAre you shure?"},
+    {38, "Are you sure to delete the Mission?"},
+    {39, "The present background will be deleted\rAre you sure?"},
     {40, "Options saved"},
     {41, "You did not select an existing Mission directory!\rDo you want to select it now?"},
     {42, "Briefing installes successfully"},

@@ -50,7 +50,7 @@ TEST_F(MissionCheck, TheEssentialsInTheirOrder) {
   for (const MissionFinding& x : f) texts.push_back(x.Text);
   EXPECT_EQ(texts, (Texts{"Not Units added", "Player is out of credits", "Waypoint 98 not set",
                           "Fullsize Maps only available with Mission-CD 2", "No Win-Trigger added",
-                          "No Loose-Trigger added"}));
+                          "No Lose-Trigger added"}));
   for (const MissionFinding& x : f) EXPECT_EQ(x.Status, FindingStatus::Missing);
 }
 
@@ -332,7 +332,7 @@ TEST(MissionCheckCorpus, EveryFileIsCheckedAndFindingsPointInsideTheGrid) {
       // No campaign rule on a map without a Player.
       if (multiplayer) {
         for (const char* text : {"Player is out of credits", "Waypoint 98 not set",
-                                 "No Win-Trigger added", "No Loose-Trigger added"}) {
+                                 "No Win-Trigger added", "No Lose-Trigger added"}) {
           EXPECT_NE(f.Text, text) << file;
         }
       }

@@ -24,6 +24,7 @@
 #include "misc_art.h"
 #include "object_art.h"
 #include "terrain_art.h"
+#include "tool_icons.h"
 
 namespace art = brindle::art;
 
@@ -172,6 +173,11 @@ bool WriteCommon(const art::ArtInputs& in, Writer& w) {
   ok = w.Save("art/STATUS_MISSING.png", art::DrawStatusMissing()) && ok;
   ok = w.Save("art/STATUS_BROKENLINK.png", art::DrawStatusBrokenLink()) && ok;
   ok = w.Save("art/LEVEL_INSTALLED.png", art::DrawLevelInstalled()) && ok;
+  // The tool bar's icons, and twice as large for high-density screens.
+  for (const auto& [icon, name] : art::ToolIcons()) {
+    ok = w.Save("art/" + name + ".png", art::DrawToolIcon(icon, 24)) && ok;
+    ok = w.Save("art/" + name + "@2x.png", art::DrawToolIcon(icon, 48)) && ok;
+  }
   return w.Save("art/LEVEL_NOTINSTALLED.png", art::DrawLevelNotInstalled()) && ok;
 }
 

@@ -368,6 +368,24 @@ void BM_PrepareTheaterArt(benchmark::State& state) {
 }
 BENCHMARK(BM_PrepareTheaterArt)->Unit(benchmark::kMillisecond);
 
+// The same and then what is made on first use: every house colour's lists and the interior
+// ground, the whole of what the preparation did before it left those for later.
+void BM_PrepareTheaterArtWithEveryColourAndInterior(benchmark::State& state) {
+  World& world = TheWorld();
+  if (!world.RealArt) {
+    state.SkipWithError("no generated art");
+    return;
+  }
+  for (auto _ : state) {
+    TheaterArt art;
+    benchmark::DoNotOptimize(
+        BuildTheaterArt(art, Theater::Temperate, world.Tables, *world.Pictures));
+    for (size_t c = 0; c < kRemapColourCount; ++c) benchmark::DoNotOptimize(&art.OwnerLists[c]);
+    benchmark::DoNotOptimize(&art.InteriorTemplates.at(0));
+  }
+}
+BENCHMARK(BM_PrepareTheaterArtWithEveryColourAndInterior)->Unit(benchmark::kMillisecond);
+
 const QImage& LargestPicture() {
   static const QImage picture = [] {
     World& world = TheWorld();

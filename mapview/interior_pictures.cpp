@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "mapview/game_templates.h"
+#include "model/scenario_model.h"
 
 namespace brindle {
 namespace {
@@ -138,6 +139,30 @@ bool InteriorTile(const QImage& picture, int columns, int rows, int icon, QPoint
   if (icon >= columns * rows) return false;
   at = QPoint(icon % columns * kCell, icon / columns * kCell);
   return at.x() + kCell <= picture.width() && at.y() + kCell <= picture.height();
+}
+
+namespace {
+constexpr int kPackedCells = kGridColumns * kGridColumns;
+constexpr size_t kIconOffset = 2 * kPackedCells;
+}  // namespace
+
+bool HoldsInteriorCells(const std::vector<uint8_t>& packed) {
+  return packed.size() >= kIconOffset + kPackedCells;
+}
+
+const QImage* InteriorCellTile(const std::vector<QImage>& pictures,
+                               const std::vector<uint8_t>& packed, int cell, QPoint& at) {
+  const size_t at2 = 2 * static_cast<size_t>(cell);
+  int number = packed[at2] | (packed[at2 + 1] << 8);
+  int icon = packed[kIconOffset + static_cast<size_t>(cell)];
+  if (number == 0xFFFF || number == 0 || number == 255) {
+    number = 0;
+    icon = (cell % kGridColumns & 3) | ((cell / kGridColumns & 3) << 2);
+  }
+  if (number >= static_cast<int>(pictures.size())) return nullptr;
+  const QImage& picture = pictures[static_cast<size_t>(number)];
+  const GameTemplate& type = GameTemplates()[static_cast<size_t>(number)];
+  return InteriorTile(picture, type.Width, type.Height, icon, at) ? &picture : nullptr;
 }
 
 }  // namespace brindle

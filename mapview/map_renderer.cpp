@@ -579,35 +579,22 @@ void DrawTemplateCell(Canvas& canvas, int cell, int t, int icon) {
 // game picks it.
 void DrawInteriorGround(Canvas& canvas) {
   const Scenario& model = canvas.Scene().Model;
-  // [MapPack] holds the 128 by 128 cells' numbers, then their icons.
-  constexpr int kPackedCells = kGridColumns * kGridColumns;
-  constexpr size_t kIconOffset = 2 * kPackedCells;
   if (!model.MapInfo.Interior || canvas.Art().InteriorTemplates.empty() ||
-      model.MapPackBytes.size() < kIconOffset + kPackedCells) {
+      !HoldsInteriorCells(model.MapPackBytes)) {
     return;
   }
   const std::vector<QImage>& pictures = canvas.Art().InteriorTemplates;  // made on first use
-  const std::vector<uint8_t>& bytes = model.MapPackBytes;
   const int top = canvas.Top();
   const int bottom = top + canvas.Target().height();
-  for (int cell = 0; cell < kPackedCells; ++cell) {
+  for (int cell = 0; cell < kGridColumns * kGridColumns; ++cell) {
     const QPoint at = CellToPixel(model, cell, false);
     if (at.y() + kCellPixels <= top || at.y() >= bottom || !canvas.Keeps(at)) continue;
     // A template the catalogue names was painted there (or read so): it shows as drawn.
     if (model.CellGrid[static_cast<size_t>(cell)].Template != 255) continue;
-    int number =
-        bytes[2 * static_cast<size_t>(cell)] | (bytes[2 * static_cast<size_t>(cell) + 1] << 8);
-    int icon = bytes[kIconOffset + static_cast<size_t>(cell)];
-    if (number == 0xFFFF || number == 0 || number == 255) {
-      number = 0;
-      icon = (cell % kGridColumns & 3) | ((cell / kGridColumns & 3) << 2);
-    }
-    if (number >= static_cast<int>(pictures.size())) continue;
-    const QImage& picture = pictures[static_cast<size_t>(number)];
-    const GameTemplate& type = GameTemplates()[static_cast<size_t>(number)];
     QPoint tile;
-    if (!InteriorTile(picture, type.Width, type.Height, icon, tile)) continue;
-    CopyOpaque(canvas.Target(), at.x(), at.y() - top, picture, tile.x(), tile.y(), kCellPixels,
+    const QImage* picture = InteriorCellTile(pictures, model.MapPackBytes, cell, tile);
+    if (!picture) continue;
+    CopyOpaque(canvas.Target(), at.x(), at.y() - top, *picture, tile.x(), tile.y(), kCellPixels,
                kCellPixels);
   }
 }

@@ -63,27 +63,16 @@ void DrawPreviewOverlays(QImage& target, const TheaterArt& art, const OverlayGri
 
 // An interior map's ground, each cell's tile sampled at three points a side.
 void DrawPreviewInterior(QImage& target, const TheaterArt& art, const ScenarioPreview& preview) {
-  constexpr int kPackedCells = kGridColumns * kGridColumns;
-  constexpr size_t kIconOffset = 2 * kPackedCells;
-  const std::vector<uint8_t>& bytes = preview.MapPackBytes;
   if (!preview.Interior || art.InteriorTemplates.empty() ||
-      bytes.size() < kIconOffset + kPackedCells) {
+      !HoldsInteriorCells(preview.MapPackBytes)) {
     return;
   }
-  for (int cell = 0; cell < kPackedCells; ++cell) {
+  for (int cell = 0; cell < kGridColumns * kGridColumns; ++cell) {
     if (preview.CellGrid[static_cast<size_t>(cell)].Template != 255) continue;  // as drawn
-    int number =
-        bytes[2 * static_cast<size_t>(cell)] | (bytes[2 * static_cast<size_t>(cell) + 1] << 8);
-    int icon = bytes[kIconOffset + static_cast<size_t>(cell)];
-    if (number == 0xFFFF || number == 0 || number == 255) {
-      number = 0;
-      icon = (cell % kGridColumns & 3) | ((cell / kGridColumns & 3) << 2);
-    }
-    if (number >= static_cast<int>(art.InteriorTemplates.size())) continue;
-    const QImage& picture = art.InteriorTemplates[static_cast<size_t>(number)];
-    const GameTemplate& type = GameTemplates()[static_cast<size_t>(number)];
     QPoint tile;
-    if (!InteriorTile(picture, type.Width, type.Height, icon, tile)) continue;
+    const QImage* found = InteriorCellTile(art.InteriorTemplates, preview.MapPackBytes, cell, tile);
+    if (!found) continue;
+    const QImage& picture = *found;
     const int left = cell % kGridColumns * kCellPreviewPixels;
     const int top = cell / kGridColumns * kCellPreviewPixels;
     for (int y = 0; y < kCellPreviewPixels && top + y < target.height(); ++y) {

@@ -48,23 +48,32 @@ int TeamActionsNaming(const Scenario& s, const Catalogue& c, ParamKind kind, int
   return count;
 }
 
+namespace {
+// Calls visit(isEvent, type, parameter, value) for every parameter of every trigger's events
+// and actions.
+template <typename Visit>
+void ForEachTriggerParam(const Scenario& s, Visit&& visit) {
+  for (int i = 0; i < s.TriggerList.Count(); ++i) {
+    const Trigger& t = s.TriggerList.Items(i);
+    for (const TriggerEvent* e : {&t.Event1, &t.Event2}) {
+      visit(true, e->Type, 1, e->Param1);
+      visit(true, e->Type, 2, e->Param2);
+    }
+    for (const TriggerAction* a : {&t.Action1, &t.Action2}) {
+      visit(false, a->Type, 1, a->Param1);
+      visit(false, a->Type, 2, a->Param2);
+      visit(false, a->Type, 3, a->Param3);
+    }
+  }
+}
+}  // namespace
+
 int TriggerParamsNaming(const Scenario& s, const Catalogue& c, ParamKind kind, int position) {
   int count = 0;
   auto check = [&](bool isEvent, int type, int parameter, int32_t value) {
     if (value == position && TriggerParamKind(c, isEvent, type, parameter) == kind) ++count;
   };
-  for (int i = 0; i < s.TriggerList.Count(); ++i) {
-    const Trigger& t = s.TriggerList.Items(i);
-    for (const TriggerEvent* e : {&t.Event1, &t.Event2}) {
-      check(true, e->Type, 1, e->Param1);
-      check(true, e->Type, 2, e->Param2);
-    }
-    for (const TriggerAction* a : {&t.Action1, &t.Action2}) {
-      check(false, a->Type, 1, a->Param1);
-      check(false, a->Type, 2, a->Param2);
-      check(false, a->Type, 3, a->Param3);
-    }
-  }
+  ForEachTriggerParam(s, check);
   return count;
 }
 
@@ -88,18 +97,7 @@ void CountTriggerParams(const Scenario& s, const Catalogue& c, ParamKind kind,
     if (value < 0 || value >= static_cast<int32_t>(counts.size())) return;
     if (TriggerParamKind(c, isEvent, type, parameter) == kind) ++counts[static_cast<size_t>(value)];
   };
-  for (int i = 0; i < s.TriggerList.Count(); ++i) {
-    const Trigger& t = s.TriggerList.Items(i);
-    for (const TriggerEvent* e : {&t.Event1, &t.Event2}) {
-      check(true, e->Type, 1, e->Param1);
-      check(true, e->Type, 2, e->Param2);
-    }
-    for (const TriggerAction* a : {&t.Action1, &t.Action2}) {
-      check(false, a->Type, 1, a->Param1);
-      check(false, a->Type, 2, a->Param2);
-      check(false, a->Type, 3, a->Param3);
-    }
-  }
+  ForEachTriggerParam(s, check);
 }
 
 void CountTeamActions(const Scenario& s, const Catalogue& c, ParamKind kind,

@@ -32,8 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::string value = ini.ReadText(section.Name, key, "");
       if (value.size() > IniFile::kValueLimit) fuzz::Fail("value beyond the limit");
       ini.ReadInteger(section.Name, key, 0);
-      // A line without a value is no entry, so only a key whose first line has one must be found.
-      if (!value.empty() && !group.Find(key)) fuzz::Fail("a key with a value is not in its group");
+    }
+    // Every line the game takes as an entry is found in its group.
+    for (std::string_view line : section.Lines) {
+      if (auto key = GameEntryKey(line); key && !group.Find(*key))
+        fuzz::Fail("an entry is not in its group");
     }
     if (ini.Sections().size() > 64) break;
   }

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <algorithm>
 
@@ -40,6 +41,13 @@ class ExplorerTest : public ::testing::Test {
     return QTest::qWaitFor([&] { return explorer_.ListedFiles() == names; }, 10000);
   }
 
+  // Every test starts with nothing remembered, as in a process of its own: the explorer reads
+  // its remembered choices when it is made.
+  struct ForgottenSettings {
+    ForgottenSettings() {
+      QSettings(QSettings::IniFormat, QSettings::UserScope, "Brindlewood", "Brindlewood").clear();
+    }
+  } forgotten_;
   ScriptedFeedback feedback_;
   PreparedArt art_;
   ResourcePictureSource pictures_;

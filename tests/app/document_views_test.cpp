@@ -17,14 +17,7 @@ class DocumentViews : public EditorTest {
  protected:
   void SetUp() override {
     EditorTest::SetUp();
-    NewScenarioSettings settings;
-    settings.X = 2;
-    settings.Y = 2;
-    settings.Width = 30;
-    settings.Height = 20;
-    settings.Name = "Views";
-    Map().Tools->AskNewScenario = [settings] { return settings; };
-    Map().Tools->newScenario();
+    MakeNewScenario({.X = 2, .Y = 2, .Width = 30, .Height = 20, .Name = "Views"});
     ASSERT_TRUE(Map().ScenarioLoaded());
   }
   // A step as a window hands it: applied to the model, then given to the document.

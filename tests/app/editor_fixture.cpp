@@ -140,4 +140,9 @@ std::string EditorTest::SaveBytes(const std::string& name) {
   return ReadFileBytes(out);
 }
 
+void EditorTest::MakeNewScenario(const NewScenarioSettings& settings) {
+  Map().Tools->AskNewScenario = [settings] { return settings; };
+  Map().Tools->newScenario();
+}
+
 }  // namespace brindle::test

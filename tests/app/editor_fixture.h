@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/map_tools.h"
 #include "app/map_view_widget.h"
 #include "app/qt_feedback.h"
 #include "app/startup.h"
+#include "model/new_scenario.h"
 #include "support/test_support.h"
 
 namespace brindle::test {
@@ -68,6 +70,8 @@ class EditorTest : public ::testing::Test {
   bool Open(const std::filesystem::path& path);
   MainWindow& Map() { return *editor->Map; }
   std::string SaveBytes(const std::string& name);
+  // Makes a new scenario through File > New Scenario, its dialog answered with these settings.
+  void MakeNewScenario(const NewScenarioSettings& settings);
 
   TempDir dir;
   std::filesystem::path programDir;

@@ -52,15 +52,8 @@ class MapAuthoring : public EditorTest {
   QWidget* Canvas() { return View().Canvas; }
 
   void NewScenario(int x, int y, int width, int height, bool snow = false) {
-    NewScenarioSettings settings;
-    settings.X = x;
-    settings.Y = y;
-    settings.Width = width;
-    settings.Height = height;
-    settings.Snow = snow;
-    settings.Name = "Made here";
-    Tools().AskNewScenario = [settings] { return settings; };
-    Tools().newScenario();
+    MakeNewScenario(
+        {.Snow = snow, .X = x, .Y = y, .Width = width, .Height = height, .Name = "Made here"});
     ASSERT_TRUE(Map().ScenarioLoaded());
     ASSERT_EQ(Model().MapInfo.X, x);
     ASSERT_EQ(Model().MapInfo.Width, width);

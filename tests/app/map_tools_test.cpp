@@ -38,14 +38,7 @@ class MapToolsTest : public EditorTest {
     Map().resize(1200, 900);
     Map().show();
     QCoreApplication::processEvents();
-    NewScenarioSettings settings;
-    settings.X = 2;
-    settings.Y = 2;
-    settings.Width = 30;
-    settings.Height = 20;
-    settings.Name = "Tools";
-    Map().Tools->AskNewScenario = [settings] { return settings; };
-    Map().Tools->newScenario();
+    MakeNewScenario({.X = 2, .Y = 2, .Width = 30, .Height = 20, .Name = "Tools"});
     ASSERT_TRUE(Map().ScenarioLoaded());
   }
   ToolManager& Toolbox() { return *Map().Toolbox; }

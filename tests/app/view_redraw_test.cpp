@@ -35,14 +35,7 @@ class ViewRedraw : public EditorTest {
     Map().resize(1200, 900);
     Map().show();
     QCoreApplication::processEvents();
-    NewScenarioSettings settings;
-    settings.X = 2;
-    settings.Y = 2;
-    settings.Width = 30;
-    settings.Height = 20;
-    settings.Name = "Redraws";
-    Map().Tools->AskNewScenario = [settings] { return settings; };
-    Map().Tools->newScenario();
+    MakeNewScenario({.X = 2, .Y = 2, .Width = 30, .Height = 20, .Name = "Redraws"});
     ASSERT_TRUE(Map().ScenarioLoaded());
     ChooseUnit(kKindStructure, kWarFactory);
     Click(Cell(10, 10));

@@ -2,7 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
+
+#include "app/user_settings.h"
 
 namespace brindle {
 namespace {
@@ -10,10 +11,6 @@ namespace {
 constexpr const char* kKey = "RecentScenarios";
 
 // The user's settings folder, not the program's: the list belongs to the user.
-QSettings UserSettings() {
-  return QSettings(QSettings::IniFormat, QSettings::UserScope, "Brindlewood", "Brindlewood");
-}
-
 }  // namespace
 
 QStringList WithRecent(QStringList list, const QString& path, int max) {

@@ -17,11 +17,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSettings>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "app/user_settings.h"
 #include "mapview/preview_renderer.h"
 #include "mapview/screen_fit.h"
 #include "mapview/tile_atlas.h"
@@ -52,10 +52,6 @@ namespace {
 
 constexpr int kListWidth = 225;
 constexpr const char* kPreviewKey = "Explorer/Preview";
-
-QSettings ExplorerSettings() {
-  return QSettings(QSettings::IniFormat, QSettings::UserScope, "Brindlewood", "Brindlewood");
-}
 
 std::filesystem::path ToPath(const QString& path) {
 #ifdef Q_OS_WIN
@@ -168,7 +164,7 @@ void ScenarioExplorer::BuildPreview() {
   PreviewCheck = new QCheckBox("Preview", this);
   PreviewCheck->setToolTip("Show selected Map in preview window");
   // The user's last choice.
-  PreviewCheck->setChecked(ExplorerSettings().value(kPreviewKey, false).toBool());
+  PreviewCheck->setChecked(UserSettings().value(kPreviewKey, false).toBool());
   SizeLabel = HintLabel("Mapsize:", "Size of the selected Mission in cells", this);
   NameLabel = HintLabel("Name:", "Name of the Mission", this);
   TheaterInfoLabel = HintLabel("Theater:", "Landscape of the Mission", this);
@@ -377,7 +373,7 @@ void ScenarioExplorer::SetFileMask(const QString& mask) {
 }
 
 void ScenarioExplorer::previewToggled() {
-  ExplorerSettings().setValue(kPreviewKey, PreviewCheck->isChecked());
+  UserSettings().setValue(kPreviewKey, PreviewCheck->isChecked());
   if (PreviewCheck->isChecked() && valid_) {
     DrawPreviewOf(selectedFile_);
   } else {

@@ -1,7 +1,9 @@
 #include "app/window_layout.h"
 
 #include <QMainWindow>
-#include <QSettings>
+#include <QScreen>
+
+#include "app/user_settings.h"
 
 namespace brindle {
 namespace {
@@ -10,10 +12,6 @@ constexpr const char* kGeometryKey = "MainWindow/Geometry";
 constexpr const char* kDocksKey = "MainWindow/Docks";
 // Raised when the docks change in a way an old layout would place wrongly.
 constexpr int kDockLayoutVersion = 1;
-
-QSettings UserSettings() {
-  return QSettings(QSettings::IniFormat, QSettings::UserScope, "Brindlewood", "Brindlewood");
-}
 
 }  // namespace
 
@@ -25,7 +23,15 @@ void SaveWindowLayout(const QMainWindow& window, bool storeDocks) {
 
 bool RestoreWindowGeometry(QMainWindow& window) {
   const QByteArray geometry = UserSettings().value(kGeometryKey).toByteArray();
-  return !geometry.isEmpty() && window.restoreGeometry(geometry);
+  if (geometry.isEmpty() || !window.restoreGeometry(geometry)) return false;
+  // A window kept on a larger screen is made to fit this one.
+  if (const QScreen* screen = window.screen()) {
+    const QSize room = screen->availableGeometry().size();
+    if (!room.isEmpty() && (window.width() > room.width() || window.height() > room.height())) {
+      window.resize(window.size().boundedTo(room));
+    }
+  }
+  return true;
 }
 
 bool RestoreDockLayout(QMainWindow& window) {

@@ -8,10 +8,10 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QSettings>
 #include <QTest>
 #include <algorithm>
 
+#include "app/user_settings.h"
 #include "mapview/map_export.h"
 #include "mapview/picture_source.h"
 #include "scenario_io/scenario_loader.h"
@@ -44,9 +44,7 @@ class ExplorerTest : public ::testing::Test {
   // Every test starts with nothing remembered, as in a process of its own: the explorer reads
   // its remembered choices when it is made.
   struct ForgottenSettings {
-    ForgottenSettings() {
-      QSettings(QSettings::IniFormat, QSettings::UserScope, "Brindlewood", "Brindlewood").clear();
-    }
+    ForgottenSettings() { UserSettings().clear(); }
   } forgotten_;
   ScriptedFeedback feedback_;
   PreparedArt art_;

@@ -1,15 +1,19 @@
 // The main window as today's editors show it: docks around the map that stay where the user
 // left them, hidden with nothing open, and a problem list kept current while editing.
 
+#include "app/window_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <QCommandLinkButton>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -320,6 +324,23 @@ TEST_F(WindowLayout, EscapeClosesTheHelp) {
   ASSERT_TRUE(help.isVisible());
   QTest::keyClick(help.Browser, Qt::Key_Escape);
   EXPECT_FALSE(help.isVisible());
+}
+
+}  // namespace
+}  // namespace brindle::test
+
+namespace brindle::test {
+namespace {
+
+TEST(KeptGeometry, AWindowKeptOnALargerScreenFitsThisOne) {
+  QMainWindow before;
+  const QSize room = before.screen()->availableGeometry().size();
+  before.resize(room.width() + 600, room.height() + 400);
+  SaveWindowLayout(before, false);
+  QMainWindow after;
+  ASSERT_TRUE(RestoreWindowGeometry(after));
+  EXPECT_LE(after.width(), room.width());
+  EXPECT_LE(after.height(), room.height());
 }
 
 }  // namespace

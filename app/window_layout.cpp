@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QScreen>
+#include <algorithm>
 
 #include "app/user_settings.h"
 
@@ -26,9 +27,12 @@ bool RestoreWindowGeometry(QMainWindow& window) {
   if (geometry.isEmpty() || !window.restoreGeometry(geometry)) return false;
   // A window kept on a larger screen is made to fit this one.
   if (const QScreen* screen = window.screen()) {
-    const QSize room = screen->availableGeometry().size();
-    if (!room.isEmpty() && (window.width() > room.width() || window.height() > room.height())) {
-      window.resize(window.size().boundedTo(room));
+    const QRect room = screen->availableGeometry();
+    if (!room.isEmpty() && !room.contains(window.geometry())) {
+      window.resize(window.size().boundedTo(room.size()));
+      const QPoint at = window.pos();
+      window.move(std::clamp(at.x(), room.left(), room.right() + 1 - window.width()),
+                  std::clamp(at.y(), room.top(), room.bottom() + 1 - window.height()));
     }
   }
   return true;

@@ -473,19 +473,19 @@ bool DecodeBlock(const uint8_t* src, size_t srcSize, uint8_t* out, size_t capaci
       uint8_t* to = out + o;
       if (c < 0x80) {
         const size_t distance = ((c & 0x0Fu) << 8) | src[s + 1];
-        const size_t n = (c >> 4) + 3;  // 18 at most: three words
-        if (distance != 0 && distance <= o && n <= limit - o) {
-          // Each word is loaded from distance back, or from fewer than 8 back spread from the
-          // first distance bytes.
+        const size_t n = (c >> 4) + 3;  // 10 at most: two words
+        // Two words, both loaded before either is stored: a load that overlaps a store just
+        // made waits for it. From at most 8 bytes back, the words are the first distance bytes
+        // spread; from further back, the loaded words, unless the copy reaches its own bytes.
+        if (distance != 0 && distance <= o && n <= limit - o && (distance <= 8 || distance >= n)) {
           const uint8_t* from = to - distance;
           const ShortPeriod& p = kShortPeriods[std::min<size_t>(distance, 8)];
-          const uint64_t loaded = uint64_t{0} - (distance >= 8);
-          uint64_t w = (Load64(from) & p.Mask) * p.Spread;
+          const uint64_t loaded = uint64_t{0} - (distance > 8);
+          const uint64_t first = Load64(from);
+          const uint64_t second = Load64(from + 8);
+          const uint64_t w = (first & p.Mask) * p.Spread;
           Store64(to, w);
-          w = (Load64(from + 8) & loaded) | (NextPeriodWord(w, p) & ~loaded);
-          Store64(to + 8, w);
-          w = (Load64(from + 16) & loaded) | (NextPeriodWord(w, p) & ~loaded);
-          Store64(to + 16, w);
+          Store64(to + 8, (second & loaded) | (NextPeriodWord(w, p) & ~loaded));
           s += 2;
           o += n;
           continue;

@@ -161,6 +161,14 @@ std::vector<Format80Case> Format80Cases() {
        {0x82, 1, 2, 0x10, 0x02, 0x80},
        true,
        {1, 2, 1, 2, 1, 2}},
+      {"RelativeCopyOfTenFromEightBack",
+       {0x88, 1, 2, 3, 4, 5, 6, 7, 8, 0x70, 0x08, 0x80},
+       true,
+       {1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7, 8, 1, 2}},
+      {"RelativeCopyOfTenFromNineBackReachesItsOwnBytes",
+       {0x89, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0x70, 0x09, 0x80},
+       true,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 2, 3, 4, 5, 6, 7, 8, 9, 1}},
       {"AbsoluteCopy", {0x83, 1, 2, 3, 0xC1, 0x01, 0x00, 0x80}, true, {1, 2, 3, 2, 3, 2, 3}},
       {"Fill", {0xFE, 0x05, 0x00, 0x07, 0x80}, true, kSevens},
       {"LongCopy", {0x82, 1, 2, 0xFF, 0x05, 0x00, 0x00, 0x00, 0x80}, true, {1, 2, 1, 2, 1, 2, 1}},
@@ -182,15 +190,22 @@ std::vector<Format80Case> Format80Cases() {
   };
 }
 
+// Each case also runs with bytes after its end command, which are never read: a long source
+// lets the decoder take its wide path for the common commands.
 TEST(Format80DecodeTest, Commands) {
   for (const auto& c : Format80Cases()) {
-    SCOPED_TRACE(c.Name);
-    Bytes block(kPackedBlockSize, 0xAA);
-    EXPECT_EQ(Format80Decode(c.Source, block, kPackedBlockSize), c.Ok);
-    if (!c.Ok) continue;
-    EXPECT_TRUE(std::equal(c.Expected.begin(), c.Expected.end(), block.begin()));
-    EXPECT_TRUE(std::all_of(block.begin() + static_cast<long>(c.Expected.size()), block.end(),
-                            [](uint8_t b) { return b == 0xAA; }));
+    for (size_t unread : {0, 100}) {
+      SCOPED_TRACE(std::string(c.Name) + (unread ? " with unread bytes" : ""));
+      if (unread && !c.Ok) continue;
+      Bytes source = c.Source;
+      source.resize(source.size() + unread, 0x77);
+      Bytes block(kPackedBlockSize, 0xAA);
+      EXPECT_EQ(Format80Decode(source, block, kPackedBlockSize), c.Ok);
+      if (!c.Ok) continue;
+      EXPECT_TRUE(std::equal(c.Expected.begin(), c.Expected.end(), block.begin()));
+      EXPECT_TRUE(std::all_of(block.begin() + static_cast<long>(c.Expected.size()), block.end(),
+                              [](uint8_t b) { return b == 0xAA; }));
+    }
   }
 }
 

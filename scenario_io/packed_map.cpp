@@ -154,6 +154,57 @@ std::array<size_t, N> ChosenSectionStarts(std::string_view text,
   return chosen;
 }
 
+#if BRINDLE_AVX2_PATHS
+// Sixteen characters at a time (SSE2, which every x86-64 has): bits of the places of ch.
+inline uint32_t PlacesOf(__m128i chars, char ch) {
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, _mm_set1_epi8(ch))));
+}
+#endif
+
+// LineEnd for the line from p, also giving its first "=" (null when it has none): in one pass
+// of sixteen characters a step where it can, since the lines of a packed section are long.
+const char* ScanLine(const char* p, const char* end, const char*& equals, const char*& next) {
+  equals = nullptr;
+  const char* q = p;
+#if BRINDLE_AVX2_PATHS
+  for (; end - q >= 16; q += 16) {
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    const uint32_t breaks = PlacesOf(chars, '\n') | PlacesOf(chars, '\r');
+    // Only an "=" before the line's end counts.
+    const uint32_t before = breaks ? (breaks & (0u - breaks)) - 1 : 0xFFFFu;
+    if (const uint32_t eq = PlacesOf(chars, '=') & before; eq && !equals) {
+      equals = q + std::countr_zero(eq);
+    }
+    if (breaks) {
+      const char* stop = q + std::countr_zero(breaks);
+      next = *stop == '\r' && stop + 1 < end && stop[1] == '\n' ? stop + 2 : stop + 1;
+      return stop;
+    }
+  }
+#endif
+  const char* stop = LineEnd(q, end, next);
+  if (!equals) equals = static_cast<const char*>(std::memchr(q, '=', stop - q));
+  return stop;
+}
+
+// Copies n characters of a line's value to `to`, every "=" as "A". Sixteen at a time while
+// room characters can be written at `to` and readable read from `from`.
+void CopyValue(char* __restrict to, const char* __restrict from, size_t n, size_t room,
+               size_t readable) {
+  size_t i = 0;
+#if BRINDLE_AVX2_PATHS
+  const __m128i equals = _mm_set1_epi8('=');
+  const __m128i a = _mm_set1_epi8('A');
+  for (; i < n && i + 16 <= room && i + 16 <= readable; i += 16) {
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    const __m128i eq = _mm_cmpeq_epi8(chars, equals);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                     _mm_or_si128(_mm_andnot_si128(eq, chars), _mm_and_si128(eq, a)));
+  }
+#endif
+  for (; i < n; ++i) to[i] = from[i] == '=' ? 'A' : from[i];
+}
+
 // Joins the section's data lines from offset start on (lines ended as the loader ends them), up
 // to the next line that begins with "[", into out (kPackedTextSize characters at most); returns the
 // count. Of each line the value after its first "=" is taken (the whole line without one), every
@@ -163,16 +214,15 @@ size_t JoinDataLines(std::string_view fileText, size_t start, char* out) {
   const char* const end = fileText.data() + fileText.size();
   size_t size = 0;
   while (p < end) {
+    const char* equals = nullptr;
     const char* next = nullptr;
-    const char* lineEnd = LineEnd(p, end, next);
+    const char* lineEnd = ScanLine(p, end, equals, next);
     if (lineEnd > p && *p == '[') break;
     if (lineEnd > p && size < kPackedTextSize) {
-      const char* equals = static_cast<const char*>(std::memchr(p, '=', lineEnd - p));
       const char* value = equals ? equals + 1 : p;
       size_t n = std::min(static_cast<size_t>(lineEnd - value), kPackedTextSize - size);
-      // One pass from the line: reading back what a copy just wrote would wait on its stores.
-      char* __restrict to = out + size;
-      for (size_t i = 0; i < n; ++i) to[i] = value[i] == '=' ? 'A' : value[i];
+      // The copy may write past the value's end, where the next line's value goes.
+      CopyValue(out + size, value, n, kPackedTextSize - size, static_cast<size_t>(end - value));
       size += n;
     }
     p = next;

@@ -375,6 +375,37 @@ TEST(ReadPackedTextTest, HeaderMatching) { RunSectionCases(HeaderCases()); }
 
 TEST(ReadPackedTextTest, DataLines) { RunSectionCases(DataLineCases()); }
 
+// Long lines take the reader's wide steps: each line end and each "=" at every place of a step,
+// against the rules applied one character at a time.
+TEST(ReadPackedTextTest, LongLinesEndAndSplitAtEveryPlace) {
+  const std::string_view breaks[] = {"\n", "\r\n", "\r", "\r\r\n", "\n\r"};
+  std::string lines;
+  for (int i = 0; i < 400; ++i) {
+    std::string line;
+    for (int j = 0; j < i % 41; ++j) line += static_cast<char>('a' + (i + j) % 26);
+    if (!line.empty() && i % 3 != 0) line[(i * 7) % line.size()] = '=';
+    if (!line.empty() && i % 5 == 0) line[(i * 3) % line.size()] = '=';
+    lines += line + std::string(breaks[i % 5]);
+  }
+  const auto expected = [](std::string_view text) {
+    std::string joined;
+    for (size_t at = 0; at < text.size();) {
+      const size_t stop = std::min(text.find_first_of("\r\n", at), text.size());
+      std::string_view line = text.substr(at, stop - at);
+      at = stop + (text.substr(stop, 2) == "\r\n" ? 2 : 1);
+      if (const size_t eq = line.find('='); eq != std::string_view::npos)
+        line.remove_prefix(eq + 1);
+      for (char c : line) joined += c == '=' ? 'A' : c;
+    }
+    return joined;
+  };
+  for (const std::string& body : {lines, lines.substr(0, lines.size() - 1)}) {
+    std::string text;
+    ASSERT_TRUE(ReadPackedText("[MapPack]\n" + body, "[MapPack]", text));
+    EXPECT_EQ(text, expected(body));
+  }
+}
+
 TEST(ReadPackedTextTest, TextIsCutAtTheLimit) {
   std::string line(10 * 1024 * 1024, 'Q');
   line[kPackedTextSize - 1] = '=';

@@ -700,6 +700,66 @@ __attribute__((target("avx2"))) void StoreCellsAvx2(const uint8_t* numbers, cons
   }
 }
 
+bool HasAvx512Vbmi() {
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                          __builtin_cpu_supports("avx512vbmi");
+  return has;
+}
+
+// Sixty-four cells a step without gathers: the indexes of numbers below 512 (every number the
+// game's templates use) sit in eight registers, and a byte permute looks up 64 of them at once
+// in each quarter of them; 0xFFFF (no template) takes its own index, and a step with any other
+// number looks those up one by one.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void StoreCellsVbmi(const uint8_t* numbers,
+                                                                           const uint8_t* icons,
+                                                                           const uint8_t* index,
+                                                                           uint8_t* out) {
+  __m512i table[8];
+  for (int k = 0; k < 8; ++k) table[k] = _mm512_loadu_si512(index + 64 * k);
+  const __m512i clear = _mm512_set1_epi8(static_cast<char>(index[0xFFFF]));
+  alignas(64) uint8_t lowPicks[64], highPicks[64];
+  for (int k = 0; k < 64; ++k) {
+    lowPicks[k] = static_cast<uint8_t>(2 * k);
+    highPicks[k] = static_cast<uint8_t>(2 * k + 1);
+  }
+  const __m512i lowPick = _mm512_load_si512(lowPicks);
+  const __m512i highPick = _mm512_load_si512(highPicks);
+  for (int i = 0; i < kMapCells; i += 64) {
+    const __m512i a = _mm512_loadu_si512(numbers + 2 * i);
+    const __m512i b = _mm512_loadu_si512(numbers + 2 * i + 64);
+    const __m512i low = _mm512_permutex2var_epi8(a, lowPick, b);  // the numbers' low bytes
+    const __m512i high = _mm512_permutex2var_epi8(a, highPick, b);
+    const __mmask64 upper = _mm512_movepi8_mask(low);  // 128 to 255 within 256
+    const __mmask64 second = _mm512_cmpeq_epi8_mask(high, _mm512_set1_epi8(1));
+    const __mmask64 first = _mm512_cmpeq_epi8_mask(high, _mm512_setzero_si512());
+    const __mmask64 none = _mm512_cmpeq_epi8_mask(_mm512_and_si512(low, high),
+                                                  _mm512_set1_epi8(static_cast<char>(0xFF)));
+    const __m512i below256 =
+        _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(table[0], low, table[1]),
+                               _mm512_permutex2var_epi8(table[2], low, table[3]));
+    const __m512i below512 =
+        _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(table[4], low, table[5]),
+                               _mm512_permutex2var_epi8(table[6], low, table[7]));
+    __m512i found =
+        _mm512_mask_blend_epi8(none, _mm512_mask_blend_epi8(second, below256, below512), clear);
+    if (const __mmask64 other = ~(first | second | none); other != 0) {
+      alignas(64) uint8_t step[64];
+      _mm512_store_si512(step, found);
+      for (int k = 0; k < 64; ++k) {
+        if (other >> k & 1) step[k] = index[numbers[2 * (i + k)] | numbers[2 * (i + k) + 1] << 8];
+      }
+      found = _mm512_load_si512(step);
+    }
+    for (int q = 0; q < 4; ++q) {
+      const __m128i indexes = _mm512_extracti32x4_epi32(found, q);
+      const __m128i icon = _mm_loadu_si128(reinterpret_cast<const __m128i*>(icons + i + 16 * q));
+      const __m512i cells = _mm512_or_si512(_mm512_cvtepu8_epi32(indexes),
+                                            _mm512_slli_epi32(_mm512_cvtepu8_epi32(icon), 16));
+      _mm512_storeu_si512(out + 4 * (i + 16 * q), cells);
+    }
+  }
+}
+
 // Every byte past 31 has no code, so the first 32 codes in two shuffles cover them all.
 constexpr std::array<int8_t, 32> kFirstOverlayCodes = [] {
   std::array<int8_t, 32> codes{};
@@ -735,6 +795,10 @@ void StoreCells(std::span<const uint8_t> blockOutput, const TemplateIndex::Table
   const uint8_t* __restrict numbers = blockOutput.data();
   const uint8_t* __restrict icons = numbers + kIconOffset;
 #if BRINDLE_AVX2_PATHS
+  if (HasAvx512Vbmi()) {
+    StoreCellsVbmi(numbers, icons, index.data(), reinterpret_cast<uint8_t*>(cells.data()));
+    return;
+  }
   if (HasAvx2()) {
     StoreCellsAvx2(numbers, icons, index.data(), reinterpret_cast<uint8_t*>(cells.data()));
     return;

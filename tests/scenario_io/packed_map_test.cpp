@@ -490,24 +490,29 @@ TEST(StoreTest, TemplatesBecomeGraphicsIndexesWithIconsAsStored) {
   EXPECT_EQ(grid[16384].Template, 77);  // outside the map
 }
 
-// Every template number, through a table with repeated numbers, answers as GraphicsIndexOf.
+// Every template number, through a table with repeated numbers, answers as GraphicsIndexOf:
+// with the table's numbers high, and with them below 600 as the game's are, 0xFFFF among them.
 TEST(StoreTest, EveryTemplateNumberAnswersAsGraphicsIndexOf) {
-  Catalogue catalogue;
-  for (size_t i = 0; i < catalogue.GraphicsTable.size(); ++i) {
-    catalogue.GraphicsTable[i].TemplateNumber = static_cast<uint16_t>((i * 7919) % 300 + 65200);
+  Catalogue high, low;
+  for (size_t i = 0; i < high.GraphicsTable.size(); ++i) {
+    high.GraphicsTable[i].TemplateNumber = static_cast<uint16_t>((i * 7919) % 300 + 65200);
+    low.GraphicsTable[i].TemplateNumber = static_cast<uint16_t>((i * 7919) % 600);
   }
-  catalogue.GraphicsTable[255].TemplateNumber = 3;
+  high.GraphicsTable[255].TemplateNumber = 3;
+  low.GraphicsTable[200].TemplateNumber = 0xFFFF;
   Bytes output(kBlockOutputSize, 0);
   CellGridArray grid;
-  for (uint32_t first = 0; first < 0x10000; first += kMapCells) {
-    for (int i = 0; i < kMapCells; ++i) {
-      output[2 * i] = static_cast<uint8_t>(first + i);
-      output[2 * i + 1] = static_cast<uint8_t>((first + i) >> 8);
-    }
-    StoreTemplates(output, catalogue, grid);
-    for (int i = 0; i < kMapCells; ++i) {
-      auto number = static_cast<uint16_t>(first + i);
-      ASSERT_EQ(grid[i].Template, GraphicsIndexOf(catalogue, number)) << number;
+  for (const Catalogue* catalogue : {&high, &low}) {
+    for (uint32_t first = 0; first < 0x10000; first += kMapCells) {
+      for (int i = 0; i < kMapCells; ++i) {
+        output[2 * i] = static_cast<uint8_t>(first + i);
+        output[2 * i + 1] = static_cast<uint8_t>((first + i) >> 8);
+      }
+      StoreTemplates(output, *catalogue, grid);
+      for (int i = 0; i < kMapCells; ++i) {
+        auto number = static_cast<uint16_t>(first + i);
+        ASSERT_EQ(grid[i].Template, GraphicsIndexOf(*catalogue, number)) << number;
+      }
     }
   }
 }

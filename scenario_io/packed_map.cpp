@@ -134,7 +134,13 @@ std::array<size_t, N> ChosenSectionStarts(std::string_view text,
     while (lineStart > 0 && text[lineStart - 1] == ' ') --lineStart;
     if (lineStart > 0 && !IsLineBreak(text[lineStart - 1])) continue;
     for (size_t k = 0; k < N; ++k) {
-      if (chosen[k] != npos || !text.substr(at).starts_with(headers[k])) continue;
+      // The letter after "[" first: most sections are others, and a call to compare costs more.
+      const std::string_view header = headers[k];
+      if (chosen[k] != npos ||
+          (header.size() > 1 && (at + 1 >= text.size() || text[at + 1] != header[1])) ||
+          !text.substr(at).starts_with(header)) {
+        continue;
+      }
       size_t next = 0;
       const size_t lineEnd = LineEnd(text, at, next);
       std::string_view line = text.substr(lineStart, lineEnd - lineStart);

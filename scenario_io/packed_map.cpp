@@ -486,11 +486,12 @@ bool DecodeBlock(const uint8_t* src, size_t srcSize, uint8_t* out, size_t capaci
                  const uint8_t* old, size_t limit, size_t& produced) {
   size_t s = 0;
   size_t o = 0;
-  // The common commands take a path of whole-word moves, without a branch on their kind that
-  // would mispredict at nearly every command: while kWideRun bytes can be read and written, and
+  // The common commands take a path of whole-word moves while kWideRun bytes can be read, and
+  // written below both capacity and limit, so that their counts (64 at most) need no check; and
   // below positions where the commands' 16-bit arithmetic could wrap.
   const size_t readEnd = srcSize > kWideRun ? srcSize - kWideRun : 0;
-  const size_t writeEnd = std::min<size_t>(capacity > kWideRun ? capacity - kWideRun : 0, 0xFF00);
+  const size_t writeEnd = std::min<size_t>({capacity > kWideRun ? capacity - kWideRun : 0,
+                                            limit > kWideRun ? limit - kWideRun : 0, 0xFF00});
 
   // A range that wraps the 16-bit space copies nothing; count 0 from start 0 is 65536 bytes.
   auto copy = [&](uint32_t start, uint32_t count) {
@@ -533,7 +534,7 @@ bool DecodeBlock(const uint8_t* src, size_t srcSize, uint8_t* out, size_t capaci
         // Two words, both loaded before either is stored: a load that overlaps a store just
         // made waits for it. From at most 8 bytes back, the words are the first distance bytes
         // spread; from further back, the loaded words, unless the copy reaches its own bytes.
-        if (distance != 0 && distance <= o && n <= limit - o && (distance <= 8 || distance >= n)) {
+        if (distance != 0 && distance <= o && (distance <= 8 || distance >= n)) {
           const uint8_t* from = to - distance;
           const ShortPeriod& p = kShortPeriods[std::min<size_t>(distance, 8)];
           const uint64_t loaded = uint64_t{0} - (distance > 8);
@@ -548,7 +549,7 @@ bool DecodeBlock(const uint8_t* src, size_t srcSize, uint8_t* out, size_t capaci
         }
       } else if (c < 0xC0) {
         const size_t n = c & 0x3F;
-        if (n != 0 && n <= limit - o) {
+        if (n != 0) {
           const uint8_t* from = src + s + 1;
           std::memcpy(to, from, 16);
           for (size_t at = 16; at < n; at += 16) std::memcpy(to + at, from + at, 16);
@@ -560,10 +561,10 @@ bool DecodeBlock(const uint8_t* src, size_t srcSize, uint8_t* out, size_t capaci
         const size_t start = src[s + 1] | (src[s + 2] << 8);
         const size_t n = (c & 0x3F) + 3;
         // From 16 bytes back or more, each move reads only bytes that are final.
-        if (start + 16 <= o && n <= limit - o) {
+        if (start + 16 <= o) {
           const uint8_t* from = out + start;
+          // 64 bytes at most: 0xFE and 0xFF are other commands.
           for (size_t at = 0; at < 64; at += 16) std::memcpy(to + at, from + at, 16);
-          if (n > 64) std::memcpy(to + 64, from + 64, 16);
           s += 3;
           o += n;
           continue;

@@ -221,6 +221,26 @@ TEST(Format80DecodeTest, ExactlyFullBlockSucceedsAndOneMoreByteFails) {
                           [](uint8_t b) { return b == 0xAA; }));
 }
 
+// Short copies that repeat the bytes they produce, from the wide path into the checked one at
+// the block's end: exactly up to the limit succeeds, one copy more fails and writes nothing
+// past it.
+TEST(Format80DecodeTest, RepeatingShortCopiesUpToTheEndOfTheBlock) {
+  Bytes commands{0x82, 1, 2};
+  for (size_t i = 0; i < (kPackedBlockSize - 2) / 10; ++i)
+    commands.insert(commands.end(), {0x70, 2});
+  for (bool oneMore : {false, true}) {
+    SCOPED_TRACE(oneMore ? "one copy more" : "up to the limit");
+    Bytes source = commands;
+    if (oneMore) source.insert(source.end(), {0x00, 1});
+    source.push_back(0x80);
+    Bytes block(kPackedBlockSize + 100, 0xAA);
+    EXPECT_EQ(Format80Decode(source, block, kPackedBlockSize), !oneMore);
+    for (size_t i = 0; i < kPackedBlockSize && !oneMore; ++i) ASSERT_EQ(block[i], 1 + i % 2) << i;
+    EXPECT_TRUE(std::all_of(block.begin() + kPackedBlockSize, block.end(),
+                            [](uint8_t b) { return b == 0xAA; }));
+  }
+}
+
 // Random commands must neither write past the limit nor read past either span, and must end.
 TEST(Format80DecodeTest, RandomInputStaysInsideItsBuffers) {
   std::mt19937 random(1996);

@@ -731,6 +731,17 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void StoreCellsVbmi(const
   }
   const __m512i lowPick = _mm512_load_si512(lowPicks);
   const __m512i highPick = _mm512_load_si512(highPicks);
+  constexpr __mmask64 kIndexAndIcon = 0x5555555555555555;
+  __m512i cellPick[4];
+  for (int q = 0; q < 4; ++q) {
+    alignas(64) uint8_t picks[64];
+    for (int j = 0; j < 16; ++j) {
+      picks[4 * j] = static_cast<uint8_t>(16 * q + j);
+      picks[4 * j + 1] = picks[4 * j + 3] = 0;
+      picks[4 * j + 2] = static_cast<uint8_t>(64 + 16 * q + j);
+    }
+    cellPick[q] = _mm512_load_si512(picks);
+  }
   for (int i = 0; i < kMapCells; i += 64) {
     const __m512i a = _mm512_loadu_si512(numbers + 2 * i);
     const __m512i b = _mm512_loadu_si512(numbers + 2 * i + 64);
@@ -757,12 +768,11 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void StoreCellsVbmi(const
       }
       found = _mm512_load_si512(step);
     }
+    // Each cell's four bytes: its index, 0, its icon, 0, picked from both at once.
+    const __m512i icon = _mm512_loadu_si512(icons + i);
     for (int q = 0; q < 4; ++q) {
-      const __m128i indexes = _mm512_extracti32x4_epi32(found, q);
-      const __m128i icon = _mm_loadu_si128(reinterpret_cast<const __m128i*>(icons + i + 16 * q));
-      const __m512i cells = _mm512_or_si512(_mm512_cvtepu8_epi32(indexes),
-                                            _mm512_slli_epi32(_mm512_cvtepu8_epi32(icon), 16));
-      _mm512_storeu_si512(out + 4 * (i + 16 * q), cells);
+      _mm512_storeu_si512(out + 4 * (i + 16 * q),
+                          _mm512_maskz_permutex2var_epi8(kIndexAndIcon, found, cellPick[q], icon));
     }
   }
 }

@@ -400,9 +400,9 @@ TEST(ReadPackedTextTest, DataLines) { RunSectionCases(DataLineCases()); }
 TEST(ReadPackedTextTest, LongLinesEndAndSplitAtEveryPlace) {
   const std::string_view breaks[] = {"\n", "\r\n", "\r", "\r\r\n", "\n\r"};
   std::string lines;
-  for (int i = 0; i < 400; ++i) {
+  for (int i = 0; i < 600; ++i) {
     std::string line;
-    for (int j = 0; j < i % 41; ++j) line += static_cast<char>('a' + (i + j) % 26);
+    for (int j = 0; j < i % 150; ++j) line += static_cast<char>('a' + (i + j) % 26);
     if (!line.empty() && i % 3 != 0) line[(i * 7) % line.size()] = '=';
     if (!line.empty() && i % 5 == 0) line[(i * 3) % line.size()] = '=';
     lines += line + std::string(breaks[i % 5]);

@@ -436,6 +436,13 @@ inline void CopyApart(uint8_t* out, const uint8_t* from, size_t n) {
 constexpr size_t kWideRun = 80;
 constexpr size_t kSlack = kWideRun;
 
+// Sixteen bytes, loaded before they are stored.
+inline void Move16(uint8_t* to, const uint8_t* from) {
+  uint8_t bytes[16];
+  std::memcpy(bytes, from, sizeof bytes);
+  std::memcpy(to, bytes, sizeof bytes);
+}
+
 // Eight bytes as a little-endian word, the first byte lowest.
 inline uint64_t Load64(const uint8_t* from) {
   uint64_t word;
@@ -451,8 +458,8 @@ inline void Store64(uint8_t* to, uint64_t word) {
 
 // A copy from fewer than 8 bytes back repeats its first `distance` bytes: those spread over a
 // word by one multiplication (the copies do not overlap, so nothing carries), and the next word
-// is the same pattern moved on by 8 bytes, made by two shifts. Index 8 stands for any distance
-// of 8 or more, where words are loaded instead.
+// is the same pattern moved on by 8 bytes, made by two shifts. From 8 back (index 8), the word
+// itself repeats.
 struct ShortPeriod {
   uint64_t Mask = ~uint64_t{0};
   uint64_t Spread = 1;
@@ -530,19 +537,22 @@ bool DecodeBlock(const uint8_t* src, size_t srcSize, uint8_t* out, size_t capaci
       uint8_t* to = out + o;
       if (c < 0x80) {
         const size_t distance = ((c & 0x0Fu) << 8) | src[s + 1];
-        const size_t n = (c >> 4) + 3;  // 10 at most: two words
-        // Two words, both loaded before either is stored: a load that overlaps a store just
-        // made waits for it. From at most 8 bytes back, the words are the first distance bytes
-        // spread; from further back, the loaded words, unless the copy reaches its own bytes.
-        if (distance != 0 && distance <= o && (distance <= 8 || distance >= n)) {
-          const uint8_t* from = to - distance;
-          const ShortPeriod& p = kShortPeriods[std::min<size_t>(distance, 8)];
-          const uint64_t loaded = uint64_t{0} - (distance > 8);
-          const uint64_t first = Load64(from);
-          const uint64_t second = Load64(from + 8);
-          const uint64_t w = (first & p.Mask) * p.Spread;
+        const size_t n = (c >> 4) + 3;  // 10 at most
+        // Loads come before the stores, since a load that overlaps a store just made waits for
+        // it. A copy apart from the bytes it produces is one 16-byte move; one from at most 8
+        // bytes back repeats them, spread over two words. Few instructions: the commands are
+        // short, so this path's length is most of a block's time.
+        if (distance >= n && distance <= o) {
+          Move16(to, to - distance);
+          s += 2;
+          o += n;
+          continue;
+        }
+        if (distance != 0 && distance <= 8 && distance <= o) {
+          const ShortPeriod& p = kShortPeriods[distance];
+          const uint64_t w = (Load64(to - distance) & p.Mask) * p.Spread;
           Store64(to, w);
-          Store64(to + 8, (second & loaded) | (NextPeriodWord(w, p) & ~loaded));
+          Store64(to + 8, NextPeriodWord(w, p));
           s += 2;
           o += n;
           continue;

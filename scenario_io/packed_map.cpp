@@ -300,6 +300,12 @@ bool HasAvx2() {
   return has;
 }
 
+bool HasAvx512Vbmi() {
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                          __builtin_cpu_supports("avx512vbmi");
+  return has;
+}
+
 // Each character's six bits, as kBase64Values gives them (0 for a character outside the
 // alphabet), 32 at a time: a mask per range of the alphabet picks its offset.
 __attribute__((target("avx2"))) inline __m256i InRange(__m256i c, char low, char high) {
@@ -345,10 +351,42 @@ __attribute__((target("avx2"))) size_t DecodeGroupsAvx2(const char* text, size_t
 }
 #endif
 
+// Sixteen groups a step, 48 bytes from 64 characters: the six bits of each character from a
+// byte permute of a 128-entry table (0 past it), combined as in DecodeGroupsAvx2, and the bytes
+// picked into place by one more permute. Stops while a 64-byte store still ends inside the
+// groups' bytes; returns the groups done.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) size_t DecodeGroupsVbmi(const char* text,
+                                                                               size_t groups,
+                                                                               uint8_t* out) {
+  alignas(64) uint8_t values[128], picks[64];
+  for (int c = 0; c < 128; ++c) values[c] = kBase64Values[c] & 0x3F;
+  for (int j = 0; j < 64; ++j) picks[j] = static_cast<uint8_t>(4 * (j / 3) + 2 - j % 3);
+  const __m512i lowValues = _mm512_load_si512(values);
+  const __m512i highValues = _mm512_load_si512(values + 64);
+  const __m512i pick = _mm512_load_si512(picks);
+  const __m512i pairs = _mm512_set1_epi32(0x01400140);
+  const __m512i quads = _mm512_set1_epi32(0x00011000);
+  size_t g = 0;
+  for (; g + 16 + 6 <= groups; g += 16) {
+    const __m512i c = _mm512_loadu_si512(text + 4 * g);
+    const __mmask64 ascii = ~_mm512_movepi8_mask(c);
+    __m512i v = _mm512_maskz_permutex2var_epi8(ascii, lowValues, c, highValues);
+    v = _mm512_madd_epi16(_mm512_maddubs_epi16(v, pairs), quads);
+    _mm512_storeu_si512(out + 3 * g, _mm512_permutexvar_epi8(pick, v));
+  }
+  return g;
+}
+
 // Groups that hold no NUL, so none ends the text. Each but the last stores four bytes, the
 // fourth overwritten by the next group, so nothing is written past groups * 3 bytes.
 void DecodeWholeGroups(const char* __restrict text, size_t groups, uint8_t* __restrict out) {
 #if BRINDLE_AVX2_PATHS
+  if (HasAvx512Vbmi()) {
+    const size_t done = DecodeGroupsVbmi(text, groups, out);
+    text += 4 * done;
+    out += 3 * done;
+    groups -= done;
+  }
   if (HasAvx2()) {
     const size_t done = DecodeGroupsAvx2(text, groups, out);
     text += 4 * done;
@@ -715,12 +753,6 @@ __attribute__((target("avx2"))) void StoreCellsAvx2(const uint8_t* numbers, cons
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), first);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i + 32), second);
   }
-}
-
-bool HasAvx512Vbmi() {
-  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                          __builtin_cpu_supports("avx512vbmi");
-  return has;
 }
 
 // Sixty-four cells a step without gathers: the indexes of numbers below 512 (every number the

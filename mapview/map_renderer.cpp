@@ -432,7 +432,10 @@ constexpr int kTileRowBytes = kCellPixels * 4;
 
 // One tile's rows into a band held in the caches: the tile's block is read as one run of
 // memory, which the hardware fetches ahead.
-__attribute__((target_clones("avx2", "default"))) void CopyTile(uchar* out, qsizetype stride,
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void CopyTile(uchar* out, qsizetype stride,
                                                                 GroundSource source, int bytes,
                                                                 int rows) {
   if (bytes == kTileRowBytes) {

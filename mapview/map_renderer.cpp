@@ -475,9 +475,8 @@ bool GroundInRowsFits(Canvas& canvas) {
          tile.depth() == 32 && art.TileAtlas.depth() == 32;
 }
 
-// The ground of the canvas's rows, whose top lies on a cell boundary of the picture; a tile's
-// worth of `alongside` streamed out after each tile.
-void PaintGroundInRows(Canvas& canvas, StreamedCopy* alongside = nullptr) {
+// The ground of the canvas's rows, whose top lies on a cell boundary of the picture.
+void PaintGroundInRows(Canvas& canvas) {
   const Scenario& model = canvas.Scene().Model;
   const PixelOrigin& origin = model.MapOrigin;
   const TheaterArt& art = canvas.Art();
@@ -524,7 +523,6 @@ void PaintGroundInRows(Canvas& canvas, StreamedCopy* alongside = nullptr) {
       if (c + kPrefetchAhead < columns) PrefetchTile(band[static_cast<size_t>(c + kPrefetchAhead)]);
       CopyTile(out + c * kTileRowBytes, stride, band[static_cast<size_t>(c)],
                c + 1 < columns ? kTileRowBytes : lastBytes, rows);
-      if (alongside != nullptr) alongside->Step(static_cast<size_t>(kTileRowBytes * rows));
     }
   }
   for (int cell : partial) {
@@ -709,31 +707,21 @@ QRect DrawingBounds(const Canvas& canvas, const Drawing& drawing) {
 }
 
 // Runs work(0, worker) .. work(count - 1, worker) here (worker 0) and on up to threads - 1
-// threads of the shared pool (workers 1 ..), and returns when all are done. A worker may leave
-// the end of a piece for its next one: a piece counts as done when the worker's next piece is,
-// or when finish(worker) has run after its last. A helper the pool cannot start now leaves its
-// share here.
-template <typename Work, typename Finish>
-void ShareOut(int count, int threads, const Work& work, const Finish& finish) {
+// threads of the shared pool (workers 1 ..), and returns when all are done. A helper the pool
+// cannot start now leaves its share here.
+template <typename Work>
+void ShareOut(int count, int threads, const Work& work) {
   struct Progress {
     std::atomic<int> Next{0};
     std::atomic<int> Done{0};
   };
   // A helper may start after every piece is taken; it then only touches the shared progress.
   const auto progress = std::make_shared<Progress>();
-  const auto take = [progress, count, &work, &finish](int worker) {
-    const auto done = [&] {
-      if (progress->Done.fetch_add(1) + 1 == count) progress->Done.notify_all();
-    };
-    bool pending = false;
+  const auto take = [progress, count, &work](int worker) {
     for (int i = progress->Next++; i < count; i = progress->Next++) {
       work(i, worker);
-      if (pending) done();
-      pending = true;
+      if (progress->Done.fetch_add(1) + 1 == count) progress->Done.notify_all();
     }
-    if (!pending) return;
-    finish(worker);
-    done();
   };
   QThreadPool* pool = QThreadPool::globalInstance();
   for (int t = 1; t < std::min(threads, count); ++t) {
@@ -746,18 +734,9 @@ void ShareOut(int count, int threads, const Work& work, const Finish& finish) {
 }
 
 // The picture far exceeds the caches: each band of cell rows is drawn whole, ground and
-// objects, in a scratch picture of its thread that stays in the caches, and streamed out to the
-// picture past them while the thread draws its next band in a second scratch picture. Every
-// pixel of the picture is written once and never read, and the memory takes in one band while
-// the next is drawn.
+// objects, in a scratch picture of its thread that stays in the caches, and then streamed out
+// to the picture past them, so every pixel of the picture is written once and never read.
 constexpr int kBandCellRows = 2;
-
-// A worker's two scratch bands and the band it is streaming out.
-struct BandWorker {
-  std::array<QImage, 2> Scratch;
-  int Next = 0;
-  StreamedCopy Out;
-};
 
 // A full redraw in bands of whole cell rows, each band drawn on its own: its ground, then
 // every drawing that reaches into it, clipped to it, in the order of the whole picture. The
@@ -791,39 +770,30 @@ void DrawFullInBands(Canvas& whole, int threads) {
   uchar* bits = target.bits();
   const qsizetype stride = target.bytesPerLine();
   const qsizetype rowBytes = static_cast<qsizetype>(target.width()) * 4;
-  std::vector<BandWorker> workers(static_cast<size_t>(threads));
-  const auto work = [&](int b, int worker) {
-    BandWorker& w = workers[static_cast<size_t>(worker)];
+  std::vector<QImage> scratches(static_cast<size_t>(threads));  // a band each, reused
+  ShareOut(count, threads, [&](int b, int worker) {
     const int top = b * bandRows;
     const int rows = std::min(bandRows, height - top);
-    QImage& scratch = w.Scratch[static_cast<size_t>(w.Next)];
-    w.Next = 1 - w.Next;
+    QImage& scratch = scratches[static_cast<size_t>(worker)];
     if (scratch.isNull()) scratch = QImage(target.width(), bandRows, target.format());
-    if (scratch.isNull()) {  // no memory for it: the band stays as it was
-      w.Out.Finish();
-      return;
-    }
+    if (scratch.isNull()) return;  // no memory for it: the band stays as it was
     QImage band(scratch.bits(), scratch.width(), rows, scratch.bytesPerLine(), scratch.format());
     Canvas canvas(band, scene, -1, {}, top);
-    PaintGroundInRows(canvas, &w.Out);
+    PaintGroundInRows(canvas);
     DrawInteriorGround(canvas);
     const Band& drawings = bands[static_cast<size_t>(b)];
     for (const Drawing* drawing : drawings.Overlays) Draw(canvas, *drawing, false);
     DrawBlackBorder(canvas);
     for (const Drawing* drawing : drawings.Objects) Draw(canvas, *drawing, false);
     canvas.EndPainting();
-    w.Out.Finish();
     if (stride == rowBytes && band.bytesPerLine() == rowBytes) {
-      w.Out.Start(bits + top * stride, band.constBits(), static_cast<size_t>(rows * rowBytes));
+      StreamCopy(bits + top * stride, band.constBits(), static_cast<size_t>(rows * rowBytes));
       return;
     }
-    for (int y = 0; y < rows; ++y) {  // rows apart: each on its own
-      w.Out.Start(bits + (top + y) * stride, band.constScanLine(y), static_cast<size_t>(rowBytes));
-      w.Out.Finish();
+    for (int y = 0; y < rows; ++y) {
+      StreamCopy(bits + (top + y) * stride, band.constScanLine(y), static_cast<size_t>(rowBytes));
     }
-  };
-  ShareOut(count, threads, work,
-           [&](int worker) { workers[static_cast<size_t>(worker)].Out.Finish(); });
+  });
 }
 
 int RedrawThreads(int threads) {

@@ -178,42 +178,17 @@ void StreamLines(uchar* to, const uchar* from, size_t lines) {
 
 }  // namespace
 
-void StreamedCopy::Start(uchar* to, const uchar* from, size_t bytes) {
-  Finish();
-  to_ = to;
-  from_ = from;
-  left_ = bytes;
-  // The part before the target's first line boundary goes through the caches.
+void StreamCopy(uchar* to, const uchar* from, size_t bytes) {
+  // The parts before the target's first line boundary and after its last go through the caches.
   const size_t head = std::min(bytes, (64 - reinterpret_cast<uintptr_t>(to) % 64) % 64);
-  std::memcpy(to_, from_, head);
-  to_ += head;
-  from_ += head;
-  left_ -= head;
-}
-
-void StreamedCopy::Step(size_t bytes) {
-  if (left_ == 0) return;
-  const size_t lines = std::min((bytes + 63) / 64, left_ / 64);
-  StreamLines(to_, from_, lines);
-  to_ += lines * 64;
-  from_ += lines * 64;
-  left_ -= lines * 64;
-  if (left_ < 64) {  // the last part of a line
-    std::memcpy(to_, from_, left_);
-    to_ += left_;
-    from_ += left_;
-    left_ = 0;
-  }
-}
-
-void StreamedCopy::Finish() {
-  if (left_ == 0 && to_ == nullptr) return;
-  Step(left_);
+  std::memcpy(to, from, head);
+  const size_t lines = (bytes - head) / 64;
+  StreamLines(to + head, from + head, lines);
+  const size_t done = head + lines * 64;
+  std::memcpy(to + done, from + done, bytes - done);
 #if defined(__SSE2__)
   _mm_sfence();  // the streamed lines are in memory before another thread reads them
 #endif
-  to_ = nullptr;
-  from_ = nullptr;
 }
 
 }  // namespace brindle

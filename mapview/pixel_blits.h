@@ -23,21 +23,9 @@ bool DrawOver(QImage& target, QPoint at, const QImage& source, QRect from);
 // False, with nothing drawn, for a colour that is not opaque.
 bool FillOpaque(QImage& target, QRect area, QColor colour);
 
-// Copies a run of bytes into memory far larger than the caches, piece by piece between other
-// work, with stores that bypass the caches where the machine has them: the memory takes in
-// each piece while the caller goes on with its work instead of waiting for one long copy.
-class StreamedCopy {
- public:
-  void Start(uchar* to, const uchar* from, size_t bytes);
-  // About that many more bytes (to the next 64-byte line of the target), when any are left.
-  void Step(size_t bytes);
-  // The rest; after it the bytes are in memory for other threads to read.
-  void Finish();
-
- private:
-  uchar* to_ = nullptr;
-  const uchar* from_ = nullptr;
-  size_t left_ = 0;
-};
+// Copies bytes into memory far larger than the caches with stores that bypass them where the
+// machine has such stores (the bytes are not read again soon); after it the bytes are in memory
+// for other threads to read.
+void StreamCopy(uchar* to, const uchar* from, size_t bytes);
 
 }  // namespace brindle

@@ -451,6 +451,10 @@ void CopyTile(uchar* out, qsizetype stride,
 
 void PrefetchTile([[maybe_unused]] GroundSource source) {
 #if defined(__GNUC__)
+  if (source.Stride == kTileRowBytes) {  // a block: each of its lines once
+    for (int k = 0; k < kCellPixels * kTileRowBytes; k += 64) __builtin_prefetch(source.Row + k);
+    return;
+  }
   for (int y = 0; y < kCellPixels; ++y) {
     const uchar* row = source.Row + y * source.Stride;
     __builtin_prefetch(row);

@@ -136,8 +136,9 @@ bool FillOpaque(QImage& target, QRect area, QColor colour) {
   area = area.normalized() & target.rect();
   if (area.isEmpty()) return true;
   const QRgb value = colour.rgba();
-  uchar* row = target.bits() + area.top() * target.bytesPerLine() + area.left() * 4;
-  for (int y = 0; y < area.height(); ++y, row += target.bytesPerLine()) {
+  const qsizetype stride = target.bytesPerLine();
+  uchar* row = target.bits() + area.top() * stride + area.left() * 4;
+  for (int y = 0; y < area.height(); ++y, row += stride) {
     std::fill_n(reinterpret_cast<QRgb*>(row), area.width(), value);
   }
   return true;

@@ -8,10 +8,14 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include "scenario_io/ini_file.h"
 
 #if defined(BRINDLE_HAVE_LIBDEFLATE)
 #include <libdeflate.h>
@@ -142,25 +146,21 @@ void PackRow(const QImage& picture, int y, bool alpha, uchar* out) {
 class BitWriter {
  public:
   explicit BitWriter(uchar* out) : out_(out), start_(out) {}
-  // At most 32 bits at a time; the buffer needs 8 bytes of room past what is written.
+  // At most 32 bits at a time; the buffer needs 8 bytes of room past what is written. Without a
+  // branch: the whole word is stored every time and the pointer moves by the bytes completed.
   void Put(uint64_t bits, int count) {
     buffer_ |= bits << filled_;
     filled_ += count;
-    if (filled_ >= 32) {
-      std::memcpy(out_, &buffer_, 8);  // little endian: the first bits in the first byte
-      const int bytes = filled_ >> 3;
-      out_ += bytes;
-      buffer_ >>= bytes * 8;
-      filled_ &= 7;
-    }
+    std::memcpy(out_, &buffer_, 8);  // little endian: the first bits in the first byte
+    out_ += filled_ >> 3;
+    buffer_ >>= filled_ & ~7;
+    filled_ &= 7;
   }
   // Pads to a byte boundary and returns the bytes written.
   size_t Finish() {
-    while (filled_ > 0) {
-      *out_++ = static_cast<uchar>(buffer_);
-      buffer_ >>= 8;
-      filled_ = filled_ > 8 ? filled_ - 8 : 0;
-    }
+    if (filled_ > 0) *out_++ = static_cast<uchar>(buffer_);
+    buffer_ = 0;
+    filled_ = 0;
     return static_cast<size_t>(out_ - start_);
   }
 
@@ -283,8 +283,9 @@ size_t DeflateFixed(const uchar* in, size_t size, bool last, uchar* out, uint16_
           MatchLength(in + candidate, in + i, std::min<size_t>(kLongestMatch, size - i));
       const Code& lengthCode = codes.Lengths[length];
       const Code distanceCode = DistanceCode(static_cast<uint32_t>(i - candidate));
-      bits.Put(lengthCode.Bits, lengthCode.Count);
-      bits.Put(distanceCode.Bits, distanceCode.Count);
+      // At most 13 and 18 bits: one put for both.
+      bits.Put(lengthCode.Bits | uint64_t{distanceCode.Bits} << lengthCode.Count,
+               lengthCode.Count + distanceCode.Count);
       // The match's last position, so a run goes on from where it ended.
       const size_t end = i + length;
       if (end + 3 <= size && length > 4) {
@@ -368,16 +369,56 @@ int ThreadCount(const PngOptions& options, size_t bands) {
   return std::clamp(threads, 1, static_cast<int>(bands));
 }
 
-void DeflateBands(const QImage& picture, bool alpha, std::vector<Band>& bands, int threads) {
+// Deflates the bands on threads and hands each finished one, in order and one at a time, to
+// deliver(band); a buffer deliver leaves in the band deflates a later one, so the output of a large
+// picture reuses a few buffers rather than faulting in fresh memory for every band. False when a
+// band could not be deflated or deliver said false; the bands after it are not deflated then.
+template <typename Deliver>
+bool DeflateBands(const QImage& picture, bool alpha, std::vector<Band>& bands, int threads,
+                  Deliver& deliver) {
+  std::mutex lock;
+  std::vector<Bytes> spare;              // buffers of bands delivered
+  std::vector<char> done(bands.size());  // deflated, waiting for their turn
+  size_t delivered = 0;
+  bool delivering = false;
+  std::atomic<bool> stopped{false};
   std::atomic<size_t> next{0};
   const auto work = [&] {
     Worker worker;
-    for (size_t i = next++; i < bands.size(); i = next++) {
-      try {
-        DeflateBand(picture, alpha, i == 0, i + 1 == bands.size(), bands[i], worker);
-      } catch (const std::bad_alloc&) {
-        bands[i].Ok = false;
+    for (size_t i = next++; i < bands.size() && !stopped; i = next++) {
+      Band& band = bands[i];
+      {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (!spare.empty()) {
+          band.Deflated = std::move(spare.back());
+          band.Deflated.Size = 0;
+          spare.pop_back();
+        }
       }
+      try {
+        DeflateBand(picture, alpha, i == 0, i + 1 == bands.size(), band, worker);
+      } catch (const std::bad_alloc&) {
+        band.Ok = false;
+      }
+      std::unique_lock<std::mutex> guard(lock);
+      done[i] = 1;
+      if (delivering) continue;  // the thread delivering takes this band when its turn comes
+      delivering = true;
+      while (delivered < bands.size() && done[delivered] && !stopped) {
+        Band& ready = bands[delivered];
+        guard.unlock();
+        bool ok = ready.Ok;
+        try {
+          ok = ok && deliver(ready);
+        } catch (const std::bad_alloc&) {
+          ok = false;
+        }
+        guard.lock();
+        if (!ok) stopped = true;
+        if (ready.Deflated.Data) spare.push_back(std::move(ready.Deflated));
+        ++delivered;
+      }
+      delivering = false;
     }
   };
   std::vector<std::thread> helpers;
@@ -390,63 +431,71 @@ void DeflateBands(const QImage& picture, bool alpha, std::vector<Band>& bands, i
   }
   work();
   for (std::thread& helper : helpers) helper.join();
+  return !stopped && delivered == bands.size();
 }
 
-// The file's parts, deflated: the header fields and the bands, the last with the checksum.
-struct EncodedPng {
+// The picture as PNG stores it and its bands, before any is deflated.
+struct PngPlan {
+  QImage Picture;
+  bool Alpha = false;
   uchar Header[13] = {};
   std::vector<Band> Bands;
-  size_t Total = 0;
+  size_t RawBytes = 0;
 };
 
-bool Encode(const QImage& source, const PngOptions& options, EncodedPng& png) {
+bool Plan(const QImage& source, const PngOptions& options, PngPlan& plan) {
   if (source.isNull()) return false;
-  const bool alpha = source.hasAlphaChannel();
-  const QImage picture =
-      source.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  plan.Alpha = source.hasAlphaChannel();
+  plan.Picture = source.convertToFormat(plan.Alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  const QImage& picture = plan.Picture;
   if (picture.isNull()) return false;
-  const size_t rowBytes = 1 + static_cast<size_t>(picture.width()) * (alpha ? 4 : 3);
+  const size_t rowBytes = 1 + static_cast<size_t>(picture.width()) * (plan.Alpha ? 4 : 3);
+  plan.RawBytes = rowBytes * static_cast<size_t>(picture.height());
   const int bandRows = options.BandRows > 0
                            ? options.BandRows
                            : static_cast<int>(std::max<size_t>(1, kBandBytes / rowBytes));
-  std::vector<Band>& bands = png.Bands;
   for (int y = 0; y < picture.height(); y += bandRows) {
-    bands.push_back({y, std::min(y + bandRows, picture.height()), {}, 1, 0, false});
+    plan.Bands.push_back({y, std::min(y + bandRows, picture.height()), {}, 1, 0, false});
   }
-  DeflateBands(picture, alpha, bands, ThreadCount(options, bands.size()));
-
-  uLong adler = 1;
-  for (const Band& band : bands) {
-    if (!band.Ok) return false;
-    adler = adler32_combine(adler, band.Adler, static_cast<z_off_t>(band.RawBytes));
-    png.Total += band.Deflated.Size + 12;
-  }
-  uchar check[4];
-  PutBigEndian(check, static_cast<uint32_t>(adler));
-  Bytes& tail = bands.back().Deflated;
-  tail.Reserve(tail.Size + sizeof check);
-  std::memcpy(tail.Data.get() + tail.Size, check, sizeof check);
-  tail.Size += sizeof check;
-
-  uchar* header = png.Header;
+  uchar* header = plan.Header;
   PutBigEndian(header, static_cast<uint32_t>(picture.width()));
   PutBigEndian(header + 4, static_cast<uint32_t>(picture.height()));
-  header[8] = 8;                // bits per channel
-  header[9] = alpha ? 6 : 2;    // RGBA or RGB
-  header[10] = header[11] = 0;  // deflate, adaptive filtering (every row says 0: none)
-  header[12] = 0;               // not interlaced
+  header[8] = 8;                   // bits per channel
+  header[9] = plan.Alpha ? 6 : 2;  // RGBA or RGB
+  header[10] = header[11] = 0;     // deflate, adaptive filtering (every row says 0: none)
+  header[12] = 0;                  // not interlaced
   return true;
 }
 
+// The whole file through put(data, size), in order; the image data goes out band by band as
+// the bands are deflated, from whichever thread finished the band due. False when the picture
+// cannot be encoded or put said false.
 template <typename Put>
-bool PutFile(Put& put, const EncodedPng& png) {
+bool StreamPng(const QImage& source, const PngOptions& options, Put& put) {
+  PngPlan plan;
+  if (!Plan(source, options, plan)) return false;
   static constexpr uchar kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (!put(kSignature, sizeof kSignature) ||
-      !PutChunk(put, "IHDR", png.Header, sizeof png.Header)) {
+      !PutChunk(put, "IHDR", plan.Header, sizeof plan.Header)) {
     return false;
   }
-  for (const Band& band : png.Bands) {
-    if (!PutChunk(put, "IDAT", band.Deflated.Data.get(), band.Deflated.Size)) return false;
+  uLong adler = 1;
+  const Band* last = &plan.Bands.back();
+  auto deliver = [&](Band& band) {
+    adler = adler32_combine(adler, band.Adler, static_cast<z_off_t>(band.RawBytes));
+    if (&band == last) {  // the zlib stream ends with the checksum of all bands
+      uchar check[4];
+      PutBigEndian(check, static_cast<uint32_t>(adler));
+      Bytes& tail = band.Deflated;
+      tail.Reserve(tail.Size + sizeof check);
+      std::memcpy(tail.Data.get() + tail.Size, check, sizeof check);
+      tail.Size += sizeof check;
+    }
+    return PutChunk(put, "IDAT", band.Deflated.Data.get(), band.Deflated.Size);
+  };
+  if (!DeflateBands(plan.Picture, plan.Alpha, plan.Bands, ThreadCount(options, plan.Bands.size()),
+                    deliver)) {
+    return false;
   }
   return PutChunk(put, "IEND", nullptr, 0);
 }
@@ -455,19 +504,44 @@ bool PutFile(Put& put, const EncodedPng& png) {
 
 QByteArray EncodePng(const QImage& source, const PngOptions& options) {
   try {
-    EncodedPng png;
-    if (!Encode(source, options, png)) return {};
     QByteArray file;
-    file.reserve(static_cast<qsizetype>(png.Total + 64));
+    if (!source.isNull()) {
+      // Room for the worst case is only address space: pages are touched as bytes arrive.
+      const size_t rowBytes = 1 + static_cast<size_t>(source.width()) * 4;
+      file.reserve(static_cast<qsizetype>(
+          DeflatedBound(rowBytes * static_cast<size_t>(source.height())) + 4096));
+    }
     auto put = [&file](const uchar* data, size_t size) {
       file.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
       return true;
     };
-    PutFile(put, png);
+    if (!StreamPng(source, options, put)) return {};
     return file;
   } catch (const std::bad_alloc&) {
     return {};
   }
+}
+
+bool WritePngFile(const QImage& picture, const std::filesystem::path& path, std::string* error,
+                  const PngOptions& options) {
+  AtomicFileWriter writer;
+  if (!writer.Open(path, error)) return false;
+  bool written = true;
+  auto put = [&](const uchar* data, size_t size) {
+    written = writer.Write(std::string_view(reinterpret_cast<const char*>(data), size), error);
+    return written;
+  };
+  bool encoded = false;
+  try {
+    encoded = StreamPng(picture, options, put);
+  } catch (const std::bad_alloc&) {
+    encoded = false;
+  }
+  if (!encoded) {
+    if (written && error) *error = path.string() + ": not enough memory to encode the picture";
+    return false;  // the writer removes its temporary file
+  }
+  return writer.Commit(error);
 }
 
 }  // namespace brindle

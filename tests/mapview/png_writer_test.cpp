@@ -6,9 +6,12 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "support/test_support.h"
 
 namespace brindle::test {
 namespace {
@@ -171,6 +174,33 @@ TEST(PngWriter, PicturesWithoutAlphaBecomeRgb) {
   ASSERT_EQ(read.size(), QSize(9, 4));
   EXPECT_FALSE(read.hasAlphaChannel());
   EXPECT_EQ(read.pixel(8, 3), qRgb(77, 77, 77));
+}
+
+// Written to a file, the picture is the same bytes as encoded in memory, whatever the threads;
+// a failure leaves the file that was there and no temporary beside it.
+TEST(PngWriter, FileHoldsTheEncodedBytesAndFailuresLeaveTheOldFile) {
+  namespace fs = std::filesystem;
+  test::TempDir dir;
+  const QImage source = NoisePicture({301, 97}, QImage::Format_RGB32, 3);
+  const fs::path target = dir / "map.png";
+  std::string error;
+  for (const PngOptions& options : {PngOptions{1, 1}, PngOptions{3, 4}, PngOptions{}}) {
+    ASSERT_TRUE(WritePngFile(source, target, &error, options)) << error;
+    const std::string bytes = test::ReadFileBytes(target);
+    EXPECT_EQ(QByteArray::fromStdString(bytes), EncodePng(source, options));
+  }
+  const std::string kept = test::ReadFileBytes(target);
+  EXPECT_FALSE(WritePngFile(QImage(), target, &error));
+  EXPECT_NE(error.find("not enough memory"), std::string::npos) << error;
+  EXPECT_EQ(test::ReadFileBytes(target), kept);
+  fs::create_directory(dir / "folder.png");
+  EXPECT_FALSE(WritePngFile(source, dir / "folder.png", &error));
+  EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
+  EXPECT_FALSE(WritePngFile(source, dir / "missing" / "map.png", &error));
+  EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.Path())) ++entries;
+  EXPECT_EQ(entries, 2u);  // map.png and the folder: no temporary file
 }
 
 TEST(PngWriter, NullPictureGivesNoBytes) { EXPECT_TRUE(EncodePng(QImage()).isEmpty()); }

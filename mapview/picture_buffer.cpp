@@ -1,6 +1,7 @@
 #include "mapview/picture_buffer.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -48,6 +49,26 @@ void* MapHugePages(size_t bytes, Mapping*& mapping) {
 }
 
 }  // namespace
+
+void FaultInPicture(QImage& picture) {
+  if (picture.isNull()) return;
+  uchar* bits = picture.bits();  // the only reference: no copy is made
+  const auto bytes = static_cast<size_t>(picture.sizeInBytes());
+#if defined(MADV_POPULATE_WRITE)
+  // Whole pages only: the kernel fills their tables in one call, huge pages where lent.
+  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<uintptr_t>(bits);
+  const uintptr_t first = (start + page - 1) / page * page;
+  const uintptr_t end = (start + bytes) / page * page;
+  if (end > first &&
+      ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE) == 0) {
+    return;
+  }
+#endif
+  // An older system: one write to each page, of the byte already there.
+  volatile uchar* touch = bits;
+  for (size_t at = 0; at < bytes; at += 4096) touch[at] = touch[at];
+}
 
 QImage NewAlignedPicture(QSize size, QImage::Format format) {
   if (size.isEmpty()) return {};

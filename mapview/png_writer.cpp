@@ -279,13 +279,23 @@ size_t DeflateFixed(const uchar* in, size_t size, bool last, uchar* out, uint16_
   BitWriter bits(out);
   bits.Put(last ? 3 : 2, 3);  // BFINAL, then BTYPE 01: fixed codes
   size_t i = 0;
+  size_t previous = 0;  // the distance of the last match
   while (i + 8 <= size) {
     const uint32_t four = Load32(in + i);
     const uint32_t h = HashOf(in + i);
-    const size_t distance = static_cast<uint16_t>(i - positions[h]);
+    size_t distance = static_cast<uint16_t>(i - positions[h]);
     positions[h] = static_cast<uint16_t>(i);
-    const size_t candidate = i - distance;
-    if (distance != 0 && distance <= kWindow && distance <= i && Load32(in + candidate) == four) {
+    // The last match's distance first: a tile goes on repeating past a unit drawn over it.
+    bool found = previous != 0 && previous <= i && Load32(in + i - previous) == four;
+    if (found) {
+      distance = previous;
+    } else {
+      found = distance != 0 && distance <= kWindow && distance <= i &&
+              Load32(in + i - distance) == four;
+    }
+    if (found) {
+      previous = distance;
+      const size_t candidate = i - distance;
       const size_t length =
           MatchLength(in + candidate, in + i, std::min<size_t>(kLongestMatch, size - i));
       const Code& lengthCode = codes.Lengths[length];

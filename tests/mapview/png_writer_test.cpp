@@ -5,12 +5,16 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "scenario_io/file_layer.h"
 #include "support/test_support.h"
 
 namespace brindle::test {
@@ -201,6 +205,48 @@ TEST(PngWriter, FileHoldsTheEncodedBytesAndFailuresLeaveTheOldFile) {
   size_t entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.Path())) ++entries;
   EXPECT_EQ(entries, 2u);  // map.png and the folder: no temporary file
+}
+
+// A disk that fills up while the bands are written, from whichever thread writes them: the
+// failure is reported, the old picture stays and no temporary file is left.
+class DiskFullAfter : public FileLayer {
+ public:
+  explicit DiskFullAfter(size_t budget) : budget_(budget) {}
+  ssize_t Write(int fd, const void* data, size_t size) override {
+    const std::lock_guard<std::mutex> guard(lock_);
+    if (budget_ == 0) {
+      errno = ENOSPC;
+      return -1;
+    }
+    const size_t n = std::min(size, budget_);
+    budget_ -= n;
+    return FileLayer::Write(fd, data, n);
+  }
+
+ private:
+  std::mutex lock_;
+  size_t budget_;
+};
+
+TEST(PngWriter, AFullDiskMidwayLeavesTheOldPicture) {
+  namespace fs = std::filesystem;
+  test::TempDir dir;
+  const fs::path target = dir / "map.png";
+  test::WriteFileBytes(target, "the old picture");
+  const QImage source = NoisePicture({640, 480}, QImage::Format_RGB32, 8);
+  const size_t whole = static_cast<size_t>(EncodePng(source, {16, 3}).size());
+  for (const size_t budget : {size_t{0}, size_t{40}, whole / 2, whole - 1}) {
+    DiskFullAfter layer(budget);
+    SetFileLayer(&layer);
+    std::string error;
+    EXPECT_FALSE(WritePngFile(source, target, &error, {16, 3})) << budget;
+    SetFileLayer(nullptr);
+    EXPECT_NE(error.find("No space left"), std::string::npos) << budget << ": " << error;
+    EXPECT_EQ(test::ReadFileBytes(target), "the old picture") << budget;
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.Path())) ++entries;
+    EXPECT_EQ(entries, 1u) << budget;
+  }
 }
 
 TEST(PngWriter, NullPictureGivesNoBytes) { EXPECT_TRUE(EncodePng(QImage()).isEmpty()); }

@@ -780,8 +780,12 @@ void DrawFullInBands(Canvas& whole, int threads) {
     const int rows = std::min(bandRows, height - top);
     QImage& scratch = scratches[static_cast<size_t>(worker)];
     if (scratch.isNull()) scratch = QImage(target.width(), bandRows, target.format());
-    if (scratch.isNull()) return;  // no memory for it: the band stays as it was
-    QImage band(scratch.bits(), scratch.width(), rows, scratch.bytesPerLine(), scratch.format());
+    // Without memory for a scratch band the band is drawn in place, slower.
+    const bool inPlace = scratch.isNull();
+    QImage band = inPlace
+                      ? QImage(bits + top * stride, target.width(), rows, stride, target.format())
+                      : QImage(scratch.bits(), scratch.width(), rows, scratch.bytesPerLine(),
+                               scratch.format());
     Canvas canvas(band, scene, -1, {}, top);
     PaintGroundInRows(canvas);
     DrawInteriorGround(canvas);
@@ -790,6 +794,7 @@ void DrawFullInBands(Canvas& whole, int threads) {
     DrawBlackBorder(canvas);
     for (const Drawing* drawing : drawings.Objects) Draw(canvas, *drawing, false);
     canvas.EndPainting();
+    if (inPlace) return;
     if (stride == rowBytes && band.bytesPerLine() == rowBytes) {
       StreamCopy(bits + top * stride, band.constBits(), static_cast<size_t>(rows * rowBytes));
       return;

@@ -28,7 +28,9 @@
 namespace brindle {
 namespace {
 
-constexpr size_t kBandBytes = size_t{1} << 20;
+// A band's packed rows stay in the second-level cache between packing and deflating, and its
+// buffers are faulted in once for the few a thread reuses; smaller bands cost a few bytes each.
+constexpr size_t kBandBytes = size_t{256} << 10;
 constexpr int kMostThreads = 8;
 // A zlib header naming the 32 KiB window and the fastest level, its check bits included.
 constexpr uchar kZlibHeader[2] = {0x78, 0x01};

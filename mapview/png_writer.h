@@ -13,7 +13,7 @@
 namespace brindle {
 
 struct PngOptions {
-  int BandRows = 0;  // rows deflated as one piece; 0: about a mebibyte of pixels a band
+  int BandRows = 0;  // rows deflated as one piece; 0: about 256 KiB of packed rows a band
   int Threads = 0;   // 0: as many as the machine offers, at most one a band
 };
 

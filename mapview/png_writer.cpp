@@ -402,7 +402,7 @@ bool DeflateBands(const QImage& picture, bool alpha, std::vector<Band>& bands, i
   bool delivering = false;
   std::atomic<bool> stopped{false};
   std::atomic<size_t> next{0};
-  const auto work = [&] {
+  const auto run = [&] {
     Worker worker;
     for (size_t i = next++; i < bands.size() && !stopped; i = next++) {
       Band& band = bands[i];
@@ -438,6 +438,15 @@ bool DeflateBands(const QImage& picture, bool alpha, std::vector<Band>& bands, i
         ++delivered;
       }
       delivering = false;
+    }
+  };
+  // Out of memory on a helper thread stops the work rather than the program; a delivery cut
+  // short leaves its band undelivered, so the whole is reported as failed.
+  const auto work = [&] {
+    try {
+      run();
+    } catch (const std::bad_alloc&) {
+      stopped = true;
     }
   };
   std::vector<std::thread> helpers;

@@ -1,6 +1,7 @@
 #include "mapview/map_export.h"
 
 #include <memory>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -52,8 +53,12 @@ QImage RenderMapPicture(const Scenario& scenario, const Catalogue& catalogue,
   try {
     fonts = std::thread(WarmLabelFont);
     memory = std::thread([&state, &scenario] {
-      ResizeMapPictureForFullRedraw(state, scenario);
-      FaultInPicture(state.MapPicture);
+      try {
+        ResizeMapPictureForFullRedraw(state, scenario);
+        FaultInPicture(state.MapPicture);
+      } catch (const std::bad_alloc&) {
+        state.MapPicture = QImage();  // the redraw tries again, and says so if it fails
+      }
     });
   } catch (const std::system_error&) {
     // no thread: the redraw loads the font or makes the picture itself

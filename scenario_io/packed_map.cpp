@@ -372,7 +372,9 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) size_t DecodeGroupsVbmi(c
     const __mmask64 ascii = ~_mm512_movepi8_mask(c);
     __m512i v = _mm512_maskz_permutex2var_epi8(ascii, lowValues, c, highValues);
     v = _mm512_madd_epi16(_mm512_maddubs_epi16(v, pairs), quads);
-    _mm512_storeu_si512(out + 3 * g, _mm512_permutexvar_epi8(pick, v));
+    // The zero-masked form with every lane kept: GCC 12 warns of the plain one's undefined
+    // pass-through value.
+    _mm512_storeu_si512(out + 3 * g, _mm512_maskz_permutexvar_epi8(~__mmask64{0}, pick, v));
   }
   return g;
 }

@@ -18,6 +18,7 @@
 #include "mapview/game_templates.h"
 #include "mapview/interior_pictures.h"
 #include "mapview/map_geometry.h"
+#include "mapview/pixel_blits.h"
 #include "mapview/tile_atlas.h"
 #include "model/smudge_edits.h"
 
@@ -76,6 +77,16 @@ class Canvas {
   void EndPainting() {
     if (painter_.isActive()) painter_.end();
   }
+  // Both in picture coordinates, written straight into the target where it takes that (the
+  // pixels are the painter's), else through the painter.
+  void DrawImage(QPoint at, const QImage& source, QRect from) {
+    if (!DrawOver(target_, at - QPoint(0, top_), source, from)) {
+      Painter().drawImage(at, source, from);
+    }
+  }
+  void Fill(QRect area, QColor colour) {
+    if (!FillOpaque(target_, area.translated(0, -top_), colour)) Painter().fillRect(area, colour);
+  }
 
  private:
   QImage& target_;
@@ -87,12 +98,12 @@ class Canvas {
   QPainter painter_;
 };
 
-void OutlineSquare(QPainter& painter, int left, int top, int right, int bottom, QColor colour) {
+void OutlineSquare(Canvas& canvas, int left, int top, int right, int bottom, QColor colour) {
   // Edges drawn as one-pixel bands so right and bottom stay exclusive.
-  painter.fillRect(left, top, right - left, 1, colour);
-  painter.fillRect(left, bottom - 1, right - left, 1, colour);
-  painter.fillRect(left, top, 1, bottom - top, colour);
-  painter.fillRect(right - 1, top, 1, bottom - top, colour);
+  canvas.Fill(QRect(left, top, right - left, 1), colour);
+  canvas.Fill(QRect(left, bottom - 1, right - left, 1), colour);
+  canvas.Fill(QRect(left, top, 1, bottom - top), colour);
+  canvas.Fill(QRect(right - 1, top, 1, bottom - top), colour);
 }
 
 // Asks for every line of an area of the picture, to be written soon.
@@ -146,8 +157,7 @@ void DrawPicture(Canvas& canvas, QPoint at, const MapObject& object) {
   }
   const PictureStrip& list = *chosen;
   if (pictureNumber < 0 || pictureNumber >= list.Count) return;
-  canvas.Painter().drawImage(at, list.Strip,
-                             QRect(pictureNumber * list.Width, 0, list.Width, list.Height));
+  canvas.DrawImage(at, list.Strip, QRect(pictureNumber * list.Width, 0, list.Width, list.Height));
 }
 
 constexpr QSize kLabelBox(96, 48);
@@ -219,7 +229,7 @@ const QImage* SmudgePicture(const TheaterArt& art, int type) {
 
 void DrawSmudge(Canvas& canvas, QPoint at, int type) {
   if (const QImage* picture = SmudgePicture(canvas.Art(), type)) {
-    canvas.Painter().drawImage(at, *picture);
+    canvas.DrawImage(at, *picture, picture->rect());
   }
 }
 
@@ -227,23 +237,25 @@ void DrawObjectOn(Canvas& canvas, const MapObject& object) {
   QPoint at = CellToPixel(canvas.Scene().Model, object.Cell, false);
   if (!canvas.Keeps(at)) return;  // the anchor corner decides, before the sub-position shift
   at += SubPositionShift(object.SubPosition);
-  QPainter& painter = canvas.Painter();
   const QColor colour = ShapeColour(canvas.Scene().Options, object.Shape);
   switch (object.Shape) {
     case ShapeKind::Picture:
       DrawPicture(canvas, at, object);
       break;
     case ShapeKind::CellTriggerSquare:
-      OutlineSquare(painter, at.x() + 3, at.y() + 3, at.x() + 21, at.y() + 21, colour);
+      OutlineSquare(canvas, at.x() + 3, at.y() + 3, at.x() + 21, at.y() + 21, colour);
       break;
     case ShapeKind::WaypointSquare:
-      OutlineSquare(painter, at.x() + 2, at.y() + 2, at.x() + 22, at.y() + 22, colour);
+      OutlineSquare(canvas, at.x() + 2, at.y() + 2, at.x() + 22, at.y() + 22, colour);
       break;
     case ShapeKind::Smudge:
       DrawSmudge(canvas, at, object.PictureNumber);
       break;
   }
-  if (object.WithBaseMarker) painter.drawImage(at + QPoint(4, 4), canvas.Scene().Art.BaseMarker);
+  if (object.WithBaseMarker) {
+    const QImage& marker = canvas.Scene().Art.BaseMarker;
+    canvas.DrawImage(at + QPoint(4, 4), marker, marker.rect());
+  }
   DrawLabel(canvas, at, object.Label, colour);
 }
 
@@ -416,66 +428,38 @@ GroundSource TemplateSource(const TheaterArt& art, const MapCell& entry) {
   return {atlas.constBits() + at.Y * atlas.bytesPerLine() + sx * 4, atlas.bytesPerLine()};
 }
 
-constexpr size_t kTileRowBytes = kCellPixels * 4;
+constexpr int kTileRowBytes = kCellPixels * 4;
 
-// Ground drawn in one pass over the whole picture far exceeds the caches, so on x86 its rows
-// can go straight to memory instead of each line being read in first. A streamed row is written
-// left to right in 16-byte stores, so the write buffers fill whole lines (96-byte tile rows
-// streamed one by one would leave lines half written); rows off a 16-byte boundary are put together
-// in a scratch row.
-#if defined(__SSE2__)
-void StreamBytes(uchar* to, const uchar* from, size_t bytes) {
-  size_t k = 0;
-  for (; k + 16 <= bytes; k += 16) {
-    _mm_stream_si128(reinterpret_cast<__m128i*>(to + k),
-                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
-  }
-  if (k < bytes) std::memcpy(to + k, from + k, bytes - k);
-}
+// One tile's rows into a band held in the caches: the tile's block is read as one run of
+// memory, which the hardware fetches ahead.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
 #endif
-
-void CopyGroundRow(uchar* out, const std::vector<GroundSource>& band, int y, size_t lastBytes) {
-  const size_t columns = band.size();
-  for (size_t c = 0; c + 1 < columns; ++c) {
-    std::memcpy(out + c * kTileRowBytes, band[c].Row + y * band[c].Stride, kTileRowBytes);
-  }
-  std::memcpy(out + (columns - 1) * kTileRowBytes,
-              band[columns - 1].Row + y * band[columns - 1].Stride, lastBytes);
-}
-
-void WriteGroundRow(uchar* out, const std::vector<GroundSource>& band, int y, size_t lastBytes,
-                    std::vector<uchar>& scratch, bool stream) {
-#if defined(__SSE2__)
-  if (!stream) {
-    CopyGroundRow(out, band, y, lastBytes);
-    return;
-  }
-  const size_t columns = band.size();
-  const auto sourceOf = [&](size_t c) { return band[c].Row + y * band[c].Stride; };
-  if (reinterpret_cast<uintptr_t>(out) % 16 == 0) {
-    for (size_t c = 0; c + 1 < columns; ++c) {
-      StreamBytes(out + c * kTileRowBytes, sourceOf(c), kTileRowBytes);
+void CopyTile(uchar* out, qsizetype stride,
+                                                                GroundSource source, int bytes,
+                                                                int rows) {
+  if (bytes == kTileRowBytes) {
+    for (int y = 0; y < rows; ++y) {
+      std::memcpy(out + y * stride, source.Row + y * source.Stride, kTileRowBytes);
     }
-    StreamBytes(out + (columns - 1) * kTileRowBytes, sourceOf(columns - 1), lastBytes);
     return;
   }
-  const size_t rowBytes = (columns - 1) * kTileRowBytes + lastBytes;
-  scratch.resize(rowBytes);
-  CopyGroundRow(scratch.data(), band, y, lastBytes);
-  const size_t head = std::min(rowBytes, (16 - reinterpret_cast<uintptr_t>(out) % 16) % 16);
-  std::memcpy(out, scratch.data(), head);
-  StreamBytes(out + head, scratch.data() + head, rowBytes - head);
-#else
-  (void)scratch;
-  (void)stream;
-  CopyGroundRow(out, band, y, lastBytes);
-#endif
+  for (int y = 0; y < rows; ++y) {
+    std::memcpy(out + y * stride, source.Row + y * source.Stride, static_cast<size_t>(bytes));
+  }
 }
 
-// Orders the streamed rows before anything another thread does with the picture next.
-void FinishGroundRows() {
-#if defined(__SSE2__)
-  _mm_sfence();
+void PrefetchTile([[maybe_unused]] GroundSource source) {
+#if defined(__GNUC__)
+  if (source.Stride == kTileRowBytes) {  // a block: each of its lines once
+    for (int k = 0; k < kCellPixels * kTileRowBytes; k += 64) __builtin_prefetch(source.Row + k);
+    return;
+  }
+  for (int y = 0; y < kCellPixels; ++y) {
+    const uchar* row = source.Row + y * source.Stride;
+    __builtin_prefetch(row);
+    __builtin_prefetch(row + kTileRowBytes - 1);
+  }
 #endif
 }
 
@@ -483,9 +467,8 @@ bool PartlyInAtlas(const MapCell& entry) {
   return entry.Template < 255 && entry.Template < kTemplateCount;
 }
 
-// Background and templates of a full redraw, one band of cells at a time and each pixel row
-// of the band left to right, so the picture is written in long runs of whole cache lines
-// instead of 24 short rows per tile far apart. Needs a map origin on whole cells.
+// Background and templates of a full redraw, one band of cells at a time, tile by tile. Needs
+// a map origin on whole cells.
 bool GroundInRowsFits(Canvas& canvas) {
   const PixelOrigin& origin = canvas.Scene().Model.MapOrigin;
   const TheaterArt& art = canvas.Art();
@@ -496,9 +479,8 @@ bool GroundInRowsFits(Canvas& canvas) {
          tile.depth() == 32 && art.TileAtlas.depth() == 32;
 }
 
-// The ground of the canvas's rows, whose top lies on a cell boundary of the picture; streamed
-// past the caches or written through them.
-void PaintGroundInRows(Canvas& canvas, bool stream) {
+// The ground of the canvas's rows, whose top lies on a cell boundary of the picture.
+void PaintGroundInRows(Canvas& canvas) {
   const Scenario& model = canvas.Scene().Model;
   const PixelOrigin& origin = model.MapOrigin;
   const TheaterArt& art = canvas.Art();
@@ -509,11 +491,10 @@ void PaintGroundInRows(Canvas& canvas, bool stream) {
   const int end = first + picture.height();
   const int columns = (width + kCellPixels - 1) / kCellPixels;
   std::vector<GroundSource> band(static_cast<size_t>(columns));
-  std::vector<uchar> scratch;  // one row, for pictures whose rows are off a 16-byte boundary
-  std::vector<int> partial;    // cells whose tile the atlas holds only in part
+  std::vector<int> partial;  // cells whose tile the atlas holds only in part
   uchar* bits = picture.bits();
   const qsizetype stride = picture.bytesPerLine();
-  const auto sourcesOf = [&](int top, std::vector<GroundSource>& sources) {
+  const auto sourcesOf = [&](int top) {
     const int row = (origin.Y + top) / kCellPixels;
     for (int c = 0; c < columns; ++c) {
       const int x = c * kCellPixels;
@@ -530,18 +511,24 @@ void PaintGroundInRows(Canvas& canvas, bool stream) {
                       x % kBackgroundPixels * 4,
                   tile.bytesPerLine()};
       }
-      sources[static_cast<size_t>(c)] = source;
+      band[static_cast<size_t>(c)] = source;
     }
   };
-  const size_t lastBytes = static_cast<size_t>(width - (columns - 1) * kCellPixels) * 4;
+  const int lastBytes = (width - (columns - 1) * kCellPixels) * 4;
+  constexpr int kPrefetchAhead = 2;  // tiles
   for (int top = first; top < end; top += kCellPixels) {
-    sourcesOf(top, band);
+    sourcesOf(top);
     const int rows = std::min(kCellPixels, end - top);
-    for (int y = 0; y < rows; ++y) {
-      WriteGroundRow(bits + (top - first + y) * stride, band, y, lastBytes, scratch, stream);
+    uchar* out = bits + (top - first) * stride;
+    for (int c = 0; c < std::min(columns, kPrefetchAhead); ++c) {
+      PrefetchTile(band[static_cast<size_t>(c)]);
+    }
+    for (int c = 0; c < columns; ++c) {
+      if (c + kPrefetchAhead < columns) PrefetchTile(band[static_cast<size_t>(c + kPrefetchAhead)]);
+      CopyTile(out + c * kTileRowBytes, stride, band[static_cast<size_t>(c)],
+               c + 1 < columns ? kTileRowBytes : lastBytes, rows);
     }
   }
-  if (stream) FinishGroundRows();
   for (int cell : partial) {
     const MapCell& entry = model.CellGrid[static_cast<size_t>(cell)];
     DrawTemplateCell(canvas, cell, entry.Template, entry.Icon);
@@ -611,23 +598,20 @@ void DrawBlackBorder(Canvas& canvas) {
   const MapSettings& info = canvas.Scene().Model.MapInfo;
   const int right = info.Width * kCellPixels;
   const int bottom = info.Height * kCellPixels;
-  QPainter& painter = canvas.Painter();
-  painter.fillRect(
-      QRect(QPoint(0, bottom), QPoint(right + kBorderExtra - 1, bottom + kBorderExtra - 1)),
-      Qt::black);
-  painter.fillRect(
-      QRect(QPoint(right, 0), QPoint(right + kBorderExtra - 1, bottom + kBorderExtra - 1)),
-      Qt::black);
+  canvas.Fill(QRect(QPoint(0, bottom), QPoint(right + kBorderExtra - 1, bottom + kBorderExtra - 1)),
+              Qt::black);
+  canvas.Fill(QRect(QPoint(right, 0), QPoint(right + kBorderExtra - 1, bottom + kBorderExtra - 1)),
+              Qt::black);
 }
 
 void DrawKeptMarker(Canvas& canvas, const KeptEntry& entry) {
   const QPoint at = CellToPixel(canvas.Scene().Model, entry.Cell, false);
   if (!canvas.Keeps(at)) return;
-  QPainter& painter = canvas.Painter();
-  painter.fillRect(at.x() + 2, at.y() + 2, 20, 20, kKeptFill);
-  OutlineSquare(painter, at.x() + 2, at.y() + 2, at.x() + 22, at.y() + 22, kKeptOutline);
+  canvas.Fill(QRect(at.x() + 2, at.y() + 2, 20, 20), kKeptFill);
+  OutlineSquare(canvas, at.x() + 2, at.y() + 2, at.x() + 22, at.y() + 22, kKeptOutline);
   if (qGuiApp == nullptr) return;  // fonts need the application
   const std::string label = entry.Ident.substr(0, kKeptLabelLetters);
+  QPainter& painter = canvas.Painter();
   painter.setPen(Qt::black);
   painter.drawText(QRect(at.x() + 3, at.y() + 3, 18, 18), Qt::AlignCenter,
                    QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size())));
@@ -663,9 +647,12 @@ QRect DrawingArea(const Canvas& canvas, const Drawing& drawing) {
 }
 
 // Objects land on rows far apart in a picture larger than the caches; asking for all lines
-// of one first lets the memory fetch them side by side instead of one row at a time.
-void Draw(Canvas& canvas, const Drawing& drawing) {
-  PrefetchArea(canvas.Target(), DrawingArea(canvas, drawing).translated(0, -canvas.Top()));
+// of one first lets the memory fetch them side by side instead of one row at a time. A band
+// drawn in the caches needs no asking.
+void Draw(Canvas& canvas, const Drawing& drawing, bool prefetch = true) {
+  if (prefetch) {
+    PrefetchArea(canvas.Target(), DrawingArea(canvas, drawing).translated(0, -canvas.Top()));
+  }
   if (drawing.Kept != nullptr) {
     DrawKeptMarker(canvas, *drawing.Kept);
   } else {
@@ -723,8 +710,9 @@ QRect DrawingBounds(const Canvas& canvas, const Drawing& drawing) {
   return bounds;
 }
 
-// Runs work(0) .. work(count - 1) here and on up to threads - 1 threads of the shared pool,
-// and returns when all are done. A helper the pool cannot start now leaves its share here.
+// Runs work(0, worker) .. work(count - 1, worker) here (worker 0) and on up to threads - 1
+// threads of the shared pool (workers 1 ..), and returns when all are done. A helper the pool
+// cannot start now leaves its share here.
 template <typename Work>
 void ShareOut(int count, int threads, const Work& work) {
   struct Progress {
@@ -733,36 +721,26 @@ void ShareOut(int count, int threads, const Work& work) {
   };
   // A helper may start after every piece is taken; it then only touches the shared progress.
   const auto progress = std::make_shared<Progress>();
-  const auto take = [progress, count, &work] {
+  const auto take = [progress, count, &work](int worker) {
     for (int i = progress->Next++; i < count; i = progress->Next++) {
-      work(i);
+      work(i, worker);
       if (progress->Done.fetch_add(1) + 1 == count) progress->Done.notify_all();
     }
   };
   QThreadPool* pool = QThreadPool::globalInstance();
   for (int t = 1; t < std::min(threads, count); ++t) {
-    if (!pool->tryStart(take)) break;
+    if (!pool->tryStart([take, t] { take(t); })) break;
   }
-  take();
+  take(0);
   for (int done = progress->Done.load(); done < count; done = progress->Done.load()) {
     progress->Done.wait(done);
   }
 }
 
-// One thread draws the picture in one pass and streams the ground past the caches, which the
-// picture far exceeds. Several share it out in bands small enough that a band's ground is still
-// cached when its objects are drawn over it, about four a thread so they even out.
-struct BandPlan {
-  int Rows = 0;
-  bool Stream = true;
-};
-
-BandPlan PlanBands(int height, int threads) {
-  const int cellRows = (height + kCellPixels - 1) / kCellPixels;
-  if (threads <= 1) return {std::max(cellRows, 1) * kCellPixels, true};
-  constexpr int kBandsPerThread = 4;
-  return {std::clamp(cellRows / (threads * kBandsPerThread), 2, 16) * kCellPixels, false};
-}
+// The picture far exceeds the caches: each band of cell rows is drawn whole, ground and
+// objects, in a scratch picture of its thread that stays in the caches, and then streamed out
+// to the picture past them, so every pixel of the picture is written once and never read.
+constexpr int kBandCellRows = 2;
 
 // A full redraw in bands of whole cell rows, each band drawn on its own: its ground, then
 // every drawing that reaches into it, clipped to it, in the order of the whole picture. The
@@ -773,9 +751,9 @@ void DrawFullInBands(Canvas& whole, int threads) {
   const MapScene& scene = whole.Scene();
   const LayerDrawings layers = CollectDrawings(scene);
   const int height = target.height();
-  const BandPlan plan = PlanBands(height, threads);
-  const int bandRows = plan.Rows;
+  const int bandRows = kBandCellRows * kCellPixels;
   const int count = (height + bandRows - 1) / bandRows;
+  threads = std::clamp(threads, 1, count);
   struct Band {
     std::vector<const Drawing*> Overlays;
     std::vector<const Drawing*> Objects;
@@ -795,18 +773,35 @@ void DrawFullInBands(Canvas& whole, int threads) {
   share(layers.Objects, &Band::Objects);
   uchar* bits = target.bits();
   const qsizetype stride = target.bytesPerLine();
-  ShareOut(count, threads, [&](int b) {
+  const qsizetype rowBytes = static_cast<qsizetype>(target.width()) * 4;
+  std::vector<QImage> scratches(static_cast<size_t>(threads));  // a band each, reused
+  ShareOut(count, threads, [&](int b, int worker) {
     const int top = b * bandRows;
-    QImage rows(bits + top * stride, target.width(), std::min(bandRows, height - top), stride,
-                target.format());
-    Canvas canvas(rows, scene, -1, {}, top);
-    PaintGroundInRows(canvas, plan.Stream);
+    const int rows = std::min(bandRows, height - top);
+    QImage& scratch = scratches[static_cast<size_t>(worker)];
+    if (scratch.isNull()) scratch = QImage(target.width(), bandRows, target.format());
+    // Without memory for a scratch band the band is drawn in place, slower.
+    const bool inPlace = scratch.isNull();
+    QImage band = inPlace
+                      ? QImage(bits + top * stride, target.width(), rows, stride, target.format())
+                      : QImage(scratch.bits(), scratch.width(), rows, scratch.bytesPerLine(),
+                               scratch.format());
+    Canvas canvas(band, scene, -1, {}, top);
+    PaintGroundInRows(canvas);
     DrawInteriorGround(canvas);
-    const Band& band = bands[static_cast<size_t>(b)];
-    for (const Drawing* drawing : band.Overlays) Draw(canvas, *drawing);
+    const Band& drawings = bands[static_cast<size_t>(b)];
+    for (const Drawing* drawing : drawings.Overlays) Draw(canvas, *drawing, false);
     DrawBlackBorder(canvas);
-    for (const Drawing* drawing : band.Objects) Draw(canvas, *drawing);
+    for (const Drawing* drawing : drawings.Objects) Draw(canvas, *drawing, false);
     canvas.EndPainting();
+    if (inPlace) return;
+    if (stride == rowBytes && band.bytesPerLine() == rowBytes) {
+      StreamCopy(bits + top * stride, band.constBits(), static_cast<size_t>(rows * rowBytes));
+      return;
+    }
+    for (int y = 0; y < rows; ++y) {
+      StreamCopy(bits + (top + y) * stride, band.constScanLine(y), static_cast<size_t>(rowBytes));
+    }
   });
 }
 
@@ -875,7 +870,7 @@ void DrawMapRegion(QImage& target, const MapScene& scene, int clipCell, RegionSi
                   scratch.format());
   }
   Canvas canvas(rows, scene, -1, {}, top);
-  PaintGroundInRows(canvas, false);
+  PaintGroundInRows(canvas);
   DrawInteriorGround(canvas);
   const LayerDrawings layers = CollectDrawings(scene);
   const auto reaches = [&](const Drawing& drawing) {

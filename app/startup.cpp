@@ -3,6 +3,10 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#ifdef BRINDLE_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
 #include "app/game_graphics.h"
 #include "app/main_window.h"
 #include "app/map_view_widget.h"
@@ -69,6 +73,9 @@ std::optional<StartupScenario> ReadScenarioAtStart(const StartupInputs& inputs,
   if (!ec) opened->FileTime = std::filesystem::last_write_time(path, ec);
   if (ec) return std::nullopt;
   if (!picturesMayStart()) return opened;
+  // The fonts load here while the window's thread makes its icons: the window's labels find
+  // them loaded.
+  WarmLabelFont();
   ResourcePictureSource builtIn;
   // Drawn as the open draws it: the options as the options file gives them, the filters as a
   // new view has them.
@@ -79,6 +86,12 @@ std::optional<StartupScenario> ReadScenarioAtStart(const StartupInputs& inputs,
     RedrawView(view, model, read.Tables, opened->Art);
   }
   return opened;
+}
+
+void LoadFontConfiguration() {
+#ifdef BRINDLE_HAVE_FONTCONFIG
+  FcInit();
+#endif
 }
 
 bool SameDrawing(const MapViewState& a, const MapViewState& b) {
@@ -116,6 +129,9 @@ StartupReading::StartupReading(StartupInputs inputs) : inputs_(std::move(inputs)
       changed_.notify_all();
     }
     std::optional<StartupScenario> scenario = ReadScenarioAtStart(inputs_, read, [this] {
+      // Until the application object is there the fonts' configuration loads, which Qt would
+      // load itself at the window's first text.
+      LoadFontConfiguration();
       std::unique_lock lock(mutex_);
       changed_.wait(lock, [this] { return applicationReady_ || abandoned_; });
       return applicationReady_;

@@ -138,15 +138,6 @@ MainWindow::MainWindow(EditorContext context, QWidget* parent)
     EnsureDialogs();
     if (triggerPage_) triggerPage_->ShowTrigger(trigger);
   };
-  Start = new StartPage(MapView);
-  Start->NewScenario = [this] { Tools->newScenario(); };
-  Start->OpenScenario = [this] { openScenario(); };
-  Start->OpenRecent = [this](const QString& path) { OpenFile(path.toStdString()); };
-  Start->ShowOptions = [this] {
-    EnsureDialogs();
-    if (stats_) stats_->ShowStatistics(StatisticsWindow::kOptionsPage);
-    UpdateStartNotice();
-  };
   recent_ = LoadRecentScenarios();
   RefreshRecentMenu();
   UpdateUndoItems();
@@ -585,10 +576,27 @@ void MainWindow::EnableEditing() {
   Toolbox->Actions()->setEnabled(true);
   if (c_.View.SelectedUnit < 0) ShowPlacementChoices();
   ShowMapDocks(true);
-  Start->hide();
+  if (Start) Start->hide();
+}
+
+void MainWindow::CreateStartPage() {
+  if (Start) return;
+  Start = new StartPage(MapView);
+  Start->NewScenario = [this] { Tools->newScenario(); };
+  Start->OpenScenario = [this] { openScenario(); };
+  Start->OpenRecent = [this](const QString& path) { OpenFile(path.toStdString()); };
+  Start->ShowOptions = [this] {
+    EnsureDialogs();
+    if (stats_) stats_->ShowStatistics(StatisticsWindow::kOptionsPage);
+    UpdateStartNotice();
+  };
+  Start->SetRecent(recent_);
+  UpdateStartNotice();
+  if (ScenarioLoaded()) Start->hide();
 }
 
 void MainWindow::UpdateStartNotice() {
+  if (!Start) return;
   QStringList missing;
   std::error_code ec;
   auto unknown = [&ec](const std::string& dir) {
@@ -814,7 +822,7 @@ void MainWindow::StoreRecent() {
 }
 
 void MainWindow::RefreshRecentMenu() {
-  Start->SetRecent(recent_);
+  if (Start) Start->SetRecent(recent_);
   RecentMenu->clear();
   if (recent_.isEmpty()) {
     RecentMenu->addAction("(none)")->setEnabled(false);

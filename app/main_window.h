@@ -277,7 +277,10 @@ class MainWindow : public QMainWindow, public ToolHost {
   QDockWidget* WaypointsDock = nullptr;
   ProblemList* Problems = nullptr;
   QAction* Problems1 = nullptr;  // View > Problems
-  StartPage* Start = nullptr;    // over the map area while nothing is open
+  // Over the map area while nothing is open; made by CreateStartPage, which a window that
+  // shows with a map at once never needs.
+  StartPage* Start = nullptr;
+  void CreateStartPage();
 
   // Every dock of the window, in the order the View menu lists them.
   QList<QDockWidget*> Docks() const;

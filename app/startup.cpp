@@ -208,8 +208,6 @@ int Editor::Start(const StartupInputs& inputs, StartupReading* reading) {
   // writable, so the user's colours and switches are there.
   View.Options = ReadDisplayOptions(Paths.OptionsFile());
   ReadDirectories(Paths.OptionsFile(), Paths.ProgramDir, Directories, *messages_);
-  // What is missing is said on the start page, with a button to the Options page.
-  Map->UpdateStartNotice();
   InstallGameGraphics(*this);
   Map->CreateDocks();
   // The file read already is in the window before it shows, so that its first picture is the
@@ -231,6 +229,8 @@ int Editor::Start(const StartupInputs& inputs, StartupReading* reading) {
     if (!Map->OpenReadScenario(std::move(*scenario))) return kExitPictures;
     opened = true;
   }
+  // What is missing is said on the start page, with a button to the Options page.
+  if (!opened) Map->CreateStartPage();
   // Without a window manager a maximised window keeps its hinted size: give it the screen.
   // The size the user left it at, else the whole screen.
   if (RestoreWindowGeometry(*Map)) {

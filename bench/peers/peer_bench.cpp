@@ -293,11 +293,17 @@ fs::path EditorFolder(const std::string& program, const std::string& name) {
   return folder;
 }
 
+// The editor's user settings (recent list, window layout) in its program folder, as Tiled's
+// home is its own: the user's own would change what is measured.
+std::vector<std::string> EditorEnvironment(const fs::path& folder) {
+  return {"QT_QPA_PLATFORM=xcb", "XDG_CONFIG_HOME=" + (folder / "config").string()};
+}
+
 void EditorStart(benchmark::State& state, const std::string& program, const std::string& name) {
   const fs::path folder = EditorFolder(program, name);
   TimeStart(state,
             {(folder / "brindlewood").string(), (folder / "missions" / "largest.ini").string()},
-            "Brindlewood - ", {"QT_QPA_PLATFORM=xcb"});
+            "Brindlewood - ", EditorEnvironment(folder));
 }
 
 void BM_BrindlewoodStartToTitledWindow(benchmark::State& state) {
@@ -411,7 +417,7 @@ void BM_StartInTurnWithTiled(benchmark::State& state) {
   const std::vector<std::string> ours{(folder / "brindlewood").string(),
                                       (folder / "missions" / "largest.ini").string()};
   InTurn(
-      state, [&] { return StartOnce(watch, ours, "Brindlewood - ", {"QT_QPA_PLATFORM=xcb"}); },
+      state, [&] { return StartOnce(watch, ours, "Brindlewood - ", EditorEnvironment(folder)); },
       [&] {
         return StartOnce(watch, {tiled, map.string()}, map.filename().string(),
                          {"QT_QPA_PLATFORM=xcb", "HOME=" + home.string()});

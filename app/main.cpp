@@ -68,6 +68,10 @@ int main(int argc, char** argv) {
   const bool noScreen = QGuiApplication::platformName() == "offscreen";
   inputs.CanAsk = !noScreen;
   brindle::Editor editor(noScreen ? &headless : nullptr);
-  if (int failed = editor.Start(inputs, reading ? &*reading : nullptr)) return failed;
+  const int failed = editor.Start(inputs, reading ? &*reading : nullptr);
+  // Its thread has handed over what it read (or, for other inputs, ends unused) before the
+  // application object goes.
+  reading.reset();
+  if (failed) return failed;
   return QApplication::exec();
 }

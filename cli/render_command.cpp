@@ -142,17 +142,13 @@ class HeadlessApplication {
   std::string runtimeDir_;
 };
 
-// Written as every file of the program is (WriteFileAtomically: beside the old picture and
-// renamed over it, only over a regular file); empty on success, else the reason. The program's
-// own encoder: Qt's spends most of a render choosing row filters for a picture of tens of
-// megabytes.
+// Written as every file of the program is (beside the old picture and renamed over it, only
+// over a regular file), band by band while the rest is still deflated; empty on success, else
+// the reason. The program's own encoder: Qt's spends most of a render choosing row filters for
+// a picture of tens of megabytes.
 std::string WritePng(const QImage& picture, const std::string& path) {
-  const QByteArray bytes = EncodePng(picture);
-  if (bytes.isEmpty()) return "not enough memory to encode the picture";
   std::string error;
-  if (WriteFileAtomically(path, std::string_view(bytes.constData(), bytes.size()), &error)) {
-    return {};
-  }
+  if (WritePngFile(picture, path, &error)) return {};
   const std::string named = path + ": ";  // the caller names the file already
   return error.rfind(named, 0) == 0 ? error.substr(named.size()) : error;
 }

@@ -1,6 +1,7 @@
 #include "mapview/picture_source.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QString>
 #include <cstdint>
 #include <cstring>
@@ -18,9 +19,13 @@ const char* TheaterFolder(Theater theater) {
   return theater == Theater::Snow ? "snow" : "temperate";
 }
 
+// The program's own pictures are all PNG: named so, the reader goes straight to Qt's own PNG
+// decoder rather than loading every image format plugin to ask which one reads the file.
 QImage LoadPath(const QString& path) {
   if (!QFile::exists(path)) return {};
-  return QImage(path);
+  QImageReader reader(path, "png");
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
 }
 
 uint32_t Read32(const char* at) {

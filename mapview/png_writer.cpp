@@ -8,10 +8,14 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include "scenario_io/ini_file.h"
 
 #if defined(BRINDLE_HAVE_LIBDEFLATE)
 #include <libdeflate.h>
@@ -24,7 +28,9 @@
 namespace brindle {
 namespace {
 
-constexpr size_t kBandBytes = size_t{1} << 20;
+// A band's packed rows stay in the second-level cache between packing and deflating, and its
+// buffers are faulted in once for the few a thread reuses; smaller bands cost a few bytes each.
+constexpr size_t kBandBytes = size_t{256} << 10;
 constexpr int kMostThreads = 8;
 // A zlib header naming the 32 KiB window and the fastest level, its check bits included.
 constexpr uchar kZlibHeader[2] = {0x78, 0x01};
@@ -135,32 +141,28 @@ void PackRow(const QImage& picture, int y, bool alpha, uchar* out) {
 }
 
 // The deflate encoder of the map pictures: greedy matches of one probe into a hash of the last
-// position of each four bytes, coded with the fixed Huffman codes, one block a band. It runs
+// position of each eight bytes, coded with the fixed Huffman codes, one block a band. It runs
 // several times as fast as zlib's fastest level on tile pictures, whose repeats are found by a
-// single probe, for about an eighth more bytes; and it knows where its bits end, so bands
+// single probe, for about a fifth more bytes; and it knows where its bits end, so bands
 // deflated apart join with a sync flush of its own.
 class BitWriter {
  public:
   explicit BitWriter(uchar* out) : out_(out), start_(out) {}
-  // At most 32 bits at a time; the buffer needs 8 bytes of room past what is written.
+  // At most 32 bits at a time; the buffer needs 8 bytes of room past what is written. Without a
+  // branch: the whole word is stored every time and the pointer moves by the bytes completed.
   void Put(uint64_t bits, int count) {
     buffer_ |= bits << filled_;
     filled_ += count;
-    if (filled_ >= 32) {
-      std::memcpy(out_, &buffer_, 8);  // little endian: the first bits in the first byte
-      const int bytes = filled_ >> 3;
-      out_ += bytes;
-      buffer_ >>= bytes * 8;
-      filled_ &= 7;
-    }
+    std::memcpy(out_, &buffer_, 8);  // little endian: the first bits in the first byte
+    out_ += filled_ >> 3;
+    buffer_ >>= filled_ & ~7;
+    filled_ &= 7;
   }
   // Pads to a byte boundary and returns the bytes written.
   size_t Finish() {
-    while (filled_ > 0) {
-      *out_++ = static_cast<uchar>(buffer_);
-      buffer_ >>= 8;
-      filled_ = filled_ > 8 ? filled_ - 8 : 0;
-    }
+    if (filled_ > 0) *out_++ = static_cast<uchar>(buffer_);
+    buffer_ = 0;
+    filled_ = 0;
     return static_cast<size_t>(out_ - start_);
   }
 
@@ -232,10 +234,13 @@ Code DistanceCode(uint32_t distance) {
   return {code.Bits | (v & ((1u << extra) - 1)) << 5, 5 + extra};
 }
 
-// 16 K entries of 16 bits: the table stays in the first-level cache. An entry keeps the low bits
+// 2 K entries of 16 bits: the table stays in the first-level cache beside the band's bytes (at 16
+// K entries every probe went to the second level, and the encoder ran half as fast again). Eight
+// bytes hashed propose places that go on matching, where four proposed many short repeats
+// inside a pixel's colours: fewer, longer matches, in fewer bytes. An entry keeps the low bits
 // of a position, which give the distance back exactly within the window; a stale or colliding
 // entry only proposes a place whose bytes are compared anyway.
-constexpr int kHashBits = 14;
+constexpr int kHashBits = 11;
 constexpr uint32_t kWindow = 32768;
 constexpr int kLongestMatch = 258;
 
@@ -259,7 +264,11 @@ size_t MatchLength(const uchar* earlier, const uchar* here, size_t most) {
   return length;
 }
 
-uint32_t HashOf(uint32_t four) { return (four * 2654435761u) >> (32 - kHashBits); }
+uint32_t HashOf(const uchar* p) {
+  uint64_t eight;
+  std::memcpy(&eight, p, 8);
+  return static_cast<uint32_t>((eight * 0x9e3779b97f4a7c15ull) >> (64 - kHashBits));
+}
 
 // Room the encoder needs for size input bytes: nine bits a byte at worst, and the flush.
 size_t DeflatedBound(size_t size) { return size + size / 8 + 64; }
@@ -272,23 +281,34 @@ size_t DeflateFixed(const uchar* in, size_t size, bool last, uchar* out, uint16_
   BitWriter bits(out);
   bits.Put(last ? 3 : 2, 3);  // BFINAL, then BTYPE 01: fixed codes
   size_t i = 0;
-  while (i + 4 <= size) {
+  size_t previous = 0;  // the distance of the last match
+  while (i + 8 <= size) {
     const uint32_t four = Load32(in + i);
-    const uint32_t h = HashOf(four);
-    const size_t distance = static_cast<uint16_t>(i - positions[h]);
+    const uint32_t h = HashOf(in + i);
+    size_t distance = static_cast<uint16_t>(i - positions[h]);
     positions[h] = static_cast<uint16_t>(i);
-    const size_t candidate = i - distance;
-    if (distance != 0 && distance <= kWindow && distance <= i && Load32(in + candidate) == four) {
+    // The last match's distance first: a tile goes on repeating past a unit drawn over it.
+    bool found = previous != 0 && previous <= i && Load32(in + i - previous) == four;
+    if (found) {
+      distance = previous;
+    } else {
+      found = distance != 0 && distance <= kWindow && distance <= i &&
+              Load32(in + i - distance) == four;
+    }
+    if (found) {
+      previous = distance;
+      const size_t candidate = i - distance;
       const size_t length =
           MatchLength(in + candidate, in + i, std::min<size_t>(kLongestMatch, size - i));
       const Code& lengthCode = codes.Lengths[length];
       const Code distanceCode = DistanceCode(static_cast<uint32_t>(i - candidate));
-      bits.Put(lengthCode.Bits, lengthCode.Count);
-      bits.Put(distanceCode.Bits, distanceCode.Count);
+      // At most 13 and 18 bits: one put for both.
+      bits.Put(lengthCode.Bits | uint64_t{distanceCode.Bits} << lengthCode.Count,
+               lengthCode.Count + distanceCode.Count);
       // The match's last position, so a run goes on from where it ended.
       const size_t end = i + length;
-      if (end + 3 <= size && length > 4) {
-        positions[HashOf(Load32(in + end - 1))] = static_cast<uint16_t>(end - 1);
+      if (end + 7 <= size && length > 4) {
+        positions[HashOf(in + end - 1)] = static_cast<uint16_t>(end - 1);
       }
       i = end;
     } else {
@@ -368,16 +388,65 @@ int ThreadCount(const PngOptions& options, size_t bands) {
   return std::clamp(threads, 1, static_cast<int>(bands));
 }
 
-void DeflateBands(const QImage& picture, bool alpha, std::vector<Band>& bands, int threads) {
+// Deflates the bands on threads and hands each finished one, in order and one at a time, to
+// deliver(band); a buffer deliver leaves in the band deflates a later one, so the output of a large
+// picture reuses a few buffers rather than faulting in fresh memory for every band. False when a
+// band could not be deflated or deliver said false; the bands after it are not deflated then.
+template <typename Deliver>
+bool DeflateBands(const QImage& picture, bool alpha, std::vector<Band>& bands, int threads,
+                  Deliver& deliver) {
+  std::mutex lock;
+  std::vector<Bytes> spare;              // buffers of bands delivered
+  std::vector<char> done(bands.size());  // deflated, waiting for their turn
+  size_t delivered = 0;
+  bool delivering = false;
+  std::atomic<bool> stopped{false};
   std::atomic<size_t> next{0};
-  const auto work = [&] {
+  const auto run = [&] {
     Worker worker;
-    for (size_t i = next++; i < bands.size(); i = next++) {
-      try {
-        DeflateBand(picture, alpha, i == 0, i + 1 == bands.size(), bands[i], worker);
-      } catch (const std::bad_alloc&) {
-        bands[i].Ok = false;
+    for (size_t i = next++; i < bands.size() && !stopped; i = next++) {
+      Band& band = bands[i];
+      {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (!spare.empty()) {
+          band.Deflated = std::move(spare.back());
+          band.Deflated.Size = 0;
+          spare.pop_back();
+        }
       }
+      try {
+        DeflateBand(picture, alpha, i == 0, i + 1 == bands.size(), band, worker);
+      } catch (const std::bad_alloc&) {
+        band.Ok = false;
+      }
+      std::unique_lock<std::mutex> guard(lock);
+      done[i] = 1;
+      if (delivering) continue;  // the thread delivering takes this band when its turn comes
+      delivering = true;
+      while (delivered < bands.size() && done[delivered] && !stopped) {
+        Band& ready = bands[delivered];
+        guard.unlock();
+        bool ok = ready.Ok;
+        try {
+          ok = ok && deliver(ready);
+        } catch (const std::bad_alloc&) {
+          ok = false;
+        }
+        guard.lock();
+        if (!ok) stopped = true;
+        if (ready.Deflated.Data) spare.push_back(std::move(ready.Deflated));
+        ++delivered;
+      }
+      delivering = false;
+    }
+  };
+  // Out of memory on a helper thread stops the work rather than the program; a delivery cut
+  // short leaves its band undelivered, so the whole is reported as failed.
+  const auto work = [&] {
+    try {
+      run();
+    } catch (const std::bad_alloc&) {
+      stopped = true;
     }
   };
   std::vector<std::thread> helpers;
@@ -390,63 +459,71 @@ void DeflateBands(const QImage& picture, bool alpha, std::vector<Band>& bands, i
   }
   work();
   for (std::thread& helper : helpers) helper.join();
+  return !stopped && delivered == bands.size();
 }
 
-// The file's parts, deflated: the header fields and the bands, the last with the checksum.
-struct EncodedPng {
+// The picture as PNG stores it and its bands, before any is deflated.
+struct PngPlan {
+  QImage Picture;
+  bool Alpha = false;
   uchar Header[13] = {};
   std::vector<Band> Bands;
-  size_t Total = 0;
+  size_t RawBytes = 0;
 };
 
-bool Encode(const QImage& source, const PngOptions& options, EncodedPng& png) {
+bool Plan(const QImage& source, const PngOptions& options, PngPlan& plan) {
   if (source.isNull()) return false;
-  const bool alpha = source.hasAlphaChannel();
-  const QImage picture =
-      source.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  plan.Alpha = source.hasAlphaChannel();
+  plan.Picture = source.convertToFormat(plan.Alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  const QImage& picture = plan.Picture;
   if (picture.isNull()) return false;
-  const size_t rowBytes = 1 + static_cast<size_t>(picture.width()) * (alpha ? 4 : 3);
+  const size_t rowBytes = 1 + static_cast<size_t>(picture.width()) * (plan.Alpha ? 4 : 3);
+  plan.RawBytes = rowBytes * static_cast<size_t>(picture.height());
   const int bandRows = options.BandRows > 0
                            ? options.BandRows
                            : static_cast<int>(std::max<size_t>(1, kBandBytes / rowBytes));
-  std::vector<Band>& bands = png.Bands;
   for (int y = 0; y < picture.height(); y += bandRows) {
-    bands.push_back({y, std::min(y + bandRows, picture.height()), {}, 1, 0, false});
+    plan.Bands.push_back({y, std::min(y + bandRows, picture.height()), {}, 1, 0, false});
   }
-  DeflateBands(picture, alpha, bands, ThreadCount(options, bands.size()));
-
-  uLong adler = 1;
-  for (const Band& band : bands) {
-    if (!band.Ok) return false;
-    adler = adler32_combine(adler, band.Adler, static_cast<z_off_t>(band.RawBytes));
-    png.Total += band.Deflated.Size + 12;
-  }
-  uchar check[4];
-  PutBigEndian(check, static_cast<uint32_t>(adler));
-  Bytes& tail = bands.back().Deflated;
-  tail.Reserve(tail.Size + sizeof check);
-  std::memcpy(tail.Data.get() + tail.Size, check, sizeof check);
-  tail.Size += sizeof check;
-
-  uchar* header = png.Header;
+  uchar* header = plan.Header;
   PutBigEndian(header, static_cast<uint32_t>(picture.width()));
   PutBigEndian(header + 4, static_cast<uint32_t>(picture.height()));
-  header[8] = 8;                // bits per channel
-  header[9] = alpha ? 6 : 2;    // RGBA or RGB
-  header[10] = header[11] = 0;  // deflate, adaptive filtering (every row says 0: none)
-  header[12] = 0;               // not interlaced
+  header[8] = 8;                   // bits per channel
+  header[9] = plan.Alpha ? 6 : 2;  // RGBA or RGB
+  header[10] = header[11] = 0;     // deflate, adaptive filtering (every row says 0: none)
+  header[12] = 0;                  // not interlaced
   return true;
 }
 
+// The whole file through put(data, size), in order; the image data goes out band by band as
+// the bands are deflated, from whichever thread finished the band due. False when the picture
+// cannot be encoded or put said false.
 template <typename Put>
-bool PutFile(Put& put, const EncodedPng& png) {
+bool StreamPng(const QImage& source, const PngOptions& options, Put& put) {
+  PngPlan plan;
+  if (!Plan(source, options, plan)) return false;
   static constexpr uchar kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (!put(kSignature, sizeof kSignature) ||
-      !PutChunk(put, "IHDR", png.Header, sizeof png.Header)) {
+      !PutChunk(put, "IHDR", plan.Header, sizeof plan.Header)) {
     return false;
   }
-  for (const Band& band : png.Bands) {
-    if (!PutChunk(put, "IDAT", band.Deflated.Data.get(), band.Deflated.Size)) return false;
+  uLong adler = 1;
+  const Band* last = &plan.Bands.back();
+  auto deliver = [&](Band& band) {
+    adler = adler32_combine(adler, band.Adler, static_cast<z_off_t>(band.RawBytes));
+    if (&band == last) {  // the zlib stream ends with the checksum of all bands
+      uchar check[4];
+      PutBigEndian(check, static_cast<uint32_t>(adler));
+      Bytes& tail = band.Deflated;
+      tail.Reserve(tail.Size + sizeof check);
+      std::memcpy(tail.Data.get() + tail.Size, check, sizeof check);
+      tail.Size += sizeof check;
+    }
+    return PutChunk(put, "IDAT", band.Deflated.Data.get(), band.Deflated.Size);
+  };
+  if (!DeflateBands(plan.Picture, plan.Alpha, plan.Bands, ThreadCount(options, plan.Bands.size()),
+                    deliver)) {
+    return false;
   }
   return PutChunk(put, "IEND", nullptr, 0);
 }
@@ -455,19 +532,44 @@ bool PutFile(Put& put, const EncodedPng& png) {
 
 QByteArray EncodePng(const QImage& source, const PngOptions& options) {
   try {
-    EncodedPng png;
-    if (!Encode(source, options, png)) return {};
     QByteArray file;
-    file.reserve(static_cast<qsizetype>(png.Total + 64));
+    if (!source.isNull()) {
+      // Room for the worst case is only address space: pages are touched as bytes arrive.
+      const size_t rowBytes = 1 + static_cast<size_t>(source.width()) * 4;
+      file.reserve(static_cast<qsizetype>(
+          DeflatedBound(rowBytes * static_cast<size_t>(source.height())) + 4096));
+    }
     auto put = [&file](const uchar* data, size_t size) {
       file.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
       return true;
     };
-    PutFile(put, png);
+    if (!StreamPng(source, options, put)) return {};
     return file;
   } catch (const std::bad_alloc&) {
     return {};
   }
+}
+
+bool WritePngFile(const QImage& picture, const std::filesystem::path& path, std::string* error,
+                  const PngOptions& options) {
+  AtomicFileWriter writer;
+  if (!writer.Open(path, error)) return false;
+  bool written = true;
+  auto put = [&](const uchar* data, size_t size) {
+    written = writer.Write(std::string_view(reinterpret_cast<const char*>(data), size), error);
+    return written;
+  };
+  bool encoded = false;
+  try {
+    encoded = StreamPng(picture, options, put);
+  } catch (const std::bad_alloc&) {
+    encoded = false;
+  }
+  if (!encoded) {
+    if (written && error) *error = path.string() + ": not enough memory to encode the picture";
+    return false;  // the writer removes its temporary file
+  }
+  return writer.Commit(error);
 }
 
 }  // namespace brindle

@@ -404,24 +404,51 @@ class Temporary {
   bool kept_ = false;
 };
 
+// Written pieces are handed to the disk a mebibyte at a time, so that the flush at the end waits
+// for little more than the last of them.
+constexpr size_t kWriteBackBytes = size_t{1} << 20;
+
 }  // namespace
 
-bool WriteFileAtomically(const fs::path& requested, std::string_view data, std::string* error) {
-  auto fail = [&](const std::string& reason) {
-    if (error) *error = requested.string() + ": " + reason;
+struct AtomicFileWriter::State {
+  fs::path Requested;
+  fs::path Path;
+  fs::path Folder;
+  struct stat Existing {};
+  bool Exists = false;
+  std::optional<Temporary> Temp;
+  off_t Written = 0;
+  off_t Handed = 0;  // bytes already given to the disk's write-back
+  bool Broken = false;
+  bool Fail(std::string* error, const std::string& reason) {
+    Broken = true;
+    Temp.reset();
+    if (error) *error = Requested.string() + ": " + reason;
     return false;
-  };
-  fs::path path;
+  }
+};
+
+AtomicFileWriter::AtomicFileWriter() = default;
+AtomicFileWriter::~AtomicFileWriter() = default;
+
+bool AtomicFileWriter::Open(const fs::path& requested, std::string* error) {
+  state_ = std::make_unique<State>();
+  State& s = *state_;
+  s.Requested = requested;
+  auto fail = [&](const std::string& reason) { return s.Fail(error, reason); };
   std::string reason;
-  if (!ResolveLinks(requested, path, reason)) return fail(reason);
-  struct stat existing {};
-  bool exists = ::lstat(path.c_str(), &existing) == 0;
+  if (!ResolveLinks(requested, s.Path, reason)) return fail(reason);
+  const fs::path& path = s.Path;
+  struct stat& existing = s.Existing;
+  s.Exists = ::lstat(path.c_str(), &existing) == 0;
+  const bool exists = s.Exists;
   if (!exists && errno != ENOENT) return fail(SystemReason(errno));
   if (exists && S_ISDIR(existing.st_mode)) return fail("is a folder, not a file");
   if (exists && !S_ISREG(existing.st_mode)) {
     return fail("is not a regular file (a device, a pipe or a socket); only files are replaced");
   }
-  fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  s.Folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  const fs::path& folder = s.Folder;
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) {
     if (path != requested)
@@ -441,31 +468,62 @@ bool WriteFileAtomically(const fs::path& requested, std::string_view data, std::
   RemoveStaleTemporaries(folder);
   static std::atomic<unsigned> sequence{0};  // brindle-cli writes from several threads
   // Short whatever the file's name, so that a name near the system's limit can still be saved.
-  Temporary temp(folder / (std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
+  s.Temp.emplace(folder / (std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
                            std::to_string(++sequence) + ".tmp"));
-  if (!temp.Open(exists ? (existing.st_mode & 07777) : 0666)) {
+  if (!s.Temp->Open(exists ? (existing.st_mode & 07777) : 0666)) {
     return fail("cannot write in " + folder.string() + ": " + SystemReason(errno));
   }
-  FileLayer& layer = CurrentFileLayer();
+  return true;
+}
+
+bool AtomicFileWriter::Write(std::string_view data, std::string* error) {
+  if (!state_ || state_->Broken || !state_->Temp) return false;
+  State& s = *state_;
   int number = 0;
-  if (!WriteAll(layer, temp.Fd(), data, number)) {
-    return fail("cannot write in " + folder.string() + ": " + SystemReason(number));
+  if (!WriteAll(CurrentFileLayer(), s.Temp->Fd(), data, number)) {
+    return s.Fail(error, "cannot write in " + s.Folder.string() + ": " + SystemReason(number));
   }
-  if (exists) {
+  s.Written += static_cast<off_t>(data.size());
+#if defined(SYNC_FILE_RANGE_WRITE)
+  if (s.Written - s.Handed >= static_cast<off_t>(kWriteBackBytes)) {
+    // Only a head start: the flush in Commit is what makes the data durable.
+    ::sync_file_range(s.Temp->Fd(), s.Handed, s.Written - s.Handed, SYNC_FILE_RANGE_WRITE);
+    s.Handed = s.Written;
+  }
+#endif
+  return true;
+}
+
+bool AtomicFileWriter::Commit(std::string* error) {
+  if (!state_ || state_->Broken || !state_->Temp) return false;
+  State& s = *state_;
+  auto fail = [&](const std::string& reason) { return s.Fail(error, reason); };
+  Temporary& temp = *s.Temp;
+  FileLayer& layer = CurrentFileLayer();
+  if (s.Exists) {
     // The owner may not be given away by a user; the group then still may be.
-    if (::fchown(temp.Fd(), existing.st_uid, existing.st_gid) != 0) {
-      [[maybe_unused]] int ignored = ::fchown(temp.Fd(), static_cast<uid_t>(-1), existing.st_gid);
+    if (::fchown(temp.Fd(), s.Existing.st_uid, s.Existing.st_gid) != 0) {
+      [[maybe_unused]] int ignored = ::fchown(temp.Fd(), static_cast<uid_t>(-1), s.Existing.st_gid);
     }
-    ::fchmod(temp.Fd(), existing.st_mode & 07777);
+    ::fchmod(temp.Fd(), s.Existing.st_mode & 07777);
   }
   if (layer.Fsync(temp.Fd()) != 0) {
-    return fail("cannot write in " + folder.string() + ": " + SystemReason(errno));
+    return fail("cannot write in " + s.Folder.string() + ": " + SystemReason(errno));
   }
-  if (!temp.Close()) return fail("cannot write in " + folder.string() + ": " + SystemReason(errno));
-  if (layer.Rename(temp.Path().c_str(), path.c_str()) != 0) return fail(SystemReason(errno));
+  if (!temp.Close()) {
+    return fail("cannot write in " + s.Folder.string() + ": " + SystemReason(errno));
+  }
+  if (layer.Rename(temp.Path().c_str(), s.Path.c_str()) != 0) return fail(SystemReason(errno));
   temp.Keep();
-  SyncFolder(folder);
+  s.Temp.reset();
+  s.Broken = true;  // done: nothing more is written
+  SyncFolder(s.Folder);
   return true;
+}
+
+bool WriteFileAtomically(const fs::path& requested, std::string_view data, std::string* error) {
+  AtomicFileWriter writer;
+  return writer.Open(requested, error) && writer.Write(data, error) && writer.Commit(error);
 }
 
 }  // namespace brindle

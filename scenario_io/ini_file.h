@@ -142,6 +142,26 @@ class IniFile {
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view data,
                          std::string* error);
+
+// The same for a file made piece by piece: Open checks the target and opens the temporary file
+// beside it, Write appends (the disk starts writing while later pieces are still being made),
+// Commit flushes and renames. Nothing shows under the path before Commit; a writer dropped
+// without it removes its temporary file. Each step that fails says why in error, which names
+// the path, and the writer is then done.
+class AtomicFileWriter {
+ public:
+  AtomicFileWriter();
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+  bool Open(const std::filesystem::path& path, std::string* error);
+  bool Write(std::string_view data, std::string* error);
+  bool Commit(std::string* error);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 // The temporary file names a save uses start with this and end in ".tmp".
 inline constexpr std::string_view kTemporaryPrefix = ".bw~";
 

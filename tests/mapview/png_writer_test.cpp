@@ -5,10 +5,17 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "scenario_io/file_layer.h"
+#include "support/test_support.h"
 
 namespace brindle::test {
 namespace {
@@ -171,6 +178,75 @@ TEST(PngWriter, PicturesWithoutAlphaBecomeRgb) {
   ASSERT_EQ(read.size(), QSize(9, 4));
   EXPECT_FALSE(read.hasAlphaChannel());
   EXPECT_EQ(read.pixel(8, 3), qRgb(77, 77, 77));
+}
+
+// Written to a file, the picture is the same bytes as encoded in memory, whatever the threads;
+// a failure leaves the file that was there and no temporary beside it.
+TEST(PngWriter, FileHoldsTheEncodedBytesAndFailuresLeaveTheOldFile) {
+  namespace fs = std::filesystem;
+  test::TempDir dir;
+  const QImage source = NoisePicture({301, 97}, QImage::Format_RGB32, 3);
+  const fs::path target = dir / "map.png";
+  std::string error;
+  for (const PngOptions& options : {PngOptions{1, 1}, PngOptions{3, 4}, PngOptions{}}) {
+    ASSERT_TRUE(WritePngFile(source, target, &error, options)) << error;
+    const std::string bytes = test::ReadFileBytes(target);
+    EXPECT_EQ(QByteArray::fromStdString(bytes), EncodePng(source, options));
+  }
+  const std::string kept = test::ReadFileBytes(target);
+  EXPECT_FALSE(WritePngFile(QImage(), target, &error));
+  EXPECT_NE(error.find("not enough memory"), std::string::npos) << error;
+  EXPECT_EQ(test::ReadFileBytes(target), kept);
+  fs::create_directory(dir / "folder.png");
+  EXPECT_FALSE(WritePngFile(source, dir / "folder.png", &error));
+  EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
+  EXPECT_FALSE(WritePngFile(source, dir / "missing" / "map.png", &error));
+  EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.Path())) ++entries;
+  EXPECT_EQ(entries, 2u);  // map.png and the folder: no temporary file
+}
+
+// A disk that fills up while the bands are written, from whichever thread writes them: the
+// failure is reported, the old picture stays and no temporary file is left.
+class DiskFullAfter : public FileLayer {
+ public:
+  explicit DiskFullAfter(size_t budget) : budget_(budget) {}
+  ssize_t Write(int fd, const void* data, size_t size) override {
+    const std::lock_guard<std::mutex> guard(lock_);
+    if (budget_ == 0) {
+      errno = ENOSPC;
+      return -1;
+    }
+    const size_t n = std::min(size, budget_);
+    budget_ -= n;
+    return FileLayer::Write(fd, data, n);
+  }
+
+ private:
+  std::mutex lock_;
+  size_t budget_;
+};
+
+TEST(PngWriter, AFullDiskMidwayLeavesTheOldPicture) {
+  namespace fs = std::filesystem;
+  test::TempDir dir;
+  const fs::path target = dir / "map.png";
+  test::WriteFileBytes(target, "the old picture");
+  const QImage source = NoisePicture({640, 480}, QImage::Format_RGB32, 8);
+  const size_t whole = static_cast<size_t>(EncodePng(source, {16, 3}).size());
+  for (const size_t budget : {size_t{0}, size_t{40}, whole / 2, whole - 1}) {
+    DiskFullAfter layer(budget);
+    SetFileLayer(&layer);
+    std::string error;
+    EXPECT_FALSE(WritePngFile(source, target, &error, {16, 3})) << budget;
+    SetFileLayer(nullptr);
+    EXPECT_NE(error.find("No space left"), std::string::npos) << budget << ": " << error;
+    EXPECT_EQ(test::ReadFileBytes(target), "the old picture") << budget;
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.Path())) ++entries;
+    EXPECT_EQ(entries, 1u) << budget;
+  }
 }
 
 TEST(PngWriter, NullPictureGivesNoBytes) { EXPECT_TRUE(EncodePng(QImage()).isEmpty()); }

@@ -433,6 +433,58 @@ TEST(WriteFileAtomically, FailuresLeaveTheFileAndNoTemporary) {
   EXPECT_EQ(layer.Calls, (std::vector<std::string>{"write", "fsync", "rename"}));
 }
 
+// Piece by piece: nothing under the name until Commit, the old file intact when the writer is
+// dropped or the disk fills up midway, and no temporary file left either way.
+TEST(AtomicFileWriter, ShowsTheFileOnlyWhenCommitted) {
+  test::TempDir dir;
+  const fs::path target = dir / "picture.png";
+  test::WriteFileBytes(target, "old contents");
+  std::string error;
+  {
+    AtomicFileWriter writer;
+    ASSERT_TRUE(writer.Open(target, &error)) << error;
+    ASSERT_TRUE(writer.Write("first ", &error)) << error;
+    ASSERT_TRUE(writer.Write("second", &error)) << error;
+    EXPECT_EQ(test::ReadFileBytes(target), "old contents");
+    EXPECT_EQ(EntriesIn(dir.Path()), 2u);  // the file and the temporary beside it
+  }
+  EXPECT_EQ(test::ReadFileBytes(target), "old contents");
+  EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+  {
+    FailingLayer layer;
+    layer.WriteBudget = 8;
+    LayerScope scope(layer);
+    AtomicFileWriter writer;
+    ASSERT_TRUE(writer.Open(target, &error)) << error;
+    EXPECT_TRUE(writer.Write("12345", &error));
+    EXPECT_FALSE(writer.Write("67890", &error));
+    EXPECT_NE(error.find("No space left"), std::string::npos) << error;
+    EXPECT_NE(error.find(target.string()), std::string::npos) << error;
+    EXPECT_FALSE(writer.Write("more", &error));  // done after a failure
+    EXPECT_FALSE(writer.Commit(&error));
+    EXPECT_EQ(test::ReadFileBytes(target), "old contents");
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+  }
+  // A large file in many pieces arrives whole; its data is flushed before the rename.
+  FailingLayer layer;
+  LayerScope scope(layer);
+  AtomicFileWriter writer;
+  ASSERT_TRUE(writer.Open(target, &error)) << error;
+  std::string expected;
+  for (int i = 0; i < 40; ++i) {
+    const std::string piece(100000 + static_cast<size_t>(i), static_cast<char>('a' + i % 26));
+    ASSERT_TRUE(writer.Write(piece, &error)) << error;
+    expected += piece;
+  }
+  ASSERT_TRUE(writer.Commit(&error)) << error;
+  EXPECT_FALSE(writer.Commit(&error));  // once only
+  EXPECT_EQ(test::ReadFileBytes(target), expected);
+  EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+  ASSERT_GE(layer.Calls.size(), 3u);
+  EXPECT_EQ(layer.Calls[layer.Calls.size() - 2], "fsync");
+  EXPECT_EQ(layer.Calls.back(), "rename");
+}
+
 TEST(WriteFileAtomically, RefusesWhatIsNoRegularFile) {
   test::TempDir dir;
   std::string error;

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 
 #include "app/command_line.h"
 #include "app/startup.h"
@@ -37,12 +39,24 @@ int main(int argc, char** argv) {
     return wrong ? 2 : 0;
   }
 
+  // The names come first: the user's folder is named after them.
+  QCoreApplication::setApplicationName(brindle::kProgramTitle);
+  QCoreApplication::setOrganizationName(brindle::kProgramTitle);
+  brindle::EnsureArtResources();
+  // The catalogue, the file and its pictures are read while Qt connects to the display.
+  std::optional<brindle::StartupReading> reading;
+  if (const std::filesystem::path program = brindle::RunningProgramFile(); !program.empty()) {
+    brindle::StartupInputs early;
+    early.ProgramDir = brindle::ProgramDirFor(program);
+    early.UserConfigDir = brindle::UserConfigDir();
+    if (line.File) early.OpenAtStart = line.File->toStdString();
+    reading.emplace(std::move(early));
+  }
+
   QApplication app(argc, argv);
-  QApplication::setApplicationName(brindle::kProgramTitle);
-  QApplication::setOrganizationName(brindle::kProgramTitle);
+  if (reading) reading->ApplicationReady();
   // The desktop entry's name, so that the desktop shows the entry's icon for the window.
   QGuiApplication::setDesktopFileName("org.brindlewood.Brindlewood");
-  brindle::EnsureArtResources();
   QApplication::setWindowIcon(QIcon(":/art/APPICON.png"));
 
   brindle::StartupInputs inputs;
@@ -54,6 +68,10 @@ int main(int argc, char** argv) {
   const bool noScreen = QGuiApplication::platformName() == "offscreen";
   inputs.CanAsk = !noScreen;
   brindle::Editor editor(noScreen ? &headless : nullptr);
-  if (int failed = editor.Start(inputs)) return failed;
+  const int failed = editor.Start(inputs, reading ? &*reading : nullptr);
+  // Its thread has handed over what it read (or, for other inputs, ends unused) before the
+  // application object goes.
+  reading.reset();
+  if (failed) return failed;
   return QApplication::exec();
 }

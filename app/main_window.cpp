@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "app/help_window.h"
 #include "app/map_tools.h"
@@ -133,13 +134,9 @@ MainWindow::MainWindow(EditorContext context, QWidget* parent)
   BuildPopupMenu();
   CreateTools();
   ListenToDocument();
-  Start = new StartPage(MapView);
-  Start->NewScenario = [this] { Tools->newScenario(); };
-  Start->OpenScenario = [this] { openScenario(); };
-  Start->OpenRecent = [this](const QString& path) { OpenFile(path.toStdString()); };
-  Start->ShowOptions = [this] {
-    if (stats_) stats_->ShowStatistics(StatisticsWindow::kOptionsPage);
-    UpdateStartNotice();
+  ShowTrigger = [this](int trigger) {
+    EnsureDialogs();
+    if (triggerPage_) triggerPage_->ShowTrigger(trigger);
   };
   recent_ = LoadRecentScenarios();
   RefreshRecentMenu();
@@ -147,6 +144,7 @@ MainWindow::MainWindow(EditorContext context, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+  StoreRecent();
   SaveLayout();
   MapView->SetScenarioLoaded(false);
 }
@@ -297,6 +295,7 @@ void MainWindow::BuildToolsAndHelpMenus() {
   connect(HelpContentsAction, &QAction::triggered, this, [this] { ShowHelpTopic(1); });
   connect(QuestionsAction, &QAction::triggered, this, [this] { ShowHelpTopic(16); });
   connect(AboutAction, &QAction::triggered, this, [this] {
+    EnsureDialogs();
     if (progress_) progress_->ShowAsAbout();
   });
 }
@@ -360,6 +359,19 @@ bool MainWindow::event(QEvent* e) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // What waits for this window's first picture comes after the exposure has been painted, as
+  // the next thing the event loop does.
+  if (shownAwaited_ && event->type() == QEvent::Expose &&
+      watched == static_cast<QObject*>(windowHandle())) {
+    shownAwaited_ = false;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          StoreRecent();
+          EnsureDialogs();
+        },
+        Qt::QueuedConnection);
+  }
   if (event->type() != QEvent::KeyRelease) return QMainWindow::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
   auto* widget = qobject_cast<QWidget*>(watched);
@@ -385,10 +397,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 bool MainWindow::ScenarioLoaded() const { return MapView->ScenarioLoaded(); }
 
 void MainWindow::ShowHelpTopic(int topic) {
+  EnsureDialogs();
   if (help_) help_->ShowHelpTopic(topic);
 }
 
 void MainWindow::openScenario() {
+  EnsureDialogs();
   std::error_code ec;
   const std::filesystem::path missionDir(c_.Directories.MissionDir);
   if (c_.Directories.MissionDir.empty() || !std::filesystem::is_directory(missionDir, ec)) {
@@ -457,6 +471,7 @@ bool MainWindow::OpenFile(const std::filesystem::path& path) {
 bool MainWindow::OpenScenario(const std::filesystem::path& path) {
   if (RefusedForSize(path)) return false;
   BusyCursorOver busy(MapView->Canvas);
+  EnsureDialogs();
   progress_->ShowAsProgress();
   c_.Messages.ShowStage("Start loading...");
   c_.Messages.SetProgress(5);
@@ -476,14 +491,9 @@ bool MainWindow::OpenScenario(const std::filesystem::path& path) {
     QCoreApplication::exit(kExitPictures);
     return false;
   }
-  loaded.ScenarioPath = path.string();
   RememberDiskStamp(path);
   c_.Messages.ShowStage("Fill Lists");
-  ReplaceDocument(std::move(loaded));
-  SizeMapPicture();
-  MapView->SetScenarioLoaded(true);
-  if (Problems) Problems->SetScenarioOpen(true);
-  ClearStatusTexts();
+  TakeScenario(std::move(loaded), path);
   c_.Messages.SetProgress(0);
   progress_->EndProgress();
   MapView->RedrawMap(-1);
@@ -491,6 +501,41 @@ bool MainWindow::OpenScenario(const std::filesystem::path& path) {
   MapView->KeepOffsetInRange();
   RememberRecent(path);
   return true;
+}
+
+bool MainWindow::OpenReadScenario(StartupScenario&& read) {
+  if (!EnsureTheaterArt(c_.Art, TheaterOf(read.Model.MapInfo), c_.Tables, c_.Pictures,
+                        c_.Messages)) {
+    return false;
+  }
+  diskStamp_ = DiskStamp{read.Path, read.FileSize, read.FileTime};
+  const bool drawn = !read.View.MapPicture.isNull();
+  TakeScenario(std::move(read.Model), read.Path);
+  if (drawn) {
+    c_.View.MapPicture = std::move(read.View.MapPicture);
+    c_.View.OccupancyGrid = read.View.OccupancyGrid;
+    MapView->ShowFullRedraw();
+  } else {
+    MapView->RedrawMap(-1);
+  }
+  MapView->UpdateScrollRanges();
+  MapView->KeepOffsetInRange();
+  // The list is written once the window is on screen.
+  RememberRecent(read.Path, false);
+  EnableEditing();
+  return true;
+}
+
+void MainWindow::TakeScenario(Scenario&& loaded, const std::filesystem::path& path) {
+  loaded.ScenarioPath = path.string();
+  ReplaceDocument(std::move(loaded));
+  // A full redraw follows, which writes every pixel.
+  ResizeMapPictureForFullRedraw(c_.View, c_.Model);
+  MapView->Canvas->update();
+  if (minimap_) minimap_->placeCanvas();
+  MapView->SetScenarioLoaded(true);
+  if (Problems) Problems->SetScenarioOpen(true);
+  ClearStatusTexts();
 }
 
 void MainWindow::ReplaceDocument(Scenario&& model) {
@@ -531,10 +576,27 @@ void MainWindow::EnableEditing() {
   Toolbox->Actions()->setEnabled(true);
   if (c_.View.SelectedUnit < 0) ShowPlacementChoices();
   ShowMapDocks(true);
-  Start->hide();
+  if (Start) Start->hide();
+}
+
+void MainWindow::CreateStartPage() {
+  if (Start) return;
+  Start = new StartPage(MapView);
+  Start->NewScenario = [this] { Tools->newScenario(); };
+  Start->OpenScenario = [this] { openScenario(); };
+  Start->OpenRecent = [this](const QString& path) { OpenFile(path.toStdString()); };
+  Start->ShowOptions = [this] {
+    EnsureDialogs();
+    if (stats_) stats_->ShowStatistics(StatisticsWindow::kOptionsPage);
+    UpdateStartNotice();
+  };
+  Start->SetRecent(recent_);
+  UpdateStartNotice();
+  if (ScenarioLoaded()) Start->hide();
 }
 
 void MainWindow::UpdateStartNotice() {
+  if (!Start) return;
   QStringList missing;
   std::error_code ec;
   auto unknown = [&ec](const std::string& dir) {
@@ -746,14 +808,21 @@ void MainWindow::refreshMap() {
   MapView->RedrawMap(-1);
 }
 
-void MainWindow::RememberRecent(const std::filesystem::path& path) {
+void MainWindow::RememberRecent(const std::filesystem::path& path, bool storeNow) {
   recent_ = WithRecent(recent_, QString::fromStdString(path.string()));
-  StoreRecentScenarios(recent_);
+  recentUnstored_ = true;
+  if (storeNow) StoreRecent();
   RefreshRecentMenu();
 }
 
+void MainWindow::StoreRecent() {
+  if (!recentUnstored_) return;
+  recentUnstored_ = false;
+  StoreRecentScenarios(recent_);
+}
+
 void MainWindow::RefreshRecentMenu() {
-  Start->SetRecent(recent_);
+  if (Start) Start->SetRecent(recent_);
   RecentMenu->clear();
   if (recent_.isEmpty()) {
     RecentMenu->addAction("(none)")->setEnabled(false);

@@ -60,6 +60,7 @@ class StartPage;
 
 class HelpWindow;
 class StatisticsWindow;
+struct StartupScenario;
 class TeamListPage;
 class TriggerListPage;
 
@@ -92,12 +93,16 @@ class MainWindow : public QMainWindow, public ToolHost {
   explicit MainWindow(EditorContext context, QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  // StatisticsWindow comes right after the main window: the directory options are read while only
-  // these two exist. Then the other windows, the Scenario Explorer last.
-  void CreateStatisticsWindow();
-  // progress is the about and progress window, made third, between StatisticsWindow and Edit
-  // Values.
-  void CreateLaterWindows(ProgressWindow& progress);
+  // The waypoints window and the minimap in their docks, with the problem list: parts of this
+  // window, made before it shows.
+  void CreateDocks();
+  // The dialogs, in their order: statistics and options, the about and progress window (which
+  // makeProgress gives, the application owning it), help, Edit Values with its wizards, the
+  // Scenario Manager, the properties and the Scenario Explorer last. They are made once this
+  // window's first picture is on screen, or before when a command needs one; the accessors
+  // below make them too.
+  void CreateDialogsWhenShown(std::function<ProgressWindow&()> makeProgress);
+  void EnsureDialogs();
 
   // Commands, named after their menu items.
   void openScenario();
@@ -129,6 +134,11 @@ class MainWindow : public QMainWindow, public ToolHost {
   bool OpenFile(const std::filesystem::path& path);
   // Reads ScenarioPath into the model and refreshes every view.
   bool OpenScenario(const std::filesystem::path& path);
+  // A file start-up has read already (the command line's, before the window shows): taken as
+  // OpenScenario takes what it reads, without the progress window, with the map start-up drew
+  // (or drawn now), and made editable. False, after the box, when its pictures cannot be
+  // prepared: the program cannot go on.
+  bool OpenReadScenario(StartupScenario&& read);
   void EnableEditing();
   bool OpenDroppedUrls(const QList<QUrl>& urls);
   // Save, Discard or Cancel for unsaved changes; true when the caller may go on.
@@ -200,15 +210,15 @@ class MainWindow : public QMainWindow, public ToolHost {
   QStatusBar* Status = nullptr;
   QLabel* StatusPanels[6] = {};
 
-  ScenarioExplorer* Explorer() const { return explorer_; }
-  HelpWindow* Help() const { return help_; }
-  StatisticsWindow* Statistics() const { return stats_; }
-  EditValuesDialog* Values() const { return values_; }
-  TeamTypeWizard* TeamWizard() const { return teamWizard_; }
-  TriggerWizardDialog* TriggerWizard() const { return triggerWizard_; }
-  TriggerListPage* TriggerPage() const { return triggerPage_; }
-  TeamListPage* TeamPage() const { return teamPage_; }
-  ScenarioManager* Manager() const { return manager_; }
+  ScenarioExplorer* Explorer() { return EnsureDialogs(), explorer_; }
+  HelpWindow* Help() { return EnsureDialogs(), help_; }
+  StatisticsWindow* Statistics() { return EnsureDialogs(), stats_; }
+  EditValuesDialog* Values() { return EnsureDialogs(), values_; }
+  TeamTypeWizard* TeamWizard() { return EnsureDialogs(), teamWizard_; }
+  TriggerWizardDialog* TriggerWizard() { return EnsureDialogs(), triggerWizard_; }
+  TriggerListPage* TriggerPage() { return EnsureDialogs(), triggerPage_; }
+  TeamListPage* TeamPage() { return EnsureDialogs(), teamPage_; }
+  ScenarioManager* Manager() { return EnsureDialogs(), manager_; }
 
   // --- Editing on the map: what the tools ask of the window ---
   void SelectAtCursor() override;
@@ -260,14 +270,17 @@ class MainWindow : public QMainWindow, public ToolHost {
 
   WaypointsWindow* Waypoints() const { return waypoints_; }
   MinimapWindow* Minimap() const { return minimap_; }
-  ObjectPropertiesDialog* Properties() const { return properties_; }
+  ObjectPropertiesDialog* Properties() { return EnsureDialogs(), properties_; }
 
   // The docks around the map; hidden while nothing is open, their layout kept between runs.
   QDockWidget* MinimapDock = nullptr;
   QDockWidget* WaypointsDock = nullptr;
   ProblemList* Problems = nullptr;
   QAction* Problems1 = nullptr;  // View > Problems
-  StartPage* Start = nullptr;    // over the map area while nothing is open
+  // Over the map area while nothing is open; made by CreateStartPage, which a window that
+  // shows with a map at once never needs.
+  StartPage* Start = nullptr;
+  void CreateStartPage();
 
   // Every dock of the window, in the order the View menu lists them.
   QList<QDockWidget*> Docks() const;
@@ -316,6 +329,8 @@ class MainWindow : public QMainWindow, public ToolHost {
   void BuildPopupMenu();
   void CreateTools();
   void ConnectWaypointsWindow();
+  // StatisticsWindow comes first of the dialogs.
+  void CreateStatisticsWindow();
   void CreateEditValues();
   void CreateScenarioManager();
   // A window's steps go to the document with the window as their source: it shows the change
@@ -367,13 +382,19 @@ class MainWindow : public QMainWindow, public ToolHost {
     std::filesystem::file_time_type Time{};
   };
   void RememberDiskStamp(const std::filesystem::path& path);
+  // The model read from path becomes the document, its picture sized for the full redraw that
+  // follows.
+  void TakeScenario(Scenario&& loaded, const std::filesystem::path& path);
   bool ChangedOnDisk(const std::filesystem::path& path) const;
   // A file the loader would refuse for its size: said at once, before anything is touched.
   bool RefusedForSize(const std::filesystem::path& path);
   void UpdateCaption();
   void UpdateUndoItems();
   void SyncFiltersFromItems();
-  void RememberRecent(const std::filesystem::path& path);
+  // The path goes first in the recent list, which is written at once or, storeNow false, by
+  // StoreRecent (once the window is on screen, and at the latest when it goes).
+  void RememberRecent(const std::filesystem::path& path, bool storeNow = true);
+  void StoreRecent();
   void ShowHelpTopic(int topic);
   bool AskToQuit();
 
@@ -391,12 +412,16 @@ class MainWindow : public QMainWindow, public ToolHost {
   TeamListPage* teamPage_ = nullptr;
   ScenarioManager* manager_ = nullptr;
   QStringList recent_;
+  bool recentUnstored_ = false;
   bool quitting_ = false;  // Exit answered Yes: closing asks nothing more
   std::optional<DiskStamp> diskStamp_;
 
   WaypointsWindow* waypoints_ = nullptr;
   MinimapWindow* minimap_ = nullptr;
   ObjectPropertiesDialog* properties_ = nullptr;
+  std::function<ProgressWindow&()> makeProgress_;
+  bool shownAwaited_ = false;  // the dialogs and the recent list wait for the first exposure
+  bool dialogsMade_ = false;
   QList<QDockWidget*> shownDocks_;  // the docks to show when a map opens
   bool docksShown_ = false;
   int chooserKind_ = 1;

@@ -528,6 +528,7 @@ void MainWindow::goToTrigger() {
 
 void MainWindow::editProperties() {
   const int index = c_.View.SelectedUnit;
+  EnsureDialogs();
   if (!properties_ || index < 0 || index >= c_.Model.UnitList.Count()) return;
   properties_->ShowProperties(index);
   const int result = RunProperties ? RunProperties(*properties_) : properties_->exec();

@@ -48,11 +48,7 @@ void MainWindow::CreateStatisticsWindow() {
   stats_ = new StatisticsWindow(std::move(links), this);
 }
 
-void MainWindow::CreateLaterWindows(ProgressWindow& progress) {
-  progress_ = &progress;
-  help_ = new HelpWindow(this);
-  CreateEditValues();
-  CreateScenarioManager();
+void MainWindow::CreateDocks() {
   waypoints_ =
       new WaypointsWindow(c_.Model, c_.Tables, c_.View, c_.Messages, StepsFrom(waypoints_), this);
   ConnectWaypointsWindow();
@@ -62,6 +58,22 @@ void MainWindow::CreateLaterWindows(ProgressWindow& progress) {
   minimap_->ShowCellNumber = [this](const QString& text) { StatusPanels[0]->setText(text); };
   MapView->RebuildMinimap = [this] { minimap_->RebuildMinimap(); };
   MapView->PaintMinimap = [this] { minimap_->PaintMinimap(); };
+  BuildDocks();
+}
+
+void MainWindow::CreateDialogsWhenShown(std::function<ProgressWindow&()> makeProgress) {
+  makeProgress_ = std::move(makeProgress);
+  shownAwaited_ = true;
+}
+
+void MainWindow::EnsureDialogs() {
+  if (dialogsMade_ || !makeProgress_) return;
+  dialogsMade_ = true;
+  CreateStatisticsWindow();
+  progress_ = &makeProgress_();
+  help_ = new HelpWindow(this);
+  CreateEditValues();
+  CreateScenarioManager();
   properties_ =
       new ObjectPropertiesDialog(c_.Model, c_.Tables, c_.Pictures, c_.Art.BaseMarker, this);
   explorer_ = new ScenarioExplorer({c_.Tables,
@@ -71,7 +83,8 @@ void MainWindow::CreateLaterWindows(ProgressWindow& progress) {
                                     [this](int topic) { ShowHelpTopic(topic); },
                                     {}},
                                    this);
-  BuildDocks();
+  // Made after a scenario opened, the lists show it as an open fills them.
+  if (ScenarioLoaded()) FillListsAfterOpen();
 }
 
 void MainWindow::CreateEditValues() {
@@ -89,7 +102,6 @@ void MainWindow::CreateEditValues() {
   values_->InstallTeamTypesPage(teamPage_);
   values_->InstallTriggersPage(triggerPage_);
   triggerPage_->RevealPage = [this] { RevealValues(EditValuesDialog::kTriggersPage); };
-  ShowTrigger = [this](int trigger) { triggerPage_->ShowTrigger(trigger); };
   connect(values_, &EditValuesDialog::mapRedrawRequested, this, [this] { RedrawAfterMapChange(); });
   connect(values_, &EditValuesDialog::helpRequested, this, help);
 }
@@ -105,6 +117,7 @@ void MainWindow::CreateScenarioManager() {
 // --- Commands ---
 
 void MainWindow::editValues(int tag) {
+  EnsureDialogs();
   if (!values_ || !ScenarioLoaded()) return;
   values_->SelectPage(tag);
   // Shown without modality by a trigger button, it has to be hidden to become modal.
@@ -117,6 +130,7 @@ void MainWindow::editValues(int tag) {
 }
 
 void MainWindow::RevealValues(int page) {
+  EnsureDialogs();
   values_->SelectPage(page);
   if (!values_->isVisible()) {
     RefreshRecordPages();
@@ -133,10 +147,12 @@ void MainWindow::toggleWaypointsWindow() {
 }
 
 void MainWindow::showStatistics() {
+  EnsureDialogs();
   if (stats_) stats_->ShowStatistics();
 }
 
 void MainWindow::openScenarioManager() {
+  EnsureDialogs();
   if (manager_ && ScenarioLoaded()) manager_->ShowManager();
 }
 
@@ -153,6 +169,7 @@ void MainWindow::GoToCell(int cell) {
 }
 
 void MainWindow::OpenTeam(int team) {
+  EnsureDialogs();
   if (!teamPage_ || team < 0 || team >= c_.Model.TeamList.Count()) return;
   RevealValues(EditValuesDialog::kTeamTypesPage);
   if (teamPage_->TeamListView->topLevelItemCount() != c_.Model.TeamList.Count()) {

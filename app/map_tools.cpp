@@ -103,6 +103,9 @@ void MapTools::BuildDocks() {
   Palette->hide();
   connect(Palette, &TerrainPalette::ToolChosen, this,
           [this](const PaintTool& tool) { ChoosePaintTool(tool); });
+  connect(Palette, &QDockWidget::visibilityChanged, this, [this](bool shown) {
+    if (shown) ListPaletteTemplates();
+  });
 
   TerrainDock = new QDockWidget("Terrain Objects", &w_);
   TerrainDock->setObjectName("TerrainDock");
@@ -159,7 +162,9 @@ void MapTools::SyncTheater() {
   const Theater theater = TheaterOf(c.Model.MapInfo);
   if (paletteTheater_ == static_cast<int>(theater) || !c.Art.Of(theater).Ready) return;
   paletteTheater_ = static_cast<int>(theater);
-  Palette->SetTheater(theater, c.Pictures);
+  // The palette's templates are listed when it shows: many maps are opened with it closed.
+  paletteUnlisted_ = true;
+  if (Palette->isVisible()) ListPaletteTemplates();
   const PictureStrip& trees = c.Art.Of(theater).ObjectImageLists[kTreeListNumber];
   TerrainChoiceList->clear();
   for (size_t n = 0; n < c.Tables.TerrainTable.size(); ++n) {
@@ -172,6 +177,12 @@ void MapTools::SyncTheater() {
           QPixmap::fromImage(trees.Strip.copy(i * trees.Width, 0, trees.Width, trees.Height))));
     }
   }
+}
+
+void MapTools::ListPaletteTemplates() {
+  if (!paletteUnlisted_ || paletteTheater_ < 0) return;
+  paletteUnlisted_ = false;
+  Palette->SetTheater(static_cast<Theater>(paletteTheater_), c_.Pictures);
 }
 
 // --- File > New Scenario ---

@@ -93,6 +93,8 @@ class MapTools : public QObject {
   void BuildStatusFields();
   // The palette and the terrain object list follow the open map's theater.
   void SyncTheater();
+  // The palette's templates for the theater SyncTheater last took, once, when it shows.
+  void ListPaletteTemplates();
   void BuildSmudgeChoice(QWidget* parent);
   // Choosing a tool from a panel ends placing objects, with its selection.
   void Take(MapTool& tool);
@@ -103,6 +105,7 @@ class MapTools : public QObject {
   EditorContext c_;
   ToolManager& tools_;
   int paletteTheater_ = -1;
+  bool paletteUnlisted_ = false;  // the palette lists another theater's templates, or none
 };
 
 }  // namespace brindle

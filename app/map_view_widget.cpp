@@ -154,6 +154,16 @@ void MapViewWidget::RedrawMap(int clipCell) {
   if (clipCell == -1 && FullRedrawn) FullRedrawn();
 }
 
+void MapViewWidget::ShowFullRedraw() {
+  state_.canvasSize = VisibleSize();
+  if (zoom_ < kFullZoom) RefreshZoomed(state_.MapPicture.rect());
+  ++redrawCount_;
+  if (RebuildMinimap) RebuildMinimap();
+  if (PaintMinimap) PaintMinimap();
+  PresentView();
+  if (FullRedrawn) FullRedrawn();
+}
+
 void MapViewWidget::DrawScene(int clipCell) {
   RedrawView(state_, scenario_, catalogue_, art_, clipCell);
 }
@@ -389,7 +399,9 @@ void MapViewWidget::resizeView() {
   VerticalScroll->setGeometry(0, 0, kPanelThickness, std::max(VerticalPanel->height() - 9, 0));
   HorizontalScroll->setGeometry(0, 0, std::max(HorizontalPanel->width() - 25, 0), kPanelThickness);
   state_.canvasSize = VisibleSize();
-  if (scenarioLoaded_) RedrawMap(-1);
+  // The picture holds the whole map at any size of the view, which shows more or less of it: a
+  // new size repaints (Qt does) and moves the minimap's frame, and draws nothing again.
+  if (scenarioLoaded_ && PaintMinimap) PaintMinimap();
   UpdateScrollRanges();
 }
 

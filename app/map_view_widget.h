@@ -69,6 +69,8 @@ class MapViewWidget : public QWidget {
 
   // clipCell -1 redraws everything; another cell the RedrawRegion at that cell.
   void RedrawMap(int clipCell = -1);
+  // Shows a full redraw of MapPicture made elsewhere as RedrawMap shows its own.
+  void ShowFullRedraw();
   void PresentView();
   // Shows again only the part of Canvas over a rectangle of MapPicture.
   void PresentArea(const QRect& mapRect);

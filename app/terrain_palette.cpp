@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIconEngine>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -120,6 +121,38 @@ QIcon FittedIcon(const QImage& picture) {
   }
   return QIcon(QPixmap::fromImage(icon));
 }
+
+// FittedIcon made when the icon is first asked for: the palette shows a few of its 256
+// templates at a time, in groups that start closed, and a theater's are set at each open.
+class FittedIconEngine : public QIconEngine {
+ public:
+  explicit FittedIconEngine(QImage picture) : picture_(std::move(picture)) {}
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Icon().pixmap(size, mode, state);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                       qreal scale) override {
+    return Icon().pixmap(size, scale, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Icon().actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return Icon().availableSizes(mode, state);
+  }
+  QIconEngine* clone() const override { return new FittedIconEngine(*this); }
+
+ private:
+  const QIcon& Icon() {
+    if (icon_.isNull()) icon_ = FittedIcon(picture_);
+    return icon_;
+  }
+  QImage picture_;
+  QIcon icon_;
+};
 
 QToolButton* ToolButton(const QString& text, bool checkable) {
   auto* b = new QToolButton;
@@ -273,7 +306,7 @@ void TerrainPalette::SetTheater(Theater theater, PictureSource& pictures) {
                   QStringList{english, ident, pictureName, QString::number(entry.TemplateNumber),
                               TemplateGroupName(kind->Group), QString::fromLatin1(kind->Words)}
                       .join(' '));
-    item->setIcon(0, FittedIcon(picture));
+    item->setIcon(0, QIcon(new FittedIconEngine(picture)));
     item->setData(0, kNumberRole, entry.TemplateNumber);
     item->setData(0, kIndexRole, static_cast<int>(t));
   }

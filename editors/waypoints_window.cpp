@@ -178,6 +178,15 @@ void WaypointsWindow::FillCellTriggerList() {
                           : QString("(trigger %1 missing)").arg(ct.Trigger));
     row->setData(0, Qt::UserRole, i);
   }
+  // Measuring every row is worth it only when the list shows; a hidden one is measured when it
+  // comes up.
+  cellColumnUnsized_ = true;
+  if (CellTriggerList->isVisible()) SizeCellColumn();
+}
+
+void WaypointsWindow::SizeCellColumn() {
+  if (!cellColumnUnsized_) return;
+  cellColumnUnsized_ = false;
   CellTriggerList->resizeColumnToContents(0);
 }
 
@@ -387,6 +396,7 @@ void WaypointsWindow::keyPressEvent(QKeyEvent* event) {
 
 void WaypointsWindow::showEvent(QShowEvent* event) {
   FillTriggerChoice();
+  SizeCellColumn();
   QWidget::showEvent(event);
 }
 

@@ -103,6 +103,9 @@ class WaypointsWindow : public QWidget {  // the waypoints and cell triggers win
  private:
   bool HasSelectedCellTrigger() const;
   void Hand(EditStep&& step);
+  // The cell column fitted to the list's cells, once it shows after a fill.
+  void SizeCellColumn();
+  bool cellColumnUnsized_ = false;
 
   Scenario& s_;
   const Catalogue& c_;

@@ -1,10 +1,12 @@
 // The waits a user has, as whole processes beside Tiled's in the same run:
 // - `brindle-cli render` of the largest corpus file against tmxrasterizer on a generated map of
 //   the same pixel count, writing BMP (its raster work alone) and PNG;
-// - `brindlewood FILE` to its titled window against Tiled opening a generated 128 by 128 map.
+// - `brindlewood FILE` to its titled window against Tiled opening a generated 128 by 128 map,
+//   with the floor beside them: the least Qt Widgets program showing a titled main window.
 // The peers are Debian's `tiled` package (bench/peers/run.sh installs it and starts Xvfb); a
 // benchmark whose program is missing is skipped. Environment: BRINDLE_CLI, BRINDLEWOOD,
-// TMXRASTERIZER, TILED override the programs, DISPLAY names the X server for the start-ups.
+// TMXRASTERIZER, TILED, QT_FLOOR override the programs, DISPLAY names the X server for the
+// start-ups.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -290,11 +293,17 @@ fs::path EditorFolder(const std::string& program, const std::string& name) {
   return folder;
 }
 
+// The editor's user settings (recent list, window layout) in its program folder, as Tiled's
+// home is its own: the user's own would change what is measured.
+std::vector<std::string> EditorEnvironment(const fs::path& folder) {
+  return {"QT_QPA_PLATFORM=xcb", "XDG_CONFIG_HOME=" + (folder / "config").string()};
+}
+
 void EditorStart(benchmark::State& state, const std::string& program, const std::string& name) {
   const fs::path folder = EditorFolder(program, name);
   TimeStart(state,
             {(folder / "brindlewood").string(), (folder / "missions" / "largest.ini").string()},
-            "Brindlewood - ", {"QT_QPA_PLATFORM=xcb"});
+            "Brindlewood - ", EditorEnvironment(folder));
 }
 
 void BM_BrindlewoodStartToTitledWindow(benchmark::State& state) {
@@ -319,30 +328,38 @@ BENCHMARK(BM_TiledStartToTitledWindow)
     ->Iterations(9)
     ->Repetitions(1);
 
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
 // Ours and the peer's taken in turn in one loop, so that both see the same machine (which
 // other work may load): the time is ours, "peer_ms" the peer's median, "vs_peer" the ratio of
-// the medians.
+// the medians. A floor, when given, runs in the same turn: "floor_ms" and "floor_vs_peer".
 template <typename Ours, typename Peer>
-void InTurn(benchmark::State& state, Ours ours, Peer peer) {
-  std::vector<double> mine, theirs;
+void InTurn(benchmark::State& state, Ours ours, Peer peer,
+            const std::function<double()>& floor = {}) {
+  std::vector<double> mine, theirs, floors;
   for (auto _ : state) {
     const double a = ours();
     const double b = peer();
-    if (a < 0 || b < 0) {
+    const double f = floor ? floor() : 0;
+    if (a < 0 || b < 0 || f < 0) {
       state.SkipWithError("a program failed or is missing");
       return;
     }
     mine.push_back(a);
     theirs.push_back(b);
+    floors.push_back(f);
     state.SetIterationTime(a);
   }
-  const auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-  };
-  state.counters["ours_ms"] = median(mine) * 1000;
-  state.counters["peer_ms"] = median(theirs) * 1000;
-  state.counters["vs_peer"] = median(mine) / median(theirs);
+  state.counters["ours_ms"] = Median(mine) * 1000;
+  state.counters["peer_ms"] = Median(theirs) * 1000;
+  state.counters["vs_peer"] = Median(mine) / Median(theirs);
+  if (floor) {
+    state.counters["floor_ms"] = Median(floors) * 1000;
+    state.counters["floor_vs_peer"] = Median(floors) / Median(theirs);
+  }
 }
 
 // brindle-cli render into memory against tmxrasterizer writing BMP, in turn.
@@ -366,13 +383,32 @@ BENCHMARK(BM_RenderInTurnWithTmxRasterizerBmp)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(21);
 
-// The editor's start against Tiled's, in turn (the goal is 0.5 at most).
+const char* const kFloorTitle = "Qt floor - main window";
+
+std::string FloorProgram() { return BuiltProgram("QT_FLOOR", "qt_floor_window"); }
+
+// The floor alone: what any Qt Widgets program pays to show a titled main window here.
+void BM_QtFloorStartToTitledWindow(benchmark::State& state) {
+  TimeStart(state, {FloorProgram()}, kFloorTitle, {"QT_QPA_PLATFORM=xcb"});
+}
+BENCHMARK(BM_QtFloorStartToTitledWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9)
+    ->Repetitions(1);
+
+// The editor's start against Tiled's, in turn (the goal is 0.5 at most), with the Qt floor.
 void BM_StartInTurnWithTiled(benchmark::State& state) {
   const std::string tiled = Program("TILED", "tiled");
   WindowWatch watch;
   if (!Runnable(tiled) || !watch.Ready()) {
     state.SkipWithError("no tiled or no X display (run bench/peers/run.sh)");
     return;
+  }
+  const std::string floor = FloorProgram();
+  std::function<double()> floorStart;
+  if (Runnable(floor)) {
+    floorStart = [&] { return StartOnce(watch, {floor}, kFloorTitle, {"QT_QPA_PLATFORM=xcb"}); };
   }
   const fs::path folder = EditorFolder(BuiltProgram("BRINDLEWOOD", "brindlewood"), "editor");
   const fs::path map = Maps().Map(128, 128);
@@ -381,11 +417,12 @@ void BM_StartInTurnWithTiled(benchmark::State& state) {
   const std::vector<std::string> ours{(folder / "brindlewood").string(),
                                       (folder / "missions" / "largest.ini").string()};
   InTurn(
-      state, [&] { return StartOnce(watch, ours, "Brindlewood - ", {"QT_QPA_PLATFORM=xcb"}); },
+      state, [&] { return StartOnce(watch, ours, "Brindlewood - ", EditorEnvironment(folder)); },
       [&] {
         return StartOnce(watch, {tiled, map.string()}, map.filename().string(),
                          {"QT_QPA_PLATFORM=xcb", "HOME=" + home.string()});
-      });
+      },
+      floorStart);
 }
 BENCHMARK(BM_StartInTurnWithTiled)
     ->UseManualTime()

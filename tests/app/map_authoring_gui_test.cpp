@@ -143,6 +143,34 @@ TEST_F(MapAuthoring, NewScenarioIsUntitledAndItsFirstSaveAsksForTheName) {
   EXPECT_EQ(asked, 1) << "a named scenario saves to its file";
 }
 
+// A map opened with the palette closed: the palette lists that map's templates when it shows,
+// as a palette set to its theater does.
+TEST_F(MapAuthoring, ThePaletteShownAfterAnOpenListsTheMapsTemplates) {
+  const auto file = LargeCorpusFile();
+  if (file.empty()) GTEST_SKIP() << "corpus folder absent";
+  ASSERT_TRUE(Open(file));
+  TerrainPalette& palette = *Tools().Palette;
+  ASSERT_FALSE(palette.isVisible());
+  Tools().TerrainPaletteAction->trigger();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(palette.isVisible());
+  TerrainPalette expected(editor->Tables);
+  expected.SetTheater(TheaterOf(Model().MapInfo), editor->Pictures);
+  ASSERT_EQ(palette.TemplateList->topLevelItemCount(), expected.TemplateList->topLevelItemCount());
+  int templates = 0;
+  for (int g = 0; g < expected.TemplateList->topLevelItemCount(); ++g) {
+    QTreeWidgetItem* shown = palette.TemplateList->topLevelItem(g);
+    QTreeWidgetItem* wanted = expected.TemplateList->topLevelItem(g);
+    EXPECT_EQ(shown->text(0), wanted->text(0));
+    ASSERT_EQ(shown->childCount(), wanted->childCount());
+    for (int k = 0; k < wanted->childCount(); ++k) {
+      EXPECT_EQ(shown->child(k)->toolTip(0), wanted->child(k)->toolTip(0));
+      ++templates;
+    }
+  }
+  EXPECT_GT(templates, 200);
+}
+
 TEST_F(MapAuthoring, NewScenarioAsksAboutUnsavedChangesFirst) {
   NewScenario(3, 4, 30, 20);
   Tools().ChoosePaintTool(Template(1));

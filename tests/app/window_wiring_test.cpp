@@ -405,21 +405,31 @@ TEST_F(EditorTest, ScenarioManagerItemOpensTheManager) {
 
 TEST_F(EditorTest, StartUpCreatesEachWindowOnceInItsOrder) {
   MainWindow& m = Map();
+  // The docks are parts of the main window, made before it shows; the dialogs follow in their
+  // order.
+  const std::vector<QObject*> dockWindows{m.Waypoints(), m.Minimap()};
+  const std::vector<QObject*> dialogWindows{m.Statistics(), m.Values(), m.Manager(), m.Properties(),
+                                            m.Explorer()};
   const QObjectList children = m.children();
   // The minimap and the waypoints window sit in docks, which are the main window's children.
   auto ownChild = [&m](QObject* w) {
     while (w && w->parent() != &m) w = w->parent();
     return w;
   };
-  std::vector<qsizetype> order;
-  for (QObject* w :
-       std::initializer_list<QObject*>{m.Statistics(), m.Values(), m.Manager(), m.Waypoints(),
-                                       m.Minimap(), m.Properties(), m.Explorer()}) {
-    ASSERT_NE(w, nullptr);
-    order.push_back(children.indexOf(ownChild(w)));
-    EXPECT_GE(order.back(), 0);
-  }
-  EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+  auto positions = [&](const std::vector<QObject*>& windows) {
+    std::vector<qsizetype> order;
+    for (QObject* w : windows) {
+      EXPECT_NE(w, nullptr);
+      order.push_back(children.indexOf(ownChild(w)));
+      EXPECT_GE(order.back(), 0);
+    }
+    return order;
+  };
+  const std::vector<qsizetype> docks = positions(dockWindows);
+  const std::vector<qsizetype> dialogs = positions(dialogWindows);
+  EXPECT_TRUE(std::is_sorted(docks.begin(), docks.end()));
+  EXPECT_TRUE(std::is_sorted(dialogs.begin(), dialogs.end()));
+  EXPECT_LT(docks.back(), dialogs.front());
   // The wizards come right after Edit Values and belong to it, so they take input while it
   // runs modally.
   EXPECT_EQ(m.TeamWizard()->parent(), m.Values());
@@ -429,6 +439,99 @@ TEST_F(EditorTest, StartUpCreatesEachWindowOnceInItsOrder) {
   EXPECT_EQ(m.findChildren<EditValuesDialog*>().size(), 1);
   EXPECT_EQ(m.findChildren<StatisticsWindow*>().size(), 1);
   EXPECT_EQ(m.findChildren<WaypointsWindow*>().size(), 1);
+}
+
+// The dialogs wait for the main window's first picture: once it is on screen they are there
+// without any command asking for them, each once.
+TEST_F(EditorTest, TheDialogsAreMadeOnceTheMainWindowIsOnScreen) {
+  MainWindow& m = Map();
+  for (int i = 0; i < 200 && m.findChildren<EditValuesDialog*>().isEmpty(); ++i) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  EXPECT_EQ(m.findChildren<StatisticsWindow*>().size(), 1);
+  EXPECT_EQ(m.findChildren<EditValuesDialog*>().size(), 1);
+  EXPECT_EQ(m.findChildren<ScenarioManager*>().size(), 1);
+  EXPECT_EQ(m.findChildren<ObjectPropertiesDialog*>().size(), 1);
+  EXPECT_EQ(m.findChildren<ScenarioExplorer*>().size(), 1);
+  EXPECT_NE(editor->Progress, nullptr);
+}
+
+// An editor started as `brindlewood FILE` starts, in a program folder of its own; early: the
+// reading done on a thread of its own, begun before the editor, as the program does it.
+struct StartedOnFile {
+  TempDir Dir;
+  EditorFeedback Answers;
+  std::unique_ptr<StartupReading> Reading;
+  std::unique_ptr<Editor> Started;
+  int Result = -1;
+  StartedOnFile(const std::filesystem::path& file, bool early) {
+    std::filesystem::create_directories(Dir / "prog");
+    std::filesystem::create_directories(Dir / "missions");
+    WriteFileBytes(Dir / "prog" / "init.dat", InitDatWithDirectories(Dir.Path()));
+    StartupInputs inputs;
+    inputs.ProgramDir = Dir / "prog";
+    inputs.UserConfigDir = Dir / "config";
+    inputs.OpenAtStart = file;
+    if (early) {
+      Reading = std::make_unique<StartupReading>(inputs);
+      Reading->ApplicationReady();
+    }
+    Started = std::make_unique<Editor>(&Answers);
+    Result = Started->Start(inputs, Reading.get());
+  }
+};
+
+// The file is in the window before it shows, its map drawn as the editor's own full redraw
+// draws it, with nothing to say; read on the start's own thread or not.
+TEST_F(EditorTest, TheFileOnTheCommandLineIsOpenBeforeTheWindowShows) {
+  const auto file = LargeCorpusFile();
+  REQUIRE_CORPUS(file);
+  for (const bool early : {false, true}) {
+    StartedOnFile s(file, early);
+    ASSERT_EQ(s.Result, 0) << early;
+    MainWindow& m = *s.Started->Map;
+    EXPECT_TRUE(m.isVisible());
+    EXPECT_TRUE(m.ScenarioLoaded());
+    EXPECT_EQ(m.windowTitle(),
+              QString("Brindlewood - ") + QString::fromStdString(file.filename().string()));
+    EXPECT_TRUE(m.SaveAction->isEnabled());
+    EXPECT_TRUE(s.Answers.Boxes.empty());
+    const QImage first = s.Started->View.MapPicture.copy();
+    ASSERT_FALSE(first.isNull());
+    m.MapView->RedrawMap(-1);
+    EXPECT_EQ(first, s.Started->View.MapPicture) << early;
+    EXPECT_EQ(s.Started->Model.LoadedText, ReadFileBytes(file));
+  }
+}
+
+// A command that comes before the first picture makes the dialogs then; made after a scenario
+// opened, they show it as after any open.
+TEST_F(EditorTest, ADialogAskedForBeforeTheFirstPictureShowsTheOpenScenario) {
+  const auto file = LargeCorpusFile();
+  REQUIRE_CORPUS(file);
+  StartedOnFile s(file, true);
+  ASSERT_EQ(s.Result, 0);
+  MainWindow& m = *s.Started->Map;
+  // Opened before the window showed: no progress window was needed for it.
+  EXPECT_TRUE(m.findChildren<EditValuesDialog*>().isEmpty());
+  EXPECT_EQ(s.Started->Progress, nullptr);
+  ExpectWindowsShowModel(m, s.Started->Model, s.Started->View.MapPicture);
+  EXPECT_EQ(m.findChildren<EditValuesDialog*>().size(), 1);
+  EXPECT_NE(s.Started->Progress, nullptr);
+}
+
+// A file that needs a word (an empty one here) is opened after the window shows, as any other
+// file: its box comes over the shown window and the editor goes on without a scenario.
+TEST_F(EditorTest, AFileOnTheCommandLineThatNeedsAWordOpensOverTheShownWindow) {
+  TempDir files;
+  WriteFileBytes(files / "empty.ini", "");
+  StartedOnFile s(files / "empty.ini", true);
+  ASSERT_EQ(s.Result, 0);
+  MainWindow& m = *s.Started->Map;
+  EXPECT_FALSE(m.ScenarioLoaded());
+  ASSERT_EQ(s.Answers.Boxes.size(), 1u);
+  EXPECT_EQ(s.Answers.Boxes[0].Caption, "Error while loading");
+  EXPECT_NE(s.Answers.Boxes[0].Text.find("empty.ini"), std::string::npos);
 }
 
 TEST(StartupOptions, MissingDirectoriesAreToldOnTheStartPageWithTheOptionsAtHand) {

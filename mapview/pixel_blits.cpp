@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "model/cpu_features.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -59,10 +61,7 @@ __attribute__((target("avx2"))) int OverEights(uint32_t* out, const uint32_t* in
   return x;
 }
 
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
+bool HasAvx2() { return Cpu().Avx2; }
 #endif
 
 void OverRow(uint32_t* out, const uint32_t* in, int count) {

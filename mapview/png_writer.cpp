@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "model/cpu_features.h"
 #include "scenario_io/ini_file.h"
 
 #if defined(BRINDLE_HAVE_LIBDEFLATE)
@@ -83,10 +84,7 @@ void PutBigEndian(uchar* out, uint32_t value) {
 }
 
 #if defined(BRINDLE_PNG_SHUFFLE)
-bool HasSsse3() {
-  static const bool has = __builtin_cpu_supports("ssse3");
-  return has;
-}
+bool HasSsse3() { return Cpu().Ssse3; }
 
 // Four pixels at a time, B G R A in memory, picked into R G B (A) by one shuffle. The RGB store
 // writes four bytes past its twelve, so it stops while two pixels remain.

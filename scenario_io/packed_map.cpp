@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/cpu_features.h"
 #include "model/wall_links.h"
 
 #if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
@@ -295,16 +296,8 @@ inline bool DecodeGroup(const char* group, uint8_t* out) {
 }
 
 #if BRINDLE_AVX2_PATHS
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
-
-bool HasAvx512Vbmi() {
-  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                          __builtin_cpu_supports("avx512vbmi");
-  return has;
-}
+bool HasAvx2() { return Cpu().Avx2; }
+bool HasAvx512Vbmi() { return Cpu().Avx512Vbmi; }
 
 // Each character's six bits, as kBase64Values gives them (0 for a character outside the
 // alphabet), 32 at a time: a mask per range of the alphabet picks its offset.

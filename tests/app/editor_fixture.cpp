@@ -140,6 +140,12 @@ std::string EditorTest::SaveBytes(const std::string& name) {
   return ReadFileBytes(out);
 }
 
+void EditorTest::ShowMap() {
+  Map().resize(1200, 900);
+  Map().show();
+  QCoreApplication::processEvents();
+}
+
 void EditorTest::MakeNewScenario(const NewScenarioSettings& settings) {
   Map().Tools->AskNewScenario = [settings] { return settings; };
   Map().Tools->newScenario();

@@ -57,6 +57,9 @@ std::string RoundTripBytes(const std::filesystem::path& file);
 // starts the window. Nothing runs when no modal window comes within a few seconds.
 void InspectNextModal(std::function<void(QWidget* modal)> inspect);
 
+// The grid cell at a column and row.
+inline int Cell(int column, int row) { return row * kGridColumns + column; }
+
 class EditorTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { QStandardPaths::setTestModeEnabled(true); }
@@ -72,6 +75,8 @@ class EditorTest : public ::testing::Test {
   std::string SaveBytes(const std::string& name);
   // Makes a new scenario through File > New Scenario, its dialog answered with these settings.
   void MakeNewScenario(const NewScenarioSettings& settings);
+  // The main window on screen at a size that shows the map beside every dock.
+  void ShowMap();
 
   TempDir dir;
   std::filesystem::path programDir;

@@ -36,15 +36,11 @@ namespace {
 constexpr int kLightTank = 3;  // vehicle chooser item, 1 by 1
 constexpr int kRifle = 0;      // infantry chooser item
 
-int Cell(int column, int row) { return row * kGridColumns + column; }
-
 class MapAuthoring : public EditorTest {
  protected:
   void SetUp() override {
     EditorTest::SetUp();
-    Map().resize(1200, 900);
-    Map().show();
-    QCoreApplication::processEvents();
+    ShowMap();
   }
   Scenario& Model() { return editor->Model; }
   MapTools& Tools() { return *Map().Tools; }

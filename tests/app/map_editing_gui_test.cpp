@@ -56,7 +56,6 @@ class MapEditingGui : public EditorTest {
   Scenario& Model() { return editor->Model; }
   MapViewState& View() { return editor->View; }
   QWidget* Canvas() { return Map().MapView->Canvas; }
-  static int Cell(int column, int row) { return row * kGridColumns + column; }
   // The middle of a cell's square in Canvas.
   QPoint At(int cell) {
     const QPoint p = CellToPixel(Model(), cell, false);

@@ -29,15 +29,11 @@
 namespace brindle::test {
 namespace {
 
-int Cell(int column, int row) { return row * kGridColumns + column; }
-
 class MapToolsTest : public EditorTest {
  protected:
   void SetUp() override {
     EditorTest::SetUp();
-    Map().resize(1200, 900);
-    Map().show();
-    QCoreApplication::processEvents();
+    ShowMap();
     MakeNewScenario({.X = 2, .Y = 2, .Width = 30, .Height = 20, .Name = "Tools"});
     ASSERT_TRUE(Map().ScenarioLoaded());
   }

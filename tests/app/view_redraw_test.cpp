@@ -25,16 +25,12 @@ namespace {
 constexpr int kLightTank = 3;   // vehicle chooser item, 1 by 1
 constexpr int kWarFactory = 2;  // structure chooser item, 3 by 2
 
-int Cell(int column, int row) { return row * kGridColumns + column; }
-
 // A map at (2, 2), 30 by 20, with a war factory at (10, 10) and a tree at (14, 10).
 class ViewRedraw : public EditorTest {
  protected:
   void SetUp() override {
     EditorTest::SetUp();
-    Map().resize(1200, 900);
-    Map().show();
-    QCoreApplication::processEvents();
+    ShowMap();
     MakeNewScenario({.X = 2, .Y = 2, .Width = 30, .Height = 20, .Name = "Redraws"});
     ASSERT_TRUE(Map().ScenarioLoaded());
     ChooseUnit(kKindStructure, kWarFactory);

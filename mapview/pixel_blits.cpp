@@ -98,12 +98,13 @@ void OverRow(uint32_t* out, const uint32_t* in, int count) {
   for (; x < count; ++x) out[x] = OverPixel(in[x], out[x]);
 }
 
-}  // namespace
-
+// The pictures written here as a painter would write them.
 bool TakesDirectDrawing(const QImage& target) {
   return target.format() == QImage::Format_RGB32 ||
          target.format() == QImage::Format_ARGB32_Premultiplied;
 }
+
+}  // namespace
 
 bool DrawOver(QImage& target, QPoint at, const QImage& source, QRect from) {
   const bool opaque = source.format() == QImage::Format_RGB32;

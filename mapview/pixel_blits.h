@@ -11,16 +11,14 @@
 
 namespace brindle {
 
-// RGB32 and ARGB32 premultiplied: the pictures the direct drawing writes as a painter would.
-bool TakesDirectDrawing(const QImage& target);
-
 // Draws the `from` rectangle of source with its top-left corner at `at`, clipped to the
 // target, as QPainter::drawImage does: RGB32 sources are copied, ARGB32 premultiplied ones
-// drawn over. False, with nothing drawn, for other formats.
+// drawn over. False, with nothing drawn, for other formats (the target RGB32 or ARGB32
+// premultiplied, the formats written here as the painter writes them).
 bool DrawOver(QImage& target, QPoint at, const QImage& source, QRect from);
 
 // Fills the rectangle, clipped to the target, as QPainter::fillRect does with an opaque colour.
-// False, with nothing drawn, for a colour that is not opaque.
+// False, with nothing drawn, for a colour that is not opaque or a target of another format.
 bool FillOpaque(QImage& target, QRect area, QColor colour);
 
 // Copies bytes into memory far larger than the caches with stores that bypass them where the

@@ -58,6 +58,7 @@ class Canvas {
         top_(top) {}
 
   QImage& Target() { return target_; }
+  const QImage& Target() const { return target_; }
   int Top() const { return top_; }
   const MapScene& Scene() const { return scene_; }
   const TheaterArt& Art() const { return art_; }
@@ -143,21 +144,32 @@ const PictureStrip& PictureList(const TheaterArt& art, int listNumber, int owner
   return art.ObjectImageLists[static_cast<size_t>(listNumber)];
 }
 
-void DrawPicture(Canvas& canvas, QPoint at, const MapObject& object) {
+// Where a drawing's picture comes from: a rectangle of one of the art's pictures.
+struct PicturePart {
+  const QImage* Image = nullptr;
+  QRect From;
+};
+
+PicturePart PictureOf(const TheaterArt& art, const MapObject& object) {
   const int listNumber = object.ListNumber;
   int pictureNumber = object.PictureNumber;
-  if (listNumber < 1 || listNumber > kImageListCount) return;
-  const PictureStrip* chosen = &PictureList(canvas.Art(), listNumber, object.Owner);
+  if (listNumber < 1 || listNumber > kImageListCount) return {};
+  const PictureStrip* chosen = &PictureList(art, listNumber, object.Owner);
   if (object.Owner >= 0 && object.Type >= 0) {
-    const auto facings = canvas.Art().Facings.find(object.Type);
-    if (facings != canvas.Art().Facings.end()) {
+    const auto facings = art.Facings.find(object.Type);
+    if (facings != art.Facings.end()) {
       chosen = &facings->second[static_cast<size_t>(RemapColourOfHouse(object.Owner))];
       pictureNumber = FacingPicture(object.Direction, chosen->Count);
     }
   }
   const PictureStrip& list = *chosen;
-  if (pictureNumber < 0 || pictureNumber >= list.Count) return;
-  canvas.DrawImage(at, list.Strip, QRect(pictureNumber * list.Width, 0, list.Width, list.Height));
+  if (pictureNumber < 0 || pictureNumber >= list.Count) return {};
+  return {&list.Strip, QRect(pictureNumber * list.Width, 0, list.Width, list.Height)};
+}
+
+void DrawPicture(Canvas& canvas, QPoint at, const MapObject& object) {
+  const PicturePart part = PictureOf(canvas.Art(), object);
+  if (part.Image != nullptr) canvas.DrawImage(at, *part.Image, part.From);
 }
 
 constexpr QSize kLabelBox(96, 48);
@@ -710,6 +722,90 @@ QRect DrawingBounds(const Canvas& canvas, const Drawing& drawing) {
   return bounds;
 }
 
+// A drawing made ready once for a whole redraw. A plain picture keeps where its pixels are and
+// where they land, so each band it reaches draws its rows without looking it up again; others
+// (squares, markers, labels, pictures the painter must draw) are drawn the general way.
+struct PreparedDrawing {
+  const Drawing* Source = nullptr;
+  const uchar* Bits = nullptr;  // the picture's first pixel; null to draw the general way
+  qsizetype Stride = 0;
+  QRect At;  // picture coordinates
+  bool Opaque = false;
+};
+
+bool TakesDirectDrawing(const QImage& picture) {
+  return picture.format() == QImage::Format_RGB32 ||
+         picture.format() == QImage::Format_ARGB32_Premultiplied;
+}
+
+PreparedDrawing Prepare(const Canvas& whole, const Drawing& drawing) {
+  PreparedDrawing prepared;
+  prepared.Source = &drawing;
+  const MapObject& object = drawing.Object;
+  if (drawing.Kept != nullptr || object.WithBaseMarker || !object.Label.empty() ||
+      !TakesDirectDrawing(whole.Target())) {
+    return prepared;
+  }
+  PicturePart part;
+  if (object.Shape == ShapeKind::Picture) {
+    part = PictureOf(whole.Art(), object);
+  } else if (object.Shape == ShapeKind::Smudge) {
+    if (const QImage* picture = SmudgePicture(whole.Art(), object.PictureNumber)) {
+      part = {picture, picture->rect()};
+    }
+  }
+  if (part.Image == nullptr || !TakesDirectDrawing(*part.Image)) return prepared;
+  const QImage& image = *part.Image;
+  const QRect from = part.From & image.rect();
+  if (from.isEmpty()) return prepared;
+  const QPoint at =
+      CellToPixel(whole.Scene().Model, object.Cell, false) + SubPositionShift(object.SubPosition);
+  prepared.Bits = image.constBits() + from.y() * image.bytesPerLine() + from.x() * 4;
+  prepared.Stride = image.bytesPerLine();
+  prepared.At = QRect(at, from.size());
+  prepared.Opaque = image.format() == QImage::Format_RGB32;
+  return prepared;
+}
+
+// A band of the picture, its first row picture row `Top`.
+struct BandPixels {
+  uchar* Bits;
+  qsizetype Stride;
+  int Top;
+  int Width;
+  int Rows;
+};
+
+void DrawPrepared(Canvas& canvas, const BandPixels& band, const PreparedDrawing& drawing) {
+  if (drawing.Bits == nullptr) {
+    Draw(canvas, *drawing.Source, false);
+    return;
+  }
+  const QRect area = drawing.At & QRect(0, band.Top, band.Width, band.Rows);
+  if (area.isEmpty()) return;
+  const uchar* in = drawing.Bits + (area.top() - drawing.At.top()) * drawing.Stride +
+                    (area.left() - drawing.At.left()) * 4;
+  uchar* out = band.Bits + (area.top() - band.Top) * band.Stride + area.left() * 4;
+  DrawOverRows(out, band.Stride, in, drawing.Stride, area.width(), area.height(), drawing.Opaque);
+}
+
+// Asks for the lines of a picture that fall in the band, to be read soon: pictures are spread
+// over the art, and their rows lie far apart in its strips.
+void PrefetchPrepared([[maybe_unused]] const BandPixels& band,
+                      [[maybe_unused]] const PreparedDrawing& drawing) {
+#if defined(__GNUC__)
+  if (drawing.Bits == nullptr) return;
+  const int first = std::max(band.Top, drawing.At.top());
+  const int end = std::min(band.Top + band.Rows, drawing.At.bottom() + 1);
+  const int bytes = drawing.At.width() * 4;
+  for (int y = first; y < end; ++y) {
+    const uchar* row = drawing.Bits + (y - drawing.At.top()) * drawing.Stride;
+    for (int k = 0; k < bytes; k += 64) __builtin_prefetch(row + k);
+    __builtin_prefetch(row + bytes - 1);
+  }
+#endif
+}
+
 // Runs work(0, worker) .. work(count - 1, worker) here (worker 0) and on up to threads - 1
 // threads of the shared pool (workers 1 ..), and returns when all are done. A helper the pool
 // cannot start now leaves its share here.
@@ -738,9 +834,20 @@ void ShareOut(int count, int threads, const Work& work) {
 }
 
 // The picture far exceeds the caches: each band of cell rows is drawn whole, ground and
-// objects, in a scratch picture of its thread that stays in the caches, and then streamed out
-// to the picture past them, so every pixel of the picture is written once and never read.
+// objects, in a scratch picture of its thread that stays in the caches, and then copied out
+// in one run, so every pixel of the picture is written once and never read.
 constexpr int kBandCellRows = 2;
+
+// The scratch band of this thread, kept for the next redraw: fresh memory of this size comes
+// from the system each time, and taking it costs a fault per page.
+QImage& BandScratch(int width, int rows, QImage::Format format) {
+  thread_local QImage scratch;
+  if (scratch.width() < width || scratch.height() < rows || scratch.format() != format) {
+    scratch = QImage();  // the old one goes first, so at most one is held
+    scratch = QImage(width, rows, format);
+  }
+  return scratch;
+}
 
 // A full redraw in bands of whole cell rows, each band drawn on its own: its ground, then
 // every drawing that reaches into it, clipped to it, in the order of the whole picture. The
@@ -755,17 +862,20 @@ void DrawFullInBands(Canvas& whole, int threads) {
   const int count = (height + bandRows - 1) / bandRows;
   threads = std::clamp(threads, 1, count);
   struct Band {
-    std::vector<const Drawing*> Overlays;
-    std::vector<const Drawing*> Objects;
+    std::vector<const PreparedDrawing*> Overlays;
+    std::vector<const PreparedDrawing*> Objects;
   };
   std::vector<Band> bands(static_cast<size_t>(count));
+  std::vector<PreparedDrawing> prepared;
+  prepared.reserve(layers.Overlays.size() + layers.Objects.size());
   const auto share = [&](const std::vector<Drawing>& drawings, auto member) {
     for (const Drawing& drawing : drawings) {
       const QRect bounds = DrawingBounds(whole, drawing);
       if (bounds.isEmpty() || bounds.bottom() < 0 || bounds.top() >= height) continue;
+      prepared.push_back(Prepare(whole, drawing));
       const int last = std::min(bounds.bottom(), height - 1) / bandRows;
       for (int b = std::max(bounds.top(), 0) / bandRows; b <= last; ++b) {
-        (bands[static_cast<size_t>(b)].*member).push_back(&drawing);
+        (bands[static_cast<size_t>(b)].*member).push_back(&prepared.back());
       }
     }
   };
@@ -774,33 +884,40 @@ void DrawFullInBands(Canvas& whole, int threads) {
   uchar* bits = target.bits();
   const qsizetype stride = target.bytesPerLine();
   const qsizetype rowBytes = static_cast<qsizetype>(target.width()) * 4;
-  std::vector<QImage> scratches(static_cast<size_t>(threads));  // a band each, reused
-  ShareOut(count, threads, [&](int b, int worker) {
+  ShareOut(count, threads, [&](int b, int) {
     const int top = b * bandRows;
     const int rows = std::min(bandRows, height - top);
-    QImage& scratch = scratches[static_cast<size_t>(worker)];
-    if (scratch.isNull()) scratch = QImage(target.width(), bandRows, target.format());
+    QImage& scratch = BandScratch(target.width(), bandRows, target.format());
     // Without memory for a scratch band the band is drawn in place, slower.
     const bool inPlace = scratch.isNull();
     QImage band = inPlace
                       ? QImage(bits + top * stride, target.width(), rows, stride, target.format())
-                      : QImage(scratch.bits(), scratch.width(), rows, scratch.bytesPerLine(),
+                      : QImage(scratch.bits(), target.width(), rows, scratch.bytesPerLine(),
                                scratch.format());
     Canvas canvas(band, scene, -1, {}, top);
     PaintGroundInRows(canvas);
     DrawInteriorGround(canvas);
     const Band& drawings = bands[static_cast<size_t>(b)];
-    for (const Drawing* drawing : drawings.Overlays) Draw(canvas, *drawing, false);
+    const BandPixels pixels{band.bits(), band.bytesPerLine(), top, band.width(), rows};
+    const auto drawAll = [&](const std::vector<const PreparedDrawing*>& list) {
+      constexpr size_t kAhead = 3;
+      for (size_t i = 0; i < std::min(kAhead, list.size()); ++i) PrefetchPrepared(pixels, *list[i]);
+      for (size_t i = 0; i < list.size(); ++i) {
+        if (i + kAhead < list.size()) PrefetchPrepared(pixels, *list[i + kAhead]);
+        DrawPrepared(canvas, pixels, *list[i]);
+      }
+    };
+    drawAll(drawings.Overlays);
     DrawBlackBorder(canvas);
-    for (const Drawing* drawing : drawings.Objects) Draw(canvas, *drawing, false);
+    drawAll(drawings.Objects);
     canvas.EndPainting();
     if (inPlace) return;
     if (stride == rowBytes && band.bytesPerLine() == rowBytes) {
-      StreamCopy(bits + top * stride, band.constBits(), static_cast<size_t>(rows * rowBytes));
+      std::memcpy(bits + top * stride, band.constBits(), static_cast<size_t>(rows * rowBytes));
       return;
     }
     for (int y = 0; y < rows; ++y) {
-      StreamCopy(bits + (top + y) * stride, band.constScanLine(y), static_cast<size_t>(rowBytes));
+      std::memcpy(bits + (top + y) * stride, band.constScanLine(y), static_cast<size_t>(rowBytes));
     }
   });
 }

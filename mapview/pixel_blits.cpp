@@ -64,11 +64,8 @@ __attribute__((target("avx2"))) int OverEights(uint32_t* out, const uint32_t* in
 bool HasAvx2() { return Cpu().Avx2; }
 #endif
 
-void OverRow(uint32_t* out, const uint32_t* in, int count) {
-  int x = 0;
-#if defined(BRINDLE_WITH_AVX2)
-  if (HasAvx2()) x = OverEights(out, in, count);
-#endif
+// From pixel x on: four at a time where the machine has SSE2, then one by one.
+void OverRowFrom(uint32_t* out, const uint32_t* in, int x, int count) {
 #if defined(__SSE2__)
   const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xff000000u));
   const __m128i evenBytes = _mm_set1_epi32(0x00ff00ff);
@@ -98,6 +95,14 @@ void OverRow(uint32_t* out, const uint32_t* in, int count) {
   for (; x < count; ++x) out[x] = OverPixel(in[x], out[x]);
 }
 
+void OverRow(uint32_t* out, const uint32_t* in, int count) { OverRowFrom(out, in, 0, count); }
+
+#if defined(BRINDLE_WITH_AVX2)
+void OverRowAvx2(uint32_t* out, const uint32_t* in, int count) {
+  OverRowFrom(out, in, OverEights(out, in, count), count);
+}
+#endif
+
 // The pictures written here as a painter would write them.
 bool TakesDirectDrawing(const QImage& target) {
   return target.format() == QImage::Format_RGB32 ||
@@ -119,16 +124,25 @@ bool DrawOver(QImage& target, QPoint at, const QImage& source, QRect from) {
   const int count = area.width();
   const uchar* in = source.constBits() + start.y() * source.bytesPerLine() + start.x() * 4;
   uchar* out = target.bits() + area.top() * target.bytesPerLine() + area.left() * 4;
-  const qsizetype inStride = source.bytesPerLine();
-  const qsizetype outStride = target.bytesPerLine();
-  for (int row = 0; row < area.height(); ++row, in += inStride, out += outStride) {
-    if (opaque) {
-      std::memcpy(out, in, static_cast<size_t>(count) * 4);
-    } else {
-      OverRow(reinterpret_cast<uint32_t*>(out), reinterpret_cast<const uint32_t*>(in), count);
-    }
-  }
+  DrawOverRows(out, target.bytesPerLine(), in, source.bytesPerLine(), count, area.height(), opaque);
   return true;
+}
+
+void DrawOverRows(uchar* out, qsizetype outStride, const uchar* in, qsizetype inStride, int count,
+                  int rows, bool opaque) {
+  if (opaque) {
+    for (int row = 0; row < rows; ++row, in += inStride, out += outStride) {
+      std::memcpy(out, in, static_cast<size_t>(count) * 4);
+    }
+    return;
+  }
+  void (*over)(uint32_t*, const uint32_t*, int) = OverRow;
+#if defined(BRINDLE_WITH_AVX2)
+  if (HasAvx2()) over = OverRowAvx2;
+#endif
+  for (int row = 0; row < rows; ++row, in += inStride, out += outStride) {
+    over(reinterpret_cast<uint32_t*>(out), reinterpret_cast<const uint32_t*>(in), count);
+  }
 }
 
 bool FillOpaque(QImage& target, QRect area, QColor colour) {
@@ -142,54 +156,6 @@ bool FillOpaque(QImage& target, QRect area, QColor colour) {
     std::fill_n(reinterpret_cast<QRgb*>(row), area.width(), value);
   }
   return true;
-}
-
-namespace {
-
-#if defined(BRINDLE_WITH_AVX2)
-__attribute__((target("avx2"))) void StreamLinesAvx2(uchar* to, const uchar* from, size_t lines) {
-  for (size_t k = 0; k < lines * 64; k += 64) {
-    const auto* in = reinterpret_cast<const __m256i*>(from + k);
-    auto* out = reinterpret_cast<__m256i*>(to + k);
-    const __m256i a = _mm256_loadu_si256(in);
-    const __m256i b = _mm256_loadu_si256(in + 1);
-    _mm256_stream_si256(out, a);
-    _mm256_stream_si256(out + 1, b);
-  }
-}
-#endif
-
-// Whole 64-byte lines of a target on a line boundary.
-void StreamLines(uchar* to, const uchar* from, size_t lines) {
-#if defined(BRINDLE_WITH_AVX2)
-  if (HasAvx2()) {
-    StreamLinesAvx2(to, from, lines);
-    return;
-  }
-#endif
-#if defined(__SSE2__)
-  for (size_t k = 0; k < lines * 64; k += 16) {
-    _mm_stream_si128(reinterpret_cast<__m128i*>(to + k),
-                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
-  }
-#else
-  std::memcpy(to, from, lines * 64);
-#endif
-}
-
-}  // namespace
-
-void StreamCopy(uchar* to, const uchar* from, size_t bytes) {
-  // The parts before the target's first line boundary and after its last go through the caches.
-  const size_t head = std::min(bytes, (64 - reinterpret_cast<uintptr_t>(to) % 64) % 64);
-  std::memcpy(to, from, head);
-  const size_t lines = (bytes - head) / 64;
-  StreamLines(to + head, from + head, lines);
-  const size_t done = head + lines * 64;
-  std::memcpy(to + done, from + done, bytes - done);
-#if defined(__SSE2__)
-  _mm_sfence();  // the streamed lines are in memory before another thread reads them
-#endif
 }
 
 }  // namespace brindle

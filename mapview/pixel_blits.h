@@ -1,8 +1,7 @@
 #pragma once
 // The map's drawing at whole-pixel offsets written straight into 32-bit pictures, with the
-// pixels QPainter gives: a premultiplied picture drawn over (source-over), an opaque fill, and
-// rows copied out past the caches. A painter call costs more than drawing a 24-pixel picture,
-// and the map draws thousands.
+// pixels QPainter gives: a premultiplied picture drawn over (source-over) and an opaque fill.
+// A painter call costs more than drawing a 24-pixel picture, and the map draws thousands.
 
 #include <QColor>
 #include <QImage>
@@ -21,9 +20,9 @@ bool DrawOver(QImage& target, QPoint at, const QImage& source, QRect from);
 // False, with nothing drawn, for a colour that is not opaque or a target of another format.
 bool FillOpaque(QImage& target, QRect area, QColor colour);
 
-// Copies bytes into memory far larger than the caches with stores that bypass them where the
-// machine has such stores (the bytes are not read again soon); after it the bytes are in memory
-// for other threads to read.
-void StreamCopy(uchar* to, const uchar* from, size_t bytes);
+// Rows of a source drawn over rows of a target as DrawOver draws them, without clipping: count
+// pixels of each of rows rows, copied where the source is opaque (RGB32), else drawn over.
+void DrawOverRows(uchar* out, qsizetype outStride, const uchar* in, qsizetype inStride, int count,
+                  int rows, bool opaque);
 
 }  // namespace brindle

@@ -98,23 +98,5 @@ TEST(PixelBlits, FillOpaqueGivesThePaintersPixels) {
   }
 }
 
-TEST(PixelBlits, StreamCopyEqualsItsSource) {
-  // Targets on and off line boundaries; lengths shorter than a line, a line, and many lines
-  // with a part-line before and after.
-  for (const int offset : {0, 4, 12, 60}) {
-    for (const size_t bytes : {size_t{0}, size_t{3}, size_t{64}, size_t{100}, size_t{4096 + 37}}) {
-      std::vector<uchar> from(bytes + 1);
-      for (size_t k = 0; k < from.size(); ++k) from[k] = static_cast<uchar>(k * 7 + 1);
-      std::vector<uchar> to(bytes + 256, 0xee);
-      uchar* out =
-          to.data() + 64 + (64 - reinterpret_cast<uintptr_t>(to.data()) % 64) % 64 + offset;
-      StreamCopy(out, from.data(), bytes);
-      EXPECT_EQ(0, std::memcmp(out, from.data(), bytes)) << offset << " " << bytes;
-      EXPECT_EQ(out[bytes], 0xee) << "wrote past the end";
-      EXPECT_EQ(out[-1], 0xee) << "wrote before the start";
-    }
-  }
-}
-
 }  // namespace
 }  // namespace brindle::test

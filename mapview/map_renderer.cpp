@@ -245,6 +245,12 @@ void DrawSmudge(Canvas& canvas, QPoint at, int type) {
   }
 }
 
+// The outline of a cell-trigger or waypoint square whose cell's corner is at `at`.
+QRect SquareOf(ShapeKind shape, QPoint at) {
+  const int inset = shape == ShapeKind::CellTriggerSquare ? 3 : 2;
+  return QRect(at + QPoint(inset, inset), QSize(kCellPixels - 2 * inset, kCellPixels - 2 * inset));
+}
+
 void DrawObjectOn(Canvas& canvas, const MapObject& object) {
   QPoint at = CellToPixel(canvas.Scene().Model, object.Cell, false);
   if (!canvas.Keeps(at)) return;  // the anchor corner decides, before the sub-position shift
@@ -255,11 +261,12 @@ void DrawObjectOn(Canvas& canvas, const MapObject& object) {
       DrawPicture(canvas, at, object);
       break;
     case ShapeKind::CellTriggerSquare:
-      OutlineSquare(canvas, at.x() + 3, at.y() + 3, at.x() + 21, at.y() + 21, colour);
+    case ShapeKind::WaypointSquare: {
+      const QRect square = SquareOf(object.Shape, at);
+      OutlineSquare(canvas, square.left(), square.top(), square.right() + 1, square.bottom() + 1,
+                    colour);
       break;
-    case ShapeKind::WaypointSquare:
-      OutlineSquare(canvas, at.x() + 2, at.y() + 2, at.x() + 22, at.y() + 22, colour);
-      break;
+    }
     case ShapeKind::Smudge:
       DrawSmudge(canvas, at, object.PictureNumber);
       break;
@@ -726,10 +733,14 @@ QRect DrawingBounds(const Canvas& canvas, const Drawing& drawing) {
 // where they land, so each band it reaches draws its rows without looking it up again; others
 // (squares, markers, labels, pictures the painter must draw) are drawn the general way.
 struct PreparedDrawing {
+  enum class Kind { General, Picture, Square };
+  Kind Way = Kind::General;
   const Drawing* Source = nullptr;
-  const uchar* Bits = nullptr;  // the picture's first pixel; null to draw the general way
+  const uchar* Bits = nullptr;  // a picture's first pixel
   qsizetype Stride = 0;
-  QRect At;  // picture coordinates
+  QRgb Colour = 0;  // a square's
+  QRect At;         // a picture's pixels or a square's outline, in picture coordinates
+  QRect Bounds;     // every pixel it may touch
   bool Opaque = false;
 };
 
@@ -738,33 +749,77 @@ bool TakesDirectDrawing(const QImage& picture) {
          picture.format() == QImage::Format_ARGB32_Premultiplied;
 }
 
+// Empty bounds for a drawing that draws nothing.
 PreparedDrawing Prepare(const Canvas& whole, const Drawing& drawing) {
   PreparedDrawing prepared;
   prepared.Source = &drawing;
   const MapObject& object = drawing.Object;
-  if (drawing.Kept != nullptr || object.WithBaseMarker || !object.Label.empty() ||
-      !TakesDirectDrawing(whole.Target())) {
-    return prepared;
-  }
+  const bool plain = drawing.Kept == nullptr && !object.WithBaseMarker && object.Label.empty() &&
+                     TakesDirectDrawing(whole.Target());
+  const QPoint at = plain ? CellToPixel(whole.Scene().Model, object.Cell, false) +
+                                SubPositionShift(object.SubPosition)
+                          : QPoint();
   PicturePart part;
-  if (object.Shape == ShapeKind::Picture) {
+  if (plain && object.Shape == ShapeKind::Picture) {
     part = PictureOf(whole.Art(), object);
-  } else if (object.Shape == ShapeKind::Smudge) {
+    if (part.Image == nullptr) return prepared;  // no picture, marker or label: nothing drawn
+  } else if (plain && object.Shape == ShapeKind::Smudge) {
     if (const QImage* picture = SmudgePicture(whole.Art(), object.PictureNumber)) {
       part = {picture, picture->rect()};
     }
+  } else if (plain) {  // a square
+    const QColor colour = ShapeColour(whole.Scene().Options, object.Shape);
+    if (colour.alpha() == 255) {
+      prepared.Way = PreparedDrawing::Kind::Square;
+      prepared.Colour = colour.rgba();
+      prepared.At = SquareOf(object.Shape, at);
+      prepared.Bounds = prepared.At;
+      return prepared;
+    }
   }
-  if (part.Image == nullptr || !TakesDirectDrawing(*part.Image)) return prepared;
+  const QRect from = part.Image != nullptr ? part.From & part.Image->rect() : QRect();
+  if (from.isEmpty() || !TakesDirectDrawing(*part.Image)) {
+    prepared.Bounds = DrawingBounds(whole, drawing);
+    return prepared;
+  }
   const QImage& image = *part.Image;
-  const QRect from = part.From & image.rect();
-  if (from.isEmpty()) return prepared;
-  const QPoint at =
-      CellToPixel(whole.Scene().Model, object.Cell, false) + SubPositionShift(object.SubPosition);
+  prepared.Way = PreparedDrawing::Kind::Picture;
   prepared.Bits = image.constBits() + from.y() * image.bytesPerLine() + from.x() * 4;
   prepared.Stride = image.bytesPerLine();
   prepared.At = QRect(at, from.size());
+  prepared.Bounds = prepared.At;
   prepared.Opaque = image.format() == QImage::Format_RGB32;
   return prepared;
+}
+
+// The prepared drawings of each band in drawing order: band b's are
+// Entries[Start[b] .. Start[b + 1]).
+struct BandLists {
+  std::vector<int> Start;
+  std::vector<const PreparedDrawing*> Entries;
+};
+
+BandLists ListByBand(const std::vector<PreparedDrawing>& drawings, int count, int bandRows) {
+  const auto visitBands = [&](const PreparedDrawing& drawing, auto&& visit) {
+    const int last = std::min(drawing.Bounds.bottom() / bandRows, count - 1);
+    for (int b = std::max(drawing.Bounds.top(), 0) / bandRows; b <= last; ++b) visit(b);
+  };
+  BandLists lists;
+  lists.Start.assign(static_cast<size_t>(count) + 1, 0);
+  for (const PreparedDrawing& drawing : drawings) {
+    visitBands(drawing, [&](int b) { ++lists.Start[static_cast<size_t>(b) + 1]; });
+  }
+  for (int b = 0; b < count; ++b) {
+    lists.Start[static_cast<size_t>(b) + 1] += lists.Start[static_cast<size_t>(b)];
+  }
+  lists.Entries.resize(static_cast<size_t>(lists.Start.back()));
+  std::vector<int> next(lists.Start.begin(), lists.Start.end() - 1);
+  for (const PreparedDrawing& drawing : drawings) {
+    visitBands(drawing, [&](int b) {
+      lists.Entries[static_cast<size_t>(next[static_cast<size_t>(b)]++)] = &drawing;
+    });
+  }
+  return lists;
 }
 
 // A band of the picture, its first row picture row `Top`.
@@ -776,15 +831,33 @@ struct BandPixels {
   int Rows;
 };
 
-void DrawPrepared(Canvas& canvas, const BandPixels& band, const PreparedDrawing& drawing) {
-  if (drawing.Bits == nullptr) {
-    Draw(canvas, *drawing.Source, false);
-    return;
+void FillBand(const BandPixels& band, QRect area, QRgb colour) {
+  area &= QRect(0, band.Top, band.Width, band.Rows);
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(band.Bits + (y - band.Top) * band.Stride);
+    std::fill_n(row + area.left(), area.width(), colour);
   }
-  const QRect area = drawing.At & QRect(0, band.Top, band.Width, band.Rows);
+}
+
+void DrawPrepared(Canvas& canvas, const BandPixels& band, const PreparedDrawing& drawing) {
+  const QRect& at = drawing.At;
+  switch (drawing.Way) {
+    case PreparedDrawing::Kind::General:
+      Draw(canvas, *drawing.Source, false);
+      return;
+    case PreparedDrawing::Kind::Square:  // as OutlineSquare draws it
+      FillBand(band, QRect(at.left(), at.top(), at.width(), 1), drawing.Colour);
+      FillBand(band, QRect(at.left(), at.bottom(), at.width(), 1), drawing.Colour);
+      FillBand(band, QRect(at.left(), at.top(), 1, at.height()), drawing.Colour);
+      FillBand(band, QRect(at.right(), at.top(), 1, at.height()), drawing.Colour);
+      return;
+    case PreparedDrawing::Kind::Picture:
+      break;
+  }
+  const QRect area = at & QRect(0, band.Top, band.Width, band.Rows);
   if (area.isEmpty()) return;
-  const uchar* in = drawing.Bits + (area.top() - drawing.At.top()) * drawing.Stride +
-                    (area.left() - drawing.At.left()) * 4;
+  const uchar* in =
+      drawing.Bits + (area.top() - at.top()) * drawing.Stride + (area.left() - at.left()) * 4;
   uchar* out = band.Bits + (area.top() - band.Top) * band.Stride + area.left() * 4;
   DrawOverRows(out, band.Stride, in, drawing.Stride, area.width(), area.height(), drawing.Opaque);
 }
@@ -794,7 +867,7 @@ void DrawPrepared(Canvas& canvas, const BandPixels& band, const PreparedDrawing&
 void PrefetchPrepared([[maybe_unused]] const BandPixels& band,
                       [[maybe_unused]] const PreparedDrawing& drawing) {
 #if defined(__GNUC__)
-  if (drawing.Bits == nullptr) return;
+  if (drawing.Way != PreparedDrawing::Kind::Picture) return;
   const int first = std::max(band.Top, drawing.At.top());
   const int end = std::min(band.Top + band.Rows, drawing.At.bottom() + 1);
   const int bytes = drawing.At.width() * 4;
@@ -861,26 +934,21 @@ void DrawFullInBands(Canvas& whole, int threads) {
   const int bandRows = kBandCellRows * kCellPixels;
   const int count = (height + bandRows - 1) / bandRows;
   threads = std::clamp(threads, 1, count);
-  struct Band {
-    std::vector<const PreparedDrawing*> Overlays;
-    std::vector<const PreparedDrawing*> Objects;
-  };
-  std::vector<Band> bands(static_cast<size_t>(count));
-  std::vector<PreparedDrawing> prepared;
-  prepared.reserve(layers.Overlays.size() + layers.Objects.size());
-  const auto share = [&](const std::vector<Drawing>& drawings, auto member) {
+  const auto prepare = [&](const std::vector<Drawing>& drawings) {
+    std::vector<PreparedDrawing> prepared;
+    prepared.reserve(drawings.size());
     for (const Drawing& drawing : drawings) {
-      const QRect bounds = DrawingBounds(whole, drawing);
+      PreparedDrawing ready = Prepare(whole, drawing);
+      const QRect& bounds = ready.Bounds;
       if (bounds.isEmpty() || bounds.bottom() < 0 || bounds.top() >= height) continue;
-      prepared.push_back(Prepare(whole, drawing));
-      const int last = std::min(bounds.bottom(), height - 1) / bandRows;
-      for (int b = std::max(bounds.top(), 0) / bandRows; b <= last; ++b) {
-        (bands[static_cast<size_t>(b)].*member).push_back(&prepared.back());
-      }
+      prepared.push_back(ready);
     }
+    return prepared;
   };
-  share(layers.Overlays, &Band::Overlays);
-  share(layers.Objects, &Band::Objects);
+  const std::vector<PreparedDrawing> overlays = prepare(layers.Overlays);
+  const std::vector<PreparedDrawing> objects = prepare(layers.Objects);
+  const BandLists overlaysByBand = ListByBand(overlays, count, bandRows);
+  const BandLists objectsByBand = ListByBand(objects, count, bandRows);
   uchar* bits = target.bits();
   const qsizetype stride = target.bytesPerLine();
   const qsizetype rowBytes = static_cast<qsizetype>(target.width()) * 4;
@@ -897,19 +965,22 @@ void DrawFullInBands(Canvas& whole, int threads) {
     Canvas canvas(band, scene, -1, {}, top);
     PaintGroundInRows(canvas);
     DrawInteriorGround(canvas);
-    const Band& drawings = bands[static_cast<size_t>(b)];
     const BandPixels pixels{band.bits(), band.bytesPerLine(), top, band.width(), rows};
-    const auto drawAll = [&](const std::vector<const PreparedDrawing*>& list) {
+    const auto drawAll = [&](const BandLists& lists) {
+      const PreparedDrawing* const* first =
+          lists.Entries.data() + lists.Start[static_cast<size_t>(b)];
+      const size_t n = static_cast<size_t>(lists.Start[static_cast<size_t>(b) + 1] -
+                                           lists.Start[static_cast<size_t>(b)]);
       constexpr size_t kAhead = 3;
-      for (size_t i = 0; i < std::min(kAhead, list.size()); ++i) PrefetchPrepared(pixels, *list[i]);
-      for (size_t i = 0; i < list.size(); ++i) {
-        if (i + kAhead < list.size()) PrefetchPrepared(pixels, *list[i + kAhead]);
-        DrawPrepared(canvas, pixels, *list[i]);
+      for (size_t i = 0; i < std::min(kAhead, n); ++i) PrefetchPrepared(pixels, *first[i]);
+      for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) PrefetchPrepared(pixels, *first[i + kAhead]);
+        DrawPrepared(canvas, pixels, *first[i]);
       }
     };
-    drawAll(drawings.Overlays);
+    drawAll(overlaysByBand);
     DrawBlackBorder(canvas);
-    drawAll(drawings.Objects);
+    drawAll(objectsByBand);
     canvas.EndPainting();
     if (inPlace) return;
     if (stride == rowBytes && band.bytesPerLine() == rowBytes) {

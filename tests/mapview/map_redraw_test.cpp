@@ -450,10 +450,9 @@ TEST_F(MapRedraw, PartialRedrawKeepsKeptMarkersOutsideItsRegion) {
 
 // A crowded map drawn in bands on several threads gives the pixels of one pass: pictures,
 // labels and markers that reach across band edges and lie on each other keep their order.
-TEST(MapRedrawThreads, AnyNumberOfThreadsGivesThePixelsOfOnePass) {
-  RenderRig rig(0, 0, 60, 60);
-  ASSERT_TRUE(rig.Prepare());
-  rig.Load();
+// A 60 by 60 map crowded with every kind of drawing: units at every sub-position, bases,
+// overlays, trees, cell triggers, kept entries and waypoints.
+void Crowd(RenderRig& rig) {
   Scenario& s = *rig.Model;
   for (int k = 0; k < 700; ++k) {
     const int cell = rig.CellAt(k * 7 % 60, k * 13 % 61);
@@ -473,6 +472,13 @@ TEST(MapRedrawThreads, AnyNumberOfThreadsGivesThePixelsOfOnePass) {
     s.Waypoints[static_cast<size_t>(n)] = static_cast<int16_t>(rig.CellAt(n * 5 % 60, n % 61));
   }
   SetAllViewFilters(rig.State.Filters, true);
+}
+
+TEST(MapRedrawThreads, AnyNumberOfThreadsGivesThePixelsOfOnePass) {
+  RenderRig rig(0, 0, 60, 60);
+  ASSERT_TRUE(rig.Prepare());
+  rig.Load();
+  Crowd(rig);
   const MapScene scene = rig.Scene();
   // The map picture, and one whose last band ends inside a row of cells.
   for (QSize size : {rig.State.MapPicture.size(), rig.State.MapPicture.size() - QSize(5, 7)}) {
@@ -485,6 +491,23 @@ TEST(MapRedrawThreads, AnyNumberOfThreadsGivesThePixelsOfOnePass) {
       EXPECT_TRUE(many == one) << threads << " threads, height " << size.height();
     }
   }
+}
+
+// Pictures, squares and smudges written straight into the picture's bands give what the
+// painter gives drawing each of them (a picture it alone can write, as a painter draws it).
+TEST(MapRedrawThreads, StraightDrawingGivesThePaintersPixels) {
+  RenderRig rig(0, 0, 60, 60);
+  ASSERT_TRUE(rig.Prepare());
+  rig.Load();
+  Crowd(rig);
+  rig.Model->Smudges = {{"BIB1", static_cast<uint16_t>(rig.CellAt(10, 10)), 0},
+                        {"CR3", static_cast<uint16_t>(rig.CellAt(20, 11)), 0}};
+  const MapScene scene = rig.Scene();
+  QImage straight(rig.State.MapPicture.size(), QImage::Format_RGB32);
+  DrawFullMap(straight, scene, 1);
+  QImage painted(straight.size(), QImage::Format_ARGB32);
+  DrawFullMap(painted, scene, 1);
+  EXPECT_TRUE(painted.convertToFormat(QImage::Format_RGB32) == straight);
 }
 
 TEST(MapExport, FullPictureMatchesAFullRedrawWithEveryFilterOn) {

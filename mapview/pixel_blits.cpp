@@ -34,7 +34,9 @@ inline uint32_t OverPixel(uint32_t s, uint32_t d) {
 #if defined(__x86_64__) && defined(__GNUC__)
 #define BRINDLE_WITH_AVX2 1
 // Eight pixels at once where the machine has AVX2, as the painter itself draws there.
-__attribute__((target("avx2"))) int OverEights(uint32_t* out, const uint32_t* in, int count) {
+__attribute__((target("avx2"), always_inline)) inline int OverEights(uint32_t* out,
+                                                                     const uint32_t* in,
+                                                                     int count) {
   const __m256i alphas = _mm256_set1_epi32(static_cast<int>(0xff000000u));
   const __m256i evenBytes = _mm256_set1_epi32(0x00ff00ff);
   const __m256i half = _mm256_set1_epi16(0x80);
@@ -98,8 +100,16 @@ void OverRowFrom(uint32_t* out, const uint32_t* in, int x, int count) {
 void OverRow(uint32_t* out, const uint32_t* in, int count) { OverRowFrom(out, in, 0, count); }
 
 #if defined(BRINDLE_WITH_AVX2)
-void OverRowAvx2(uint32_t* out, const uint32_t* in, int count) {
-  OverRowFrom(out, in, OverEights(out, in, count), count);
+// Every row in one call: a picture's rows are short, and a call per row costs about as much as
+// drawing one.
+__attribute__((target("avx2"))) void OverRowsAvx2(uchar* out, qsizetype outStride, const uchar* in,
+                                                  qsizetype inStride, int count, int rows) {
+  for (int row = 0; row < rows; ++row, in += inStride, out += outStride) {
+    auto* to = reinterpret_cast<uint32_t*>(out);
+    const auto* from = reinterpret_cast<const uint32_t*>(in);
+    const int x = OverEights(to, from, count);
+    if (x < count) OverRowFrom(to, from, x, count);
+  }
 }
 #endif
 
@@ -136,12 +146,14 @@ void DrawOverRows(uchar* out, qsizetype outStride, const uchar* in, qsizetype in
     }
     return;
   }
-  void (*over)(uint32_t*, const uint32_t*, int) = OverRow;
 #if defined(BRINDLE_WITH_AVX2)
-  if (HasAvx2()) over = OverRowAvx2;
+  if (HasAvx2()) {
+    OverRowsAvx2(out, outStride, in, inStride, count, rows);
+    return;
+  }
 #endif
   for (int row = 0; row < rows; ++row, in += inStride, out += outStride) {
-    over(reinterpret_cast<uint32_t*>(out), reinterpret_cast<const uint32_t*>(in), count);
+    OverRow(reinterpret_cast<uint32_t*>(out), reinterpret_cast<const uint32_t*>(in), count);
   }
 }
 

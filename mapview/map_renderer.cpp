@@ -862,23 +862,6 @@ void DrawPrepared(Canvas& canvas, const BandPixels& band, const PreparedDrawing&
   DrawOverRows(out, band.Stride, in, drawing.Stride, area.width(), area.height(), drawing.Opaque);
 }
 
-// Asks for the lines of a picture that fall in the band, to be read soon: pictures are spread
-// over the art, and their rows lie far apart in its strips.
-void PrefetchPrepared([[maybe_unused]] const BandPixels& band,
-                      [[maybe_unused]] const PreparedDrawing& drawing) {
-#if defined(__GNUC__)
-  if (drawing.Way != PreparedDrawing::Kind::Picture) return;
-  const int first = std::max(band.Top, drawing.At.top());
-  const int end = std::min(band.Top + band.Rows, drawing.At.bottom() + 1);
-  const int bytes = drawing.At.width() * 4;
-  for (int y = first; y < end; ++y) {
-    const uchar* row = drawing.Bits + (y - drawing.At.top()) * drawing.Stride;
-    for (int k = 0; k < bytes; k += 64) __builtin_prefetch(row + k);
-    __builtin_prefetch(row + bytes - 1);
-  }
-#endif
-}
-
 // Runs work(0, worker) .. work(count - 1, worker) here (worker 0) and on up to threads - 1
 // threads of the shared pool (workers 1 ..), and returns when all are done. A helper the pool
 // cannot start now leaves its share here.
@@ -971,12 +954,7 @@ void DrawFullInBands(Canvas& whole, int threads) {
           lists.Entries.data() + lists.Start[static_cast<size_t>(b)];
       const size_t n = static_cast<size_t>(lists.Start[static_cast<size_t>(b) + 1] -
                                            lists.Start[static_cast<size_t>(b)]);
-      constexpr size_t kAhead = 3;
-      for (size_t i = 0; i < std::min(kAhead, n); ++i) PrefetchPrepared(pixels, *first[i]);
-      for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) PrefetchPrepared(pixels, *first[i + kAhead]);
-        DrawPrepared(canvas, pixels, *first[i]);
-      }
+      for (size_t i = 0; i < n; ++i) DrawPrepared(canvas, pixels, *first[i]);
     };
     drawAll(overlaysByBand);
     DrawBlackBorder(canvas);

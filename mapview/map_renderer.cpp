@@ -686,8 +686,9 @@ struct LayerDrawings {
   std::vector<Drawing> Objects;
 };
 
-LayerDrawings CollectDrawings(const MapScene& scene) {
-  LayerDrawings layers;
+void CollectDrawings(const MapScene& scene, LayerDrawings& layers) {
+  layers.Overlays.clear();
+  layers.Objects.clear();
   VisitSmudges(scene, [&](MapObject object) { layers.Overlays.push_back({std::move(object)}); });
   VisitOverlays(scene, [&](MapObject object) { layers.Overlays.push_back({std::move(object)}); });
   VisitObjectLayers(
@@ -695,6 +696,11 @@ LayerDrawings CollectDrawings(const MapScene& scene) {
       [&](const KeptEntry& entry) {
         layers.Objects.push_back({{}, &entry});
       });
+}
+
+LayerDrawings CollectDrawings(const MapScene& scene) {
+  LayerDrawings layers;
+  CollectDrawings(scene, layers);
   return layers;
 }
 
@@ -799,12 +805,12 @@ struct BandLists {
   std::vector<const PreparedDrawing*> Entries;
 };
 
-BandLists ListByBand(const std::vector<PreparedDrawing>& drawings, int count, int bandRows) {
+void ListByBand(const std::vector<PreparedDrawing>& drawings, int count, int bandRows,
+                BandLists& lists) {
   const auto visitBands = [&](const PreparedDrawing& drawing, auto&& visit) {
     const int last = std::min(drawing.Bounds.bottom() / bandRows, count - 1);
     for (int b = std::max(drawing.Bounds.top(), 0) / bandRows; b <= last; ++b) visit(b);
   };
-  BandLists lists;
   lists.Start.assign(static_cast<size_t>(count) + 1, 0);
   for (const PreparedDrawing& drawing : drawings) {
     visitBands(drawing, [&](int b) { ++lists.Start[static_cast<size_t>(b) + 1]; });
@@ -819,7 +825,6 @@ BandLists ListByBand(const std::vector<PreparedDrawing>& drawings, int count, in
       lists.Entries[static_cast<size_t>(next[static_cast<size_t>(b)]++)] = &drawing;
     });
   }
-  return lists;
 }
 
 // A band of the picture, its first row picture row `Top`.
@@ -912,26 +917,38 @@ QImage& BandScratch(int width, int rows, QImage::Format format) {
 void DrawFullInBands(Canvas& whole, int threads) {
   QImage& target = whole.Target();
   const MapScene& scene = whole.Scene();
-  const LayerDrawings layers = CollectDrawings(scene);
+  // This thread's lists of the last redraw, refilled: lists of this size taken fresh from the
+  // system each time cost a fault per page.
+  struct Lists {
+    LayerDrawings Layers;
+    std::vector<PreparedDrawing> Overlays;
+    std::vector<PreparedDrawing> Objects;
+    BandLists OverlaysByBand;
+    BandLists ObjectsByBand;
+  };
+  thread_local Lists lists;
+  const LayerDrawings& layers = lists.Layers;
+  CollectDrawings(scene, lists.Layers);
   const int height = target.height();
   const int bandRows = kBandCellRows * kCellPixels;
   const int count = (height + bandRows - 1) / bandRows;
   threads = std::clamp(threads, 1, count);
-  const auto prepare = [&](const std::vector<Drawing>& drawings) {
-    std::vector<PreparedDrawing> prepared;
-    prepared.reserve(drawings.size());
+  const auto prepare = [&](const std::vector<Drawing>& drawings,
+                           std::vector<PreparedDrawing>& prepared) {
+    prepared.clear();
     for (const Drawing& drawing : drawings) {
       PreparedDrawing ready = Prepare(whole, drawing);
       const QRect& bounds = ready.Bounds;
       if (bounds.isEmpty() || bounds.bottom() < 0 || bounds.top() >= height) continue;
       prepared.push_back(ready);
     }
-    return prepared;
   };
-  const std::vector<PreparedDrawing> overlays = prepare(layers.Overlays);
-  const std::vector<PreparedDrawing> objects = prepare(layers.Objects);
-  const BandLists overlaysByBand = ListByBand(overlays, count, bandRows);
-  const BandLists objectsByBand = ListByBand(objects, count, bandRows);
+  prepare(layers.Overlays, lists.Overlays);
+  prepare(layers.Objects, lists.Objects);
+  ListByBand(lists.Overlays, count, bandRows, lists.OverlaysByBand);
+  ListByBand(lists.Objects, count, bandRows, lists.ObjectsByBand);
+  const BandLists& overlaysByBand = lists.OverlaysByBand;
+  const BandLists& objectsByBand = lists.ObjectsByBand;
   uchar* bits = target.bits();
   const qsizetype stride = target.bytesPerLine();
   const qsizetype rowBytes = static_cast<qsizetype>(target.width()) * 4;

@@ -836,11 +836,21 @@ struct BandPixels {
   int Rows;
 };
 
-void FillBand(const BandPixels& band, QRect area, QRgb colour) {
-  area &= QRect(0, band.Top, band.Width, band.Rows);
-  for (int y = area.top(); y <= area.bottom(); ++y) {
+// The one-pixel outline of a square, as OutlineSquare draws it, in the band's rows.
+void OutlineInBand(const BandPixels& band, const QRect& square, QRgb colour) {
+  const int first = std::max(square.top(), band.Top);
+  const int last = std::min(square.bottom(), band.Top + band.Rows - 1);
+  const int left = std::max(square.left(), 0);
+  const int right = std::min(square.right(), band.Width - 1);
+  if (left > right) return;
+  for (int y = first; y <= last; ++y) {
     auto* row = reinterpret_cast<QRgb*>(band.Bits + (y - band.Top) * band.Stride);
-    std::fill_n(row + area.left(), area.width(), colour);
+    if (y == square.top() || y == square.bottom()) {
+      std::fill(row + left, row + right + 1, colour);
+      continue;
+    }
+    if (square.left() >= 0) row[square.left()] = colour;
+    if (square.right() < band.Width) row[square.right()] = colour;
   }
 }
 
@@ -850,11 +860,8 @@ void DrawPrepared(Canvas& canvas, const BandPixels& band, const PreparedDrawing&
     case PreparedDrawing::Kind::General:
       Draw(canvas, *drawing.Source, false);
       return;
-    case PreparedDrawing::Kind::Square:  // as OutlineSquare draws it
-      FillBand(band, QRect(at.left(), at.top(), at.width(), 1), drawing.Colour);
-      FillBand(band, QRect(at.left(), at.bottom(), at.width(), 1), drawing.Colour);
-      FillBand(band, QRect(at.left(), at.top(), 1, at.height()), drawing.Colour);
-      FillBand(band, QRect(at.right(), at.top(), 1, at.height()), drawing.Colour);
+    case PreparedDrawing::Kind::Square:
+      OutlineInBand(band, at, drawing.Colour);
       return;
     case PreparedDrawing::Kind::Picture:
       break;

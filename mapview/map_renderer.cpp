@@ -173,7 +173,8 @@ void DrawPicture(Canvas& canvas, QPoint at, const MapObject& object) {
 }
 
 constexpr QSize kLabelBox(96, 48);
-constexpr int kLabelGlyphRoom = 8;  // glyphs may reach this far past their box
+constexpr QPoint kLabelOffset(2, 2);  // of the label box from its cell's corner
+constexpr int kLabelGlyphRoom = 8;    // glyphs may reach this far past their box
 
 void DrawLabelText(QPainter& painter, QRect box, const std::string& label) {
   painter.drawText(box, Qt::AlignLeft | Qt::AlignTop,
@@ -207,7 +208,7 @@ LabelGlyphCache::Pixels LayOutLabel(const std::string& label) {
 
 void DrawLabel(Canvas& canvas, QPoint at, const std::string& label, QColor colour) {
   if (label.empty() || qGuiApp == nullptr) return;
-  const QRect box(at + QPoint(2, 2), kLabelBox);
+  const QRect box(at + kLabelOffset, kLabelBox);
   QImage& target = canvas.Target();
   const bool direct =
       colour.alpha() == 255 &&
@@ -729,7 +730,7 @@ QRect DrawingBounds(const Canvas& canvas, const Drawing& drawing) {
     bounds |= QRect(at + QPoint(4, 4), canvas.Scene().Art.BaseMarker.size());
   }
   if (!object.Label.empty()) {
-    bounds |= QRect(at + QPoint(2, 2), QSize(96, 48))
+    bounds |= QRect(at + kLabelOffset, kLabelBox)
                   .adjusted(-kGlyphRoom, -kGlyphRoom, kGlyphRoom, kGlyphRoom);
   }
   return bounds;
@@ -744,9 +745,11 @@ struct PreparedDrawing {
   const Drawing* Source = nullptr;
   const uchar* Bits = nullptr;  // a picture's first pixel
   qsizetype Stride = 0;
-  QRgb Colour = 0;  // a square's
-  QRect At;         // a picture's pixels or a square's outline, in picture coordinates
-  QRect Bounds;     // every pixel it may touch
+  QRgb Colour = 0;                              // a square's and its label's
+  const std::vector<QPoint>* Glyphs = nullptr;  // a label's pixels from LabelAt
+  QPoint LabelAt;
+  QRect At;      // a picture's pixels or a square's outline, in picture coordinates
+  QRect Bounds;  // every pixel it may touch
   bool Opaque = false;
 };
 
@@ -760,26 +763,40 @@ PreparedDrawing Prepare(const Canvas& whole, const Drawing& drawing) {
   PreparedDrawing prepared;
   prepared.Source = &drawing;
   const MapObject& object = drawing.Object;
-  const bool plain = drawing.Kept == nullptr && !object.WithBaseMarker && object.Label.empty() &&
-                     TakesDirectDrawing(whole.Target());
+  const bool plain =
+      drawing.Kept == nullptr && !object.WithBaseMarker && TakesDirectDrawing(whole.Target());
   const QPoint at = plain ? CellToPixel(whole.Scene().Model, object.Cell, false) +
                                 SubPositionShift(object.SubPosition)
                           : QPoint();
   PicturePart part;
-  if (plain && object.Shape == ShapeKind::Picture) {
+  const bool square =
+      object.Shape == ShapeKind::CellTriggerSquare || object.Shape == ShapeKind::WaypointSquare;
+  if (plain && object.Label.empty() && object.Shape == ShapeKind::Picture) {
     part = PictureOf(whole.Art(), object);
     if (part.Image == nullptr) return prepared;  // no picture, marker or label: nothing drawn
-  } else if (plain && object.Shape == ShapeKind::Smudge) {
+  } else if (plain && object.Label.empty() && object.Shape == ShapeKind::Smudge) {
     if (const QImage* picture = SmudgePicture(whole.Art(), object.PictureNumber)) {
       part = {picture, picture->rect()};
     }
-  } else if (plain) {  // a square
+  } else if (plain && square) {  // and a waypoint's number in it, as DrawLabel writes it
     const QColor colour = ShapeColour(whole.Scene().Options, object.Shape);
-    if (colour.alpha() == 255) {
+    const LabelGlyphCache::Pixels* glyphs = nullptr;
+    if (!object.Label.empty() && qGuiApp != nullptr) {
+      glyphs =
+          whole.Scene().Art.Labels.Find(object.Label, [&] { return LayOutLabel(object.Label); });
+    }
+    const bool labelDrawn =
+        object.Label.empty() || qGuiApp == nullptr || (glyphs != nullptr && glyphs->has_value());
+    if (colour.alpha() == 255 && labelDrawn) {
       prepared.Way = PreparedDrawing::Kind::Square;
       prepared.Colour = colour.rgba();
       prepared.At = SquareOf(object.Shape, at);
       prepared.Bounds = prepared.At;
+      if (glyphs != nullptr) {
+        prepared.Glyphs = &**glyphs;
+        prepared.LabelAt = at + kLabelOffset;
+        prepared.Bounds = DrawingBounds(whole, drawing);
+      }
       return prepared;
     }
   }
@@ -862,6 +879,14 @@ void DrawPrepared(Canvas& canvas, const BandPixels& band, const PreparedDrawing&
       return;
     case PreparedDrawing::Kind::Square:
       OutlineInBand(band, at, drawing.Colour);
+      if (drawing.Glyphs != nullptr) {
+        for (const QPoint& pixel : *drawing.Glyphs) {
+          const int x = drawing.LabelAt.x() + pixel.x();
+          const int y = drawing.LabelAt.y() + pixel.y() - band.Top;
+          if (x < 0 || y < 0 || x >= band.Width || y >= band.Rows) continue;
+          reinterpret_cast<QRgb*>(band.Bits + y * band.Stride)[x] = drawing.Colour;
+        }
+      }
       return;
     case PreparedDrawing::Kind::Picture:
       break;

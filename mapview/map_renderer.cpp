@@ -998,11 +998,11 @@ void DrawFullInBands(Canvas& whole, int threads) {
     PaintGroundInRows(canvas);
     DrawInteriorGround(canvas);
     const BandPixels pixels{band.bits(), band.bytesPerLine(), top, band.width(), rows};
-    const auto drawAll = [&](const BandLists& lists) {
+    const auto drawAll = [&](const BandLists& byBand) {
       const PreparedDrawing* const* first =
-          lists.Entries.data() + lists.Start[static_cast<size_t>(b)];
-      const size_t n = static_cast<size_t>(lists.Start[static_cast<size_t>(b) + 1] -
-                                           lists.Start[static_cast<size_t>(b)]);
+          byBand.Entries.data() + byBand.Start[static_cast<size_t>(b)];
+      const size_t n = static_cast<size_t>(byBand.Start[static_cast<size_t>(b) + 1] -
+                                           byBand.Start[static_cast<size_t>(b)]);
       for (size_t i = 0; i < n; ++i) DrawPrepared(canvas, pixels, *first[i]);
     };
     drawAll(overlaysByBand);

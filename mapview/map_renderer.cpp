@@ -891,12 +891,15 @@ void DrawPrepared(Canvas& canvas, const BandPixels& band, const PreparedDrawing&
     case PreparedDrawing::Kind::Picture:
       break;
   }
-  const QRect area = at & QRect(0, band.Top, band.Width, band.Rows);
-  if (area.isEmpty()) return;
-  const uchar* in =
-      drawing.Bits + (area.top() - at.top()) * drawing.Stride + (area.left() - at.left()) * 4;
-  uchar* out = band.Bits + (area.top() - band.Top) * band.Stride + area.left() * 4;
-  DrawOverRows(out, band.Stride, in, drawing.Stride, area.width(), area.height(), drawing.Opaque);
+  // The picture clipped to the band, in plain integers: this runs thousands of times a redraw.
+  const int left = std::max(at.left(), 0);
+  const int right = std::min(at.left() + at.width(), band.Width);
+  const int top = std::max(at.top(), band.Top);
+  const int bottom = std::min(at.top() + at.height(), band.Top + band.Rows);
+  if (left >= right || top >= bottom) return;
+  const uchar* in = drawing.Bits + (top - at.top()) * drawing.Stride + (left - at.left()) * 4;
+  uchar* out = band.Bits + (top - band.Top) * band.Stride + left * 4;
+  DrawOverRows(out, band.Stride, in, drawing.Stride, right - left, bottom - top, drawing.Opaque);
 }
 
 // Runs work(0, worker) .. work(count - 1, worker) here (worker 0) and on up to threads - 1

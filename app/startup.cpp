@@ -95,9 +95,7 @@ void LoadFontConfiguration() {
 }
 
 bool SameDrawing(const MapViewState& a, const MapViewState& b) {
-  return a.Options == b.Options && a.Filters.Units == b.Filters.Units &&
-         a.Filters.CellTrigger == b.Filters.CellTrigger &&
-         a.Filters.Waypoints == b.Filters.Waypoints && a.Filters.Terrain == b.Filters.Terrain;
+  return a.Options == b.Options && a.Filters == b.Filters;
 }
 
 bool SameInputs(const StartupInputs& a, const StartupInputs& b) {

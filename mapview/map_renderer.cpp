@@ -451,13 +451,8 @@ GroundSource TemplateSource(const TheaterArt& art, const MapCell& entry) {
 constexpr int kTileRowBytes = kCellPixels * 4;
 
 // One tile's rows into a band held in the caches: the tile's block is read as one run of
-// memory, which the hardware fetches ahead.
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void CopyTile(uchar* out, qsizetype stride,
-                                                                GroundSource source, int bytes,
-                                                                int rows) {
+// memory, which the hardware fetches ahead. Whole tile rows are copied at a size known here.
+void CopyTile(uchar* out, qsizetype stride, GroundSource source, int bytes, int rows) {
   if (bytes == kTileRowBytes) {
     for (int y = 0; y < rows; ++y) {
       std::memcpy(out + y * stride, source.Row + y * source.Stride, kTileRowBytes);
@@ -902,9 +897,8 @@ void DrawPrepared(Canvas& canvas, const BandPixels& band, const PreparedDrawing&
   DrawOverRows(out, band.Stride, in, drawing.Stride, right - left, bottom - top, drawing.Opaque);
 }
 
-// Runs work(0, worker) .. work(count - 1, worker) here (worker 0) and on up to threads - 1
-// threads of the shared pool (workers 1 ..), and returns when all are done. A helper the pool
-// cannot start now leaves its share here.
+// Runs work(0) .. work(count - 1) here and on up to threads - 1 threads of the shared pool,
+// and returns when all are done. A helper the pool cannot start now leaves its share here.
 template <typename Work>
 void ShareOut(int count, int threads, const Work& work) {
   struct Progress {
@@ -913,17 +907,17 @@ void ShareOut(int count, int threads, const Work& work) {
   };
   // A helper may start after every piece is taken; it then only touches the shared progress.
   const auto progress = std::make_shared<Progress>();
-  const auto take = [progress, count, &work](int worker) {
+  const auto take = [progress, count, &work] {
     for (int i = progress->Next++; i < count; i = progress->Next++) {
-      work(i, worker);
+      work(i);
       if (progress->Done.fetch_add(1) + 1 == count) progress->Done.notify_all();
     }
   };
   QThreadPool* pool = QThreadPool::globalInstance();
   for (int t = 1; t < std::min(threads, count); ++t) {
-    if (!pool->tryStart([take, t] { take(t); })) break;
+    if (!pool->tryStart(take)) break;
   }
-  take(0);
+  take();
   for (int done = progress->Done.load(); done < count; done = progress->Done.load()) {
     progress->Done.wait(done);
   }
@@ -987,7 +981,7 @@ void DrawFullInBands(Canvas& whole, int threads) {
   uchar* bits = target.bits();
   const qsizetype stride = target.bytesPerLine();
   const qsizetype rowBytes = static_cast<qsizetype>(target.width()) * 4;
-  ShareOut(count, threads, [&](int b, int) {
+  ShareOut(count, threads, [&](int b) {
     const int top = b * bandRows;
     const int rows = std::min(bandRows, height - top);
     QImage& scratch = BandScratch(target.width(), bandRows, target.format());

@@ -24,6 +24,7 @@ struct ViewFilters {  // check marks of the Filter menu
   bool CellTrigger = false;
   bool Waypoints = true;
   bool Terrain = true;
+  bool operator==(const ViewFilters&) const = default;
 };
 
 enum class ViewFilter { Units, CellTrigger, Waypoints, Terrain };

@@ -342,7 +342,6 @@ __attribute__((target("avx2"))) size_t DecodeGroupsAvx2(const char* text, size_t
   }
   return g;
 }
-#endif
 
 // Sixteen groups a step, 48 bytes from 64 characters: the six bits of each character from a
 // byte permute of a 128-entry table (0 past it), combined as in DecodeGroupsAvx2, and the bytes
@@ -371,6 +370,7 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) size_t DecodeGroupsVbmi(c
   }
   return g;
 }
+#endif
 
 // Groups that hold no NUL, so none ends the text. Each but the last stores four bytes, the
 // fourth overwritten by the next group, so nothing is written past groups * 3 bytes.

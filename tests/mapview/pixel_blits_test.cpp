@@ -1,14 +1,12 @@
 // Drawing straight into the picture gives the pixels QPainter gives: pictures drawn over at
-// every clipping, opaque fills, and rows streamed out.
+// every clipping, and opaque fills.
 
 #include "mapview/pixel_blits.h"
 
 #include <gtest/gtest.h>
 
 #include <QPainter>
-#include <cstring>
 #include <random>
-#include <vector>
 
 namespace brindle::test {
 namespace {
